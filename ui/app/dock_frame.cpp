@@ -13,6 +13,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/json_tree.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -77,8 +78,9 @@ void show_dock_layout(App& app) {
     if (!document) close_inspector(display);
     AppPanelViewer viewer(app, palette.window_bg);
     const PanelCallbacks callbacks{panel_title, panel_capabilities, panel_size_limits};
+    const bool focused = !app.gui_context || app.gui_context->viewport().focused;
     std::vector<DockOperation> operations =
-        show_dock_area(dock_id(), display, style, callbacks, viewer);
+        show_dock_area(dock_id(), display, style, callbacks, viewer, focused);
 
     return_dock_state(app.workspace, app.docking, std::move(state));
 

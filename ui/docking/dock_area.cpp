@@ -218,7 +218,7 @@ void end_group_drag(DockFrameState& state) {
     const auto back = [&] {
         state.operations.push_back({DockOperation::MoveFloating{held.panel, held.start}});
     };
-    const bool focused = !ImGui::GetIO().AppFocusLost;
+    const bool focused = state.window_focused;
     if (window == state.layout->floating.end()) {
         memory_erase(context, id);
     } else if (named_key_pressed(ImGuiKey_Escape)) {
@@ -286,7 +286,7 @@ PanelSizeLimits node_size_limits(const DockFrameState& state, const dock::DockNo
 
 std::vector<DockOperation> show_dock_area(ImGuiID dock_id, const dock::Layout& layout,
                                           const DockStyle& style, const PanelCallbacks& callbacks,
-                                          DockPanelViewer& viewer) {
+                                          DockPanelViewer& viewer, bool window_focused) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -301,6 +301,7 @@ std::vector<DockOperation> show_dock_area(ImGuiID dock_id, const dock::Layout& l
     state.layout = &layout;
     state.callbacks = callbacks;
     state.viewer = &viewer;
+    state.window_focused = window_focused;
 
     if (layout.root) {
         cache_limits(state, *layout.root);

@@ -93,6 +93,8 @@ struct DockFrameState {
     const dock::Layout* layout = nullptr;
     PanelCallbacks callbacks;
     DockPanelViewer* viewer = nullptr;
+    // The application window has the keyboard focus; drags end without it.
+    bool window_focused = true;
 };
 
 // The id of `key` under the dock id; panels and paths make their own.
@@ -103,7 +105,7 @@ ImGuiID dock_path_id(ImGuiID dock_id, const std::vector<std::uint8_t>& path);
 std::vector<dock::DockOperation> show_dock_area(ImGuiID dock_id, const dock::Layout& layout,
                                                 const DockStyle& style,
                                                 const PanelCallbacks& callbacks,
-                                                DockPanelViewer& viewer);
+                                                DockPanelViewer& viewer, bool window_focused);
 
 PanelSizeLimits node_size_limits(const DockFrameState& state, const dock::DockNode& node);
 

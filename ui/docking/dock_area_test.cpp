@@ -259,26 +259,51 @@ TEST(DockArea, GripResizesAFloatingWindow) {
     EXPECT_EQ(ops[0], (DockOperation{DockOperation::MoveFloating{T, {100, 100, 330, 66}}}));
 }
 
-TEST(DockArea, EscapeReturnsAGroupMovedByItsGrip) {
-    DockFrames f;
+TEST(DockArea, EscapeOrLostFocusReturnsAGroupMovedByItsGrip) {
     Layout layout;
     layout.floating.push_back({{T}, 0, {100, 100, 300, 200}});
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = {105, 110};
-    f.frame(layout);
-    io.MouseDown[0] = true;
-    f.frame(layout);
-    io.MousePos = {155, 130};
-    auto ops = f.frame(layout);
-    ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0], (DockOperation{DockOperation::MoveFloating{T, {150, 120, 300, 200}}}));
-    io.KeyMap[ImGuiKey_Escape] = 27;
-    io.KeysDown[27] = true;
-    ops = f.frame(layout);
-    ASSERT_FALSE(ops.empty());
-    EXPECT_EQ(ops.back(), (DockOperation{DockOperation::MoveFloating{T, {100, 100, 300, 200}}}));
-    EXPECT_EQ(memory_get<GroupDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "group-drag")),
-              nullptr);
+    const std::vector<DockOperation> back{{DockOperation::MoveFloating{T, {100, 100, 300, 200}}}};
+    // After a move by the grip, a frame with the frame's Escape, focus and
+    // button; the shell releases the button when the window loses focus.
+    struct Case {
+        const char* name;
+        bool escape;
+        bool focused;
+        bool held;
+        std::vector<DockOperation> expected;
+    };
+    const Case cases[] = {
+        {"Escape", true, true, true, back},
+        {"the focus lost", false, false, false, back},
+        {"the focus lost, the button still held", false, false, true, back},
+        {"released with the focus", false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        DockFrames f;
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {105, 110};
+        io.MouseDown[0] = false;
+        f.frame(layout);
+        io.MouseDown[0] = true;
+        f.frame(layout);
+        io.MousePos = {155, 130};
+        const auto moved = f.frame(layout);
+        EXPECT_EQ(
+            moved,
+            (std::vector<DockOperation>{{DockOperation::MoveFloating{T, {150, 120, 300, 200}}}}))
+            << c.name;
+        io.KeyMap[ImGuiKey_Escape] = 27;
+        io.KeysDown[27] = c.escape;
+        f.window_focused = c.focused;
+        io.MouseDown[0] = c.held;
+        EXPECT_EQ(f.frame(layout), c.expected) << c.name;
+        EXPECT_EQ(
+            memory_get<GroupDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "group-drag")),
+            nullptr)
+            << c.name;
+        io.KeysDown[27] = false;
+        io.MouseDown[0] = false;
+    }
 }
 
 // The handles that take drags tell the widget tree their names too: a

@@ -126,6 +126,27 @@ TEST(DockLayout, FloatingWindowOffScreenIsDrawnInside) {
     EXPECT_EQ(frames.app.docking.layout, before) << "the stored rectangle is kept";
 }
 
+TEST(DockLayout, AWindowMovedByItsGripGoesBackWhenTheWindowLosesFocus) {
+    DockedFrames frames;
+    const dock::DockRect start{200, 300, 300, 240};
+    ASSERT_TRUE(run_dock_operation(frames.app.docking,
+                                   {dock::DockOperation::Float{PanelId::Tools, start}}));
+    const auto tools_rect = [&] { return frames.app.docking.layout.floating.at(0).rect; };
+    const ImVec2 grip{205, 310};
+    frames.shell.move_pointer(grip);
+    frames.frame();
+    frames.frame();
+    for (const ImVec2 at : {grip, ImVec2{255, 330}, ImVec2{265, 340}}) {
+        frames.shell.hold_pointer(at);
+        frames.frame();
+    }
+    ASSERT_NE(tools_rect(), start) << "the grip moved the window";
+    // The shell releases the button as the window loses focus.
+    frames.shell.context().viewport().focused = false;
+    frames.frame();
+    EXPECT_EQ(tools_rect(), start);
+}
+
 TEST(DockLayout, ARefusedOperationLeavesANoticeAndTheNextOneApplies) {
     App app = default_app();
     app.documents.active_tab = 0;

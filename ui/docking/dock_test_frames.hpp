@@ -67,6 +67,9 @@ struct DockFrames {
     ImGuiID id = memory_id("tessolan-docking");
     // The frame's key presses, for the keyboard's focus order.
     FrameKeys keys;
+    // Whether the application window has the keyboard focus, as the shell
+    // reports it.
+    bool window_focused = true;
 
     PanelCallbacks callbacks() const {
         return {[](PanelId p) { return std::string(panel_id_name(p)); },
@@ -92,7 +95,8 @@ struct DockFrames {
     std::vector<DockOperation> frame(const Layout& layout) {
         viewer.bodies.clear();
         std::vector<DockOperation> ops;
-        in_host([&] { ops = show_dock_area(id, layout, style, callbacks(), viewer); });
+        in_host(
+            [&] { ops = show_dock_area(id, layout, style, callbacks(), viewer, window_focused); });
         return ops;
     }
     // Pointer down at `from`, then moved by `by` with the button held: the
@@ -118,6 +122,7 @@ struct DockFrames {
         s.layout = &layout;
         s.callbacks = callbacks();
         s.viewer = &viewer;
+        s.window_focused = window_focused;
         return s;
     }
 };

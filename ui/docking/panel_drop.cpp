@@ -138,7 +138,7 @@ void run_panel_drop(DockFrameState& state) {
     const bool down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
     const bool released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     const std::vector<PanelId> panels = dock::collect_layout_panels(*state.layout);
-    if (named_key_pressed(ImGuiKey_Escape) || ImGui::GetIO().AppFocusLost ||
+    if (named_key_pressed(ImGuiKey_Escape) || !state.window_focused ||
         std::ranges::find(panels, drag.panel) == panels.end() || (!down && !released)) {
         clear_dock_drag(context, state.dock_id);
         return;

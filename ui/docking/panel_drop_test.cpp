@@ -92,32 +92,52 @@ TEST(DockDrop, WhereADraggedTabLands) {
 }
 
 TEST(DockDrop, EscapeOrLostFocusEndsTheDragWithoutAnOperation) {
-    DockFrames f;
     const Layout layout = docked_beside_document();
-    ImGuiIO& io = ImGui::GetIO();
-    for (const bool escape : {true, false}) {
+    // The tools tab dragged well past its start onto the document view's
+    // left quarter, then a frame with the case's Escape, focus and button;
+    // the shell releases the button when the window loses focus.
+    struct Case {
+        const char* name;
+        bool escape;
+        bool focused;
+        bool held;
+        std::vector<DockOperation> expected;
+    };
+    const std::vector<DockOperation> left{
+        {DockOperation::Move{T, C, {DockPlacement::Split{DockZone::Left}}}}};
+    const Case cases[] = {
+        {"released with the focus", false, true, false, left},
+        {"Escape mid-drag", true, true, true, {}},
+        {"the focus lost", false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        DockFrames f;
+        ImGuiIO& io = ImGui::GetIO();
         io.MousePos = {20, 13};
         io.MouseDown[0] = false;
         f.frame(layout);
         io.MouseDown[0] = true;
         f.frame(layout);
+        io.MousePos = {30, 23};
+        f.frame(layout);
         io.MousePos = {330, 350};
         f.frame(layout);
         ASSERT_NE(memory_get<PanelDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "drag")),
-                  nullptr);
-        if (escape) {
-            io.KeyMap[ImGuiKey_Escape] = 27;
-            io.KeysDown[27] = true;
-        } else {
-            io.AddFocusEvent(false);
-        }
-        EXPECT_TRUE(f.frame(layout).empty());
-        io.KeysDown[27] = false;
-        io.AddFocusEvent(true);
-        io.MouseDown[0] = false;
-        EXPECT_TRUE(f.frame(layout).empty()) << (escape ? "Escape" : "focus");
+                  nullptr)
+            << c.name;
+        io.KeyMap[ImGuiKey_Escape] = 27;
+        io.KeysDown[27] = c.escape;
+        f.window_focused = c.focused;
+        io.MouseDown[0] = c.held;
+        EXPECT_EQ(f.frame(layout), c.expected) << c.name;
         EXPECT_EQ(memory_get<PanelDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "drag")),
-                  nullptr);
+                  nullptr)
+            << c.name;
+        // A release afterwards, with the focus, drops nothing.
+        io.KeysDown[27] = false;
+        f.window_focused = true;
+        io.MouseDown[0] = false;
+        EXPECT_TRUE(f.frame(layout).empty()) << c.name;
     }
 }
 

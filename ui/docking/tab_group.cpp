@@ -53,7 +53,7 @@ void group_grip(DockFrameState& state, const std::vector<PanelId>& panels, const
                       GroupDrag{{rect.min_x, rect.min_y, rect.width(), rect.height()}, panels[0]});
     }
     if (movable && r.dragged && memory_get<GroupDrag>(context, drag_id) &&
-        !named_key_pressed(ImGuiKey_Escape) && !ImGui::GetIO().AppFocusLost) {
+        !named_key_pressed(ImGuiKey_Escape) && state.window_focused) {
         const ImVec2 motion = drag_motion(r);
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const Rect moved = dock::clamp_rect_into({0, 0, display.x, display.y},
