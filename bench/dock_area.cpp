@@ -53,7 +53,7 @@ void run_dock_frames(benchmark::State& state, const ts::dock::Layout& layout,
         frames.shell.frame([&](ShellContext&) {
             host_window([&] {
                 benchmark::DoNotOptimize(
-                    show_dock_area(dock_id(), layout, style, callbacks, viewer));
+                    show_dock_area(dock_id(), layout, style, callbacks, viewer, true));
             });
         });
     }
