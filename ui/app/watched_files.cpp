@@ -118,7 +118,9 @@ void apply_report(App& app, ChangedFile& report) {
         app.documents.tabs[*tab].changed_on_disk = true;
         return;
     }
-    reload_tab_from_bytes(app, *tab, std::move(report.bytes));
+    // The document now holds this version, so saving over it asks nothing.
+    if (reload_tab_from_bytes(app, *tab, std::move(report.bytes)))
+        watcher.saved_stamps[report.document] = report.stamp;
 }
 
 std::vector<ChangedFile> take_reports(ChangedFileList& list) {
@@ -152,8 +154,8 @@ void sync_file_watch(App& app) {
     for (ChangedFile& report : take_reports(*watcher.reports)) apply_report(app, report);
 }
 
-void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
-    if (tab_index >= app.documents.tabs.size()) return;
+bool reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
+    if (tab_index >= app.documents.tabs.size()) return false;
     const engine::DocumentId document = app.documents.tabs[tab_index].document_id;
     if (auto reloaded = engine::reload_changed_file(
             app.documents.engine, document, std::move(bytes), engine::SignatureRecheck::Later);
@@ -164,7 +166,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         set_status_message(app.notice, "Couldn't reload {name}: {e}",
                            {{"name", session ? session->file_name : std::string()},
                             {"e", reloaded.error().message()}});
-        return;
+        return false;
     }
     hand_over_signature_check(app, document);
     discard_recovery_snapshot(app.recovery, document);
@@ -180,6 +182,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
     }
     handle_document_script_requests(app, document,
                                     engine::take_script_requests(app.documents.engine, document));
+    return true;
 }
 
 }  // namespace ts::ui

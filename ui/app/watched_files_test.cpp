@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
@@ -107,6 +108,38 @@ TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
     EXPECT_FALSE(w.tab().changed_on_disk);
     EXPECT_EQ(w.app.file_watcher.known_stamps.at(w.tab().document_id),
               read_path_stamp(w.path.string()));
+}
+
+// After a reload that took the file's new version the document holds what
+// is on disk, so saving over it asks nothing; a version only marked (the
+// document has unsaved changes), or one that did not load, still counts as
+// changed.
+TEST(FileWatcher, AReloadedVersionIsNoLongerAChangeOnDisk) {
+    const struct {
+        const char* what;
+        bool unsaved;
+        bool damaged;
+        bool changed;
+    } cases[] = {
+        {"reloaded", false, false, false},
+        {"marked", true, false, true},
+        {"not loadable", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchedApp w(2);
+        w.session().dirty = c.unsaved;
+        if (c.damaged) {
+            std::ofstream(w.path) << "not a PDF";
+            fs::last_write_time(w.path, fs::file_time_type::clock::now() + 1s);
+        } else {
+            write_version(w.path, 3, 1);
+        }
+        w.frames();
+        EXPECT_EQ(w.tab().view.page_count, c.changed ? 2u : 3u);
+        EXPECT_EQ(file_changed_on_disk(w.app.file_watcher, w.tab().document_id, w.path.string()),
+                  c.changed);
+    }
 }
 
 TEST(FileWatcher, AReloadKeepsTheReadingColours) {
