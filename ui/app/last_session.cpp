@@ -9,7 +9,6 @@
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -29,29 +28,6 @@ bool open_in_a_tab(const App& app, const std::string& text) {
         if (session && session->file_path && path_text(*session->file_path) == text) return true;
     }
     return false;
-}
-
-// With a window, the documents go to the open worker like any other, each
-// shown at its page once it opened; the one that was active becomes active
-// again (each becomes active in turn when that one is not among them). The
-// worker asks for their passwords one prompt after another.
-void reopen_through_worker(App& app, const std::vector<SessionFile>& files,
-                           const std::optional<std::string>& active) {
-    const bool active_reopened = std::ranges::any_of(
-        files, [&active](const SessionFile& file) { return file.path == active; });
-    for (const SessionFile& file : files) {
-        OpenRequest request;
-        request.name = display_name(file.path);
-        request.path = file.path;
-        request.source = open_source::LocalFile{file.path};
-        request.stamp = read_path_stamp(file.path);
-        request.activate = !active_reopened || file.path == active;
-        request.page = file.page;
-        if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
-                                           std::move(request)))
-            set_status_message(app.notice, "Couldn't open {name}: {e}",
-                               {{"name", display_name(file.path)}, {"e", *refusal}});
-    }
 }
 
 }  // namespace
@@ -80,35 +56,33 @@ LastSession collect_session(const App& app) {
     return session;
 }
 
-void open_startup_files(App& app, const std::vector<std::string>& files) {
+LastSession take_session_to_reopen(App& app, const std::vector<std::string>& files) {
     LastSession saved = std::move(app.documents.last_session);
     app.documents.last_session = {};
-    if (!app.settings.reopen_last_session) return;
+    if (!app.settings.reopen_last_session) return {};
     std::vector<std::string> skip;
     for (const std::string& file : files) skip.push_back(path_text(file));
     // Documents with a crash-recovery snapshot are offered by the recovery
     // prompt instead.
     for (const RecoveryMeta& entry : app.recovery.candidates)
         if (entry.path) skip.push_back(path_text(*entry.path));
+    std::erase_if(saved.files, [&](const SessionFile& file) {
+        return std::ranges::find(skip, file.path) != skip.end() || !reopenable(file.path) ||
+               open_in_a_tab(app, file.path);
+    });
+    return saved;
+}
 
+void open_startup_files(App& app, const std::vector<std::string>& files) {
+    const LastSession saved = take_session_to_reopen(app, files);
     // One password prompt at start is enough: the one already waiting, else
     // the first reopened document's. Each raised prompt is taken out at once,
     // so a later protected document raises its own, which is dropped, rather
     // than queueing behind it; that document stays closed.
-    std::vector<SessionFile> to_open;
-    for (const SessionFile& file : saved.files) {
-        if (std::ranges::find(skip, file.path) != skip.end()) continue;
-        if (!reopenable(file.path) || open_in_a_tab(app, file.path)) continue;
-        to_open.push_back(file);
-    }
-    if (app.gui_context && !app.synchronous_work) {
-        reopen_through_worker(app, to_open, saved.active);
-        return;
-    }
     std::optional<PasswordRequest> kept_prompt =
         std::exchange(app.requests.password_request, std::nullopt);
     std::optional<std::size_t> to_activate;
-    for (const SessionFile& file : to_open) {
+    for (const SessionFile& file : saved.files) {
         const std::size_t tabs_before = app.documents.tabs.size();
         open_paths(app, file.path);
         if (auto raised = std::exchange(app.requests.password_request, std::nullopt); !kept_prompt)

@@ -16,9 +16,15 @@ std::string path_text(const std::string& path);
 
 LastSession collect_session(const App& app);
 
-// Reopens the saved session (when the setting is on), skipping the files
-// named on the command line, which open after it: through the open worker
-// once the App has its window, else at once.
+// Takes the saved session out of the App: when the setting is on, the
+// documents to reopen, less the files named on the command line (they open
+// after it), those the recovery prompt offers, the missing ones, folders,
+// links and documents already shown.
+LastSession take_session_to_reopen(App& app, const std::vector<std::string>& files);
+
+// Reopens the saved session at once, each at its page, the active one
+// active again: the way without a window or with synchronous work (with a
+// window the documents go to the open worker at start).
 void open_startup_files(App& app, const std::vector<std::string>& files);
 
 }  // namespace ts::ui

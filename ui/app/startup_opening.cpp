@@ -10,8 +10,11 @@
 #include "ui/app/launch_options.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
+#include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/open_worker/opening.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -28,29 +31,86 @@ bool still_waiting(const App& app, std::uint64_t job) {
                                [job](const PendingOpen& open) { return open.job_id == job; });
 }
 
-void submit_files(App& app, StartupOpening& startup) {
-    startup.submitted = true;
-    const std::uint64_t last_before = app.opening.last_open_job_id;
-    if (startup.reopen_session) open_startup_files(app, startup.files);
-    for (const std::string& file : startup.files) open_paths(app, file);
-    for (const PendingOpen& open : app.opening.pending_opens)
-        if (open.job_id > last_before) startup.jobs.push_back(open.job_id);
+// With a window the files wait for the worker; without one they open now.
+void list_files(App& app, StartupOpening& startup) {
+    startup.listed = true;
+    if (!can_use_worker(app)) {
+        if (startup.reopen_session) open_startup_files(app, startup.files);
+        for (const std::string& file : startup.files) open_paths(app, file);
+        return;
+    }
+    if (startup.reopen_session) {
+        LastSession session = take_session_to_reopen(app, startup.files);
+        // The one that was active becomes active again; when it is not among
+        // them, each becomes active in turn.
+        const bool active_reopened = std::ranges::any_of(
+            session.files, [&](const SessionFile& file) { return file.path == session.active; });
+        for (const SessionFile& file : session.files)
+            startup.waiting.push_back(
+                {file.path, file.page, !active_reopened || file.path == session.active});
+    }
+    for (const std::string& file : startup.files) startup.waiting.push_back({file, std::nullopt});
+}
+
+// A document of the last session, unless it was opened meanwhile.
+void reopen_session_file(App& app, const StartupFile& file) {
+    if (tab_showing(app, file.path) || waiting_to_open(app, file.path)) return;
+    OpenRequest request;
+    request.name = display_name(file.path);
+    request.path = file.path;
+    request.source = open_source::LocalFile{file.path};
+    request.stamp = read_path_stamp(file.path);
+    request.activate = file.activate;
+    request.page = file.page;
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
+        set_status_message(app.notice, "Couldn't open {name}: {e}",
+                           {{"name", display_name(file.path)}, {"e", *refusal}});
+}
+
+// No more start-up opens wait for answers than the queue holds, so that
+// answers held behind the recovery prompt stay few and the documents it
+// recovers find room.
+bool room_for_more(App& app, const StartupOpening& startup) {
+    return startup.opening.size() < kMaxWaitingOpenJobs && open_queue_has_room(app.opening);
+}
+
+void submit_waiting(App& app, StartupOpening& startup) {
+    while (!startup.waiting.empty() && room_for_more(app, startup)) {
+        StartupFile file = std::move(startup.waiting.front());
+        startup.waiting.pop_front();
+        const std::uint64_t last_before = app.opening.last_open_job_id;
+        if (file.page) {
+            reopen_session_file(app, file);
+        } else {
+            open_paths(app, file.path);
+        }
+        // Nothing queued: shown already, waiting already, or refused.
+        if (app.opening.last_open_job_id == last_before) continue;
+        file.job = app.opening.last_open_job_id;
+        startup.opening.push_back(std::move(file));
+    }
 }
 
 }  // namespace
 
 void defer_startup_opening(App& app, std::vector<std::string> files,
                            std::vector<LaunchOption> options, bool reopen_session) {
-    app.startup_opening =
-        StartupOpening{std::move(files), std::move(options), reopen_session, false, {}, {}};
+    StartupOpening startup;
+    startup.files = std::move(files);
+    startup.options = std::move(options);
+    startup.reopen_session = reopen_session;
+    app.startup_opening = std::move(startup);
 }
 
 void continue_startup_opening(App& app) {
     if (!app.startup_opening) return;
     StartupOpening& startup = *app.startup_opening;
-    if (!startup.submitted) submit_files(app, startup);
-    std::erase_if(startup.jobs, [&app](std::uint64_t job) { return !still_waiting(app, job); });
-    if (!startup.jobs.empty()) return;
+    if (!startup.listed) list_files(app, startup);
+    std::erase_if(startup.opening,
+                  [&app](const StartupFile& file) { return !still_waiting(app, file.job); });
+    submit_waiting(app, startup);
+    if (!startup.opening.empty() || !startup.waiting.empty()) return;
     // A dialog the command line asks for would take the prompt's place.
     if (recovery_prompt_open(app)) return;
     std::vector<ReadFile> images = std::move(startup.images);

@@ -5,6 +5,8 @@
 // the answer to the recovery prompt, which comes first. While documents are
 // opening, a progress notice names the first of them.
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,24 +17,37 @@ namespace ts::ui {
 
 struct App;
 
+// A file opened at start: a document of the last session, shown at its
+// saved page, or a file named on the command line.
+struct StartupFile {
+    std::string path;
+    std::optional<std::uint64_t> page;  // set for the last session's documents
+    bool activate = true;
+    std::uint64_t job = 0;  // its open job, once handed to the worker
+};
+
 struct StartupOpening {
     std::vector<std::string> files;
     std::vector<LaunchOption> options;
     bool reopen_session = false;  // the last session's documents open first
-    bool submitted = false;
-    std::vector<std::uint64_t> jobs;  // the start-up opens still waiting
-    std::vector<ReadFile> images;     // "--create-images": shown before the options apply
+    bool listed = false;          // the files to open are in `waiting`
+    // In the order they open: the last session's documents, then the files.
+    // The worker is handed no more than its queue holds at a time; the rest
+    // wait here until earlier ones have answered.
+    std::deque<StartupFile> waiting;
+    std::vector<StartupFile> opening;           // handed over, not answered yet
+    std::vector<ReadFile> images;               // "--create-images": shown before the options apply
 };
 
 // Holds the files and the options until the first frame.
 void defer_startup_opening(App& app, std::vector<std::string> files,
                            std::vector<LaunchOption> options, bool reopen_session);
 
-// Each frame after the open results are taken: submits the last session's
-// documents and the files once the App has its window, and shows the images
-// and applies the options once every start-up open has answered and no
-// recovery prompt waits. Without a window (synchronous work) the files open
-// at once.
+// Each frame after the open results are taken: hands the last session's
+// documents and the files to the open worker once the App has its window, as
+// many as there is room for, and shows the images and applies the options
+// once every start-up open has answered and no recovery prompt waits.
+// Without a window (synchronous work) the files open at once.
 void continue_startup_opening(App& app);
 
 // Logs and applies one launch option the way the command line's are.

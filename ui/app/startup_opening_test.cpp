@@ -2,6 +2,7 @@
 // launch options follow them, and a progress notice shows while they open.
 #include "ui/app/startup_opening.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -165,6 +166,35 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
         EXPECT_EQ(active_file_name(app), test.active);
         EXPECT_TRUE(app.documents.last_session.files.empty());
     }
+}
+
+// More files than the worker's queue holds wait for room rather than being
+// refused: every one opens, the last session's before the named ones, and
+// the last named file is the one shown.
+TEST_F(StartupOpeningTest, MoreFilesThanTheQueueHoldsAllOpenInOrder) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    app.settings.reopen_last_session = true;
+    std::vector<std::string> expected;
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < kMaxWaitingOpenJobs + 10; ++i) {
+        const std::string name = fmt::format("{:02}.pdf", i);
+        const std::string path = write_pdf(folder.path() / name);
+        if (i < 10) {
+            app.documents.last_session.files.push_back({path, 0});
+        } else {
+            named.push_back(path);
+        }
+        expected.push_back(name);
+    }
+    defer_startup_opening(app, named, {}, true);
+    ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+    EXPECT_FALSE(app.notice.notice) << app.notice.notice.value_or("");
+    std::vector<std::string> tabs;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
+        tabs.push_back(tab_session(app.documents, i)->file_name);
+    EXPECT_EQ(tabs, expected);
+    EXPECT_EQ(active_file_name(app), expected.back());
 }
 
 TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {

@@ -210,6 +210,13 @@ std::optional<std::string> submit_open_job(Opening& opening, const engine::Engin
     return std::nullopt;
 }
 
+bool open_queue_has_room(Opening& opening) {
+    if (!opening.open_worker) return true;
+    OpenWorker& worker = opening.open_worker->worker();
+    std::lock_guard guard(worker.lock);
+    return worker.queue.size() < kMaxWaitingOpenJobs;
+}
+
 void set_open_worker_context(Opening& opening, ShellContext& context) {
     if (!opening.open_worker) return;
     OpenWorker& worker = opening.open_worker->worker();

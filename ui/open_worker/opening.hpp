@@ -33,6 +33,10 @@ std::optional<std::string> start_open_worker(Opening& opening);
 std::optional<std::string> submit_open_job(Opening& opening, const engine::Engine& engine,
                                            ShellContext* context, OpenRequest request);
 
+// Whether a job submitted now finds room in the queue (without workers yet,
+// the queue they start with is empty).
+bool open_queue_has_room(Opening& opening);
+
 // Gives the worker the window to repaint after each answer.
 void set_open_worker_context(Opening& opening, ShellContext& context);
 
