@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 
@@ -41,15 +42,25 @@ std::string path_text(const std::string& path) {
 }
 
 LastSession collect_session(const App& app) {
+    const SessionReopening reopening = session_still_reopening(app);
     LastSession session;
-    for (std::size_t i = 0;
-         i < app.documents.tabs.size() && session.files.size() < kMaxSessionFiles; ++i) {
+    const auto add = [&session](SessionFile file) {
+        if (session.files.size() < kMaxSessionFiles) session.files.push_back(std::move(file));
+    };
+    // A document still being reopened goes where its tab will: before the
+    // tabs of later opens, or after all tabs while it waits for the worker.
+    auto next = reopening.files.begin();
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
+        const DocumentTab& tab = app.documents.tabs[i];
+        for (; next != reopening.files.end() && next->job != 0 && tab.open_job > next->job; ++next)
+            add({next->path, *next->page});
         const engine::Session* document = tab_session(app.documents, i);
-        if (!document || !document->file_path) continue;
-        session.files.push_back(
-            {path_text(*document->file_path), app.documents.tabs[i].view.current_page});
+        if (document && document->file_path)
+            add({path_text(*document->file_path), tab.view.current_page});
     }
-    if (app.documents.active_tab) {
+    for (; next != reopening.files.end(); ++next) add({next->path, *next->page});
+    session.active = reopening.active;
+    if (!session.active && app.documents.active_tab) {
         const engine::Session* active = tab_session(app.documents, *app.documents.active_tab);
         if (active && active->file_path) session.active = path_text(*active->file_path);
     }

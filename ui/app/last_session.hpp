@@ -14,6 +14,8 @@ struct App;
 // The path made absolute by name only, invalid characters replaced.
 std::string path_text(const std::string& path);
 
+// The tabs' documents, and those of the last session that start-up is still
+// reopening, which would be lost otherwise.
 LastSession collect_session(const App& app);
 
 // Takes the saved session out of the App: when the setting is on, the

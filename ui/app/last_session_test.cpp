@@ -46,6 +46,32 @@ TEST(LastSession, CollectedInTabOrderUpTo64) {
     EXPECT_EQ(collect_session(app).active, "/docs/69.pdf");
 }
 
+// A document the start-up is still reopening is written where its tab will
+// be: before the tabs of later opens, after them all while it waits for the
+// worker. One whose open has answered without a tab (it failed) is not.
+TEST(LastSession, DocumentsStillReopeningKeepTheirPlaces) {
+    App app = default_app();
+    app.settings.reopen_last_session = true;
+    add_tab(app, "/docs/a.pdf");
+    app.documents.tabs.back().open_job = 1;
+    add_tab(app, "/docs/c.pdf");
+    app.documents.tabs.back().open_job = 3;
+    app.opening.pending_opens.emplace_back().job_id = 2;
+    StartupOpening& startup = app.startup_opening.emplace();
+    startup.opening = {{"/docs/b.pdf", 5, true, 2}, {"/docs/failed.pdf", 0, true, 4}};
+    startup.waiting = {{"/docs/d.pdf", 7, true, 0}, {"/docs/named.pdf", std::nullopt, true, 0}};
+    startup.session_active = "/docs/b.pdf";
+    EXPECT_EQ(collect_session(app),
+              (LastSession{
+                  {{"/docs/a.pdf", 0}, {"/docs/b.pdf", 5}, {"/docs/c.pdf", 0}, {"/docs/d.pdf", 7}},
+                  "/docs/b.pdf"}));
+    app.opening.pending_opens.clear();
+    startup.waiting.clear();
+    EXPECT_EQ(collect_session(app),
+              (LastSession{{{"/docs/a.pdf", 0}, {"/docs/c.pdf", 0}}, "/docs/c.pdf"}))
+        << "once it has answered, the tabs alone";
+}
+
 struct Reopening : ::testing::Test {
     TestFolder folder;
     App app = default_app();

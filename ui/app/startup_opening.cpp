@@ -48,6 +48,7 @@ void list_files(App& app, StartupOpening& startup) {
         for (const SessionFile& file : session.files)
             startup.waiting.push_back(
                 {file.path, file.page, !active_reopened || file.path == session.active});
+        if (active_reopened) startup.session_active = std::move(session.active);
     }
     for (const std::string& file : startup.files) startup.waiting.push_back({file, std::nullopt});
 }
@@ -101,6 +102,21 @@ void defer_startup_opening(App& app, std::vector<std::string> files,
     startup.options = std::move(options);
     startup.reopen_session = reopen_session;
     app.startup_opening = std::move(startup);
+}
+
+SessionReopening session_still_reopening(const App& app) {
+    SessionReopening reopening;
+    if (!app.startup_opening) return reopening;
+    const StartupOpening& startup = *app.startup_opening;
+    for (const StartupFile& file : startup.opening)
+        if (file.page && still_waiting(app, file.job)) reopening.files.push_back(file);
+    for (const StartupFile& file : startup.waiting)
+        if (file.page) reopening.files.push_back(file);
+    if (std::ranges::any_of(reopening.files, [&](const StartupFile& file) {
+            return file.path == startup.session_active;
+        }))
+        reopening.active = startup.session_active;
+    return reopening;
 }
 
 void continue_startup_opening(App& app) {

@@ -36,8 +36,18 @@ struct StartupOpening {
     // wait here until earlier ones have answered.
     std::deque<StartupFile> waiting;
     std::vector<StartupFile> opening;           // handed over, not answered yet
+    std::optional<std::string> session_active;  // the last session's active document
     std::vector<ReadFile> images;               // "--create-images": shown before the options apply
 };
+
+// The last session's documents that start-up has neither opened nor given
+// up on yet, in the order they open, and the saved active one when it is
+// among them.
+struct SessionReopening {
+    std::vector<StartupFile> files;
+    std::optional<std::string> active;
+};
+SessionReopening session_still_reopening(const App& app);
 
 // Holds the files and the options until the first frame.
 void defer_startup_opening(App& app, std::vector<std::string> files,

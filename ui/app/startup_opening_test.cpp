@@ -7,14 +7,17 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/recovery/recovery_store.hpp"
+#include "ui/settings/saved_records.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/environment_variable.hpp"
@@ -195,6 +198,38 @@ TEST_F(StartupOpeningTest, MoreFilesThanTheQueueHoldsAllOpenInOrder) {
         tabs.push_back(tab_session(app.documents, i)->file_name);
     EXPECT_EQ(tabs, expected);
     EXPECT_EQ(active_file_name(app), expected.back());
+}
+
+// Until the last session's documents have opened, the session written is
+// still theirs, at their saved pages: those held behind the recovery prompt
+// and those still waiting for room alike. One that fails drops out.
+TEST_F(StartupOpeningTest, TheSessionWrittenWhileItReopensStillNamesItsDocuments) {
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    app.settings.reopen_last_session = true;
+    LastSession saved;
+    for (std::size_t i = 0; i < kMaxWaitingOpenJobs + 2; ++i)
+        saved.files.push_back({write_pdf(folder.path() / fmt::format("{:02}.pdf", i), 3), 1});
+    const std::string damaged = (folder.path() / "damaged.pdf").string();
+    std::ofstream(damaged) << "not a PDF";
+    saved.files.insert(saved.files.begin() + 1, {damaged, 0});
+    saved.active = saved.files[2].path;
+    app.documents.last_session = saved;
+    app.requests.dialog = DialogKind{Dialog::Recovery, 0};  // the answers wait behind it
+    const auto written = [&app] {
+        return nlohmann::json::parse(write_settings(app))["last_session"];
+    };
+
+    defer_startup_opening(app, {}, {}, true);
+    continue_startup_opening(app);
+    ASSERT_TRUE(app.startup_opening);
+    EXPECT_FALSE(app.startup_opening->waiting.empty()) << "some wait for room";
+    EXPECT_EQ(written(), last_session_json(saved));
+
+    app.requests.dialog.reset();
+    ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
+    std::erase_if(saved.files, [&](const SessionFile& file) { return file.path == damaged; });
+    EXPECT_EQ(written(), last_session_json(saved));
 }
 
 TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
