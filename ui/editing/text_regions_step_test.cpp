@@ -23,7 +23,6 @@
 #include "ui/app/saving.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/chrome/tool_choice.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -344,7 +343,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
     f.frames.frame();
     f.frames.shell.move_pointer(at);
     f.frames.frame();
-    EXPECT_EQ(active_tool(f.app.workspace), ActiveTool::Select);
+    EXPECT_EQ(f.app.workspace.page_tool.kind, PageToolKind::Select);
     EXPECT_FALSE(f.tab().text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
