@@ -374,6 +374,9 @@ void apply_combine_action(CombineState& combine, const CombineAction& action) {
         combine.selected_pages.clear();
         combine.focused_page.reset();
     }
+    // Page-card actions keep the runs as their own regrouping left them.
+    if (!combine.job && !is_any_of<SelectPage, MovePages, RemovePages>(action))
+        merge_page_runs(combine);
 }
 
 }  // namespace ts::ui

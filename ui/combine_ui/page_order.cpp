@@ -189,4 +189,14 @@ bool move_page_cards(CombineState& combine,
     return apply_edited_cells(combine, before, rest);
 }
 
+void merge_page_runs(CombineState& combine) {
+    std::set<std::uint64_t> files;
+    for (const CombineEntry& entry : combine.combine_files) files.insert(entry.render_key);
+    if (files.size() == combine.combine_files.size()) return;
+    const std::vector<PageItem> before = page_items_of_list(combine.combine_files);
+    const std::vector<PageItem> after =
+        regroup_page_cells(flatten_page_items(before), before, combine.next_entry_id);
+    if (after != before) apply_page_items(combine, after);
+}
+
 }  // namespace ts::ui

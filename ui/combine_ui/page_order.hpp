@@ -71,4 +71,9 @@ bool move_page_cards(CombineState& combine,
                      const std::set<std::pair<std::uint64_t, std::uint64_t>>& cards,
                      std::uint64_t target);
 
+// Joins runs of one file that have come to stand side by side (after a move,
+// a removal or a sort) into one entry. Records no undo step: it completes the
+// change that made them neighbours.
+void merge_page_runs(CombineState& combine);
+
 }  // namespace ts::ui

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/combine_ui/combine_actions.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/page_choice.hpp"
 
 namespace ts::ui {
@@ -180,6 +183,83 @@ TEST(PageOrder, SelectedPagesMoveAndGoAsOneBlock) {
     locked.combine_files.push_back(file(locked, "A", 2));
     apply_combine_action(locked, CombineAction{MovePages{0, 0, 1, 1}});
     EXPECT_EQ(ranges_shown(locked), "A:2 | L:2 | A:1");
+}
+
+// A and B of two pages each, A's first page dropped between B's pages: four
+// runs, A:2 | B:1 | A:1 | B:2.
+CombineState interleaved_runs() {
+    CombineState combine;
+    combine.combine_files.push_back(file(combine, "A", 2));
+    combine.combine_files.push_back(file(combine, "B", 2));
+    combine.expanded_files = {0};
+    apply_combine_action(combine, CombineAction{MovePages{combine.list_revision, 3, 0, 0}});
+    return combine;
+}
+
+TEST(PageOrder, RunsOfOneFileThatComeSideBySideAreJoinedAfterTheAction) {
+    ASSERT_EQ(ranges_shown(interleaved_runs()), "A:2 | B:1 | A:1 | B:2");
+    struct Case {
+        std::string what;
+        std::optional<std::size_t> selected;  // the entry selected first
+        CombineAction action;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"the first B run moved up", 1, {MoveUp{}}, "B:1 | A:2-1 | B:2"},
+        {"the first A run moved down", 0, {MoveDown{}}, "B:1 | A:2-1 | B:2"},
+        {"the first B run removed", 1, {Remove{}}, "A:2-1 | B:2"},
+        {"the first B run removed by its card", std::nullopt, {RemoveFile{1}}, "A:2-1 | B:2"},
+        {"the first B row dropped on the last row",
+         std::nullopt,
+         {DropOnFile{1, 3}},
+         "A:2-1 | B:2-1"},
+        {"sorted by name", std::nullopt, {SortBy{CombineColumn::Name}}, "A:2-1 | B:"},
+    };
+    for (const Case& c : cases) {
+        CombineState combine = interleaved_runs();
+        if (c.selected) combine.selection = {combine.combine_files[*c.selected].id};
+        const std::size_t steps = combine.undo_steps.size();
+        apply_combine_action(combine, c.action);
+        EXPECT_EQ(ranges_shown(combine), c.after) << c.what;
+        const auto listed = [&](std::uint64_t id) {
+            return std::ranges::count(combine.combine_files, id, &CombineEntry::id) > 0;
+        };
+        EXPECT_TRUE(listed(0)) << c.what << ": A keeps its first id";
+        EXPECT_FALSE(listed(2)) << c.what << ": the joined run's id is gone";
+        EXPECT_EQ(combine.undo_steps.size(), steps + 1) << c.what << ": the action's step only";
+        step_combine_history(combine, nullptr, true);
+        EXPECT_EQ(ranges_shown(combine), "A:2 | B:1 | A:1 | B:2") << c.what;
+    }
+}
+
+TEST(PageOrder, RunsSideBySideStayApartOnlyAfterAPageAction) {
+    // Two runs of one file side by side, and a file of its own.
+    const auto meeting_runs = [] {
+        CombineState combine;
+        combine.combine_files.push_back(file(combine, "A", 3, "1"));
+        combine.combine_files.push_back(file(combine, "A", 3, "3-2"));
+        combine.combine_files.back().render_key = 0;
+        combine.combine_files.push_back(file(combine, "B", 1));
+        combine.expanded_files = {0, 1};
+        return combine;
+    };
+    struct Case {
+        std::string what;
+        CombineAction action;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"a page card selected", {SelectPage{{}, 0, 0}}, "A:1 | A:3-2 | B:"},
+        {"a file selected", {SelectFile{{}, 2}}, "A:1, 3-2 | B:"},
+        {"every file selected", {SelectAll{}}, "A:1, 3-2 | B:"},
+        {"a file collapsed", {SetExpanded{0, false}}, "A:1, 3-2 | B:"},
+    };
+    for (const Case& c : cases) {
+        CombineState combine = meeting_runs();
+        apply_combine_action(combine, c.action);
+        EXPECT_EQ(ranges_shown(combine), c.after) << c.what;
+        EXPECT_TRUE(combine.undo_steps.empty()) << c.what;
+    }
 }
 
 TEST(PageOrder, ClonesShareBytesAndCopyTexts) {
