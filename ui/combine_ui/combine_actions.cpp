@@ -321,7 +321,7 @@ struct ActionRunner {
         if (!file && page) file = page->first;
         if (!file) return;
         const CombineEntry* entry = entry_with_id(combine, *file);
-        if (!entry || !is_ready(*entry) || !entry->page_sizes) return;
+        if (!entry || !is_ready(*entry) || !entry->page_sizes || entry->page_sizes->empty()) return;
         std::uint64_t slot = 0;
         if (combine.focused_card) {
             if (combine.focused_card->first == *file) slot = combine.focused_card->second;

@@ -229,6 +229,11 @@ TEST(CombineActions, PreviewActsOnlyOnListedUsableFiles) {
     select(combine, "a");
     act(combine, PreviewFocused{});
     EXPECT_FALSE(combine.preview) << "a file without page sizes isn't drawn";
+    // As the check leaves a file whose pages it couldn't measure.
+    combine.combine_files[0].page_sizes =
+        std::make_shared<const std::vector<std::pair<float, float>>>();
+    act(combine, PreviewFocused{});
+    EXPECT_FALSE(combine.preview) << "nor one whose list of page sizes is empty";
     combine.combine_files[0].page_sizes =
         std::make_shared<const std::vector<std::pair<float, float>>>(1, std::pair{100.0f, 100.0f});
     act(combine, PreviewFocused{});
