@@ -18,6 +18,7 @@
 #include "ui/toolkit/layout_keys.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
@@ -270,6 +271,9 @@ void page_size_control(CombineFrame& frame, CombineGridState& grid) {
             pending = value;
     }
     grid.zoom_slider_id = ImGui::GetItemID();
+    WidgetFacts percent_value;
+    percent_value.value = std::to_string(std::lround(value * 100.0f));
+    record_last_item(WidgetRole::Slider, tr("Page size"), std::move(percent_value));
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Page size"));
     ImGui::SameLine();
     const std::string percent = std::to_string(std::lround(zoom * 100.0f)) + "%";
@@ -278,6 +282,7 @@ void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, frame_at.y + 3.0f));
     if (ImGui::Button((percent + "##combine-page-size-reset").c_str())) pending = 1.0f;
     ImGui::PopStyleColor(2);
+    record_last_item(WidgetRole::Button, tr("Reset page size"));
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Reset page size"));
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, frame_at.y));

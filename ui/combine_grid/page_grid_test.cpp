@@ -170,6 +170,23 @@ TEST_F(CombineGrid, PageSizeRequestsAreClampedAndIgnoredWhenUnchanged) {
     }
 }
 
+// Assistive technology reads the slider as "Page size" at its percentage
+// and the percentage as the button that resets it.
+TEST_F(CombineGrid, ThePageSizeControlIsNamedForAssistiveTechnology) {
+    for (const float zoom : {1.0f, 1.25f, 0.6f}) {
+        app.user_settings.combine_zoom = zoom;
+        frame();
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+        const WidgetNode* slider = shown.only(WidgetRole::Slider, "Page size");
+        ASSERT_NE(slider, nullptr) << zoom;
+        EXPECT_EQ(slider->value, std::to_string(std::lround(zoom * 100.0f))) << zoom;
+        const WidgetNode* reset = shown.only(WidgetRole::Button, "Reset page size");
+        ASSERT_NE(reset, nullptr) << zoom;
+        EXPECT_FALSE(reset->disabled);
+    }
+}
+
 // Page-size steps in quick succession zoom around the card first under
 // the pointer, wherever the pointer goes meanwhile; after a pause the
 // card under the pointer is the one kept in place.

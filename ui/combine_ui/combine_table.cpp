@@ -10,6 +10,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -123,6 +124,12 @@ void draw_column_header_cell(CombineColumn column, std::uint8_t sort_column,
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     ImGui::PushID(static_cast<int>(column));
     const bool pressed = ImGui::InvisibleButton("combine-heading", ImVec2(width, kHeaderHeight));
+    // Read out as the caption, with the direction on the sorted column.
+    std::string spoken = title;
+    if (sorted)
+        spoken +=
+            ", " + std::string(sort_order == 1 ? tr("sorted ascending") : tr("sorted descending"));
+    record_last_item(WidgetRole::Button, spoken);
     const ImRect cell(start, ImVec2(start.x + width, start.y + kHeaderHeight));
     const bool hovered = ImGui::IsItemHovered();
     std::optional<ColumnEvent> own;

@@ -15,6 +15,7 @@
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 
 namespace ts::ui {
 namespace {
@@ -256,6 +257,36 @@ TEST_F(CombineTable, ARefusedRangeShowsItsErrorAndBlocksCombine) {
     std::vector<PageSelection> selections;
     for (CombineEntry& each : app.combine.combine_files) selections.push_back(page_selection(each));
     EXPECT_TRUE(combine_blocker(app.combine.combine_files, selections).has_value());
+}
+
+// Each heading is a button to assistive technology, named by its caption
+// and, on the sorted column, the direction.
+TEST_F(CombineTable, HeadingsAreButtonsNamedWithTheirSortDirection) {
+    struct Case {
+        CombineColumn column;
+        std::uint8_t order;
+        std::string sorted_name;  // the sorted column's name, or its caption alone
+    };
+    const std::vector<Case> cases = {
+        {CombineColumn::Size, 0, "Size, sorted descending"},
+        {CombineColumn::Name, 1, "File name, sorted ascending"},
+        {CombineColumn::Size, 2, "Size"},
+    };
+    for (const Case& c : cases) {
+        app.combine.sort_column = static_cast<std::uint8_t>(c.column);
+        app.combine.sort_order = c.order;
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+        for (const std::uint8_t column : CombineColumns{}.order) {
+            const std::string name = column == static_cast<std::uint8_t>(c.column)
+                                         ? c.sorted_name
+                                         : combine_column_title(static_cast<CombineColumn>(column));
+            const WidgetNode* heading = shown.only(WidgetRole::Button, name);
+            ASSERT_NE(heading, nullptr) << name;
+            EXPECT_FALSE(heading->disabled) << name;
+            EXPECT_TRUE(heading->clickable) << name;
+        }
+    }
 }
 
 TEST_F(CombineTable, FramesWithoutAResizeStoreNoWidths) {
