@@ -253,16 +253,34 @@ void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     const float zoom = grid_sizes(frame.scope.combine_zoom ? *frame.scope.combine_zoom : 1.0f).zoom;
     std::optional<float>& pending = frame.scope.combine.pending_zoom;
     const ThemePalette& palette = frame.palette;
-    ImGui::BeginDisabled(zoom <= kSmallestPageSize);
-    if (icon_button("zoom-out", 30.0f, false, tr("Smaller pages")).clicked &&
-        zoom > kSmallestPageSize)
-        pending = smaller_page_size(zoom);
+    // Laid out from the area's right-hand edge leftwards, so that the group
+    // ends flush with it: Larger, the percentage, the slider, Smaller.
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    float left = origin.x + ImGui::GetContentRegionAvail().x;
+    const auto place = [&](float width, float drop) {
+        left -= width;
+        ImGui::SetCursorScreenPos(ImVec2(left, origin.y + drop));
+        left -= ImGui::GetStyle().ItemSpacing.x;
+    };
+
+    place(30.0f, 0.0f);
+    ImGui::BeginDisabled(zoom >= kLargestPageSize);
+    if (icon_button("zoom-in", 30.0f, false, tr("Larger pages")).clicked && zoom < kLargestPageSize)
+        pending = larger_page_size(zoom);
     ImGui::EndDisabled();
-    ImGui::SameLine();
+
+    const std::string percent = std::to_string(std::lround(zoom * 100.0f)) + "%";
+    place(ImGui::CalcTextSize(percent.c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x, 3.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
+    if (ImGui::Button((percent + "##combine-page-size-reset").c_str())) pending = 1.0f;
+    ImGui::PopStyleColor(2);
+    record_last_item(WidgetRole::Button, tr("Reset page size"));
+    if (ImGui::IsItemHovered()) hover_tooltip(tr("Reset page size"));
+
+    place(96.0f, 5.0f);
     float value = zoom;
     ImGui::SetNextItemWidth(96.0f);
-    const ImVec2 frame_at = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(frame_at.x, frame_at.y + 5.0f));
     {
         // The toolbar is of the field colour.
         const OutlinedFrames outline;
@@ -275,20 +293,12 @@ void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     percent_value.value = std::to_string(std::lround(value * 100.0f));
     record_last_item(WidgetRole::Slider, tr("Page size"), std::move(percent_value));
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Page size"));
-    ImGui::SameLine();
-    const std::string percent = std::to_string(std::lround(zoom * 100.0f)) + "%";
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, frame_at.y + 3.0f));
-    if (ImGui::Button((percent + "##combine-page-size-reset").c_str())) pending = 1.0f;
-    ImGui::PopStyleColor(2);
-    record_last_item(WidgetRole::Button, tr("Reset page size"));
-    if (ImGui::IsItemHovered()) hover_tooltip(tr("Reset page size"));
-    ImGui::SameLine();
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, frame_at.y));
-    ImGui::BeginDisabled(zoom >= kLargestPageSize);
-    if (icon_button("zoom-in", 30.0f, false, tr("Larger pages")).clicked && zoom < kLargestPageSize)
-        pending = larger_page_size(zoom);
+
+    place(30.0f, 0.0f);
+    ImGui::BeginDisabled(zoom <= kSmallestPageSize);
+    if (icon_button("zoom-out", 30.0f, false, tr("Smaller pages")).clicked &&
+        zoom > kSmallestPageSize)
+        pending = smaller_page_size(zoom);
     ImGui::EndDisabled();
 }
 

@@ -52,7 +52,8 @@ struct GridOutputs {
 // content coordinates (top, bottom).
 GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const GridInputs& inputs);
 
-// "Smaller pages", the slider with its percentage, "Larger pages".
+// "Smaller pages", the slider, its percentage and "Larger pages", laid out
+// from the right-hand edge of the area it is drawn in.
 void page_size_control(CombineFrame& frame, CombineGridState& grid);
 
 // Ctrl with Plus, =, Minus or 0: the next page size up or down, or 100%.

@@ -187,6 +187,37 @@ TEST_F(CombineGrid, ThePageSizeControlIsNamedForAssistiveTechnology) {
     }
 }
 
+// The page-size group ends at the toolbar's right-hand edge, on the row of
+// the view switch, Smaller to Larger from left to right.
+TEST_F(CombineGrid, ThePageSizeControlSitsFlushRightInTheToolbar) {
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+    const ImGuiWindow* view = nullptr;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        const std::string_view name(window->Name);
+        const std::size_t at = name.rfind("/combine-view_");
+        if (window->Active && at != std::string_view::npos &&
+            name.find('/', at + 1) == std::string_view::npos)
+            view = window;
+    }
+    ASSERT_NE(view, nullptr);
+    std::vector<WidgetRect> group;
+    for (const auto& [role, label] :
+         std::vector<std::pair<WidgetRole, const char*>>{{WidgetRole::Button, "Smaller pages"},
+                                                         {WidgetRole::Slider, "Page size"},
+                                                         {WidgetRole::Button, "Reset page size"},
+                                                         {WidgetRole::Button, "Larger pages"}}) {
+        const WidgetNode* node = shown.only(role, label);
+        ASSERT_NE(node, nullptr) << label;
+        group.push_back(node->bounds.value_or(WidgetRect{}));
+    }
+    EXPECT_NEAR(group.back().x1, view->ContentRegionRect.Max.x, 0.5);
+    for (std::size_t i = 1; i < group.size(); ++i) EXPECT_LT(group[i - 1].x1, group[i].x0) << i;
+    const WidgetNode* grid_view = shown.only(WidgetRole::Button, "Grid view");
+    ASSERT_NE(grid_view, nullptr);
+    EXPECT_NEAR(group.back().y0, grid_view->bounds->y0, 0.5) << "one toolbar row";
+}
+
 // Page-size steps in quick succession zoom around the card first under
 // the pointer, wherever the pointer goes meanwhile; after a pause the
 // card under the pointer is the one kept in place.

@@ -316,7 +316,17 @@ void show_combine_toolbar(CombineFrame& frame) {
         ImGui::EndDisabled();
         ImGui::SameLine();
         if (right_edge - ImGui::GetCursorScreenPos().x < 4.0f * 6.0f + 208.0f) ImGui::NewLine();
-        if (scope.grid.page_size_control) scope.grid.page_size_control(frame);
+        if (scope.grid.page_size_control) {
+            // An area to the row's right-hand edge, which the control fills
+            // from that edge leftwards.
+            const float width = std::max(right_edge - ImGui::GetCursorScreenPos().x, 1.0f);
+            if (ImGui::BeginChild("combine-page-size", ImVec2(width, kToolbarButton), false,
+                                  ImGuiWindowFlags_NoScrollbar |
+                                      ImGuiWindowFlags_NoScrollWithMouse |
+                                      ImGuiWindowFlags_NoBackground))
+                scope.grid.page_size_control(frame);
+            ImGui::EndChild();
+        }
     }
     ImGui::PopStyleVar();
 }
