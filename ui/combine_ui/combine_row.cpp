@@ -150,10 +150,10 @@ void show_combine_pages_cell(CombineFrame& frame, std::size_t row) {
     const PageSelection* selection =
         row < frame.page_selections.size() ? &frame.page_selections[row] : nullptr;
     const bool refused = selection && !*selection;
-    centre_in_row(std::max(28.0f, ImGui::GetFontSize() + 12.0f));
+    centre_in_row(std::max(30.0f, ImGui::GetFontSize() + 12.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(10.0f, std::max(6.0f, (28.0f - ImGui::GetFontSize()) / 2.0f)));
+                        ImVec2(10.0f, std::max(6.0f, (30.0f - ImGui::GetFontSize()) / 2.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::SetNextItemWidth(88.0f);
     ImGui::BeginDisabled(entry.problem.has_value() || frame.scope.combine.job.has_value());

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
+
 #include "ui/app/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/combine_list.hpp"
@@ -287,6 +290,42 @@ TEST_F(CombineTable, HeadingsAreButtonsNamedWithTheirSortDirection) {
             EXPECT_TRUE(heading->clickable) << name;
         }
     }
+}
+
+TEST_F(CombineTable, PagesBoxesAreAtLeastThirtyPointsHighInTheirRow) {
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+    std::size_t boxes = 0;
+    for (const auto& [id, node] : shown.tree.nodes) {
+        if (node.role != WidgetRole::TextInput || !node.bounds) continue;
+        ++boxes;
+        EXPECT_GE(node.bounds->y1 - node.bounds->y0, 30.0);
+        EXPECT_LE(node.bounds->y1 - node.bounds->y0, 32.0) << "inside the 32-point row";
+    }
+    EXPECT_EQ(boxes, app.combine.combine_files.size());
+}
+
+// "{n} selected" stands 6 points after the view switch.
+TEST_F(CombineTable, TheSelectionCountFollowsTheViewSwitchAfterSixPoints) {
+    select("bd");
+    frame();
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+    const WidgetNode* list_view = shown.only(WidgetRole::Button, "List view");
+    ASSERT_NE(list_view, nullptr);
+    const WidgetRect button = *list_view->bounds;
+    // The toolbar draws nothing else right of the switch in list view: past
+    // the button's own soft edge, the leftmost glyph there is the count's.
+    const ImGuiWindow* view = ImGui::FindWindowByID(static_cast<ImGuiID>(list_view->window));
+    ASSERT_NE(view, nullptr);
+    float first_glyph = FLT_MAX;
+    for (const ImDrawVert& vertex : view->DrawList->VtxBuffer) {
+        if (vertex.pos.y >= button.y0 && vertex.pos.y <= button.y1 &&
+            vertex.pos.x > button.x1 + 2.0)
+            first_glyph = std::min(first_glyph, vertex.pos.x);
+    }
+    ASSERT_TRUE(logged.find("2 selected") != std::string::npos) << logged;
+    EXPECT_NEAR(first_glyph - button.x1, 6.0, 1.5);
 }
 
 TEST_F(CombineTable, FramesWithoutAResizeStoreNoWidths) {

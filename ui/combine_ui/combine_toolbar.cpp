@@ -290,7 +290,7 @@ void show_combine_toolbar(CombineFrame& frame) {
     if (icon_button("list", kToolbarButton, scope.view_mode == 1, tr("List view")).clicked)
         scope.view_mode = 1;
     if (frame.selected_count >= 2) {
-        ImGui::SameLine(0.0f, 12.0f);
+        ImGui::SameLine(0.0f, 6.0f);
         ImGui::AlignTextToFramePadding();
         combine_label(
             fill_placeholders(tr("{n} selected"), {{"n", std::to_string(frame.selected_count)}}),
