@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
@@ -209,6 +211,10 @@ TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
     EXPECT_EQ(app.documents.tabs[1].view.page_count, 3u);
     EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_TRUE(app.opening.pending_opens.empty());
+    // The worker asks for the frame just after its answer is ready.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (shell.context().repaint_requests() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     EXPECT_GT(shell.context().repaint_requests(), 0u) << "each answer asks for a frame";
 }
 
