@@ -65,6 +65,30 @@ TEST(WebLinks, FoundAddressesBecomeLinksAndAreNotOfferedAgain) {
     EXPECT_TRUE(detect_web_links(engine, 99).empty());
 }
 
+// The job is a copy: the search reads the session as it was when it was
+// taken, reports each page and stops when the progress says so.
+TEST(WebLinks, AJobIsSearchedAsTakenPageByPageUntilStopped) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(address_pages()));
+    const WebLinkJob job = web_link_job(*find_session(engine, id));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::CreateLinks{detect_web_links(engine, id), {}}));
+    ASSERT_TRUE(detect_web_links(engine, id).empty());
+
+    std::vector<std::pair<std::size_t, std::size_t>> reported;
+    const auto all = find_web_links(job, [&](std::size_t done, std::size_t total) {
+        reported.emplace_back(done, total);
+        return true;
+    });
+    EXPECT_EQ(all.size(), 3u) << "the links made since are not in the job";
+    EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {1, 2}, {2, 2}}));
+
+    const auto first_page = find_web_links(job, [](std::size_t done, std::size_t) {
+        return done < 1;
+    });
+    ASSERT_EQ(first_page.size(), 2u);
+    EXPECT_EQ(first_page[1].page, 0u);
+}
+
 TEST(LinkEdits, AddChangeDeleteAndRemoveUnderTheirLabels) {
     Engine engine;
     const DocumentId id = testing::open_in(engine, testing::shared(address_pages()));

@@ -82,18 +82,21 @@ const std::vector<annot::LinkInfo>& session_links(Session& session) {
     return *session.cached_links;
 }
 
-std::vector<WebLinkCandidate> detect_web_links(Engine& engine, DocumentId id) {
+WebLinkJob web_link_job(Session& session) {
+    return {session.file_bytes, session.password, session.structure.inspected.pages,
+            session_links(session)};
+}
+
+std::vector<WebLinkCandidate> find_web_links(const WebLinkJob& job,
+                                             const WebLinkProgress& progress) {
     std::vector<WebLinkCandidate> candidates;
-    Session* session = find_session(engine, id);
-    if (!session) return candidates;
     render::RenderOptions options;
-    if (session->password) {
-        options.password = std::make_shared<const std::string>(*session->password);
-    }
-    render::PageRenderer renderer = render::new_page_renderer(
-        session->file_bytes, std::move(options), &text::read_request_text);
-    const std::vector<inspect::SummaryPage>& pages = session->structure.inspected.pages;
+    if (job.password) options.password = std::make_shared<const std::string>(*job.password);
+    render::PageRenderer renderer =
+        render::new_page_renderer(job.file_bytes, std::move(options), &text::read_request_text);
+    const std::vector<inspect::SummaryPage>& pages = job.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (progress && !progress(p, pages.size())) return candidates;
         render::RenderRequest request;
         request.page = p;
         request.want_text = true;
@@ -108,12 +111,19 @@ std::vector<WebLinkCandidate> detect_web_links(Engine& engine, DocumentId id) {
             for (const text::TextRect& r :
                  text::text_range_rects(page_text, range->first, range->second + 1)) {
                 const Rect box = bounding_box(inspect::view_rect_to_quad(pages[p], r));
-                if (!overlaps_link(box, session_links(*session), p)) candidate.rects.push_back(box);
+                if (!overlaps_link(box, job.links, p)) candidate.rects.push_back(box);
             }
             if (!candidate.rects.empty()) candidates.push_back(std::move(candidate));
         }
     }
+    if (progress) progress(pages.size(), pages.size());
     return candidates;
+}
+
+std::vector<WebLinkCandidate> detect_web_links(Engine& engine, DocumentId id) {
+    Session* session = find_session(engine, id);
+    if (!session) return {};
+    return find_web_links(web_link_job(*session));
 }
 
 }  // namespace ts::engine
