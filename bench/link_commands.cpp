@@ -45,6 +45,8 @@ void BM_CreateLinksFromUrls(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ui::App app = ui::default_app();
+        // The search runs in the command, as headless runs have it.
+        app.synchronous_work = true;
         const auto opened = engine::open_session_guarded(
             app.documents.engine, "report.pdf", std::nullopt,
             cos::share_bytes(cos::Bytes(text_file().begin(), text_file().end())), std::nullopt);

@@ -20,6 +20,7 @@
 #include "ui/files/file_transfers.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
+#include "ui/links/web_link_search.hpp"
 #include "ui/local_ai/assistant_state.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/ocr_ui/ocr_runs.hpp"
@@ -64,6 +65,7 @@ struct App {
     Panels panels;
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
     std::optional<CompareJob> compare_job;         // the comparison running
+    WebLinkSearch web_link_search;                 // for "Create links from URLs"
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

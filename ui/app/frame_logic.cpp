@@ -15,6 +15,7 @@
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
+#include "ui/app/link_commands.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/optimize_commands.hpp"
@@ -116,6 +117,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_optimization(app);
     poll_action_run(app);
     poll_comparison(app);
+    poll_web_link_search(app);
 }
 
 void step_picks(App& app, ShellContext&) {

@@ -1,9 +1,13 @@
 // Links written to files: the dialog's web and page links as saved, links
-// made from the addresses in the text, and all links removed and brought
-// back with one undo. The saved files are read by qpdf and mutool.
+// made from the addresses in the text (found on a worker while the frames go
+// on), and all links removed and brought back with one undo. The saved
+// files are read by qpdf and mutool.
 #include "ui/app/link_commands.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "cos/testing/save_oracle.hpp"
 #include "engine/save_session.hpp"
@@ -13,6 +17,8 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/worker_gate.hpp"
+#include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 namespace {
@@ -56,6 +62,23 @@ struct LinkCommands : ::testing::Test {
         app.documents.active_tab = 0;
     }
     engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
+    // Waits for the running search to end, then takes it as a frame does.
+    void finish_search() {
+        if (app.web_link_search.running) app.web_link_search.running->run.thread.join();
+        poll_web_link_search(app);
+    }
+    void create_links() {
+        create_links_from_urls(app);
+        finish_search();
+    }
+    // The searches wait at the gate before they read the pages.
+    void hold_searches_at(WorkerGate& gate) {
+        app.web_link_search.finder = [&gate](const engine::WebLinkJob& job,
+                                             const engine::WebLinkProgress& progress) {
+            gate.pass();
+            return engine::find_web_links(job, progress);
+        };
+    }
     std::size_t links() { return engine::session_links(session()).size(); }
     // The saved file's text as qpdf writes it in JSON, after mutool has read it.
     std::string saved_json() {
@@ -100,7 +123,7 @@ TEST_F(LinkCommands, TheDialogsWebAndPageLinksAsSaved) {
 
 TEST_F(LinkCommands, AddressesInTheTextAreLinkedOnce) {
     open(addresses_pdf());
-    create_links_from_urls(app);
+    create_links();
     EXPECT_EQ(app.notice.notice, "Created 3 links");
     EXPECT_EQ(links(), 3u);
     ASSERT_EQ(session().undo.size(), 1u);
@@ -110,7 +133,7 @@ TEST_F(LinkCommands, AddressesInTheTextAreLinkedOnce) {
     EXPECT_NE(json.find("https://one.example.org/a"), std::string::npos) << json;
     EXPECT_NE(json.find("mailto:someone@example.org"), std::string::npos) << json;
 
-    create_links_from_urls(app);
+    create_links();
     EXPECT_EQ(app.notice.notice, "No unlinked web addresses were found in the text");
     EXPECT_EQ(links(), 3u);
     EXPECT_EQ(session().undo.size(), 1u) << "no second step";
@@ -119,9 +142,78 @@ TEST_F(LinkCommands, AddressesInTheTextAreLinkedOnce) {
 TEST_F(LinkCommands, OneAddressIsCountedInTheSingular) {
     open(render::fixtures::make_pdf({{"/MediaBox [0 0 400 300]", engine::testing::kHelvetica,
                                       "BT /F1 12 Tf 20 250 Td (https://example.org) Tj ET"}}));
-    create_links_from_urls(app);
+    create_links();
     EXPECT_EQ(app.notice.notice, "Created 1 link");
     EXPECT_EQ(session().undo.back().label.text, "Create link");
+}
+
+TEST_F(LinkCommands, TheAddressesAreFoundOnAWorkerWhileTheFramesGoOn) {
+    using namespace std::chrono_literals;
+    WorkerGate gate;
+    const ReleaseAtEnd release{gate};
+    hold_searches_at(gate);
+    open(addresses_pdf());
+    frames.start();
+    create_links_from_urls(app);
+    const auto searcher = gate.reached_by(60s);
+    ASSERT_TRUE(searcher.has_value());
+    EXPECT_NE(*searcher, std::this_thread::get_id());
+
+    frames.frame();
+    const std::optional<ProgressNotice> shown = web_link_search_notice(app.web_link_search);
+    ASSERT_TRUE(shown.has_value()) << "a progress box while the pages are read";
+    EXPECT_EQ(shown->message, "Finding web addresses… page 1 of 2");
+    EXPECT_TRUE(shown->cancellable);
+    EXPECT_TRUE(session().undo.empty()) << "nothing is added before the search ends";
+
+    gate.release();
+    finish_search();
+    EXPECT_EQ(app.notice.notice, "Created 3 links");
+    EXPECT_EQ(links(), 3u);
+    ASSERT_EQ(session().undo.size(), 1u) << "one step";
+    EXPECT_EQ(session().undo.back().label.text, "Create links");
+    EXPECT_FALSE(web_link_search_notice(app.web_link_search));
+}
+
+TEST_F(LinkCommands, ADocumentChangedDuringTheSearchIsSearchedAgain) {
+    using namespace std::chrono_literals;
+    WorkerGate gate;
+    const ReleaseAtEnd release{gate};
+    hold_searches_at(gate);
+    open(addresses_pdf());
+    create_links_from_urls(app);
+    ASSERT_TRUE(gate.reached_by(60s).has_value());
+    // Meanwhile the first address becomes a link by another step.
+    std::vector<engine::WebLinkCandidate> first = engine::detect_web_links(app.documents.engine, id);
+    first.resize(1);
+    ASSERT_TRUE(apply_edit(edit_scope(app),
+                           engine::edits::CreateLinks{first, LinkDialogState{}.appearance}));
+
+    gate.release();
+    finish_search();
+    EXPECT_EQ(session().undo.size(), 1u) << "the stale addresses are not linked";
+    ASSERT_TRUE(app.web_link_search.running) << "searched again";
+    finish_search();
+    EXPECT_EQ(app.notice.notice, "Created 2 links");
+    EXPECT_EQ(links(), 3u) << "no second link over the first address";
+    EXPECT_EQ(session().undo.size(), 2u);
+}
+
+TEST_F(LinkCommands, ACancelledSearchLinksNothing) {
+    using namespace std::chrono_literals;
+    WorkerGate gate;
+    const ReleaseAtEnd release{gate};
+    hold_searches_at(gate);
+    open(addresses_pdf());
+    create_links_from_urls(app);
+    ASSERT_TRUE(gate.reached_by(60s).has_value());
+    request_optimization_cancel(web_link_search_cancel(app.web_link_search));
+    gate.release();
+    finish_search();
+    EXPECT_EQ(links(), 0u);
+    EXPECT_TRUE(session().undo.empty());
+    EXPECT_FALSE(app.web_link_search.running);
+    EXPECT_FALSE(app.web_link_search.finished);
 }
 
 TEST_F(LinkCommands, RemoveAllLinksIsOneStepThatUndoBringsBack) {
@@ -132,7 +224,7 @@ TEST_F(LinkCommands, RemoveAllLinksIsOneStepThatUndoBringsBack) {
 
     frames.app.documents.tabs.clear();
     open(addresses_pdf());
-    create_links_from_urls(app);
+    create_links();
     ASSERT_EQ(links(), 3u);
     remove_links(app);
     EXPECT_EQ(app.notice.notice, "Removed 3 links") << "counted before the removal";
