@@ -199,6 +199,29 @@ TEST_F(LinkCommands, ADocumentChangedDuringTheSearchIsSearchedAgain) {
     EXPECT_EQ(session().undo.size(), 2u);
 }
 
+TEST_F(LinkCommands, AddressesFoundWhileAnotherTabIsActiveWaitForTheirOwn) {
+    using namespace std::chrono_literals;
+    WorkerGate gate;
+    const ReleaseAtEnd release{gate};
+    hold_searches_at(gate);
+    open(addresses_pdf());
+    const engine::DocumentId searched = id;
+    create_links_from_urls(app);
+    ASSERT_TRUE(gate.reached_by(60s).has_value());
+    open(engine::testing::text_pages(1));
+    app.documents.active_tab = 1;
+
+    gate.release();
+    finish_search();
+    EXPECT_TRUE(session().undo.empty()) << "not linked into the tab shown";
+    id = searched;
+    EXPECT_TRUE(session().undo.empty());
+    app.documents.active_tab = 0;
+    poll_web_link_search(app);
+    EXPECT_EQ(app.notice.notice, "Created 3 links");
+    EXPECT_EQ(links(), 3u);
+}
+
 TEST_F(LinkCommands, ACancelledSearchLinksNothing) {
     using namespace std::chrono_literals;
     WorkerGate gate;
