@@ -65,9 +65,9 @@ void poll_web_link_search(App& app) {
         search.finished.reset();
         return;
     }
-    const bool edit_running =
-        app.editing.running_edit && app.editing.running_edit->document == session->id;
-    if (session->edit_count != search.finished->edit_count || edit_running) {
+    // An edit of the document still running decides first.
+    if (app.editing.running_edit && app.editing.running_edit->document == session->id) return;
+    if (session->edit_count != search.finished->edit_count) {
         // The addresses were found in a state the document has left: they
         // are looked for again in the document as it is now.
         start_search(app, *session);
