@@ -238,7 +238,10 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                              theme_palette(imgui));
             return;
         case Dialog::PdfA:
-            pdfa_body(app.documents, app.dialogs.tool_dialogs.pdfa, outcome, theme_palette(imgui));
+            pdfa_body(app.documents, app.dialogs.tool_dialogs.pdfa,
+                      {app.notice, repaint_from_worker(context.weak_from_this()),
+                       app.synchronous_work},
+                      outcome, theme_palette(imgui));
             return;
         case Dialog::SummarizeComments:
             summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));

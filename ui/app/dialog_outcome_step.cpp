@@ -48,6 +48,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/page_geometry.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/widgets/notice.hpp"
@@ -261,10 +262,21 @@ void apply_document_js_edit(App& app, engine::edits::SetDocumentJavaScript edit)
     apply_edit(edit_scope(app), std::move(edit));
 }
 
+// The verdict is the converted document's: its check starts once the edit
+// has landed, and a refused or cancelled conversion has none.
 void convert_to_pdfa(App& app) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
     PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
-    if (!apply_edit(edit_scope(app), engine::edits::SaveAsPdfA{state.level == 1})) return;
-    verify_converted_pdfa(app.documents, state, app.notice);
+    apply_edit(edit_scope(app), engine::edits::SaveAsPdfA{state.level == 1},
+               [&state, document = tab->document_id,
+                synchronous = app.synchronous_work](const EditScope& landed) {
+                   const DocumentTab* shown = active_document_tab(landed.documents);
+                   if (!shown || shown->document_id != document) return;
+                   verify_pdfa(landed.documents, state,
+                               {landed.notice, repaint_from_worker(landed.shell), synchronous},
+                               true);
+               });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
@@ -237,7 +238,7 @@ bool document_scripts(App& app, const TargetPages&) {
 }
 
 bool pdfa(App& app, const TargetPages&) {
-    app.dialogs.tool_dialogs.pdfa.findings.reset();
+    forget_pdfa_findings(app.dialogs.tool_dialogs.pdfa);
     app.requests.dialog = DialogKind{Dialog::PdfA, 0};
     return true;
 }

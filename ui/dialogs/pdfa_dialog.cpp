@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
-#include "preflight/pdfa_check.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -14,6 +14,7 @@
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
 
@@ -71,6 +72,12 @@ void pdfa_findings_view(const PdfaDialogState& state, const ThemePalette& palett
     InsetFrame frame("pdfa-findings", palette, 260.0f, 120.0f);
     if (!frame.visible()) return;
     const std::string level(pdfa_level_name(state.level));
+    if (state.check) {
+        spinner();
+        ImGui::SameLine();
+        card_label(tr("Checking the document…"), kText, palette.text_primary);
+        return;
+    }
     if (!state.findings) {
         card_text(tr("Verify to see what the document needs."), kText, palette.text_secondary);
         return;
@@ -95,6 +102,41 @@ void pdfa_findings_view(const PdfaDialogState& state, const ThemePalette& palett
     }
 }
 
+void show_converted_notice(const std::vector<preflight::PdfaFinding>& findings,
+                           std::uint8_t level_byte, NoticeState& notice) {
+    const std::string level(pdfa_level_name(level_byte));
+    if (findings.empty()) {
+        set_notice_text(notice,
+                        fill_placeholders(tr("The document now conforms to {level}; save it "
+                                             "to keep the changes"),
+                                          {{"level", level}}));
+        return;
+    }
+    // The conversion leaves the identification out while anything else
+    // remains: that finding follows from the others and is not counted.
+    const auto remaining = static_cast<std::size_t>(
+        std::ranges::count_if(findings, [](const preflight::PdfaFinding& finding) {
+            return finding.template_text != preflight::kUnidentifiedTemplate;
+        }));
+    if (remaining <= 1) {
+        set_notice_text(notice,
+                        fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
+                                             "so the file does not claim {level}"),
+                                          {{"level", level}}));
+    } else {
+        set_notice_text(notice,
+                        fill_placeholders(tr("Fixed what could be fixed; {n} problems remain, "
+                                             "so the file does not claim {level}"),
+                                          {{"n", std::to_string(remaining)}, {"level", level}}));
+    }
+}
+
+void show_findings(PdfaDialogState& state, std::vector<preflight::PdfaFinding> findings,
+                   bool after_conversion, NoticeState& notice) {
+    if (after_conversion) show_converted_notice(findings, state.level, notice);
+    state.findings = std::move(findings);
+}
+
 }  // namespace
 
 std::string_view pdfa_level_name(std::uint8_t level) {
@@ -112,50 +154,57 @@ std::string declared_conformance_text(const preflight::DeclaredConformance& decl
     return joined(shown);
 }
 
-void verify_pdfa(const Documents& documents, PdfaDialogState& state) {
+void verify_pdfa(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
+                 bool after_conversion) {
     if (active_document_tab(documents) == nullptr) return;
-    const engine::Session* session = active_session(documents);
-    state.findings.emplace();
-    if (session != nullptr && session->document) {
-        *state.findings =
-            preflight::check_pdfa(*session->document, state.level == 1 ? preflight::PdfaLevel::A3b
-                                                                       : preflight::PdfaLevel::A2b);
-    }
     state.notes.clear();
-}
-
-void verify_converted_pdfa(const Documents& documents, PdfaDialogState& state,
-                           NoticeState& notice) {
-    verify_pdfa(documents, state);
-    const std::string level(pdfa_level_name(state.level));
-    if (!state.findings || state.findings->empty()) {
-        set_notice_text(notice,
-                        fill_placeholders(tr("The document now conforms to {level}; save it "
-                                             "to keep the changes"),
-                                          {{"level", level}}));
+    const engine::Session* session = active_session(documents);
+    if (session == nullptr || !session->document) {
+        forget_pdfa_findings(state);
+        show_findings(state, {}, after_conversion, work.notice);
         return;
     }
-    // The conversion leaves the identification out while anything else
-    // remains: that finding follows from the others and is not counted.
-    const auto remaining = static_cast<std::size_t>(
-        std::ranges::count_if(*state.findings, [](const preflight::PdfaFinding& finding) {
-            return finding.template_text != preflight::kUnidentifiedTemplate;
-        }));
-    if (remaining <= 1) {
-        set_notice_text(notice,
-                        fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
-                                             "so the file does not claim {level}"),
-                                          {{"level", level}}));
+    const PdfaCheckFor checked{session->id, session->edit_count, state.level};
+    if (state.check && state.check->checked == checked) {
+        state.check->after_conversion |= after_conversion;
     } else {
-        set_notice_text(notice,
-                        fill_placeholders(tr("Fixed what could be fixed; {n} problems remain, "
-                                             "so the file does not claim {level}"),
-                                          {{"n", std::to_string(remaining)}, {"level", level}}));
+        forget_pdfa_findings(state);
+        state.check.emplace(checked, after_conversion,
+                            start_pdfa_check(state.check_body, *session->document, state.level,
+                                             work.wake));
     }
+    if (work.synchronous && state.check->run.thread.joinable()) state.check->run.thread.join();
+    if (work.synchronous) take_pdfa_check(documents, state, work.notice);
 }
 
-void pdfa_body(const Documents& documents, PdfaDialogState& state, DialogOutcome& outcome,
-               const ThemePalette& palette) {
+void take_pdfa_check(const Documents& documents, PdfaDialogState& state, NoticeState& notice) {
+    reap_pdfa_checks(state.dropped_checks);
+    if (!state.check) return;
+    auto ended = take_tool_run_state(state.check->run);
+    if (!ended.result) return;
+    const PdfaCheckFor checked = state.check->checked;
+    const bool after_conversion = state.check->after_conversion;
+    state.check.reset();
+    const engine::Session* session = active_session(documents);
+    if (session == nullptr ||
+        PdfaCheckFor{session->id, session->edit_count, state.level} != checked)
+        return;
+    if (!*ended.result) {
+        state.findings.reset();  // a check that failed verified nothing
+        return;
+    }
+    show_findings(state, std::move(**ended.result), after_conversion, notice);
+}
+
+void forget_pdfa_findings(PdfaDialogState& state) {
+    state.findings.reset();
+    // Its thread cannot be stopped midway: it ends unseen.
+    if (state.check) state.dropped_checks.push_back(std::move(state.check->run));
+    state.check.reset();
+}
+
+void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
+               DialogOutcome& outcome, const ThemePalette& palette) {
     card_text("PDF/A", semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     const preflight::DeclaredConformance& declared = declared_of(documents, state);
@@ -171,13 +220,14 @@ void pdfa_body(const Documents& documents, PdfaDialogState& state, DialogOutcome
     vertical_gap(6.0f);
     const std::uint8_t level = state.level;
     pdfa_level_row(state.level);
-    if (state.level != level) state.findings.reset();
+    if (state.level != level) forget_pdfa_findings(state);
+    take_pdfa_check(documents, state, work.notice);
     vertical_gap(6.0f);
     pdfa_findings_view(state, palette);
     vertical_gap(10.0f);
     constexpr std::array<std::string_view, 2> kFurther{"Verify", "Close"};
     const std::optional<std::string_view> clicked = footer_button_row("Save as PDF/A", kFurther);
-    if (clicked == "Verify") verify_pdfa(documents, state);
+    if (clicked == "Verify") verify_pdfa(documents, state, work);
     if (clicked == "Save as PDF/A") outcome.pdfa_convert_confirmed = true;
     if (clicked == "Close") outcome.close_requested = true;
 }

@@ -2,6 +2,7 @@
 // The PDF/A dialog: what the active document declares, the level to aim
 // for, verifying against it and converting to it (one undoable edit).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 
 #include "engine/engine.hpp"
 #include "preflight/declared_conformance.hpp"
+#include "preflight/pdfa_check.hpp"
 #include "preflight/pdfa_finding.hpp"
+#include "ui/dialogs/pdfa_check_run.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
@@ -26,6 +29,16 @@ struct PdfaDialogState {
     // Read again only when the document or its edit counter changes.
     preflight::DeclaredConformance declared;
     std::optional<std::pair<engine::DocumentId, std::uint64_t>> declared_for;
+    std::optional<PdfaCheck> check;            // while a verification runs
+    std::vector<PdfaCheckRun> dropped_checks;  // no longer wanted, not yet ended
+    PdfaCheckBody check_body = preflight::check_pdfa;
+};
+
+// What a verification needs of the App.
+struct PdfaWork {
+    NoticeState& notice;
+    std::function<void()> wake;  // a frame, asked for from the worker
+    bool synchronous = false;    // the frame waits for the check (headless runs, tests)
 };
 
 // "PDF/A-2b" or "PDF/A-3b".
@@ -35,16 +48,23 @@ std::string_view pdfa_level_name(std::uint8_t level);
 // part, joined with ", "; empty when nothing is declared.
 std::string declared_conformance_text(const preflight::DeclaredConformance& declared);
 
-// With a document tab: the findings of the active document at the level
-// (none listed without an editable document); the notes are emptied.
-void verify_pdfa(const Documents& documents, PdfaDialogState& state);
-// After the conversion edit at the level: a verification and the notice of
-// what remains.
-void verify_converted_pdfa(const Documents& documents, PdfaDialogState& state, NoticeState& notice);
+// With a document tab: starts the check of the active document at the level
+// (without an editable document the findings are an empty list at once);
+// the notes are emptied. After the conversion edit the findings come with
+// the notice of what remains.
+void verify_pdfa(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
+                 bool after_conversion = false);
+
+// Each frame: takes in the check that has ended. Its findings are shown only
+// while the active document, its edits and the level are those it checked.
+void take_pdfa_check(const Documents& documents, PdfaDialogState& state, NoticeState& notice);
+
+// Unverified again; a check still running is no longer wanted.
+void forget_pdfa_findings(PdfaDialogState& state);
 
 // "Save as PDF/A" only records the choice; the outcome step runs the
 // conversion edit (a refused edit stops after the refusal's notice).
-void pdfa_body(const Documents& documents, PdfaDialogState& state, DialogOutcome& outcome,
-               const ThemePalette& palette);
+void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
+               DialogOutcome& outcome, const ThemePalette& palette);
 
 }  // namespace ts::ui
