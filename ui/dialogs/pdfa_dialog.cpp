@@ -173,8 +173,10 @@ void verify_pdfa(const Documents& documents, PdfaDialogState& state, const PdfaW
                             start_pdfa_check(state.check_body, *session->document, state.level,
                                              work.wake));
     }
-    if (work.synchronous && state.check->run.thread.joinable()) state.check->run.thread.join();
-    if (work.synchronous) take_pdfa_check(documents, state, work.notice);
+    if (work.synchronous) {
+        if (state.check->run.thread.joinable()) state.check->run.thread.join();
+        take_pdfa_check(documents, state, work.notice);
+    }
 }
 
 void take_pdfa_check(const Documents& documents, PdfaDialogState& state, NoticeState& notice) {

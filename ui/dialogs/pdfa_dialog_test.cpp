@@ -1,12 +1,18 @@
 // The PDF/A dialog: the declared conformance as shown, and in real frames
 // verifying a plain file, converting it, saving, and what qpdf and a new
-// verification say of the saved file.
+// verification say of the saved file; the check on its worker and the
+// verdict after a conversion that outlives its frame.
 #include "ui/dialogs/pdfa_dialog.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cos/testing/pdf_builder.hpp"
@@ -18,9 +24,11 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/command_output.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -57,6 +65,24 @@ struct PdfaFrames : AppFrames {
                                       std::string(tr("Close"))};
         const RowButton row[] = {{labels[0], true}, {labels[1]}, {labels[2]}};
         testing::click_at(*this, testing::row_button_centre(*this, "dialog", row, index));
+    }
+    // From here on the checks run on their worker, each held at `gate`.
+    void hold_checks(const std::shared_ptr<WorkerGate>& gate) {
+        app.synchronous_work = false;
+        state.check_body = [gate](const cos::Document& document, preflight::PdfaLevel level) {
+            gate->pass();
+            return preflight::check_pdfa(document, level);
+        };
+    }
+    // Frames until `done` (at most 60 s).
+    bool frames_until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 };
 
@@ -181,6 +207,88 @@ TEST(PdfaDialog, ARefusedConversionKeepsTheFindingsAndSetsNoNotice) {
     EXPECT_NE(frames.app.notice.notice.value_or(""),
               "The document now conforms to PDF/A-2b; "
               "save it to keep the changes");
+}
+
+TEST(PdfaDialog, VerifyShowsThatItIsCheckingWhileTheWorkerChecks) {
+    TestFolder folder;
+    PdfaFrames frames;
+    frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    frames.hold_checks(gate);
+    frames.click(1);
+    const auto worker = gate->reached_by(std::chrono::seconds(60));
+    ASSERT_TRUE(worker);
+    EXPECT_NE(*worker, std::this_thread::get_id()) << "the check ran in the frame";
+    for (int i = 0; i < 3; ++i) frames.frame();
+    EXPECT_TRUE(frames.state.check) << "the dialog shows that it is checking";
+    EXPECT_FALSE(frames.state.findings);
+
+    gate->release();
+    ASSERT_TRUE(frames.frames_until([&] { return !frames.state.check; }));
+    ASSERT_TRUE(frames.state.findings);
+    EXPECT_FALSE(frames.state.findings->empty()) << "a plain file does not conform";
+}
+
+TEST(PdfaDialog, FindingsOfADocumentChangedDuringTheCheckAreNotShown) {
+    TestFolder folder;
+    PdfaFrames frames;
+    frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    frames.hold_checks(gate);
+    frames.click(1);
+    ASSERT_TRUE(gate->reached_by(std::chrono::seconds(60)));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::SaveAsPdfA{false}));
+
+    gate->release();
+    ASSERT_TRUE(frames.frames_until([&] { return !frames.state.check; }));
+    EXPECT_FALSE(frames.state.findings) << "the findings were those of the unconverted file";
+}
+
+TEST(PdfaDialog, TheVerdictAfterSaveAsPdfAWaitsForTheConversionToLand) {
+    TestFolder folder;
+    PdfaFrames frames;
+    frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    frames.hold_checks(gate);
+    gate->release();
+    testing::HeldEdits held(frames.app);
+    frames.click(0);
+    ASSERT_TRUE(held.running());
+    for (int i = 0; i < 3; ++i) frames.frame();
+    EXPECT_FALSE(frames.state.findings) << "no verdict before the conversion has landed";
+    EXPECT_FALSE(frames.state.check);
+
+    held.finish();
+    ASSERT_TRUE(frames.frames_until([&] { return !frames.state.check; }));
+    ASSERT_TRUE(frames.state.findings);
+    EXPECT_TRUE(frames.state.findings->empty()) << "the converted document's verdict";
+    EXPECT_EQ(frames.app.notice.notice,
+              "The document now conforms to PDF/A-2b; save it to keep the changes");
+}
+
+TEST(PdfaDialog, ACancelledConversionShowsNoVerdict) {
+    TestFolder folder;
+    PdfaFrames frames;
+    frames.open(testing::write_pdf(folder.path() / "plain.pdf", 2));
+    testing::HeldEdits held(frames.app);
+    frames.click(0);
+    ASSERT_TRUE(held.running());
+    {
+        OptimizationCancel& cancel = frames.app.editing.running_edit->work->cancel_button;
+        const std::lock_guard lock(cancel.mutex);
+        cancel.cancel_requested = true;
+    }
+    frames.frame();
+    EXPECT_FALSE(held.running());
+    held.finish();
+    ASSERT_TRUE(frames.frames_until([&] { return frames.app.editing.cancelled_edits.empty(); }));
+    EXPECT_FALSE(frames.state.findings);
+    EXPECT_FALSE(frames.state.check);
+    EXPECT_EQ(frames.app.notice.notice,
+              "Save as PDF/A-2b was cancelled; the document is unchanged");
 }
 
 }  // namespace
