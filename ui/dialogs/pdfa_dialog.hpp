@@ -12,8 +12,8 @@
 #include "preflight/declared_conformance.hpp"
 #include "preflight/pdfa_check.hpp"
 #include "preflight/pdfa_finding.hpp"
-#include "ui/dialogs/pdfa_check_run.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/pdfa_check_run.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
 
