@@ -1,6 +1,7 @@
 // The autosave and the start-up offer of a running App: snapshots follow the
-// session's bytes, fail and heal, go with saves, closes and a clean quit,
-// and a large document comes back through the recovery prompt's Recover.
+// session's bytes, are written off the interface thread, fail and heal, go
+// with saves, closes and a clean quit (also while one is being written), and
+// a large document comes back through the recovery prompt's Recover.
 #include "ui/recovery/recovery_app.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/app/frame_polls.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
@@ -20,6 +22,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -52,6 +55,17 @@ struct Autosave : ::testing::Test {
         return apply_edit(edit_scope(app),
                           engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}});
     }
+    // Until the writer has done what it was handed (at most 60 s).
+    bool written() {
+        return take_results_until(app, [&] { return !app.recovery.writer->busy(); });
+    }
+    void autosave() {
+        autosave_dirty_documents(app.recovery, app.documents.engine);
+        ASSERT_TRUE(written());
+    }
+    void hold_writes(WorkerGate& gate) {
+        app.recovery.writer->write_hook = [&gate] { gate.pass(); };
+    }
     fs::path snapshot(std::string_view extension) {
         return recovery /
                (app.recovery.keys.at(app.documents.tabs[0].document_id) + std::string(extension));
@@ -60,11 +74,11 @@ struct Autosave : ::testing::Test {
 
 TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     testing::LogLines log;
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     EXPECT_TRUE(app.recovery.keys.empty()) << "an unchanged document is not written";
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     ASSERT_EQ(app.recovery.keys.size(), 1u);
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
     const auto meta = recovery_meta_from_json([&] {
@@ -81,25 +95,25 @@ TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     EXPECT_TRUE(written[0].starts_with("info tessolan::recovery: ")) << written[0];
 
     fs::remove(snapshot(".pdf"));
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     EXPECT_FALSE(fs::exists(snapshot(".pdf"))) << "no rewrite without a change";
 
     const std::string key = app.recovery.keys.begin()->second;
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     EXPECT_EQ(app.recovery.keys.begin()->second, key) << "later changes keep the key";
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
 }
 
 TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     const fs::path lock = recovery / *app.recovery.store->lock_name();
     fs::rename(recovery, folder.path() / "aside");
     std::ofstream(recovery) << "a file where the folder was";
     ASSERT_TRUE(rotate());
     testing::LogLines log;
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     EXPECT_TRUE(fs::is_regular_file(recovery)) << "the write failed";
     const auto failed = log.with("autosave");
     ASSERT_EQ(failed.size(), 1u);
@@ -108,7 +122,7 @@ TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
 
     fs::remove(recovery);
     fs::rename(folder.path() / "aside", recovery);
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes)
         << "the newest changes are in the snapshot without another edit";
     EXPECT_TRUE(fs::exists(lock));
@@ -116,7 +130,7 @@ TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
 
 TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
     clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
@@ -127,7 +141,7 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     const fs::path again = snapshot(".pdf");
     session().dirty = false;
     clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
@@ -135,10 +149,68 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app.recovery, app.documents.engine);
+    autosave();
     const fs::path closed = snapshot(".pdf");
     close_tab(app, 0);
     EXPECT_FALSE(fs::exists(closed));
+}
+
+// The frame hands the snapshot over and goes on; a tick while it is being
+// written leaves the newer change for the next round.
+TEST_F(Autosave, AFrameGoesOnWhileASnapshotIsWrittenAndItLandsWhenLetGo) {
+    WorkerGate gate;
+    ReleaseAtEnd released{gate};
+    hold_writes(gate);
+    ASSERT_TRUE(rotate());
+    const cos::SharedBytes first = session().file_bytes;
+    run_timers_and_autosave(app, 60.0);
+    const auto writer = gate.reached_by(std::chrono::seconds(20));
+    ASSERT_TRUE(writer) << "the snapshot is being written";
+    EXPECT_NE(*writer, std::this_thread::get_id());
+    EXPECT_FALSE(fs::exists(snapshot(".pdf")));
+
+    ASSERT_TRUE(rotate());
+    run_timers_and_autosave(app, 120.0);
+    EXPECT_NE(session().recovery_count, session().edit_count) << "skipped while the write runs";
+    gate.release();
+    ASSERT_TRUE(written());
+    EXPECT_EQ(file_bytes(snapshot(".pdf")), *first);
+
+    run_timers_and_autosave(app, 180.0);
+    ASSERT_TRUE(written());
+    EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
+}
+
+// A document closed, or a clean quit, while its snapshot is being written:
+// the files go after the write, and dropping the writer at exit finishes
+// what it was handed first.
+TEST_F(Autosave, ARemovalWaitsForTheWriteBeforeIt) {
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting ? "quit" : "close");
+        if (app.documents.tabs.empty()) open_paths(app, write_pdf(folder.path() / "b.pdf", 1));
+        WorkerGate gate;
+        ReleaseAtEnd released{gate};
+        hold_writes(gate);
+        ASSERT_TRUE(rotate());
+        autosave_dirty_documents(app.recovery, app.documents.engine);
+        ASSERT_TRUE(gate.reached_by(std::chrono::seconds(20)));
+        const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
+        if (quitting) {
+            session().dirty = false;
+            clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
+        } else {
+            close_tab(app, 0);
+        }
+        EXPECT_TRUE(app.recovery.keys.empty());
+        gate.release();
+        if (quitting)
+            app.recovery.writer.reset();
+        else
+            ASSERT_TRUE(written());
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_FALSE(fs::exists(json));
+        if (app.recovery.writer) app.recovery.writer->write_hook = nullptr;
+    }
 }
 
 TEST_F(Autosave, DroppingTheStoreReleasesTheLock) {

@@ -52,8 +52,13 @@ void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store) {
 
 void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine) {
     if (!recovery.store) return;
+    for (const engine::DocumentId id : recovery.writer->take_failed()) mark_unwritten(engine, id);
+    // One round at a time: while the writer is still at work this autosave
+    // is skipped, and its changes go into the next round.
+    if (recovery.writer->busy()) return;
     const RecoveryStore& store = *recovery.store;
-    for (const engine::RecoveryCandidate& document : engine::take_recovery_candidates(engine)) {
+    std::vector<SnapshotWrite> round;
+    for (engine::RecoveryCandidate& document : engine::take_recovery_candidates(engine)) {
         const std::size_t size = document.bytes ? document.bytes->size() : 0;
         if (size > kSnapshotLimit) {
             // It could never be read back; the next change tries again.
@@ -64,19 +69,11 @@ void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine) {
         }
         auto [entry, added] = recovery.keys.try_emplace(document.id);
         if (added) entry->second = fmt::format("{}-{}-{}", now_seconds(), ::getpid(), document.id);
-        const RecoveryMeta meta{entry->second, document.file_name, document.file_path,
-                                now_seconds(), document.encrypted, store.lock_name()};
-        static const std::vector<std::uint8_t> kNoBytes;
-        const std::vector<std::uint8_t>& bytes = document.bytes ? *document.bytes : kNoBytes;
-        if (auto written = write_recovery_snapshot(store, meta, bytes); !written) {
-            base::logf(base::LogLevel::warn, kTarget, "autosave failed: {}: {}", document.file_name,
-                       written.error());
-            mark_unwritten(engine, document.id);
-        } else {
-            base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} written ({} bytes)",
-                       document.file_name, bytes.size());
-        }
+        RecoveryMeta meta{entry->second, document.file_name, document.file_path,
+                          now_seconds(), document.encrypted, store.lock_name()};
+        round.push_back(SnapshotWrite{document.id, std::move(meta), std::move(document.bytes)});
     }
+    if (!round.empty()) recovery.writer->write(store, std::move(round));
 }
 
 void record_recovery_entry(RecoveryState& recovery, engine::Engine& engine, std::uint64_t document,
@@ -100,13 +97,13 @@ void discard_recovery_snapshot(RecoveryState& recovery, std::uint64_t document) 
     if (entry == recovery.keys.end()) return;
     const std::string key = entry->second;
     recovery.keys.erase(entry);
-    if (recovery.store) remove_recovery_files(*recovery.store, key);
+    if (recovery.store) recovery.writer->remove(*recovery.store, key);
 }
 
 void clear_recovery_when_clean(RecoveryState& recovery, bool any_tab_unsaved) {
     if (any_tab_unsaved) return;
     if (!recovery.store || recovery.keys.empty()) return;
-    for (const auto& [document, key] : recovery.keys) remove_recovery_files(*recovery.store, key);
+    for (const auto& [document, key] : recovery.keys) recovery.writer->remove(*recovery.store, key);
     recovery.keys.clear();
 }
 
@@ -130,7 +127,7 @@ void discard_all_recovery_snapshots(RecoveryState& recovery, const std::vector<s
             base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} discarded",
                        meta.name);
     if (recovery.store)
-        for (const std::string& key : keys) remove_recovery_files(*recovery.store, key);
+        for (const std::string& key : keys) recovery.writer->remove(*recovery.store, key);
     drop_candidates(recovery, keys);
 }
 

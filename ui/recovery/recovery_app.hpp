@@ -17,7 +17,9 @@ namespace ts::ui {
 // live instance owns; the store becomes the program's.
 void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store);
 
-// Snapshots every document changed since its last snapshot.
+// Hands every document changed since its last snapshot to the writer, which
+// writes it on its own thread; skipped while the writer is still at work. Failures of earlier
+// rounds are counted as unsnapshotted here.
 void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine);
 
 // A snapshot opened as `document`: it keeps its key and its file, and counts

@@ -1,8 +1,9 @@
 #pragma once
 // Crash recovery: the snapshot folder (none without a profile folder), the
 // snapshots on offer, newest first, the key of each document snapshotted,
-// and when the last autosave ran.
+// when the last autosave ran, and the writer of the snapshots.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
+#include "ui/recovery/recovery_writer.hpp"
 
 namespace ts::ui {
 
@@ -18,6 +20,7 @@ struct RecoveryState {
     std::vector<RecoveryMeta> candidates;
     std::map<engine::DocumentId, std::string> keys;
     double last_autosave_time = 0;
+    std::unique_ptr<RecoveryWriter> writer = std::make_unique<RecoveryWriter>();
 };
 
 }  // namespace ts::ui
