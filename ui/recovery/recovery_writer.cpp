@@ -49,7 +49,22 @@ bool RecoveryWriter::busy() const {
 }
 
 void RecoveryWriter::write(const RecoveryStore& store, std::vector<SnapshotWrite> snapshots) {
-    queue(Work{store, Round{std::move(snapshots), write_hook}});
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::jthread([this] { run(); });
+        } catch (const std::system_error& error) {
+            // Without the thread the round fails and is tried again at the
+            // next autosave.
+            base::logf(base::LogLevel::warn, kTarget, "autosave failed: {}",
+                       error.code().message());
+            const std::lock_guard lock(mutex_);
+            for (const SnapshotWrite& snapshot : snapshots) failed_.push_back(snapshot.document);
+            return;
+        }
+    }
+    const std::lock_guard lock(mutex_);
+    queued_.push_back(Work{store, Round{std::move(snapshots), write_hook}});
+    wake_.notify_one();
 }
 
 void RecoveryWriter::remove(const RecoveryStore& store, std::string key) {
@@ -68,27 +83,6 @@ void RecoveryWriter::remove(const RecoveryStore& store, std::string key) {
 std::vector<engine::DocumentId> RecoveryWriter::take_failed() {
     const std::lock_guard lock(mutex_);
     return std::exchange(failed_, {});
-}
-
-void RecoveryWriter::queue(Work work) {
-    if (!thread_.joinable()) {
-        try {
-            thread_ = std::jthread([this] { run(); });
-        } catch (const std::system_error& error) {
-            // Without the thread the round fails as a whole and is tried
-            // again at the next autosave. Removals are queued only behind
-            // other work, so the first work is always a round.
-            const auto& round = std::get<Round>(work.what);
-            base::logf(base::LogLevel::warn, kTarget, "autosave failed: {}", error.what());
-            const std::lock_guard lock(mutex_);
-            for (const SnapshotWrite& snapshot : round.snapshots)
-                failed_.push_back(snapshot.document);
-            return;
-        }
-    }
-    const std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(work));
-    wake_.notify_one();
 }
 
 void RecoveryWriter::run() {

@@ -68,7 +68,6 @@ class RecoveryWriter {
         std::variant<Round, Removal> what;
     };
 
-    void queue(Work work);
     void run();
 
     mutable std::mutex mutex_;
