@@ -18,8 +18,8 @@ namespace ts::ui {
 void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store);
 
 // Hands every document changed since its last snapshot to the writer, which
-// writes it on its own thread; skipped while the writer is still at work. Failures of earlier
-// rounds are counted as unsnapshotted here.
+// writes it on its own thread; skipped while the writer is still at work.
+// The documents of an earlier round that failed count as changed again.
 void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine);
 
 // A snapshot opened as `document`: it keeps its key and its file, and counts
