@@ -66,19 +66,50 @@ std::vector<std::uint64_t> page_run(std::uint64_t start, std::uint64_t end) {
     return pages;
 }
 
-std::expected<std::vector<SplitPart>, EngineError> split_document(Engine& engine,
-                                                                  const cos::Document& document,
-                                                                  const SplitSpec& spec) {
+std::expected<cos::SharedBytes, EngineError> prepare_with_clock(
+    const std::function<std::int64_t()>& now_hook, const cos::Document& document) {
+    auto bytes = rewrite_to_bytes(now_hook, document);
+    if (!bytes) return std::unexpected(bytes.error());
     auto count = organize::count_pages(document);
     if (!count) return organize_failed(count.error());
+    if (auto reopened = cos::load_document(*bytes, cos::OpenCredentials::password(std::nullopt),
+                                           kReopenDecodeLimit);
+        !reopened) {
+        return fail(Kind::ReopenFailed, reopened.error().message());
+    }
+    if (auto checked = inspect::open_pdf_guarded(*bytes, std::nullopt, *count); !checked) {
+        return fail(Kind::ReopenFailed, checked.error().message());
+    }
+    return *bytes;
+}
+
+// Steps before `done` of `total` are finished; false when the caller stops.
+bool go_on(const SplitProgress& progress, std::uint64_t done, std::uint64_t total) {
+    return !progress || progress(done, total);
+}
+
+// The parts from `page_count` pages on, counted as steps after `steps_before`
+// of `steps_total` (the size rule's measuring comes first).
+std::expected<std::vector<SplitPart>, EngineError> split_document(const SplitSource& source,
+                                                                  const SplitSpec& spec,
+                                                                  const SplitProgress& progress,
+                                                                  std::uint64_t steps_before,
+                                                                  std::uint64_t steps_total) {
+    auto count = organize::count_pages(source.document);
+    if (!count) return organize_failed(count.error());
+    if (steps_total == 0) steps_total = *count;
     std::vector<SplitPart> parts;
     for (const auto& [start, end] : organize::split_points(*count, spec)) {
-        auto built = organize::build_document_from_pages(document, page_run(start, end));
+        if (!go_on(progress, steps_before + start, steps_total))
+            return std::unexpected(EngineError::of(Kind::Cancelled));
+        auto built = organize::build_document_from_pages(source.document, page_run(start, end));
         if (!built) return organize_failed(built.error());
-        auto bytes = prepare_source_document(engine, *built);
+        auto bytes = prepare_with_clock(source.now_hook, *built);
         if (!bytes) return std::unexpected(bytes.error());
         parts.push_back({start + 1, end, std::move(*bytes)});
     }
+    if (!go_on(progress, steps_total, steps_total))
+        return std::unexpected(EngineError::of(Kind::Cancelled));
     return parts;
 }
 
@@ -166,41 +197,35 @@ std::uint64_t date_field(std::string_view date, std::size_t at, std::size_t widt
 
 std::expected<cos::SharedBytes, EngineError> prepare_source_document(
     Engine& engine, const cos::Document& document) {
-    auto bytes = rewrite_to_bytes(engine.now_hook, document);
-    if (!bytes) return std::unexpected(bytes.error());
-    auto count = organize::count_pages(document);
-    if (!count) return organize_failed(count.error());
-    if (auto reopened = cos::load_document(*bytes, cos::OpenCredentials::password(std::nullopt),
-                                           kReopenDecodeLimit);
-        !reopened) {
-        return fail(Kind::ReopenFailed, reopened.error().message());
-    }
-    if (auto checked = inspect::open_pdf_guarded(*bytes, std::nullopt, *count); !checked) {
-        return fail(Kind::ReopenFailed, checked.error().message());
-    }
-    return *bytes;
+    return prepare_with_clock(engine.now_hook, document);
 }
 
-std::expected<std::vector<SplitPart>, EngineError> split_by_rule(Engine& engine, DocumentId id,
-                                                                 const SplitSpec& spec) {
+std::expected<SplitSource, EngineError> split_source(Engine& engine, DocumentId id) {
     auto document = cuttable_document(engine, id, "splitting the document");
     if (!document) return std::unexpected(document.error());
-    return split_document(engine, **document, spec);
+    return SplitSource{cos::copy_document(**document), engine.now_hook};
 }
 
-std::expected<std::vector<SplitPart>, EngineError> split_by_size(Engine& engine, DocumentId id,
-                                                                 std::uint64_t max_bytes) {
-    auto document = cuttable_document(engine, id, "splitting the document");
-    if (!document) return std::unexpected(document.error());
-    auto count = organize::count_pages(**document);
+std::expected<std::vector<SplitPart>, EngineError> split_by_rule(const SplitSource& source,
+                                                                 const SplitSpec& spec,
+                                                                 const SplitProgress& progress) {
+    return split_document(source, spec, progress, 0, 0);
+}
+
+std::expected<std::vector<SplitPart>, EngineError> split_by_size(const SplitSource& source,
+                                                                 std::uint64_t max_bytes,
+                                                                 const SplitProgress& progress) {
+    auto count = organize::count_pages(source.document);
     if (!count) return organize_failed(count.error());
     SplitSpec::Starts starts;
     std::uint64_t total = 0;
     for (std::uint64_t page = 0; page < *count; ++page) {
+        if (!go_on(progress, page, 2 * *count))
+            return std::unexpected(EngineError::of(Kind::Cancelled));
         const std::array<std::uint64_t, 1> one{page};
-        auto built = organize::build_document_from_pages(**document, one);
+        auto built = organize::build_document_from_pages(source.document, one);
         if (!built) return organize_failed(built.error());
-        auto bytes = rewrite_to_bytes(engine.now_hook, *built);
+        auto bytes = rewrite_to_bytes(source.now_hook, *built);
         if (!bytes) return std::unexpected(bytes.error());
         const std::uint64_t size = (*bytes)->size();
         if (total != 0 && (total > max_bytes || size > max_bytes - total)) {
@@ -209,7 +234,7 @@ std::expected<std::vector<SplitPart>, EngineError> split_by_size(Engine& engine,
         }
         total += size;
     }
-    return split_document(engine, **document, SplitSpec{std::move(starts)});
+    return split_document(source, SplitSpec{std::move(starts)}, progress, *count, 2 * *count);
 }
 
 std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(

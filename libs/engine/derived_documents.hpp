@@ -5,6 +5,7 @@
 // that reopened with the same page count.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +41,26 @@ struct CombineInput {
 std::expected<cos::SharedBytes, EngineError> prepare_source_document(Engine& engine,
                                                                      const cos::Document& document);
 
-std::expected<std::vector<SplitPart>, EngineError> split_by_rule(Engine& engine, DocumentId id,
-                                                                 const SplitSpec& spec);
-std::expected<std::vector<SplitPart>, EngineError> split_by_size(Engine& engine, DocumentId id,
-                                                                 std::uint64_t max_bytes);
+// A copy of a session's document to cut parts from on any thread; it shares
+// the file's bytes and caches with the session's.
+struct SplitSource {
+    cos::Document document;
+    std::function<std::int64_t()> now_hook;
+};
+// Fails when the document cannot be cut (not editable, or its permissions
+// refuse it).
+std::expected<SplitSource, EngineError> split_source(Engine& engine, DocumentId id);
+
+// Told (steps done, of how many) as the parts are cut; false stops the cut
+// with a Cancelled error.
+using SplitProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+std::expected<std::vector<SplitPart>, EngineError> split_by_rule(
+    const SplitSource& source, const SplitSpec& spec, const SplitProgress& progress = {});
+// Every page is written alone once to learn its size, then the parts are
+// cut: twice the page count of steps.
+std::expected<std::vector<SplitPart>, EngineError> split_by_size(
+    const SplitSource& source, std::uint64_t max_bytes, const SplitProgress& progress = {});
 // `pages` are zero-based, in the order wanted.
 std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
     Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages);

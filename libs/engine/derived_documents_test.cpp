@@ -98,7 +98,7 @@ TEST_F(ThirtyPages, SplitByRule) {
         {{SplitSpec::Starts{{0, 30}}}, {30}},
     };
     for (const Case& c : cases) {
-        auto parts = split_by_rule(engine, id, c.spec);
+        auto parts = split_by_rule(split_source(engine, id).value(), c.spec);
         ASSERT_TRUE(parts) << parts.error().message();
         EXPECT_EQ(last_pages(*parts), c.last_pages);
         expect_cover(*parts, 30);
@@ -115,7 +115,7 @@ TEST_F(ThirtyPages, SplitBySizeKeepsEachPartWithinTheLimit) {
         sizes.push_back(rewrite_to_bytes(engine.now_hook, *built).value()->size());
     }
     const std::uint64_t limit = sizes[0] * 4 + sizes[0] / 2;
-    auto parts = split_by_size(engine, id, limit);
+    auto parts = split_by_size(split_source(engine, id).value(), limit);
     ASSERT_TRUE(parts) << parts.error().message();
     expect_cover(*parts, 30);
     EXPECT_GT(parts->size(), 5u);
@@ -131,9 +131,35 @@ TEST_F(ThirtyPages, SplitBySizeKeepsEachPartWithinTheLimit) {
         }
     }
     for (const std::uint64_t tiny : {std::uint64_t{0}, std::uint64_t{1}}) {
-        auto single = split_by_size(engine, id, tiny);
+        auto single = split_by_size(split_source(engine, id).value(), tiny);
         ASSERT_TRUE(single);
         EXPECT_EQ(single->size(), 30u);
+    }
+}
+
+TEST_F(ThirtyPages, SplitsTellTheirStepsAndStopWhenToldTo) {
+    const SplitSource source = split_source(engine, id).value();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    const SplitProgress note = [&](std::uint64_t done, std::uint64_t total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_TRUE(split_by_rule(source, {SplitSpec::Every{10}}, note));
+    EXPECT_EQ(told, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                        {0, 30}, {10, 30}, {20, 30}, {30, 30}}));
+    told.clear();
+    ASSERT_TRUE(split_by_size(source, 0, note));
+    ASSERT_EQ(told.size(), 61u) << "each page measured, then each one-page part cut";
+    EXPECT_EQ(told[30], (std::pair<std::uint64_t, std::uint64_t>{30, 60}));
+    EXPECT_EQ(told.back(), (std::pair<std::uint64_t, std::uint64_t>{60, 60}));
+
+    for (const std::uint64_t stop_at : {std::uint64_t{0}, std::uint64_t{40}}) {
+        const SplitProgress stop = [&](std::uint64_t done, std::uint64_t) {
+            return done < stop_at;
+        };
+        auto stopped = split_by_size(source, 0, stop);
+        ASSERT_FALSE(stopped);
+        EXPECT_EQ(stopped.error().kind(), EngineError::Kind::Cancelled);
     }
 }
 
@@ -158,9 +184,7 @@ TEST(CuttingPages, NeedsAnEditableDocumentAndPermission) {
         "make this change";
     EXPECT_EQ(extract_pages_as_document(engine, locked, {0}).error().message(),
               fmt::format(fmt::runtime(refused), "extracting pages"));
-    EXPECT_EQ(split_by_rule(engine, locked, {SplitSpec::Every{1}}).error().message(),
-              fmt::format(fmt::runtime(refused), "splitting the document"));
-    EXPECT_EQ(split_by_size(engine, locked, 10).error().message(),
+    EXPECT_EQ(split_source(engine, locked).error().message(),
               fmt::format(fmt::runtime(refused), "splitting the document"));
 
     const DocumentId assemble =

@@ -6,6 +6,7 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
+#include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -66,6 +67,7 @@ struct App {
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
     std::optional<CompareJob> compare_job;         // the comparison running
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
+    std::optional<SplitRun> split_run;             // Split document cutting its parts
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

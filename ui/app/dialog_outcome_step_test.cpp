@@ -20,6 +20,7 @@
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
+#include "ui/app/split_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -434,11 +435,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
-        // A comparison reads its pages on a worker; its notice comes when the
-        // frames take in the result.
+        // A comparison reads its pages, and a split cuts its parts, on a
+        // worker; their notice or folder dialog comes when the frames take
+        // in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app.compare_job && std::chrono::steady_clock::now() < give_up)
+        while ((app.compare_job || app.split_run) && std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
+            poll_split(app);
+        }
         session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);
         if (row.label) {
@@ -484,7 +488,8 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         std::uint8_t choice;
         std::uint64_t from, to;
         std::vector<std::uint64_t> pages;
-    } cases[] = {{0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 0, 1, {0}}, {2, 3, 2, {}}};
+    } cases[] = {
+        {0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 0, 1, {0}}, {2, 3, 2, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(+c.choice);
         boxes.boxes_pages = c.choice;

@@ -22,6 +22,7 @@
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
@@ -118,6 +119,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_action_run(app);
     poll_comparison(app);
     poll_web_link_search(app);
+    poll_split(app);
 }
 
 void step_picks(App& app, ShellContext&) {

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "base/utf8.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
@@ -16,11 +18,13 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/split_files.hpp"
+#include "ui/app/split_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -134,12 +138,24 @@ std::vector<fs::path> files_in(const fs::path& folder) {
     return files;
 }
 
+// Polls as the frames do until the split's worker has handed over its
+// parts (or a minute has gone).
+void finish_split(App& app) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (app.split_run && std::chrono::steady_clock::now() < give_up) {
+        poll_split(app);
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(app.split_run) << "the split did not finish";
+}
+
 TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     TestFolder folder;
     App app = default_app();
     open_tab(app, bookmarked(30, {0, 9, 19}, {"One", "Two: more", "Three"}), "Book.pdf");
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app, split_request::AtBookmarks{});
+    finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
@@ -158,6 +174,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     const auto first_size = fs::file_size(files[0]);
 
     run_split(app, split_request::AtBookmarks{});
+    finish_split(app);
     run_file_picks(app);
     files = files_in(folder.path());
     ASSERT_EQ(files.size(), 6u);
@@ -174,6 +191,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     open_tab(app, bookmarked(3, {0, 1}, {title, title}), "t.pdf");
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app, split_request::AtBookmarks{});
+    finish_split(app);
     run_file_picks(app);
     const std::vector<fs::path> files = files_in(folder.path());
     ASSERT_EQ(files.size(), 2u) << *app.notice.notice;
@@ -183,10 +201,80 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
 
     app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
     run_split(app, split_request::EveryNPages{1});
+    finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't write t (page 1).pdf: "))
         << *app.notice.notice;
+}
+
+// A split held on its worker, in the clock its parts are written with; a
+// part cut on the test's own thread goes through.
+struct HeldSplit {
+    TestFolder folder;
+    App app = default_app();
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    ReleaseAtEnd release{*gate};
+    HeldSplit() {
+        open_tab(app, engine::testing::text_pages(3), "Three.pdf");
+        app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
+        app.documents.engine.now_hook = [gate = gate, frame = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() != frame) gate->pass();
+            return std::int64_t{0};
+        };
+        run_split(app, split_request::EveryNPages{1});
+    }
+};
+
+TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
+    HeldSplit held;
+    App& app = held.app;
+    ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30))) << "the frame cut the parts";
+    poll_split(app);
+    run_file_picks(app);
+    ASSERT_TRUE(split_progress(app));
+    EXPECT_EQ(split_progress(app)->message, "Splitting… 0 of 3");
+    EXPECT_TRUE(split_progress(app)->cancellable);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open) << "no folder asked for yet";
+    EXPECT_FALSE(app.notice.notice);
+    EXPECT_TRUE(files_in(held.folder.path()).empty());
+
+    held.gate->release();
+    finish_split(app);
+    EXPECT_FALSE(split_progress(app));
+    run_file_picks(app);
+    EXPECT_EQ(files_in(held.folder.path()).size(), 3u);
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + held.folder.path().string());
+}
+
+TEST(SplitFiles, ACancelledSplitAsksForNoFolderAndSaysNothing) {
+    HeldSplit held;
+    App& app = held.app;
+    ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30)));
+    OptimizationCancel* cancel = split_cancel(app);
+    ASSERT_NE(cancel, nullptr);
+    {
+        const std::lock_guard lock(cancel->mutex);
+        cancel->cancel_requested = true;
+    }
+    EXPECT_FALSE(split_progress(app)->cancellable) << "Cancel is pressed once";
+    held.gate->release();
+    finish_split(app);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
+    run_file_picks(app);
+    EXPECT_TRUE(files_in(held.folder.path()).empty());
+    EXPECT_FALSE(app.notice.notice);
+}
+
+TEST(SplitFiles, ADocumentThatCannotBeCutIsReportedWithoutAWorker) {
+    App app = default_app();
+    const std::string view_only = engine::testing::view_only_file();
+    open_tab(app, {view_only.begin(), view_only.end()}, "v.pdf");
+    run_split(app, split_request::EveryNPages{1});
+    EXPECT_FALSE(app.split_run);
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_TRUE(app.notice.notice->starts_with("Couldn't split: ")) << *app.notice.notice;
 }
 
 TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {

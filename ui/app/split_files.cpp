@@ -8,16 +8,21 @@
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/split_run.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
+
+using Bookmarks = std::vector<std::pair<std::uint64_t, std::string>>;
+using SplitReporter = ToolRunReporter<SplitCount, SplitOutcome>;
 
 std::string lower_case(const std::string& text) {
     std::string out;
@@ -45,8 +50,7 @@ std::string unique_name(std::string name, std::set<std::string>& taken) {
     return name;
 }
 
-engine::SplitSpec::Starts bookmark_starts(
-    const std::vector<std::pair<std::uint64_t, std::string>>& bookmarks) {
+engine::SplitSpec::Starts bookmark_starts(const Bookmarks& bookmarks) {
     engine::SplitSpec::Starts starts;
     for (const auto& [page, title] : bookmarks) starts.starts.push_back(page);
     return starts;
@@ -89,31 +93,24 @@ std::vector<std::string> split_part_names(
     return names;
 }
 
-void run_split(App& app, const SplitRequest& request) {
-    if (!commit_pending_text_edit(edit_scope(app))) return;
-    const DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    const engine::DocumentId id = tab->document_id;
-    const engine::Session* session = session_of(app.documents, id);
-    const std::string base = session ? extract_base_name(session->file_name) : "document";
-    std::vector<std::pair<std::uint64_t, std::string>> bookmarks;
+namespace {
+
+// The parts the engine cuts from `source` as the request says, named.
+SplitOutcome named_parts(const engine::SplitSource& source, const SplitRequest& request,
+                         const std::string& base, const Bookmarks& bookmarks,
+                         const engine::SplitProgress& progress) {
     std::expected<std::vector<engine::SplitPart>, engine::EngineError> parts;
     if (const auto* every = std::get_if<split_request::EveryNPages>(&request)) {
-        parts = engine::split_by_rule(app.documents.engine, id,
-                                      {engine::SplitSpec::Every{every->pages}});
+        parts = engine::split_by_rule(source, {engine::SplitSpec::Every{every->pages}}, progress);
     } else if (const auto* before = std::get_if<split_request::AtPages>(&request)) {
-        parts = engine::split_by_rule(app.documents.engine, id,
-                                      {engine::SplitSpec::Starts{before->indices}});
+        parts =
+            engine::split_by_rule(source, {engine::SplitSpec::Starts{before->indices}}, progress);
     } else if (const auto* size = std::get_if<split_request::MaxFileSize>(&request)) {
-        parts = engine::split_by_size(app.documents.engine, id, size->bytes);
+        parts = engine::split_by_size(source, size->bytes, progress);
     } else {
-        bookmarks = engine::outline_entries(app.documents.engine, id);
-        parts = engine::split_by_rule(app.documents.engine, id, {bookmark_starts(bookmarks)});
+        parts = engine::split_by_rule(source, {bookmark_starts(bookmarks)}, progress);
     }
-    if (!parts) {
-        set_status_message(app.notice, "Couldn't split: {e}", {{"e", parts.error().message()}});
-        return;
-    }
+    if (!parts) return std::unexpected(parts.error());
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     for (const engine::SplitPart& part : *parts)
         ranges.emplace_back(part.first_page, part.last_page);
@@ -121,8 +118,42 @@ void run_split(App& app, const SplitRequest& request) {
         base, ranges, bookmarks, std::holds_alternative<split_request::AtBookmarks>(request));
     std::vector<ResultFile> files;
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
-    save_files_to_folder(app.transfers, app.notice, app.gui_context, std::move(files),
-                         "Choose a folder for the split files");
+    return files;
+}
+
+}  // namespace
+
+void run_split(App& app, const SplitRequest& request) {
+    if (!commit_pending_text_edit(edit_scope(app))) return;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
+    const engine::DocumentId id = tab->document_id;
+    const engine::Session* session = session_of(app.documents, id);
+    const std::string base = session ? extract_base_name(session->file_name) : "document";
+    auto source = engine::split_source(app.documents.engine, id);
+    if (!source) {
+        set_status_message(app.notice, "Couldn't split: {e}", {{"e", source.error().message()}});
+        return;
+    }
+    Bookmarks bookmarks;
+    if (std::holds_alternative<split_request::AtBookmarks>(request))
+        bookmarks = engine::outline_entries(app.documents.engine, id);
+    // A split still running is dropped with its parts: only the latest
+    // asks for a folder.
+    app.split_run = start_tool_run<SplitCount, SplitOutcome>(
+        "tessolan-split",
+        [source = std::move(*source), request, base,
+         bookmarks = std::move(bookmarks)](const SplitReporter& report) {
+            return named_parts(source, request, base, bookmarks,
+                               [&report](std::uint64_t done, std::uint64_t total) {
+                                   return report({done, total});
+                               });
+        },
+        [](std::string e) {
+            return SplitOutcome(std::unexpected(
+                engine::EngineError::with_text(engine::EngineError::Kind::Message, std::move(e))));
+        },
+        repaint_from_worker(app.gui_context));
 }
 
 }  // namespace ts::ui

@@ -1,7 +1,7 @@
 #pragma once
-// Split document: the parts the engine cuts, named after the document,
-// their pages or their bookmarks, made unique regardless of letter case,
-// and saved into a chosen folder.
+// Split document: the parts the engine cuts on a worker, named after the
+// document, their pages or their bookmarks, made unique regardless of
+// letter case, and saved into a chosen folder once they are ready.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,6 +24,8 @@ std::vector<std::string> split_part_names(
     const std::string& base, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& parts,
     const std::vector<std::pair<std::uint64_t, std::string>>& bookmarks, bool at_bookmarks);
 
+// Starts cutting the active document's parts (poll_split takes them); a
+// document that cannot be cut gives "Couldn't split: {e}" at once.
 void run_split(App& app, const SplitRequest& request);
 
 }  // namespace ts::ui

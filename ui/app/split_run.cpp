@@ -1,0 +1,51 @@
+#include "ui/app/split_run.hpp"
+
+#include <utility>
+
+#include "ui/app/app.hpp"
+#include "ui/files/result_files.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+void poll_split(App& app) {
+    if (!app.split_run) return;
+    auto state = take_tool_run_state(*app.split_run);
+    if (!state.result) return;
+    app.split_run.reset();
+    SplitOutcome& outcome = *state.result;
+    if (!outcome) {
+        if (outcome.error().kind() != engine::EngineError::Kind::Cancelled)
+            set_status_message(app.notice, "Couldn't split: {e}",
+                               {{"e", outcome.error().message()}});
+        return;
+    }
+    save_files_to_folder(app.transfers, app.notice, app.gui_context, std::move(*outcome),
+                         "Choose a folder for the split files");
+}
+
+std::optional<ProgressNotice> split_progress(const App& app) {
+    if (!app.split_run) return std::nullopt;
+    SplitCount count;
+    bool cancelling = false;
+    {
+        OptimizationCancel& control = app.split_run->shared->control;
+        const std::lock_guard lock(control.mutex);
+        count = app.split_run->shared->progress;
+        cancelling = control.cancel_requested;
+    }
+    const float fraction =
+        count.total == 0 ? 0.0f : static_cast<float>(count.done) / static_cast<float>(count.total);
+    return ProgressNotice{
+        fill_placeholders(tr("Splitting… {d} of {t}"),
+                          {{"d", std::to_string(count.done)}, {"t", std::to_string(count.total)}}),
+        fraction, !cancelling};
+}
+
+OptimizationCancel* split_cancel(App& app) {
+    return app.split_run ? &app.split_run->shared->control : nullptr;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,38 @@
+#pragma once
+// Split document's parts cut on a worker of their own ("tessolan-split")
+// from a copy of the document taken in the frame; a later frame takes the
+// named parts and asks for their folder. Cancel, or a newer split, drops
+// them.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <vector>
+
+#include "engine/engine_error.hpp"
+#include "ui/requests/pick_actions.hpp"
+#include "ui/tool_run/tool_run.hpp"
+#include "ui/widgets/notices.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Steps of the engine's cut done so far, of how many.
+struct SplitCount {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
+
+using SplitOutcome = std::expected<std::vector<ResultFile>, engine::EngineError>;
+using SplitRun = ToolRun<SplitCount, SplitOutcome>;
+
+// Once a frame: the finished split's parts go to the folder dialog ("Choose
+// a folder for the split files"), its error to "Couldn't split: {e}"; a
+// cancelled one says nothing.
+void poll_split(App& app);
+
+// "Splitting… {d} of {t}" while a split runs, and its Cancel.
+std::optional<ProgressNotice> split_progress(const App& app);
+OptimizationCancel* split_cancel(App& app);
+
+}  // namespace ts::ui
