@@ -67,7 +67,7 @@ struct App {
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
     std::optional<CompareJob> compare_job;         // the comparison running
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
-    std::optional<SplitRun> split_run;             // Split document cutting its parts
+    SplitRuns split_runs;                          // Split document cutting its parts
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

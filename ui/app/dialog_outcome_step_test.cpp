@@ -439,7 +439,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // worker; their notice or folder dialog comes when the frames take
         // in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare_job || app.split_run) && std::chrono::steady_clock::now() < give_up) {
+        while ((app.compare_job || app.split_runs.current) && std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
             poll_split(app);
         }

@@ -142,11 +142,11 @@ std::vector<fs::path> files_in(const fs::path& folder) {
 // parts (or a minute has gone).
 void finish_split(App& app) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (app.split_run && std::chrono::steady_clock::now() < give_up) {
+    while (app.split_runs.current && std::chrono::steady_clock::now() < give_up) {
         poll_split(app);
         std::this_thread::yield();
     }
-    ASSERT_FALSE(app.split_run) << "the split did not finish";
+    ASSERT_FALSE(app.split_runs.current) << "the split did not finish";
 }
 
 TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
@@ -267,12 +267,33 @@ TEST(SplitFiles, ACancelledSplitAsksForNoFolderAndSaysNothing) {
     EXPECT_FALSE(app.notice.notice);
 }
 
+TEST(SplitFiles, ASecondSplitReplacesARunningOneWithoutWaitingForIt) {
+    HeldSplit held;
+    App& app = held.app;
+    ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30)));
+    // The first worker is still held in its first part.
+    run_split(app, split_request::EveryNPages{2});
+    ASSERT_TRUE(split_progress(app));
+    EXPECT_TRUE(split_progress(app)->cancellable) << "the box is the new split's";
+    held.gate->release();
+    finish_split(app);
+    run_file_picks(app);
+    EXPECT_EQ(files_in(held.folder.path()).size(), 2u) << "the first split's parts are dropped";
+    EXPECT_EQ(*app.notice.notice, "Wrote 2 files to " + held.folder.path().string());
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!app.split_runs.dropped.empty() && std::chrono::steady_clock::now() < give_up) {
+        poll_split(app);
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(app.split_runs.dropped.empty()) << "the replaced split is let go once it stops";
+}
+
 TEST(SplitFiles, ADocumentThatCannotBeCutIsReportedWithoutAWorker) {
     App app = default_app();
     const std::string view_only = engine::testing::view_only_file();
     open_tab(app, {view_only.begin(), view_only.end()}, "v.pdf");
     run_split(app, split_request::EveryNPages{1});
-    EXPECT_FALSE(app.split_run);
+    EXPECT_FALSE(app.split_runs.current);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't split: ")) << *app.notice.notice;
 }

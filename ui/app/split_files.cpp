@@ -138,9 +138,7 @@ void run_split(App& app, const SplitRequest& request) {
     Bookmarks bookmarks;
     if (std::holds_alternative<split_request::AtBookmarks>(request))
         bookmarks = engine::outline_entries(app.documents.engine, id);
-    // A split still running is dropped with its parts: only the latest
-    // asks for a folder.
-    app.split_run = start_tool_run<SplitCount, SplitOutcome>(
+    SplitRun run = start_tool_run<SplitCount, SplitOutcome>(
         "tessolan-split",
         [source = std::move(*source), request, base,
          bookmarks = std::move(bookmarks)](const SplitReporter& report) {
@@ -154,6 +152,9 @@ void run_split(App& app, const SplitRequest& request) {
                 engine::EngineError::with_text(engine::EngineError::Kind::Message, std::move(e))));
         },
         repaint_from_worker(app.gui_context));
+    // A split still running is dropped with its parts: only the latest
+    // asks for a folder.
+    track_split(app.split_runs, std::move(run));
 }
 
 }  // namespace ts::ui

@@ -10,11 +10,25 @@
 
 namespace ts::ui {
 
+void track_split(SplitRuns& runs, SplitRun run) {
+    if (runs.current) {
+        {
+            const std::lock_guard lock(runs.current->shared->control.mutex);
+            runs.current->shared->control.cancel_requested = true;
+        }
+        runs.dropped.push_back(std::move(*runs.current));
+    }
+    runs.current = std::move(run);
+}
+
 void poll_split(App& app) {
-    if (!app.split_run) return;
-    auto state = take_tool_run_state(*app.split_run);
+    std::erase_if(app.split_runs.dropped,
+                  [](SplitRun& run) { return take_tool_run_state(run).result.has_value(); });
+    std::optional<SplitRun>& current = app.split_runs.current;
+    if (!current) return;
+    auto state = take_tool_run_state(*current);
     if (!state.result) return;
-    app.split_run.reset();
+    current.reset();
     SplitOutcome& outcome = *state.result;
     if (!outcome) {
         if (outcome.error().kind() != engine::EngineError::Kind::Cancelled)
@@ -27,13 +41,14 @@ void poll_split(App& app) {
 }
 
 std::optional<ProgressNotice> split_progress(const App& app) {
-    if (!app.split_run) return std::nullopt;
+    const std::optional<SplitRun>& current = app.split_runs.current;
+    if (!current) return std::nullopt;
     SplitCount count;
     bool cancelling = false;
     {
-        OptimizationCancel& control = app.split_run->shared->control;
+        OptimizationCancel& control = current->shared->control;
         const std::lock_guard lock(control.mutex);
-        count = app.split_run->shared->progress;
+        count = current->shared->progress;
         cancelling = control.cancel_requested;
     }
     const float fraction =
@@ -45,7 +60,7 @@ std::optional<ProgressNotice> split_progress(const App& app) {
 }
 
 OptimizationCancel* split_cancel(App& app) {
-    return app.split_run ? &app.split_run->shared->control : nullptr;
+    return app.split_runs.current ? &app.split_runs.current->shared->control : nullptr;
 }
 
 }  // namespace ts::ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_error.hpp"
@@ -25,6 +26,16 @@ struct SplitCount {
 
 using SplitOutcome = std::expected<std::vector<ResultFile>, engine::EngineError>;
 using SplitRun = ToolRun<SplitCount, SplitOutcome>;
+
+struct SplitRuns {
+    std::optional<SplitRun> current;  // the split whose parts will be saved
+    // Splits a newer one replaced: told to stop and let go once they have,
+    // so that the frame never waits for a part being cut.
+    std::vector<SplitRun> dropped;
+};
+
+// Makes `run` the current split; one running before stops unseen.
+void track_split(SplitRuns& runs, SplitRun run);
 
 // Once a frame: the finished split's parts go to the folder dialog ("Choose
 // a folder for the split files"), its error to "Couldn't split: {e}"; a

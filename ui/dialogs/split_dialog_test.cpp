@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <chrono>
+
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/i18n/translate.hpp"
@@ -235,7 +237,11 @@ TEST(SplitDialog, SplitRunsTheBookmarkPlanAndStaysDisabledWhenNothingCuts) {
     split.frames.frame();
     split.click_split();
     EXPECT_FALSE(app.requests.dialog);
-    split.frames.frame();
+    // The parts are cut on a worker: the frames go on until they are written.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        split.frames.frame();
+    } while (!app.notice.notice && std::chrono::steady_clock::now() < give_up);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
     for (const char* name : {"a - Part 1.pdf", "a - Part 2.pdf", "a - Part 3.pdf"})
