@@ -7,6 +7,7 @@
 #include "create/text_decode.hpp"
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/loaded_font.hpp"
 #include "ui/app/opening.hpp"
@@ -118,7 +119,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
     if (files.empty()) return;
     if (purpose == FilePickPurpose::CombineFiles) {
         add_combine_files(app.combine, app.documents, app.notice,
-                          combine_inputs(std::move(files), modified));
+                          combine_inputs(std::move(files), modified), combine_work(app));
         return;
     }
     apply_read_files(app, purpose_number, payload, std::move(files));
@@ -133,7 +134,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             return;
         case FilePickPurpose::CombineFiles:
             add_combine_files(app.combine, app.documents, app.notice,
-                              combine_inputs(std::move(files), {}));
+                              combine_inputs(std::move(files), {}), combine_work(app));
             return;
         case FilePickPurpose::InsertFiles:
             insert_files_at_position(app, std::move(files));

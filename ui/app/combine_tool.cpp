@@ -4,6 +4,7 @@
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/combine_grid/page_grid.hpp"
 #include "ui/combine_grid/page_preview.hpp"
+#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_list.hpp"
@@ -33,7 +34,12 @@ CombineScope combine_scope(App& app) {
          [grid = app.combine_grid] { return zoom_slider_has_keyboard(*grid); }, page_size_keys}};
 }
 
+CombineWork combine_work(const App& app) {
+    return {app.gui_context, !app.gui_context || app.synchronous_work};
+}
+
 void poll_combine_job(App& app, OpenGenerated open) {
+    take_checked_combine_files(app.combine, app.documents, app.notice);
     std::optional<FinishedCombine> finished = take_finished_combine(app.combine);
     if (!finished) return;
     if (!finished->result) {
@@ -72,6 +78,11 @@ void combine_folder_picked(App& app, bool include_subfolders,
 std::optional<ProgressNotice> combine_progress(const App& app) {
     if (!app.combine.job) return std::nullopt;
     return ProgressNotice{std::string(tr("Combining files…")), 0.0f, false, true};
+}
+
+std::optional<ProgressNotice> combine_checking_progress(const App& app) {
+    if (!combine_files_checking(app.combine)) return std::nullopt;
+    return ProgressNotice{std::string(tr("Checking files…")), 0.0f, false, true};
 }
 
 }  // namespace ts::ui

@@ -113,6 +113,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
             ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
             nullptr);
     add("combine", combine_progress(app), nullptr);
+    add("combine-checks", combine_checking_progress(app), nullptr);
     add("comparison", comparison_progress(app), comparison_cancel(app));
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));

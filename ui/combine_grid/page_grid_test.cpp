@@ -51,7 +51,8 @@ struct CombineGrid : ::testing::Test {
                           {{CombineFromFile{}, "a.pdf", std::nullopt,
                             shared_text(lettered_pdf('A', 3)), std::nullopt},
                            {CombineFromFile{}, "b.pdf", std::nullopt,
-                            shared_text(lettered_pdf('B', 1)), std::nullopt}});
+                            shared_text(lettered_pdf('B', 1)), std::nullopt}},
+                          {});
         frame();
     }
     void frame() {
@@ -225,7 +226,8 @@ TEST_F(CombineGrid, WheelStepsInQuickSuccessionKeepOneCardInPlace) {
     app.settings.animation_effects = 2;  // the frame's own wheel handling gives the factor
     add_combine_files(app.combine, app.documents, app.notice,
                       {{CombineFromFile{}, "c.pdf", std::nullopt,
-                        shared_text(lettered_pdf('C', 40)), std::nullopt}});
+                        shared_text(lettered_pdf('C', 40)), std::nullopt}},
+                      {});
     frame();
     apply_combine_action(app.combine, CombineAction{combine_action::SetExpanded{
                                           app.combine.combine_files[2].id, true}});

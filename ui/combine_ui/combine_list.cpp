@@ -7,8 +7,8 @@
 #include <map>
 
 #include "base/log.hpp"
-#include "engine/derived_documents.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/combine_row.hpp"
 #include "ui/combine_ui/file_check.hpp"
@@ -39,17 +39,6 @@ std::optional<std::int64_t> file_modified_seconds(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return static_cast<std::int64_t>(info.st_mtime);
-}
-
-// The engine's conversion error without a leading "{name}: ": the reason
-// itself where the error wraps one.
-std::string conversion_error_text(const engine::EngineError& error, std::string_view name) {
-    using Kind = engine::EngineError::Kind;
-    const bool wrapped = error.kind() == Kind::Message || error.kind() == Kind::CouldNotUse;
-    std::string text = wrapped && !error.text().empty() ? error.text() : error.message();
-    const std::string prefix = std::string(name) + ": ";
-    if (text.starts_with(prefix)) text.erase(0, prefix.size());
-    return text;
 }
 
 // Wipes a secret before its memory is given back.
@@ -91,49 +80,45 @@ void show_combine_tab(Documents& documents) {
     documents.active_tab.reset();
 }
 
-void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
-                       std::vector<CombineInput> inputs) {
-    // The combine running on its worker was handed the list as it is.
-    if (combine.job && !inputs.empty()) {
-        set_status_message(
-            notice, kCouldNotAdd,
-            {{"name", inputs.back().name}, {"e", std::string(tr("the files are being combined"))}});
-        inputs.clear();
+namespace {
+
+void refuse_while_combining(NoticeState& notice, std::string_view name) {
+    set_status_message(
+        notice, kCouldNotAdd,
+        {{"name", std::string(name)}, {"e", std::string(tr("the files are being combined"))}});
+}
+
+// What the list may still take, less what is on its way to it.
+std::uint64_t room_for_more(const CombineState& combine) {
+    const std::uint64_t room = combine_room_left(combine);
+    const std::uint64_t coming = combine.adder ? combine.adder->bytes_out : 0;
+    return room > coming ? room - coming : 0;
+}
+
+// Appends the checked files as one undo step (none while the list is being
+// combined, which was handed the list as it was).
+void finish_combine_addition(CombineState& combine, Documents& documents, NoticeState& notice,
+                             std::vector<CheckedInput> files) {
+    if (combine.job && !files.empty()) {
+        refuse_while_combining(notice, files.back().entry.name);
+        files.clear();
     }
     std::vector<CombineEntry> added;
-    std::uint64_t room = combine_room_left(combine);
-    for (CombineInput& input : inputs) {
-        if (!input.bytes) input.bytes = std::make_shared<const cos::Bytes>();
-        if (input.bytes->size() > room) {
-            refuse_past_combine_limit(notice, input.name);
-            continue;
-        }
-        auto converted = engine::load_combine_input(documents.engine, input.name, input.bytes);
-        std::expected<FileCheck, CheckFailure> check =
-            converted ? check_combine_file(*converted, std::nullopt)
-                      : unreadable_check(conversion_error_text(converted.error(), input.name));
-        if (!check && std::holds_alternative<WrongPassword>(check.error())) {
+    std::uint64_t room = room_for_more(combine);
+    for (CheckedInput& file : files) {
+        if (file.wrong_password) {
             set_status_message(notice, kCouldNotAdd,
-                               {{"name", input.name}, {"e", "the password is wrong"}});
+                               {{"name", file.entry.name}, {"e", "the password is wrong"}});
             continue;
         }
-        if (!check) check = unreadable_check(std::get<Unreadable>(check.error()).text);
-        CombineEntry entry;
-        entry.source = input.source;
-        entry.name = std::move(input.name);
-        entry.source_note = std::move(input.source_note);
-        entry.modified = input.modified;
-        entry.pdf_bytes = converted ? *converted : input.bytes;
-        entry.input_bytes = input.bytes;
-        apply_file_check(entry, std::move(*check), std::nullopt);
-        const std::uint64_t size = entry_bytes(entry);
+        const std::uint64_t size = entry_bytes(file.entry);
         if (size > room) {
             // A conversion can outgrow its input.
-            refuse_past_combine_limit(notice, entry.name);
+            refuse_past_combine_limit(notice, file.entry.name);
             continue;
         }
         room -= size;
-        added.push_back(std::move(entry));
+        added.push_back(std::move(file.entry));
     }
     if (!added.empty()) {
         base::logf(base::LogLevel::debug, "tessolan::combine", "added {} files to the Combine list",
@@ -150,8 +135,45 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
     show_combine_tab(documents);
 }
 
+}  // namespace
+
+void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
+                       std::vector<CombineInput> inputs, const CombineWork& work) {
+    if (combine.job && !inputs.empty()) {
+        refuse_while_combining(notice, inputs.back().name);
+        inputs.clear();
+    }
+    std::vector<CombineInput> taken;
+    std::uint64_t room = room_for_more(combine);
+    for (CombineInput& input : inputs) {
+        const std::uint64_t size = input.bytes ? input.bytes->size() : 0;
+        if (size > room) {
+            refuse_past_combine_limit(notice, input.name);
+            continue;
+        }
+        room -= size;
+        taken.push_back(std::move(input));
+    }
+    if (taken.empty() ||
+        (!work.inline_run && queue_combine_inputs(combine, documents, work.shell, taken))) {
+        // The view shows at once, with the progress box while files are checked.
+        show_combine_tab(documents);
+        return;
+    }
+    std::vector<CheckedInput> checked;
+    for (CombineInput& input : taken)
+        checked.push_back(check_combine_input(documents.engine, std::move(input)));
+    finish_combine_addition(combine, documents, notice, std::move(checked));
+}
+
+void take_checked_combine_files(CombineState& combine, Documents& documents,
+                                NoticeState& notice) {
+    for (std::vector<CheckedInput>& files : take_checked_batches(combine))
+        finish_combine_addition(combine, documents, notice, std::move(files));
+}
+
 void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,
-                        const std::vector<std::size_t>& tab_positions) {
+                        const std::vector<std::size_t>& tab_positions, const CombineWork& work) {
     std::vector<CombineInput> inputs;
     for (const std::size_t position : tab_positions) {
         if (position >= documents.tabs.size()) continue;
@@ -177,7 +199,7 @@ void add_open_documents(CombineState& combine, Documents& documents, NoticeState
         input.bytes = session->render_source;
         inputs.push_back(std::move(input));
     }
-    add_combine_files(combine, documents, notice, std::move(inputs));
+    add_combine_files(combine, documents, notice, std::move(inputs), work);
 }
 
 void push_combine_undo(CombineState& combine, CombineUndoStep step) {
@@ -239,6 +261,10 @@ void close_combine_tool(Documents& documents, CombineState& combine) {
     const bool shown = combine_view_shown(documents);
     if (combine.unlock_prompt) wipe_combine_secret(combine.unlock_prompt->password);
     CombineState reset;
+    // The worker stays for the next list; what it still checks is dropped.
+    reset.adder = std::move(combine.adder);
+    if (reset.adder) drop_combine_checks(*reset.adder);
+    reset.before_check_batch = std::move(combine.before_check_batch);
     reset.list_revision = combine.list_revision + 1;
     reset.sort_column = combine.sort_column;
     reset.byte_limit = combine.byte_limit;

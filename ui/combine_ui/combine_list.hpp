@@ -2,6 +2,7 @@
 // Changes of the Combine list: adding files and open documents, the list's
 // own undo history, unlocking protected files and closing the tool.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +15,25 @@ namespace ts::ui {
 
 class ShellContext;
 
+// Where an addition's conversions and checks run: on the tool's worker, or
+// in the frame for a program without a window (or asked to work in step).
+struct CombineWork {
+    std::weak_ptr<ShellContext> shell;
+    bool inline_run = true;
+};
+
 // Converts and checks each input and appends the entries as one undo step
-// (none while the list is being combined); the Combine view shows
-// afterwards, also when nothing was added.
+// (none while the list is being combined); the Combine view shows at once,
+// also when nothing is added. On the worker the entries come in a later
+// frame, all together (take_checked_combine_files).
 void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
-                       std::vector<CombineInput> inputs);
+                       std::vector<CombineInput> inputs, const CombineWork& work);
+// Appends what the worker has checked; once a frame.
+void take_checked_combine_files(CombineState& combine, Documents& documents, NoticeState& notice);
 // The documents of these tabs, each once in the list, with their current
 // bytes (unsaved changes included).
 void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,
-                        const std::vector<std::size_t>& tab_positions);
+                        const std::vector<std::size_t>& tab_positions, const CombineWork& work);
 
 // Bytes the list holds, each file counted once; and what may still be added.
 std::uint64_t combine_list_bytes(const CombineState& combine);

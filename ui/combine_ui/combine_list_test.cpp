@@ -30,7 +30,7 @@ CombineInput file_input(std::string name, const std::string& bytes) {
 struct CombineList : ::testing::Test {
     App app = default_app();
     void add(std::vector<CombineInput> inputs) {
-        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs));
+        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs), {});
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
 };
@@ -85,8 +85,8 @@ TEST_F(CombineList, OpenDocumentsComeOnceWithTheirUnsavedChanges) {
     session.render_source = shared_text(lettered_pdf('R', 2));
     const engine::DocumentId id = engine::add_session(app.documents.engine, std::move(session));
     app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
-    add_open_documents(app.combine, app.documents, app.notice, {0, 0, 7});
-    add_open_documents(app.combine, app.documents, app.notice, {0});
+    add_open_documents(app.combine, app.documents, app.notice, {0, 0, 7}, {});
+    add_open_documents(app.combine, app.documents, app.notice, {0}, {});
     ASSERT_EQ(app.combine.combine_files.size(), 1u);
     const CombineEntry& entry = app.combine.combine_files[0];
     EXPECT_EQ(entry.name, "Report.pdf");

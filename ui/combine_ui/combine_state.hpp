@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -144,6 +145,8 @@ struct CombineJob {
 inline constexpr std::uint64_t kCombineListByteLimit = 2ull << 30;
 inline constexpr std::size_t kCombineHistorySteps = 100;
 
+struct CombineAdder;
+
 struct CombineState {
     std::vector<CombineEntry> combine_files;
     std::uint64_t next_entry_id = 0;
@@ -175,12 +178,16 @@ struct CombineState {
     std::optional<UnlockPrompt> unlock_prompt;
     bool unreadable_prompt_open = false;
     std::optional<CombineJob> job;  // while it runs, nothing changes the list
+    // Files being converted and checked; the worker outlives a closed tool.
+    std::shared_ptr<CombineAdder> adder;
     // The file table's identity (a new one starts again from the widths
     // handed in) and the width its default widths were worked out from.
     std::uint64_t table_generation = 0;
     float table_width_basis = 0.0f;
     // Tests lower it to see what lies past it.
     std::uint64_t byte_limit = kCombineListByteLimit;
+    // Tests hold the adding worker here, before each batch it checks.
+    std::function<void()> before_check_batch;
 };
 
 }  // namespace ts::ui

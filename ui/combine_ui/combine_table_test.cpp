@@ -63,7 +63,7 @@ struct CombineTable : ::testing::Test {
                               shared_text(lettered_pdf(static_cast<char>(letter - 32), 5)),
                               std::nullopt});
         }
-        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs));
+        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs), {});
         frame();
         frame();
         find_rows();

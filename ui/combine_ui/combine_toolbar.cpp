@@ -194,7 +194,8 @@ void open_documents_menu(CombineScope& scope,
     }
     if (chosen.empty()) return;
     ImGui::CloseCurrentPopup();
-    add_open_documents(scope.combine, scope.documents, scope.notice, chosen);
+    add_open_documents(scope.combine, scope.documents, scope.notice, chosen,
+                       {scope.shell, scope.inline_work});
 }
 
 std::string remove_button_label(const CombineState& combine, std::size_t selected_count) {

@@ -55,7 +55,7 @@ struct CombineView : ::testing::Test {
         app.synchronous_work = true;
     }
     void add(std::vector<CombineInput> inputs) {
-        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs));
+        add_combine_files(app.combine, app.documents, app.notice, std::move(inputs), {});
     }
     // The program's frame logic, and the view in a window of its own, so
     // that its texts can be read back.

@@ -44,7 +44,8 @@ void add_two_combine_files(App& app) {
                       {{CombineFromFile{}, "a.pdf", std::nullopt,
                         testing::shared_text(testing::lettered_pdf('A', 3)), std::nullopt},
                        {CombineFromFile{}, "b.pdf", std::nullopt,
-                        testing::shared_text(testing::lettered_pdf('B', 1)), std::nullopt}});
+                        testing::shared_text(testing::lettered_pdf('B', 1)), std::nullopt}},
+                      {});
 }
 
 TEST(ControlStateFrames, EachKeyFollowsWhatTheProgramDid) {

@@ -1,0 +1,70 @@
+#pragma once
+// Files on their way into the Combine list: converting and checking one can
+// take far longer than a frame, so the tool's one worker does it, a batch at
+// a time in the order added, and the frame takes each checked batch whole.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_state.hpp"
+
+namespace ts::ui {
+
+class ShellContext;
+
+// One input after its conversion and check: the entry it makes, or a wrong
+// password (the entry then carries only the name).
+struct CheckedInput {
+    CombineEntry entry;
+    bool wrong_password = false;
+};
+CheckedInput check_combine_input(engine::Engine& engine, CombineInput input);
+
+struct CombineAddBatch {
+    std::uint64_t generation = 0;
+    std::uint64_t bytes = 0;  // of the inputs
+    std::vector<CombineInput> inputs;
+};
+struct CheckedBatch {
+    std::uint64_t generation = 0;
+    std::uint64_t bytes = 0;
+    std::vector<CheckedInput> files;
+};
+
+struct CombineAdder {
+    std::mutex lock;
+    std::condition_variable_any wake;
+    std::deque<CombineAddBatch> waiting;
+    std::deque<CheckedBatch> checked;
+    // Raised when the tool closes: batches of an earlier one are dropped.
+    std::uint64_t generation = 0;
+    std::function<void()> repaint;
+    std::function<void()> before_batch;  // CombineState's, for tests
+    // Frame side only: batches handed over and not yet taken back, and their
+    // input bytes, which count against the list's limit meanwhile.
+    std::size_t batches_out = 0;
+    std::uint64_t bytes_out = 0;
+    engine::Engine engine;  // the worker's own, for the conversions
+    std::jthread worker;    // declared last: joined before the rest goes
+};
+
+// Hands the inputs to the tool's worker, which starts with the first batch.
+// False when no worker could be started; nothing was handed over then.
+bool queue_combine_inputs(CombineState& combine, const Documents& documents,
+                          const std::weak_ptr<ShellContext>& shell,
+                          std::vector<CombineInput> inputs);
+// The checked batches the worker finished, in the order they were queued.
+std::vector<std::vector<CheckedInput>> take_checked_batches(CombineState& combine);
+// Whether files are still being checked.
+bool combine_files_checking(const CombineState& combine);
+// Forgets every batch not yet taken: the tool was closed.
+void drop_combine_checks(CombineAdder& adder);
+
+}  // namespace ts::ui
