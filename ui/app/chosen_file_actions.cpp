@@ -64,20 +64,41 @@ std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files,
 
 // Whether a chosen file still fits into the Combine list: the list's room
 // is taken before the file is read, so nothing past it is read at all.
-bool fits_combine_list(App& app, const std::string& path, const std::string& name,
-                       std::uint64_t& room) {
+bool fits_combine_list(const std::string& path, std::uint64_t& room) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > room) room = 0;
-    if (room == 0) {
-        refuse_past_combine_limit(app.notice, name);
-        return false;
-    }
+    if (room == 0) return false;
     if (!error) room -= size;
     return true;
 }
 
 }  // namespace
+
+CombineGathered read_chosen_combine_files(const std::vector<std::string>& paths,
+                                          std::uint64_t room) {
+    CombineGathered gathered;
+    for (const std::string& path : paths) {
+        std::string name = path_file_name(path, kUnnamedChosenFile);
+        if (!fits_combine_list(path, room)) {
+            gathered.before.push_back(
+                [name](NoticeState& notice) { refuse_past_combine_limit(notice, name); });
+            continue;
+        }
+        auto bytes = read_for_purpose(static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), path);
+        if (!bytes) {
+            gathered.before.push_back([name, e = bytes.error()](NoticeState& notice) {
+                set_status_message(notice, kCouldNotRead, {{"name", name}, {"e", e}});
+            });
+            gathered.inputs.clear();
+            return gathered;
+        }
+        gathered.inputs.push_back({CombineFromFile{}, std::move(name), std::nullopt,
+                                   std::make_shared<const cos::Bytes>(std::move(*bytes)),
+                                   modified_seconds(path)});
+    }
+    return gathered;
+}
 
 void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t payload,
                         std::vector<std::string> paths) {
@@ -96,13 +117,18 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
                           on_conversion_folder_chosen(std::move(paths)));
         return;
     }
+    if (purpose == FilePickPurpose::CombineFiles) {
+        add_gathered_combine_files(
+            app.combine, app.documents, app.notice, 0,
+            [paths = std::move(paths), room = combine_room_left(app.combine)] {
+                return read_chosen_combine_files(paths, room);
+            },
+            combine_work(app));
+        return;
+    }
     std::vector<ReadFile> files;
-    std::vector<std::optional<std::int64_t>> modified;
-    std::uint64_t combine_room = combine_room_left(app.combine);
     for (const std::string& path : paths) {
         const std::string name = path_file_name(path, kUnnamedChosenFile);
-        if (purpose == FilePickPurpose::CombineFiles && !fits_combine_list(app, path, name, combine_room))
-            continue;
         if (purpose == FilePickPurpose::LoadWordList) {
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -114,13 +140,6 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
             return;
         }
         files.push_back({name, std::move(*bytes)});
-        modified.push_back(modified_seconds(path));
-    }
-    if (files.empty()) return;
-    if (purpose == FilePickPurpose::CombineFiles) {
-        add_combine_files(app.combine, app.documents, app.notice,
-                          combine_inputs(std::move(files), modified), combine_work(app));
-        return;
     }
     apply_read_files(app, purpose_number, payload, std::move(files));
 }

@@ -54,20 +54,29 @@ void poll_combine_job(App& app, OpenGenerated open) {
 }
 
 void add_combine_folder(App& app, const std::string& folder, bool include_subfolders) {
-    const CombineFolderScan scan = scan_combine_folder(folder, include_subfolders);
-    const std::string name = combine_folder_display_name(folder);
-    if (scan.paths.empty()) {
-        set_status_message(app.notice, "No PDFs, images or text files found in {folder}",
-                           {{"folder", name}});
-        show_combine_tab(app.documents);
-        return;
-    }
-    apply_chosen_files(app, static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), 0,
-                       scan.paths);
-    if (scan.cut_short) {
-        set_status_message(app.notice, "Added the first {n} files in {folder}",
-                           {{"n", std::to_string(kCombineFolderFileLimit)}, {"folder", name}});
-    }
+    CombineGather gather = [folder, include_subfolders, room = combine_room_left(app.combine)] {
+        const CombineFolderScan scan = scan_combine_folder(folder, include_subfolders);
+        const std::string name = combine_folder_display_name(folder);
+        if (scan.paths.empty()) {
+            CombineGathered none;
+            none.before.push_back([name](NoticeState& notice) {
+                set_status_message(notice, "No PDFs, images or text files found in {folder}",
+                                   {{"folder", name}});
+            });
+            return none;
+        }
+        CombineGathered gathered = read_chosen_combine_files(scan.paths, room);
+        if (scan.cut_short) {
+            gathered.after.push_back([name](NoticeState& notice) {
+                set_status_message(
+                    notice, "Added the first {n} files in {folder}",
+                    {{"n", std::to_string(kCombineFolderFileLimit)}, {"folder", name}});
+            });
+        }
+        return gathered;
+    };
+    add_gathered_combine_files(app.combine, app.documents, app.notice, 0, std::move(gather),
+                               combine_work(app));
 }
 
 void combine_folder_picked(App& app, bool include_subfolders,

@@ -35,11 +35,10 @@ void run_combine_checks(CombineAdder& adder, std::stop_token stop) {
             adder.waiting.pop_front();
         }
         if (adder.before_batch) adder.before_batch();
-        CheckedBatch checked{batch.generation, batch.bytes, {}};
-        for (CombineInput& input : batch.inputs) {
-            if (stop.stop_requested()) return;
-            checked.files.push_back(check_combine_input(adder.engine, std::move(input)));
-        }
+        CheckedBatch checked = gather_and_check(adder.engine, batch.gather, stop);
+        if (stop.stop_requested()) return;
+        checked.generation = batch.generation;
+        checked.bytes = batch.bytes;
         {
             const std::lock_guard lock(adder.lock);
             adder.checked.push_back(std::move(checked));
@@ -73,9 +72,22 @@ CheckedInput check_combine_input(engine::Engine& engine, CombineInput input) {
     return out;
 }
 
-bool queue_combine_inputs(CombineState& combine, const Documents& documents,
-                          const std::weak_ptr<ShellContext>& shell,
-                          std::vector<CombineInput> inputs) {
+CheckedBatch gather_and_check(engine::Engine& engine, const CombineGather& gather,
+                              std::stop_token stop) {
+    CombineGathered gathered = gather();
+    CheckedBatch checked;
+    checked.before = std::move(gathered.before);
+    checked.after = std::move(gathered.after);
+    for (CombineInput& input : gathered.inputs) {
+        if (stop.stop_requested()) break;
+        checked.files.push_back(check_combine_input(engine, std::move(input)));
+    }
+    return checked;
+}
+
+bool queue_combine_gathering(CombineState& combine, const Documents& documents,
+                             const std::weak_ptr<ShellContext>& shell, std::uint64_t bytes,
+                             CombineGather gather) {
     if (!combine.adder) {
         auto adder = std::make_shared<CombineAdder>();
         adder->engine.now_hook = documents.engine.now_hook;
@@ -92,20 +104,18 @@ bool queue_combine_inputs(CombineState& combine, const Documents& documents,
         combine.adder = std::move(adder);
     }
     CombineAdder& adder = *combine.adder;
-    std::uint64_t bytes = 0;
-    for (const CombineInput& input : inputs) bytes += input.bytes ? input.bytes->size() : 0;
     adder.bytes_out += bytes;
     ++adder.batches_out;
     {
         const std::lock_guard lock(adder.lock);
-        adder.waiting.push_back({adder.generation, bytes, std::move(inputs)});
+        adder.waiting.push_back({adder.generation, bytes, std::move(gather)});
     }
     adder.wake.notify_one();
     return true;
 }
 
-std::vector<std::vector<CheckedInput>> take_checked_batches(CombineState& combine) {
-    std::vector<std::vector<CheckedInput>> taken;
+std::vector<CheckedBatch> take_checked_batches(CombineState& combine) {
+    std::vector<CheckedBatch> taken;
     if (!combine.adder) return taken;
     CombineAdder& adder = *combine.adder;
     std::deque<CheckedBatch> checked;
@@ -119,7 +129,7 @@ std::vector<std::vector<CheckedInput>> take_checked_batches(CombineState& combin
         if (batch.generation != generation) continue;
         adder.bytes_out -= std::min(adder.bytes_out, batch.bytes);
         if (adder.batches_out > 0) --adder.batches_out;
-        taken.push_back(std::move(batch.files));
+        taken.push_back(std::move(batch));
     }
     return taken;
 }

@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "engine/engine.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/combine_ui/combine_state.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -27,15 +29,28 @@ struct CheckedInput {
 };
 CheckedInput check_combine_input(engine::Engine& engine, CombineInput input);
 
+// What an addition gathers before its checks (files read, a folder
+// scanned): the inputs, and the notices it shows before and after the files
+// come into the list.
+using DeferredNotice = std::function<void(NoticeState&)>;
+struct CombineGathered {
+    std::vector<CombineInput> inputs;
+    std::vector<DeferredNotice> before;
+    std::vector<DeferredNotice> after;
+};
+using CombineGather = std::function<CombineGathered()>;
+
 struct CombineAddBatch {
     std::uint64_t generation = 0;
-    std::uint64_t bytes = 0;  // of the inputs
-    std::vector<CombineInput> inputs;
+    std::uint64_t bytes = 0;  // of the inputs already in memory
+    CombineGather gather;
 };
 struct CheckedBatch {
     std::uint64_t generation = 0;
     std::uint64_t bytes = 0;
+    std::vector<DeferredNotice> before;
     std::vector<CheckedInput> files;
+    std::vector<DeferredNotice> after;
 };
 
 struct CombineAdder {
@@ -55,13 +70,18 @@ struct CombineAdder {
     std::jthread worker;    // declared last: joined before the rest goes
 };
 
-// Hands the inputs to the tool's worker, which starts with the first batch.
-// False when no worker could be started; nothing was handed over then.
-bool queue_combine_inputs(CombineState& combine, const Documents& documents,
-                          const std::weak_ptr<ShellContext>& shell,
-                          std::vector<CombineInput> inputs);
+// The gathering and its checks, on this thread; a stop ends them between
+// files (the program is closing).
+CheckedBatch gather_and_check(engine::Engine& engine, const CombineGather& gather,
+                              std::stop_token stop = {});
+// Hands an addition to the tool's worker, which starts with the first one;
+// `bytes` of its inputs count against the list's room meanwhile. False when
+// no worker could be started; nothing was handed over then.
+bool queue_combine_gathering(CombineState& combine, const Documents& documents,
+                             const std::weak_ptr<ShellContext>& shell, std::uint64_t bytes,
+                             CombineGather gather);
 // The checked batches the worker finished, in the order they were queued.
-std::vector<std::vector<CheckedInput>> take_checked_batches(CombineState& combine);
+std::vector<CheckedBatch> take_checked_batches(CombineState& combine);
 // Whether files are still being checked.
 bool combine_files_checking(const CombineState& combine);
 // Forgets every batch not yet taken: the tool was closed.

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
@@ -105,6 +110,42 @@ TEST_F(CombineAdding, FilesCheckedWhileTheListIsCombinedAreRefused) {
     EXPECT_TRUE(app.combine.combine_files.empty());
     EXPECT_EQ(app.notice.notice, "Couldn't add a.pdf: the files are being combined");
     app.combine.job.reset();
+}
+
+// Chosen paths are read, and a folder is scanned, on the worker too: the
+// worker is held before it starts on them, and the frame adds nothing yet.
+struct CombineReading : CombineAdding {
+    TestFolder folder;
+    std::string root = folder.path().string();
+    CombineReading() {
+        std::ofstream(folder.path() / "page10.pdf", std::ios::binary) << lettered_pdf('B', 1);
+        std::ofstream(folder.path() / "page2.pdf", std::ios::binary) << lettered_pdf('A', 2);
+    }
+    void expect_read_on_the_worker(const std::function<void()>& add_them) {
+        add_them();
+        ASSERT_TRUE(gate->reached_by(kCheckWait).has_value());
+        frames.frame();
+        EXPECT_TRUE(app.combine.combine_files.empty());
+        EXPECT_TRUE(combine_files_checking(app.combine));
+        gate->release();
+        ASSERT_TRUE(frames_until([&] { return !combine_files_checking(app.combine); }));
+        std::vector<std::string> names;
+        for (const CombineEntry& entry : app.combine.combine_files) names.push_back(entry.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"page2.pdf", "page10.pdf"}));
+        ASSERT_FALSE(app.combine.combine_files.empty());
+        EXPECT_EQ(app.combine.combine_files[0].page_count, 2u);
+    }
+};
+
+TEST_F(CombineReading, ChosenPaths) {
+    expect_read_on_the_worker([&] {
+        apply_chosen_files(app, static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), 0,
+                           {root + "/page2.pdf", root + "/page10.pdf"});
+    });
+}
+
+TEST_F(CombineReading, AFolder) {
+    expect_read_on_the_worker([&] { add_combine_folder(app, root, false); });
 }
 
 }  // namespace

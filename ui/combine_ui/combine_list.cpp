@@ -60,7 +60,8 @@ std::uint64_t combine_list_bytes(const CombineState& combine) {
 }
 
 std::uint64_t combine_room_left(const CombineState& combine) {
-    const std::uint64_t used = combine_list_bytes(combine);
+    const std::uint64_t used =
+        combine_list_bytes(combine) + (combine.adder ? combine.adder->bytes_out : 0);
     return used >= combine.byte_limit ? 0 : combine.byte_limit - used;
 }
 
@@ -88,13 +89,6 @@ void refuse_while_combining(NoticeState& notice, std::string_view name) {
         {{"name", std::string(name)}, {"e", std::string(tr("the files are being combined"))}});
 }
 
-// What the list may still take, less what is on its way to it.
-std::uint64_t room_for_more(const CombineState& combine) {
-    const std::uint64_t room = combine_room_left(combine);
-    const std::uint64_t coming = combine.adder ? combine.adder->bytes_out : 0;
-    return room > coming ? room - coming : 0;
-}
-
 // Appends the checked files as one undo step (none while the list is being
 // combined, which was handed the list as it was).
 void finish_combine_addition(CombineState& combine, Documents& documents, NoticeState& notice,
@@ -104,7 +98,7 @@ void finish_combine_addition(CombineState& combine, Documents& documents, Notice
         files.clear();
     }
     std::vector<CombineEntry> added;
-    std::uint64_t room = room_for_more(combine);
+    std::uint64_t room = combine_room_left(combine);
     for (CheckedInput& file : files) {
         if (file.wrong_password) {
             set_status_message(notice, kCouldNotAdd,
@@ -135,7 +129,25 @@ void finish_combine_addition(CombineState& combine, Documents& documents, Notice
     show_combine_tab(documents);
 }
 
+void finish_checked_batch(CombineState& combine, Documents& documents, NoticeState& notice,
+                          CheckedBatch batch) {
+    for (const DeferredNotice& set : batch.before) set(notice);
+    finish_combine_addition(combine, documents, notice, std::move(batch.files));
+    for (const DeferredNotice& set : batch.after) set(notice);
+}
+
 }  // namespace
+
+void add_gathered_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
+                                std::uint64_t bytes, CombineGather gather,
+                                const CombineWork& work) {
+    if (!work.inline_run && queue_combine_gathering(combine, documents, work.shell, bytes, gather)) {
+        // The view shows at once, with the progress box while files are checked.
+        show_combine_tab(documents);
+        return;
+    }
+    finish_checked_batch(combine, documents, notice, gather_and_check(documents.engine, gather));
+}
 
 void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
                        std::vector<CombineInput> inputs, const CombineWork& work) {
@@ -144,7 +156,8 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
         inputs.clear();
     }
     std::vector<CombineInput> taken;
-    std::uint64_t room = room_for_more(combine);
+    std::uint64_t room = combine_room_left(combine);
+    std::uint64_t bytes = 0;
     for (CombineInput& input : inputs) {
         const std::uint64_t size = input.bytes ? input.bytes->size() : 0;
         if (size > room) {
@@ -152,24 +165,22 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
             continue;
         }
         room -= size;
+        bytes += size;
         taken.push_back(std::move(input));
     }
-    if (taken.empty() ||
-        (!work.inline_run && queue_combine_inputs(combine, documents, work.shell, taken))) {
-        // The view shows at once, with the progress box while files are checked.
+    if (taken.empty()) {
         show_combine_tab(documents);
         return;
     }
-    std::vector<CheckedInput> checked;
-    for (CombineInput& input : taken)
-        checked.push_back(check_combine_input(documents.engine, std::move(input)));
-    finish_combine_addition(combine, documents, notice, std::move(checked));
+    add_gathered_combine_files(
+        combine, documents, notice, bytes,
+        [taken = std::move(taken)] { return CombineGathered{taken, {}, {}}; }, work);
 }
 
 void take_checked_combine_files(CombineState& combine, Documents& documents,
                                 NoticeState& notice) {
-    for (std::vector<CheckedInput>& files : take_checked_batches(combine))
-        finish_combine_addition(combine, documents, notice, std::move(files));
+    for (CheckedBatch& batch : take_checked_batches(combine))
+        finish_checked_batch(combine, documents, notice, std::move(batch));
 }
 
 void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,

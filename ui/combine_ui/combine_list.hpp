@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -28,6 +29,11 @@ struct CombineWork {
 // frame, all together (take_checked_combine_files).
 void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
                        std::vector<CombineInput> inputs, const CombineWork& work);
+// The same for inputs the gathering makes (reading chosen files, scanning a
+// folder), which then runs on the worker too; `bytes` of them are in memory.
+void add_gathered_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
+                                std::uint64_t bytes, CombineGather gather,
+                                const CombineWork& work);
 // Appends what the worker has checked; once a frame.
 void take_checked_combine_files(CombineState& combine, Documents& documents, NoticeState& notice);
 // The documents of these tabs, each once in the list, with their current
@@ -35,7 +41,8 @@ void take_checked_combine_files(CombineState& combine, Documents& documents, Not
 void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,
                         const std::vector<std::size_t>& tab_positions, const CombineWork& work);
 
-// Bytes the list holds, each file counted once; and what may still be added.
+// Bytes the list holds, each file counted once; and what may still be added
+// (less what is on its way to the list).
 std::uint64_t combine_list_bytes(const CombineState& combine);
 std::uint64_t combine_room_left(const CombineState& combine);
 // The refusal of a file past the list's limit.
