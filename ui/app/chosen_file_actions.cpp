@@ -85,7 +85,8 @@ CombineGathered read_chosen_combine_files(const std::vector<std::string>& paths,
                 [name](NoticeState& notice) { refuse_past_combine_limit(notice, name); });
             continue;
         }
-        auto bytes = read_for_purpose(static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), path);
+        auto bytes =
+            read_for_purpose(static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), path);
         if (!bytes) {
             gathered.before.push_back([name, e = bytes.error()](NoticeState& notice) {
                 set_status_message(notice, kCouldNotRead, {{"name", name}, {"e", e}});

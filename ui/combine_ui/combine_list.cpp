@@ -141,7 +141,8 @@ void finish_checked_batch(CombineState& combine, Documents& documents, NoticeSta
 void add_gathered_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
                                 std::uint64_t bytes, CombineGather gather,
                                 const CombineWork& work) {
-    if (!work.inline_run && queue_combine_gathering(combine, documents, work.shell, bytes, gather)) {
+    if (!work.inline_run &&
+        queue_combine_gathering(combine, documents, work.shell, bytes, gather)) {
         // The view shows at once, with the progress box while files are checked.
         show_combine_tab(documents);
         return;
@@ -174,11 +175,13 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
     }
     add_gathered_combine_files(
         combine, documents, notice, bytes,
-        [taken = std::move(taken)] { return CombineGathered{taken, {}, {}}; }, work);
+        [taken = std::move(taken)] {
+            return CombineGathered{taken, {}, {}};
+        },
+        work);
 }
 
-void take_checked_combine_files(CombineState& combine, Documents& documents,
-                                NoticeState& notice) {
+void take_checked_combine_files(CombineState& combine, Documents& documents, NoticeState& notice) {
     for (CheckedBatch& batch : take_checked_batches(combine))
         finish_checked_batch(combine, documents, notice, std::move(batch));
 }

@@ -32,8 +32,7 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
 // The same for inputs the gathering makes (reading chosen files, scanning a
 // folder), which then runs on the worker too; `bytes` of them are in memory.
 void add_gathered_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
-                                std::uint64_t bytes, CombineGather gather,
-                                const CombineWork& work);
+                                std::uint64_t bytes, CombineGather gather, const CombineWork& work);
 // Appends what the worker has checked; once a frame.
 void take_checked_combine_files(CombineState& combine, Documents& documents, NoticeState& notice);
 // The documents of these tabs, each once in the list, with their current
