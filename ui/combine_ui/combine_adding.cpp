@@ -35,7 +35,13 @@ void run_combine_checks(CombineAdder& adder, std::stop_token stop) {
             adder.waiting.pop_front();
         }
         if (adder.before_batch) adder.before_batch();
-        CheckedBatch checked = gather_and_check(adder.engine, batch.gather, stop);
+        // A batch of a closed tool is not worth finishing.
+        const auto wanted = [&] {
+            if (stop.stop_requested()) return false;
+            const std::lock_guard lock(adder.lock);
+            return adder.generation == batch.generation;
+        };
+        CheckedBatch checked = gather_and_check(adder.engine, batch.gather, wanted);
         if (stop.stop_requested()) return;
         checked.generation = batch.generation;
         checked.bytes = batch.bytes;
@@ -73,13 +79,13 @@ CheckedInput check_combine_input(engine::Engine& engine, CombineInput input) {
 }
 
 CheckedBatch gather_and_check(engine::Engine& engine, const CombineGather& gather,
-                              std::stop_token stop) {
+                              const std::function<bool()>& wanted) {
     CombineGathered gathered = gather();
     CheckedBatch checked;
     checked.before = std::move(gathered.before);
     checked.after = std::move(gathered.after);
     for (CombineInput& input : gathered.inputs) {
-        if (stop.stop_requested()) break;
+        if (wanted && !wanted()) break;
         checked.files.push_back(check_combine_input(engine, std::move(input)));
     }
     return checked;

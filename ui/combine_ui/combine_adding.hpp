@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -70,10 +69,10 @@ struct CombineAdder {
     std::jthread worker;    // declared last: joined before the rest goes
 };
 
-// The gathering and its checks, on this thread; a stop ends them between
-// files (the program is closing).
+// The gathering and its checks, on this thread; they end between files once
+// `wanted` says no (the tool was closed, or the program is closing).
 CheckedBatch gather_and_check(engine::Engine& engine, const CombineGather& gather,
-                              std::stop_token stop = {});
+                              const std::function<bool()>& wanted = {});
 // Hands an addition to the tool's worker, which starts with the first one;
 // `bytes` of its inputs count against the list's room meanwhile. False when
 // no worker could be started; nothing was handed over then.
