@@ -50,15 +50,12 @@ void load_word_list(App& app, const ReadFile& file) {
     app.redact.redact_search_mode = RedactionSearchMode::WordList;
 }
 
-// Files for the Combine list; `modified` holds each file's time where it
-// is known.
-std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files,
-                                         const std::vector<std::optional<std::int64_t>>& modified) {
+// Files already read for the Combine list; their times are not known.
+std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files) {
     std::vector<CombineInput> inputs;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        inputs.push_back({CombineFromFile{}, std::move(files[i].name), std::nullopt,
-                          std::make_shared<const cos::Bytes>(std::move(files[i].bytes)),
-                          i < modified.size() ? modified[i] : std::nullopt});
+    for (ReadFile& file : files)
+        inputs.push_back({CombineFromFile{}, std::move(file.name), std::nullopt,
+                          std::make_shared<const cos::Bytes>(std::move(file.bytes)), std::nullopt});
     return inputs;
 }
 
@@ -154,7 +151,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             return;
         case FilePickPurpose::CombineFiles:
             add_combine_files(app.combine, app.documents, app.notice,
-                              combine_inputs(std::move(files), {}), combine_work(app));
+                              combine_inputs(std::move(files)), combine_work(app));
             return;
         case FilePickPurpose::InsertFiles:
             insert_files_at_position(app, std::move(files));

@@ -15,8 +15,8 @@ namespace ts::ui {
 struct App;
 
 // Paths of a pick (never OpenFiles): read here and acted on, or handed to
-// the purpose's routine. The first failure stops everything; unknown
-// purposes do nothing.
+// the purpose's routine (the Combine list's are read on its worker). The
+// first failure stops everything; unknown purposes do nothing.
 void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t payload,
                         std::vector<std::string> paths);
 
