@@ -40,6 +40,16 @@ using sign::testing::run_command;
 
 constexpr const char* kPassword = "correct horse";
 
+// The certificate of a new self-signed ID named "Ada", its file thrown away.
+sign::Certificate ada_certificate() {
+    DigitalIdSetupForm form;
+    form.name = "Ada";
+    form.password = form.confirm_password = kPassword;
+    form.key_algorithm = 3;
+    TestFolder folder;
+    return make_new_digital_id(form, 1772366400, folder.path())->certificate;
+}
+
 // An App on a qpdf-made one-page file (with an unsigned field "form.sig"),
 // and a new self-signed ID in its own folder.
 struct SigningApp {
@@ -409,14 +419,7 @@ TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
     AppFrames frames;
     frames.app.synchronous_work = true;
     frames.start();
-    const DigitalIdEntry id = digital_id_entry_for("/ids/ada.p12", [] {
-        DigitalIdSetupForm form;
-        form.name = "Ada";
-        form.password = form.confirm_password = kPassword;
-        form.key_algorithm = 3;
-        TestFolder folder;
-        return make_new_digital_id(form, 1772366400, folder.path())->certificate;
-    }());
+    const DigitalIdEntry id = digital_id_entry_for("/ids/ada.p12", ada_certificate());
     frames.app.user_settings.digital_ids = {id};
     start_signing(frames.app, 0, {}, std::nullopt, true);
     for (const std::uint8_t page : {kIdListPage, kConfigurePage, kSignPage}) {
@@ -445,14 +448,7 @@ TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
 // While a removal is asked about, the question's "Cancel" drops the question
 // and the footer's ends the dialog; neither removes the ID.
 TEST(SignDialog, TheRemovalQuestionAndTheFooterEachCancelTheirOwnThing) {
-    const sign::Certificate certificate = [] {
-        DigitalIdSetupForm form;
-        form.name = "Ada";
-        form.password = form.confirm_password = kPassword;
-        form.key_algorithm = 3;
-        TestFolder folder;
-        return make_new_digital_id(form, 1772366400, folder.path())->certificate;
-    }();
+    const sign::Certificate certificate = ada_certificate();
     const struct {
         const char* what;
         bool footer;  // else the question's
