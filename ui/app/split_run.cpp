@@ -11,19 +11,13 @@
 namespace ts::ui {
 
 void track_split(SplitRuns& runs, SplitRun run) {
-    if (runs.current) {
-        {
-            const std::lock_guard lock(runs.current->shared->control.mutex);
-            runs.current->shared->control.cancel_requested = true;
-        }
-        runs.dropped.push_back(std::move(*runs.current));
-    }
-    runs.current = std::move(run);
+    // The replaced split is told to stop: its parts would never be saved.
+    if (runs.current) request_optimization_cancel(&runs.current->shared->control);
+    replace_tool_run(runs.current, runs.dropped, std::move(run));
 }
 
 void poll_split(App& app) {
-    std::erase_if(app.split_runs.dropped,
-                  [](SplitRun& run) { return take_tool_run_state(run).result.has_value(); });
+    let_go_of_ended_runs(app.split_runs.dropped);
     std::optional<SplitRun>& current = app.split_runs.current;
     if (!current) return;
     auto state = take_tool_run_state(*current);

@@ -18,11 +18,7 @@ namespace ts::ui {
 
 struct App;
 
-// Steps of the engine's cut done so far, of how many.
-struct SplitCount {
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-};
+using SplitCount = ToolRunCount;
 
 using SplitOutcome = std::expected<std::vector<ResultFile>, engine::EngineError>;
 using SplitRun = ToolRun<SplitCount, SplitOutcome>;

@@ -17,9 +17,4 @@ PdfaCheckRun start_pdfa_check(const PdfaCheckBody& body, const cos::Document& do
         std::move(wake));
 }
 
-void reap_pdfa_checks(std::vector<PdfaCheckRun>& dropped) {
-    std::erase_if(dropped,
-                  [](PdfaCheckRun& run) { return take_tool_run_state(run).result.has_value(); });
-}
-
 }  // namespace ts::ui

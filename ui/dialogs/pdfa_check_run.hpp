@@ -42,7 +42,5 @@ using PdfaCheckBody =
 PdfaCheckRun start_pdfa_check(const PdfaCheckBody& body, const cos::Document& document,
                               std::uint8_t level, std::function<void()> wake);
 
-// Takes the finished runs out of `dropped` (their threads have ended).
-void reap_pdfa_checks(std::vector<PdfaCheckRun>& dropped);
 
 }  // namespace ts::ui

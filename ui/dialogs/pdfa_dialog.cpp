@@ -180,7 +180,7 @@ void verify_pdfa(const Documents& documents, PdfaDialogState& state, const PdfaW
 }
 
 void take_pdfa_check(const Documents& documents, PdfaDialogState& state, NoticeState& notice) {
-    reap_pdfa_checks(state.dropped_checks);
+    let_go_of_ended_runs(state.dropped_checks);
     if (!state.check) return;
     auto ended = take_tool_run_state(state.check->run);
     if (!ended.result) return;

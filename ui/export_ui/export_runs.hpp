@@ -12,11 +12,7 @@ namespace ts::ui {
 
 enum class ExportKind : std::uint8_t { PagePictures = 0, Text = 1, AllImages = 2 };
 
-// Pages started so far, of how many.
-struct ExportCount {
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-};
+using ExportCount = ToolRunCount;
 
 // The worker's outcome is the final message, folder included.
 using ExportShared = ToolRunShared<ExportCount, std::string>;

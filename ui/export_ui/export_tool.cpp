@@ -205,13 +205,11 @@ std::string embedded_image_name(const std::string& base, std::uint64_t page,
 
 void track_export(ExportRuns& runs, ExportRun run) {
     // Dropping the earlier run would stop its worker; it finishes instead.
-    if (runs.tracked) runs.replaced.push_back(std::move(*runs.tracked));
-    runs.tracked = std::move(run);
+    replace_tool_run(runs.tracked, runs.replaced, std::move(run));
 }
 
 void poll_exports(const ExportScope& scope) {
-    std::erase_if(scope.runs.replaced,
-                  [](ExportRun& run) { return take_tool_run_state(run).result.has_value(); });
+    let_go_of_ended_runs(scope.runs.replaced);
     std::optional<ExportRun>& tracked = scope.runs.tracked;
     if (!tracked) return;
     auto state = take_tool_run_state(*tracked);

@@ -17,10 +17,7 @@ namespace ts::ui {
 
 class ShellContext;
 
-struct OfficeExportCount {
-    std::size_t done = 0;
-    std::size_t total = 0;
-};
+using OfficeExportCount = ToolRunCount;
 
 using OfficeExportOutcome = std::expected<cos::SharedBytes, engine::EngineError>;
 

@@ -16,10 +16,7 @@
 
 namespace ts::ui {
 
-struct WebLinkCount {
-    std::size_t done = 0;   // pages read
-    std::size_t total = 0;  // pages to read
-};
+using WebLinkCount = ToolRunCount;
 
 // The addresses found; none when the search was stopped or failed.
 using WebLinkOutcome = std::optional<std::vector<engine::WebLinkCandidate>>;

@@ -15,11 +15,7 @@
 
 namespace ts::ui {
 
-// Pages (or files) started so far, of how many.
-struct OcrCount {
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-};
+using OcrCount = ToolRunCount;
 
 // Recognizes one page of a plan with its run's renderer.
 using OcrPageStep = std::function<engine::PageOcrResult(

@@ -12,13 +12,21 @@
 #include <stop_token>
 #include <string>
 #include <system_error>
+#include <cstdint>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/thread_name.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
+
+// Progress counted in steps (pages, files, parts) done of how many.
+struct ToolRunCount {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
 
 template <typename Progress, typename Outcome>
 struct ToolRunShared {
@@ -110,6 +118,25 @@ ToolRunState<Progress, Outcome> take_tool_run_state(ToolRun<Progress, Outcome>& 
     }
     if (state.result && run.thread.joinable()) run.thread.join();
     return state;
+}
+
+// Makes `run` the tracked one; the one tracked before goes to `replaced`,
+// where it runs to its end unseen, so that the frame never joins a thread
+// still working.
+template <typename Progress, typename Outcome>
+void replace_tool_run(std::optional<ToolRun<Progress, Outcome>>& tracked,
+                      std::vector<ToolRun<Progress, Outcome>>& replaced,
+                      ToolRun<Progress, Outcome> run) {
+    if (tracked) replaced.push_back(std::move(*tracked));
+    tracked = std::move(run);
+}
+
+// Once a frame: lets go of the replaced runs that have ended.
+template <typename Progress, typename Outcome>
+void let_go_of_ended_runs(std::vector<ToolRun<Progress, Outcome>>& replaced) {
+    std::erase_if(replaced, [](ToolRun<Progress, Outcome>& run) {
+        return take_tool_run_state(run).result.has_value();
+    });
 }
 
 }  // namespace ts::ui
