@@ -15,6 +15,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_marks.hpp"
@@ -54,14 +55,12 @@ bool form_editing(const App& app) {
            !app.workspace.form_preview;
 }
 
-// Shows the rectangle (page space, y upward) near the top of the view and
-// flashes it; without one, the page.
+// Shows the rectangle (page space, y upward) near the view's top left corner
+// and flashes it; without one, the page.
 void reveal_rect(DocumentTab& tab, std::uint64_t page, const std::optional<PageRectangle>& rect) {
-    go_to_page(tab.view, page);
-    if (!rect || !tab.view.scroll_request || page >= tab.pages.size()) return;
-    const PageInfo& info = tab.pages[page];
-    const float height = usable_side(info.y1 - info.y0);
-    tab.view.scroll_request->fraction = std::clamp((info.y1 - (*rect)[3]) / height, 0.0f, 1.0f);
+    if (!rect || page >= tab.pages.size()) return go_to_page(tab.view, page);
+    const auto [x0, y0, x1, y1] = *rect;
+    reveal_page_rectangle(tab.view, page, DestFitR{x0, y0, x1, y1}, tab.pages);
     flash_jump_target(tab.frame.area.overlays, page, *rect);
 }
 

@@ -291,12 +291,18 @@ TEST(InspectorPanel, SelectingAChangeShowsItInBothDocuments) {
     compare.changes = {change};
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SelectChange{0}; });
     EXPECT_EQ(compare.selected_change, 0u);
-    EXPECT_EQ(f.tab().view.current_page, 2u);
-    ASSERT_TRUE(f.tab().view.scroll_request);
-    EXPECT_FLOAT_EQ(f.tab().view.scroll_request->fraction, 0.0f) << "its top is the page's top";
-    EXPECT_EQ(f.app.documents.tabs[0].view.current_page, 1u);
-    ASSERT_TRUE(f.app.documents.tabs[0].view.scroll_request);
-    EXPECT_FLOAT_EQ(f.app.documents.tabs[0].view.scroll_request->fraction, 0.5f);
+    // Each side's top left corner is placed near the view's corner.
+    const auto expect_placed = [](const DocumentTab& tab, std::uint64_t page, float y) {
+        EXPECT_EQ(tab.view.current_page, page);
+        ASSERT_TRUE(tab.view.pending_position);
+        EXPECT_EQ(tab.view.pending_position->page, page);
+        const PageInfo& info = tab.pages[page];
+        ASSERT_TRUE(tab.view.pending_position->x && tab.view.pending_position->y);
+        EXPECT_FLOAT_EQ(*tab.view.pending_position->x, (10 - info.x0) / (info.x1 - info.x0));
+        EXPECT_FLOAT_EQ(*tab.view.pending_position->y, y);
+    };
+    expect_placed(f.tab(), 2, 0.0f);  // its top is the page's top
+    expect_placed(f.app.documents.tabs[0], 1, 0.5f);
 
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SelectChange{5}; });
     EXPECT_EQ(compare.selected_change, 5u) << "kept, though it names no change";
@@ -473,62 +479,81 @@ TEST(JumpFlash, TheItemAPanelJumpsToIsFramedInRedThatFadesOut) {
     }
 }
 
-// A card of the Comments tab, clicked at 200 %, scrolls its comment near
-// the bottom of the last page into view and flashes it.
+// A card of the Comments tab, clicked with the page zoomed past the view,
+// scrolls its comment into view both ways, however the view is turned, and
+// flashes it.
 TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
-    TestFolder folder;
-    const auto bytes = render::fixtures::make_pdf(
-        std::vector<render::fixtures::TestPage>(3, {"/MediaBox [0 0 612 792]", "<< >>", ""}));
-    AppFrames frames;
-    App& app = frames.app;
-    open_paths(
-        app, testing::write_file(folder.path() / "a.pdf", std::string(bytes.begin(), bytes.end())));
-    frames.start();
-    annot::NewComment comment;
-    // Near the bottom of the page and its left edge, which the view shows.
-    comment.kind = annot::kinds::Rectangle{{60, 40}, {160, 90}};
-    comment.contents = "Quokka";  // the panel's only capital Q
-    comment.page = 2;
-    apply_edit(edit_scope(app), engine::edits::AddComment{std::move(comment)});
-    DocumentTab& tab = app.documents.tabs.at(0);
-    tab.comments_panel.selected.reset();  // adding selected it
-    tab.view.zoom_mode = ZoomMode::Custom;
-    tab.view.zoom = 2.0f;
-    show_side_panel(app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
-    frames.frames_until_idle(std::chrono::milliseconds(50), 30);
-    ASSERT_EQ(tab.comment_layer.records.size(), 1u);
-    const std::array<float, 4> rect = tab.comment_layer.records[0].rect;
+    const struct {
+        const char* where;
+        annot::Point from, to;
+        float zoom;
+        std::uint16_t view_rotation;
+    } cases[] = {
+        {"near the bottom and the left edge", {60, 40}, {160, 90}, 2.0f, 0},
+        {"near the bottom and the right edge", {480, 40}, {590, 90}, 3.0f, 0},
+        {"near the top and the right edge, the view turned", {480, 700}, {590, 760}, 3.0f, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TestFolder folder;
+        const auto bytes = render::fixtures::make_pdf(
+            std::vector<render::fixtures::TestPage>(3, {"/MediaBox [0 0 612 792]", "<< >>", ""}));
+        AppFrames frames;
+        App& app = frames.app;
+        open_paths(app, testing::write_file(folder.path() / "a.pdf",
+                                            std::string(bytes.begin(), bytes.end())));
+        frames.start();
+        annot::NewComment comment;
+        comment.kind = annot::kinds::Rectangle{c.from, c.to};
+        comment.contents = "Quokka";  // the panel's only capital Q
+        comment.page = 2;
+        apply_edit(edit_scope(app), engine::edits::AddComment{std::move(comment)});
+        DocumentTab& tab = app.documents.tabs.at(0);
+        tab.comments_panel.selected.reset();  // adding selected it
+        tab.view.zoom_mode = ZoomMode::Custom;
+        tab.view.zoom = c.zoom;
+        tab.view.view_rotation = c.view_rotation;
+        show_side_panel(app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
+        frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+        ASSERT_EQ(tab.comment_layer.records.size(), 1u);
+        const std::array<float, 4> rect = tab.comment_layer.records[0].rect;
 
-    // Its text on the card, in the panel's body.
-    const ImGuiWindow* body = nullptr;
-    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
-        const std::string_view name(w->Name);
-        if (w->Active && name.substr(name.rfind('/') + 1).starts_with("navigation-body_")) body = w;
+        // Its text on the card, in the panel's body.
+        const ImGuiWindow* body = nullptr;
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            const std::string_view name(w->Name);
+            if (w->Active && name.substr(name.rfind('/') + 1).starts_with("navigation-body_"))
+                body = w;
+        }
+        ASSERT_NE(body, nullptr);
+        std::optional<ImVec2> text;
+        for (const testing::DrawnGlyph& glyph :
+             testing::drawn_glyphs(font_for(ImGui::GetCurrentContext(), FontId{13.0f}), 'Q'))
+            if (body->InnerRect.Contains(glyph.rect)) text = glyph.rect.GetCenter();
+        ASSERT_TRUE(text) << "the card is shown";
+        frames.shell.click(*text);
+        frames.frame();
+        frames.frame();
+
+        EXPECT_EQ(tab.comments_panel.selected, (CommentKey{2, 0}));
+        EXPECT_EQ(tab.view.current_page, 2u);
+        const PageInfo& info = tab.pages[2];
+        const ViewSize turned = c.view_rotation % 180 == 0 ? ViewSize{info.width, info.height}
+                                                           : ViewSize{info.height, info.width};
+        std::optional<ViewRect> shown;
+        for (const PageScreenRect& page : tab.view.page_screen_rects)
+            if (page.page == 2)
+                shown = to_page_fraction({page.rect, turned, c.view_rotation}, info, rect);
+        ASSERT_TRUE(shown) << "the last page is painted";
+        const ViewRect& view = tab.view.visible_rect;
+        EXPECT_TRUE(contains_rect(view, *shown))
+            << shown->min_x << "," << shown->min_y << " to " << shown->max_x << ","
+            << shown->max_y << " in " << view.min_x << "," << view.min_y << " to " << view.max_x
+            << "," << view.max_y;
+        ASSERT_TRUE(tab.frame.area.overlays.flash_mark);
+        EXPECT_EQ(tab.frame.area.overlays.flash_mark->page, 2u);
+        EXPECT_EQ(tab.frame.area.overlays.flash_mark->rect, rect);
     }
-    ASSERT_NE(body, nullptr);
-    std::optional<ImVec2> text;
-    for (const testing::DrawnGlyph& glyph :
-         testing::drawn_glyphs(font_for(ImGui::GetCurrentContext(), FontId{13.0f}), 'Q'))
-        if (body->InnerRect.Contains(glyph.rect)) text = glyph.rect.GetCenter();
-    ASSERT_TRUE(text) << "the card is shown";
-    frames.shell.click(*text);
-    frames.frame();
-    frames.frame();
-
-    EXPECT_EQ(tab.comments_panel.selected, (CommentKey{2, 0}));
-    EXPECT_EQ(tab.view.current_page, 2u);
-    std::optional<ViewRect> shown;
-    for (const PageScreenRect& page : tab.view.page_screen_rects)
-        if (page.page == 2)
-            shown = to_page_fraction({page.rect, {tab.pages[2].width, tab.pages[2].height}, 0},
-                                     tab.pages[2], rect);
-    ASSERT_TRUE(shown) << "the last page is painted";
-    EXPECT_TRUE(contains_rect(tab.view.visible_rect, *shown))
-        << shown->min_y << " to " << shown->max_y << " in " << tab.view.visible_rect.min_y << " to "
-        << tab.view.visible_rect.max_y;
-    ASSERT_TRUE(tab.frame.area.overlays.flash_mark);
-    EXPECT_EQ(tab.frame.area.overlays.flash_mark->page, 2u);
-    EXPECT_EQ(tab.frame.area.overlays.flash_mark->rect, rect);
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ ViewFractions turn(Fraction u, Fraction v, unsigned turns) {
     }
 }
 
+// Room between the view's corner and a revealed rectangle, for the frame
+// that flashes around it.
+constexpr float kRevealMargin = 24.0f;
+
 void set_zoom_from_destination(ViewState& view, float zoom) {
     const auto clamped = clamp_zoom(zoom);
     if (!clamped) return;
@@ -117,6 +121,22 @@ void go_to_destination(ViewState& view, std::uint64_t page, const Destination& d
     }
     const ViewFractions f = turn(u, v, turns);
     if (f.x || f.y) view.pending_position = PagePosition{t, f.x, f.y, ViewPoint{70, 0}};
+}
+
+void reveal_page_rectangle(ViewState& view, std::uint64_t page, const DestFitR& rectangle,
+                           std::span<const PageInfo> pages) {
+    go_to_page(view, page);
+    view.pending_position.reset();
+    const std::uint64_t t = view.current_page;
+    if (t >= pages.size()) return;
+    const PageInfo& info = pages[t];
+    const BoxFractions box{info};
+    const unsigned turns = quarter_turns(view.view_rotation) + quarter_turns(info.rotation);
+    const ViewFractions a = turn(box.u(rectangle.left), box.v(rectangle.top), turns);
+    const ViewFractions b = turn(box.u(rectangle.right), box.v(rectangle.bottom), turns);
+    if (!a.x || !a.y || !b.x || !b.y) return;
+    view.pending_position = PagePosition{t, std::fmin(*a.x, *b.x), std::fmin(*a.y, *b.y),
+                                         ViewPoint{kRevealMargin, kRevealMargin}};
 }
 
 }  // namespace ts::ui

@@ -50,4 +50,11 @@ using Destination = std::variant<DestPage, DestXyz, DestFit, DestFitH, DestFitV,
 void go_to_destination(ViewState& view, std::uint64_t page, const Destination& destination,
                        std::span<const PageInfo> pages);
 
+// Goes to the page (capped, recording the history) and scrolls, both ways,
+// so that the rectangle's corner nearest the view's top left, however the
+// page and the view are turned, stands a little inside that corner; the
+// zoom stays.
+void reveal_page_rectangle(ViewState& view, std::uint64_t page, const DestFitR& rectangle,
+                           std::span<const PageInfo> pages);
+
 }  // namespace ts::ui
