@@ -43,9 +43,9 @@ cos::PdfResult<cos::Document> load_with(const cos::SharedBytes& bytes,
     return cos::load_document(bytes, cos::OpenCredentials::password(password), kSaveDecodeLimit);
 }
 
-bool session_any_signed(const Session& session) {
-    return std::any_of(session.signatures->begin(), session.signatures->end(),
-                       [](const sign::SignatureInfo& info) { return info.is_signed; });
+bool any_signed(const Deferred<std::vector<sign::SignatureInfo>>& signatures) {
+    return std::ranges::any_of(*signatures,
+                               [](const sign::SignatureInfo& info) { return info.is_signed; });
 }
 
 // Runs a save; failures and escaping exceptions become WriteFailed.
@@ -69,15 +69,13 @@ std::expected<cos::SharedBytes, EngineError> guarded_save(Save&& save) {
 
 // An update on top of the saved bytes holding every difference of the
 // document, which was read from other bytes.
-cos::PdfResult<cos::Bytes> update_of_saved(const Session& session, const cos::Document& document,
-                                           const cos::SaveOptions& options) {
-    cos::PdfResult<cos::Document> saved =
-        load_with(session.saved_bytes, session.saved_protection_passwords.permissions);
+cos::PdfResult<cos::Bytes> update_of_saved(const PreparedSave& save, const cos::Document& document) {
+    cos::PdfResult<cos::Document> saved = load_with(save.saved_bytes, save.saved_permissions);
     if (!saved) return std::unexpected(saved.error());
     if (auto recorded = cos::record_changes_from(*saved, document); !recorded) {
         return std::unexpected(recorded.error());
     }
-    return cos::save_update(*saved, options);
+    return cos::save_update(*saved, save.options);
 }
 
 std::string open_error_text(const PdfOpenError& error) { return error.message(); }
@@ -110,61 +108,68 @@ std::expected<cos::SharedBytes, EngineError> rewrite_to_bytes(
         [&] { return cos::save_document(with_save_date(document, options), options); });
 }
 
-std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id) {
+std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId id,
+                                                      bool rewrite) {
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
-    if (!session->document) return session->file_bytes;
-    const cos::Document& document = *session->document;
-    const bool from_saved = document.file_bytes == session->saved_bytes;
+    if (rewrite && any_signed(session->signatures))
+        return std::unexpected(EngineError::of(Kind::SignedRewrite));
+    if (rewrite && !session->document) {
+        return std::unexpected(
+            EngineError::with_text(Kind::NotEditable, session->edit_error.value_or("")));
+    }
+    PreparedSave save;
+    save.rewrite = rewrite;
+    if (session->document) save.document = cos::copy_document(*session->document);
+    save.file_bytes = session->file_bytes;
+    save.saved_bytes = session->saved_bytes;
+    save.signatures = session->signatures;
+    save.saved_permissions = session->saved_protection_passwords.permissions;
+    save.permissions = session->protection_passwords.permissions;
+    save.password = session->password;
+    save.page_count = session->structure.inspected.pages.size();
+    save.options = engine_save_options(engine);
+    return save;
+}
+
+std::expected<cos::SharedBytes, EngineError> write_prepared_save(const PreparedSave& save) {
+    if (!save.document) return save.file_bytes;
+    const cos::Document& document = *save.document;
+    const cos::SaveOptions& options = save.options;
+    if (save.rewrite)
+        return guarded_save(
+            [&] { return cos::save_document(with_save_date(document, options), options); });
+    const bool from_saved = document.file_bytes == save.saved_bytes;
     const bool has_index = cos::xref_index_has_entries(*document.xref_index);
     const bool unchanged =
         document.changed_objects.empty() && from_saved && !document.security_changed;
-    if (unchanged && (has_index || session_any_signed(*session))) return session->saved_bytes;
-    const cos::SaveOptions options = engine_save_options(engine);
+    if (unchanged && (has_index || any_signed(save.signatures))) return save.saved_bytes;
     return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
         const cos::Document dated = with_save_date(document, options);
         // Other readers may read an update to a file that needed repair
         // without it (an old object stream wins); a rewrite reads alike
         // everywhere. Signatures need the update.
-        if (document.repaired_on_load && !session_any_signed(*session)) {
+        if (document.repaired_on_load && !any_signed(save.signatures)) {
             return cos::save_document(dated, options);
         }
         if (document.rewrite_required || document.security_changed || from_saved || !has_index) {
             return cos::save_update(dated, options);
         }
-        return update_of_saved(*session, dated, options);
+        return update_of_saved(save, dated);
     });
 }
 
-std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id) {
-    Session* session = find_session(engine, id);
-    if (!session) return no_such_document();
-    if (session_any_signed(*session)) return std::unexpected(EngineError::of(Kind::SignedRewrite));
-    if (!session->document) {
-        return std::unexpected(
-            EngineError::with_text(Kind::NotEditable, session->edit_error.value_or("")));
-    }
-    const cos::SaveOptions options = engine_save_options(engine);
-    return guarded_save(
-        [&] { return cos::save_document(with_save_date(*session->document, options), options); });
-}
-
-std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
-                                               const cos::SharedBytes& bytes) {
-    Session* session = find_session(engine, id);
-    if (!session) return no_such_document();
-    if (!session->document) return {};
-    cos::PdfResult<cos::Document> loaded =
-        load_with(bytes, session->protection_passwords.permissions);
+std::expected<void, EngineError> verify_prepared_save(const PreparedSave& save,
+                                                      const cos::SharedBytes& bytes) {
+    if (!save.document) return {};
+    cos::PdfResult<cos::Document> loaded = load_with(bytes, save.permissions);
     if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
-    if (auto opened = inspect::open_pdf_guarded(bytes, session->password,
-                                                session->structure.inspected.pages.size());
-        !opened) {
+    if (auto opened = inspect::open_pdf_guarded(bytes, save.password, save.page_count); !opened) {
         return std::unexpected(reopen_failed(open_error_text(opened.error())));
     }
-    const cos::Document& document = *session->document;
+    const cos::Document& document = *save.document;
     const bool same_numbers =
-        extends(bytes, document.file_bytes) || extends(bytes, session->saved_bytes);
+        extends(bytes, document.file_bytes) || extends(bytes, save.saved_bytes);
     if (auto checked = check_saved_document(as_read_back(document, *loaded), *loaded, same_numbers);
         !checked) {
         return std::unexpected(reopen_failed(std::move(checked.error())));
@@ -172,25 +177,31 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
     // The rendering parser must draw the saved pages as our reader reads
     // them: a file it reads otherwise (an update after damage that it
     // repairs its own way) would show the user other pages on reopening.
-    auto rendered = inspect::rendered_pages(bytes, session->password);
+    auto rendered = inspect::rendered_pages(bytes, save.password);
     if (!rendered) return std::unexpected(reopen_failed(open_error_text(rendered.error())));
     if (auto differs = page_list_mismatch(*loaded, *rendered))
         return std::unexpected(reopen_failed(std::move(*differs)));
     return {};
 }
 
-std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
-                                                   cos::SharedBytes bytes,
-                                                   std::optional<std::string> path,
-                                                   SignatureRecheck recheck) {
+std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
+    const PreparedSave& save, const cos::SharedBytes& bytes) {
+    if (!save.document) return std::nullopt;
+    cos::PdfResult<cos::Document> loaded = load_with(bytes, save.permissions);
+    if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
+    return std::move(*loaded);
+}
+
+std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes,
+                                                      std::optional<cos::Document> document,
+                                                      std::optional<std::string> path,
+                                                      SignatureRecheck recheck) {
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
-    if (session->document) {
-        cos::PdfResult<cos::Document> loaded =
-            load_with(bytes, session->protection_passwords.permissions);
-        if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
-        session->document = std::move(*loaded);
-        session->saved_bytes = bytes;
+    if (session->document && document) {
+        session->document = std::move(*document);
+        session->saved_bytes = std::move(bytes);
         session->saved_protection_passwords = session->protection_passwords;
     }
     if (path) {
@@ -205,6 +216,37 @@ std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id
         return rebuilt;
     }
     return {};
+}
+
+std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, DocumentId id) {
+    auto save = prepare_save(engine, id, false);
+    if (!save) return std::unexpected(save.error());
+    return write_prepared_save(*save);
+}
+
+std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id) {
+    auto save = prepare_save(engine, id, true);
+    if (!save) return std::unexpected(save.error());
+    return write_prepared_save(*save);
+}
+
+std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
+                                               const cos::SharedBytes& bytes) {
+    auto save = prepare_save(engine, id, false);
+    if (!save) return std::unexpected(save.error());
+    return verify_prepared_save(*save, bytes);
+}
+
+std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
+                                                   cos::SharedBytes bytes,
+                                                   std::optional<std::string> path,
+                                                   SignatureRecheck recheck) {
+    auto save = prepare_save(engine, id, false);
+    if (!save) return std::unexpected(save.error());
+    auto reopened = reopen_prepared_save(*save, bytes);
+    if (!reopened) return std::unexpected(reopened.error());
+    return adopt_saved_document(engine, id, std::move(bytes), std::move(*reopened),
+                                std::move(path), recheck);
 }
 
 std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,

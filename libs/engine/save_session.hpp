@@ -37,6 +37,40 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
 std::expected<void, EngineError> reload_from_bytes(
     Engine& engine, DocumentId id, cos::SharedBytes bytes, std::optional<std::string> path,
     SignatureRecheck recheck = SignatureRecheck::InCall);
+
+// The same save in steps, so that its long part can leave the interface
+// thread: prepare_save takes from the session what the save reads (a copy
+// of its document, the bytes it was saved as, its passwords and verdicts);
+// write_prepared_save, verify_prepared_save and reopen_prepared_save read
+// only that, on any thread, while the session is used; adopt_saved_document
+// makes the session continue from the bytes and the document read back.
+struct PreparedSave {
+    bool rewrite = false;
+    std::optional<cos::Document> document;  // none: view-only
+    cos::SharedBytes file_bytes;
+    cos::SharedBytes saved_bytes;
+    // Read where the save needs them, waiting there while they are pending.
+    Deferred<std::vector<sign::SignatureInfo>> signatures;
+    std::optional<std::string> saved_permissions;  // what the saved bytes open with
+    std::optional<std::string> permissions;        // what the new bytes open with
+    std::optional<std::string> password;
+    std::uint64_t page_count = 0;  // of the session's summary
+    cos::SaveOptions options;
+};
+// A rewrite of a signed or a view-only document is refused here.
+std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId id, bool rewrite);
+std::expected<cos::SharedBytes, EngineError> write_prepared_save(const PreparedSave& save);
+std::expected<void, EngineError> verify_prepared_save(const PreparedSave& save,
+                                                      const cos::SharedBytes& bytes);
+// The written bytes read as the session's next document (none for a
+// view-only session).
+std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
+    const PreparedSave& save, const cos::SharedBytes& bytes);
+std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes,
+                                                      std::optional<cos::Document> document,
+                                                      std::optional<std::string> path,
+                                                      SignatureRecheck recheck);
 // As reload_from_bytes; the history is emptied, since the signature covers
 // the saved state.
 std::expected<void, EngineError> reload_after_signing(
