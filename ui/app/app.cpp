@@ -23,7 +23,8 @@ EditScope edit_scope(App& app) {
                 handle_document_script_requests(app, document, std::move(effects));
             },
             &app.signature_checks,
-            app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt};
+            app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt,
+            documents_being_saved(app.saves)};
 }
 
 TrustScope trust_scope(App& app) {

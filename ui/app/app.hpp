@@ -6,6 +6,7 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
+#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -68,6 +69,7 @@ struct App {
     std::optional<CompareJob> compare_job;         // the comparison running
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     SplitRuns split_runs;                          // Split document cutting its parts
+    SaveRuns saves;                                // Save and Save As writing files
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -294,8 +294,7 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
 void save_pending_anyway(App& app) {
     std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending) return;
-    if (save_tab(app, pending->document, pending->path, pending->save_as) && pending->on_saved)
-        pending->on_saved(app);
+    save_tab(app, pending->document, pending->path, pending->save_as, std::move(pending->on_saved));
 }
 
 void save_pending_elsewhere(App& app) {

@@ -22,6 +22,7 @@
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -107,6 +108,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
+    poll_saves(app);
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
     poll_office_exports(app);

@@ -21,6 +21,7 @@
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/queued_tab_actions.hpp"
+#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -118,6 +119,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app), split_cancel(app));
+    add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
     return boxes;
 }
 

@@ -7,20 +7,17 @@
 #include <vector>
 
 #include "base/log.hpp"
-#include "base/utf8.hpp"
 #include "engine/deferred_views.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/save_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/local_file/save_bytes.hpp"
-#include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/dialog_kind.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -91,10 +88,6 @@ bool flatten_fill_sign_items(Documents& documents, NoticeState& notice, bool fla
     return true;
 }
 
-void saved_notice(NoticeState& notice, const std::string& path) {
-    set_status_message(notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
-}
-
 // A rewrite is open to an editable document saved to another file; the
 // verdicts then decide.
 bool may_rewrite_to(const engine::Session& session, const std::string& path, bool may_rewrite) {
@@ -103,61 +96,43 @@ bool may_rewrite_to(const engine::Session& session, const std::string& path, boo
     return may_rewrite && other_file && editable;
 }
 
-// Writes the document to `path` and reloads the session from what was
-// written; false (with the notice) when it stops before the reload.
-bool write_and_reload(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
+// What the save of the document to `path` reads; none (with the notice)
+// when it cannot start.
+std::optional<engine::PreparedSave> prepare_write(App& app, DocumentId document,
+                                                  const std::string& path, bool may_rewrite) {
     const engine::Session* session = session_of(app.documents, document);
     if (!session) {
         set_status_message(app.notice, "The document was closed before it could be saved.", {});
-        return false;
+        return std::nullopt;
     }
     // Only a save that may rewrite is decided by the verdicts, which an edit
     // committed just now may have left pending: that one reads them here.
     if (may_rewrite_to(*session, path, may_rewrite))
         engine::read_signature_check(session->signatures);
-    const std::string name = session->file_name;
-    auto bytes = save_rewrites(*session, path, may_rewrite)
-                     ? engine::save_rewritten(app.documents.engine, document)
-                     : engine::save_incremental(app.documents.engine, document);
-    if (bytes) {
-        if (auto verified = engine::verify_reopen(app.documents.engine, document, *bytes);
-            !verified)
-            bytes = std::unexpected(verified.error());
-    }
-    if (!bytes) {
-        log_refused_save(app.documents, document, bytes.error().message());
+    auto prepared = engine::prepare_save(app.documents.engine, document,
+                                         save_rewrites(*session, path, may_rewrite));
+    if (!prepared) {
+        log_refused_save(app.documents, document, prepared.error().message());
         set_status_message(app.notice, "Couldn't save {name}: {e}",
-                           {{"name", name}, {"e", bytes.error().message()}});
-        return false;
+                           {{"name", session->file_name}, {"e", prepared.error().message()}});
+        return std::nullopt;
     }
-    if (const auto written = save_bytes_atomically(path, **bytes); !written) {
-        const std::string shown = base::utf8_lossy(path);
-        base::logf(base::LogLevel::warn, "tessolan::files", "couldn't save {}: {}", shown,
-                   written.error().text);
-        set_status_message(app.notice, "Couldn't save {name}: {e}",
-                           {{"name", shown}, {"e", written.error().text}});
-        return false;
+    return std::move(*prepared);
+}
+
+// A save asked for while one of the same document runs starts nothing: one
+// to the same file runs its follow-up once the running one has landed, one
+// elsewhere is refused. False when none runs.
+bool joined_running_save(App& app, DocumentId document, const std::string& path,
+                         SaveCompletion& on_saved) {
+    RunningSave* running = running_save(app.saves, document);
+    if (!running) return false;
+    if (!same_file_path(running->path, path)) {
+        set_status_message(app.notice, "Still saving {name}. Save again in a moment.",
+                           {{"name", running->name}});
+    } else if (on_saved) {
+        running->on_saved.push_back(std::move(on_saved));
     }
-    base::logf(base::LogLevel::info, "tessolan::files", "saved {} ({} bytes)",
-               base::utf8_lossy(path), (*bytes)->size());
-    // The file on disk is now this version: the watcher must not take it for
-    // someone else's change, and the session's saved state is these bytes.
-    watch_document_file(app.file_watcher, document, read_path_stamp(path));
-    const auto reloaded = engine::reload_from_bytes(app.documents.engine, document, *bytes, path,
-                                                    engine::SignatureRecheck::Later);
-    hand_over_signature_check(app, document);
-    if (!reloaded) {
-        set_status_message(app.notice, "Saved, but reopening failed: {e}",
-                           {{"e", reloaded.error().message()}});
-        return false;
-    }
-    discard_recovery_snapshot(app.recovery, document);
-    if (const auto tab = tab_of_document(app.documents, document)) {
-        if (const engine::Session* saved = session_of(app.documents, document))
-            refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*saved));
-        app.documents.tabs[*tab].changed_on_disk = false;
-    }
-    saved_notice(app.notice, path);
     return true;
 }
 
@@ -167,7 +142,9 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
     return may_rewrite_to(session, path, may_rewrite) && !has_signed_field(session);
 }
 
-bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
+bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite,
+              SaveCompletion on_saved) {
+    if (joined_running_save(app, document, path, on_saved)) return false;
     // A save is decided by the signatures' verdicts, which the open's worker
     // may still be reading: the interface neither waits for them nor saves
     // without them.
@@ -179,18 +156,24 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         return false;
     }
     if (!commit_before_saving(app, document)) return false;
-    if (!flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
-                                 document) ||
-        !write_and_reload(app, document, path, may_rewrite)) {
+    std::optional<engine::PreparedSave> prepared;
+    if (flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
+                                document))
+        prepared = prepare_write(app, document, path, may_rewrite);
+    if (!prepared) {
         // The check the flatten left, if any, goes to the check thread.
         hand_over_signature_check(app, document);
         return false;
     }
-    return true;
+    // From here the save's landing hands the check over.
+    return start_save(app, document, path, std::move(*prepared), std::move(on_saved));
 }
 
 bool save_with_change_check(App& app, DocumentId document, const std::string& path,
                             bool may_rewrite, SaveCompletion on_saved) {
+    // A running save of the document is writing that file: it is no change
+    // of someone else's.
+    if (joined_running_save(app, document, path, on_saved)) return false;
     const engine::Session* session = session_of(app.documents, document);
     if (session && session->file_path && same_file_path(*session->file_path, path) &&
         file_changed_on_disk(app.file_watcher, document, path)) {
@@ -198,9 +181,7 @@ bool save_with_change_check(App& app, DocumentId document, const std::string& pa
         app.requests.dialog = DialogKind{Dialog::OverwriteChanged, 0};
         return false;
     }
-    if (!save_tab(app, document, path, may_rewrite)) return false;
-    if (on_saved) on_saved(app);
-    return true;
+    return save_tab(app, document, path, may_rewrite, std::move(on_saved));
 }
 
 void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCompletion on_saved) {

@@ -17,8 +17,12 @@ struct App;
 
 // Writes the document to the path: a full rewrite when `may_rewrite` and
 // the target is another file of an editable document without a signed
-// signature, else an incremental update. False after one notice.
-bool save_tab(App& app, engine::DocumentId document, const std::string& path, bool may_rewrite);
+// signature, else an incremental update. The long part runs on a worker
+// (save_run.hpp): true when the session continues from the written file
+// now; `on_saved` runs once it does, now or on a later frame, and is
+// dropped when the save fails (after one notice).
+bool save_tab(App& app, engine::DocumentId document, const std::string& path, bool may_rewrite,
+              SaveCompletion on_saved = {});
 // Whether save_tab would rewrite the whole file.
 bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite);
 // As save_tab, but a save over the document's own file that changed on disk

@@ -22,8 +22,9 @@ CreateApp creation_callback(const StartupRequest& request) {
         auto app = create_app(context, request);
         // create_app has logged why; the shell ends before showing a window.
         if (!app) return nullptr;
-        // The window keeps drawing while a long edit runs.
+        // The window keeps drawing while a long edit or save runs.
         (*app)->editing.edit_frame_wait = kEditFrameWait;
+        (*app)->saves.frame_wait = kEditFrameWait;
         return std::make_unique<AppSlots>(std::move(*app));
     };
 }

@@ -151,7 +151,19 @@ void sync_file_watch(App& app) {
         const std::lock_guard lock(watcher.reports->lock);
         for (ChangedFile& file : poll.changed) watcher.reports->files.push_back(std::move(file));
     }
-    for (ChangedFile& report : take_reports(*watcher.reports)) apply_report(app, report);
+    std::vector<ChangedFile> held;
+    for (ChangedFile& report : take_reports(*watcher.reports)) {
+        // A save writing the file decides first: once it has landed, its own
+        // write is no longer reported.
+        if (running_save(app.saves, report.document)) {
+            held.push_back(std::move(report));
+        } else {
+            apply_report(app, report);
+        }
+    }
+    if (held.empty()) return;
+    const std::lock_guard lock(watcher.reports->lock);
+    for (ChangedFile& report : held) watcher.reports->files.push_back(std::move(report));
 }
 
 bool reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {

@@ -348,11 +348,21 @@ bool refused_while_signing(const EditScope& scope, engine::DocumentId document) 
     return true;
 }
 
+bool refused_while_saving(const EditScope& scope, engine::DocumentId document) {
+    if (std::ranges::find(scope.documents_being_saved, document) ==
+        scope.documents_being_saved.end())
+        return false;
+    set_notice_text(scope.notice,
+                    std::string(tr("This document can't be changed while it is being saved.")));
+    return true;
+}
+
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed) {
     if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
     if (DocumentTab& tab = scope.documents.tabs[*scope.documents.active_tab];
-        refused_while_signing(scope, tab.document_id)) {
+        refused_while_signing(scope, tab.document_id) ||
+        refused_while_saving(scope, tab.document_id)) {
         settle_refused_edit(tab, edit);
         return false;
     }

@@ -30,6 +30,9 @@ bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditSt
 // signed copy replaces it when done, and a change made meanwhile would go
 // with it.
 bool refused_while_signing(const EditScope& scope, engine::DocumentId document);
+// The same while `document` is being saved: the session read back from the
+// written file replaces it when done.
+bool refused_while_saving(const EditScope& scope, engine::DocumentId document);
 
 // The running edit's Cancel (the progress box's button, or Escape), and
 // the finish of one that has ended; called once a frame.

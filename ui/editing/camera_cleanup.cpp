@@ -293,9 +293,9 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
 void poll_camera_cleanup(const EditScope& scope) {
     for (std::size_t i = 0; i < scope.documents.tabs.size(); ++i) {
         const std::shared_ptr<CameraRun> run = scope.documents.tabs[i].camera_cleanup.run;
-        // The page waits while a signed copy of its document is made, as
-        // the copy replaces the document when done.
-        if (!run || run->document == scope.document_being_signed) continue;
+        // The page waits while a signed copy or a save of its document is
+        // made, as either replaces the document when done.
+        if (!run || document_being_replaced(scope, run->document)) continue;
         auto taken = take_tool_run_state(run->worker);
         if (!taken.result) {
             show_camera_progress(scope, *run, taken.progress);

@@ -4,13 +4,15 @@
 // edit may give back, the notice, the shell that repaints, the comment
 // tools' choices an edit follows, where the requests a document's scripts
 // made while the edit ran are handed on, the thread that checks the
-// signatures again after a step, and the document being signed. The
+// signatures again after a step, and the documents being signed or saved. The
 // program builds one for each call; it only refers to records the program
 // owns.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
@@ -40,7 +42,18 @@ struct EditScope {
     // The document a signed copy is being made of: the copy replaces it
     // when done, so it takes no edits until then.
     std::optional<engine::DocumentId> document_being_signed;
+    // The documents being saved: the session read back from the written
+    // file replaces each when done.
+    std::vector<engine::DocumentId> documents_being_saved;
 };
+
+// Whether a signed copy or a save of the document is being made: the
+// document takes no edits, and work done for it waits, until then.
+inline bool document_being_replaced(const EditScope& scope, engine::DocumentId document) {
+    return document == scope.document_being_signed ||
+           std::ranges::find(scope.documents_being_saved, document) !=
+               scope.documents_being_saved.end();
+}
 
 // A step that acts on the document as an edit left it, with the scope of the
 // frame that runs it.

@@ -50,7 +50,9 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     // The step to take back is the running edit's once it has ended.
     settle_running_edit(scope);
     DocumentTab* tab = active_document_tab(scope.documents);
-    if (!tab || refused_while_signing(scope, tab->document_id)) return;
+    if (!tab || refused_while_signing(scope, tab->document_id) ||
+        refused_while_saving(scope, tab->document_id))
+        return;
     constexpr engine::SignatureRecheck later = engine::SignatureRecheck::Later;
     const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id, later)
                            : engine::redo_edit(scope.documents.engine, tab->document_id, later);

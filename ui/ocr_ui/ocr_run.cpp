@@ -47,9 +47,9 @@ void finish_page_run(const OcrScope& scope, engine::DocumentId id,
 
 void poll_page_run(const OcrScope& scope) {
     if (!scope.runs.page_run) return;
-    // A signed copy being made replaces the document when done: the words
-    // wait, and land on the copy instead of going with the document.
-    if (scope.edit.document_being_signed == scope.runs.page_run->document) return;
+    // A signed copy or a save being made replaces the document when done:
+    // the words wait, and land on the new one instead of going with it.
+    if (document_being_replaced(scope.edit, scope.runs.page_run->document)) return;
     auto taken = take_tool_run_state(scope.runs.page_run->worker);
     if (!taken.result) {
         std::string text = ocr_page_progress_text(taken.progress);

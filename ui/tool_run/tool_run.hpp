@@ -4,6 +4,8 @@
 // and takes the outcome each frame. The Cancel of the progress notice and
 // the program's exit (the thread's stop request) both make the job's next
 // report answer "stop". Dropping the run asks the thread to stop and joins it.
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -35,6 +37,7 @@ struct ToolRunShared {
     OptimizationCancel control;
     Progress progress{};
     std::optional<Outcome> result;
+    std::condition_variable ended;  // told once the result is stored
 };
 
 template <typename Progress, typename Outcome>
@@ -90,6 +93,7 @@ ToolRun<Progress, Outcome> start_tool_run(std::string thread_name, Body body, Fa
                 const std::lock_guard lock(shared->control.mutex);
                 shared->result = std::move(outcome);
             }
+            shared->ended.notify_all();
             if (wake) wake();
         });
     } catch (const std::system_error& error) {
@@ -118,6 +122,20 @@ ToolRunState<Progress, Outcome> take_tool_run_state(ToolRun<Progress, Outcome>& 
     }
     if (state.result && run.thread.joinable()) run.thread.join();
     return state;
+}
+
+// Waits for the run's result at most `limit` (none: until it is there);
+// true when it is there to take.
+template <typename Progress, typename Outcome>
+bool wait_for_tool_run(ToolRun<Progress, Outcome>& run,
+                       std::optional<std::chrono::milliseconds> limit) {
+    std::unique_lock lock(run.shared->control.mutex);
+    const auto stored = [&] { return run.shared->result.has_value(); };
+    if (!limit) {
+        run.shared->ended.wait(lock, stored);
+        return true;
+    }
+    return run.shared->ended.wait_for(lock, *limit, stored);
 }
 
 // Makes `run` the tracked one; the one tracked before goes to `replaced`,

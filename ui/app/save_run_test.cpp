@@ -1,0 +1,190 @@
+// Save and Save As writing on their worker: the frames go on while a save is
+// held there, the document takes no edit until it has landed, and what
+// waited for it (a close) goes on only once it has.
+#include "ui/app/save_run.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "engine/document_edit.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/running_edit.hpp"
+#include "ui/editing/undo_redo.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
+
+namespace ts::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string written_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Waits for every running save to end, then lets a frame land them.
+void land_saves(AppFrames& frames) {
+    for (RunningSave& save : frames.app.saves.running) wait_for_tool_run(save.run, std::nullopt);
+    frames.frame();
+}
+
+// A document with an edit not yet saved, whose saves wait at the gate
+// before they make the bytes.
+struct HeldSave : ::testing::Test {
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    ReleaseAtEnd release{*gate};
+    std::string path;
+    std::string original;
+
+    void SetUp() override {
+        path = testing::write_pdf(folder.path() / "doc.pdf", 2);
+        original = written_text(path);
+        open_paths(app, path);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
+        frames.start();
+        app.saves.frame_wait = kEditFrameWait;
+        app.saves.worker_hook = [gate = gate] { gate->pass(); };
+    }
+    const engine::Session* session() const { return tab_session(app.documents, 0); }
+    DocumentId id() const { return app.documents.tabs[0].document_id; }
+    // The save has reached its worker, which is not this thread.
+    void expect_held() {
+        const auto saver = gate->reached_by(60s);
+        ASSERT_TRUE(saver.has_value()) << "the frame saved";
+        EXPECT_NE(*saver, std::this_thread::get_id());
+    }
+};
+
+TEST_F(HeldSave, TheFramesGoOnWhileTheFileIsWrittenAndTheDocumentTakesNoEdit) {
+    EXPECT_FALSE(save_tab_command(app, 0, false)) << "not written yet";
+    expect_held();
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(written_text(path), original);
+    EXPECT_TRUE(session()->dirty);
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(save_progress(app, now)) << "a quick save shows no box";
+    const std::optional<ProgressNotice> shown = save_progress(app, now + kEditProgressDelay);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->message, "Saving doc.pdf…");
+    EXPECT_FALSE(shown->cancellable);
+
+    EXPECT_FALSE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Later"}));
+    EXPECT_EQ(app.notice.notice, "This document can't be changed while it is being saved.");
+    undo(edit_scope(app), app.combine);
+    EXPECT_EQ(session()->undo.size(), 1u) << "nor an undo";
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_EQ(app.saves.running.size(), 1u) << "a second Save starts nothing";
+    const std::string elsewhere = (folder.path() / "other.pdf").string();
+    EXPECT_FALSE(save_tab(app, id(), elsewhere, true));
+    EXPECT_EQ(app.notice.notice, "Still saving doc.pdf. Save again in a moment.");
+
+    gate->release();
+    land_saves(frames);
+    EXPECT_TRUE(app.saves.running.empty());
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    EXPECT_FALSE(session()->dirty);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    const std::string saved = written_text(path);
+    EXPECT_TRUE(saved.starts_with(original)) << "an update is appended";
+    EXPECT_NE(saved.find("Changed"), std::string::npos);
+    EXPECT_EQ(saved.find("Later"), std::string::npos);
+    EXPECT_EQ(session()->undo.size(), 1u) << "the history goes on across the save";
+    EXPECT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Later"}));
+}
+
+TEST_F(HeldSave, AClosingTabThatSavesFirstClosesOnceTheSaveHasLanded) {
+    app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
+    finish_pending_close(app, frames.shell.context(), 1);
+    expect_held();
+    frames.frame();
+    EXPECT_EQ(app.documents.tabs.size(), 1u) << "the tab waits for its save";
+    // Asked again meanwhile, the close waits for the same save.
+    app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
+    finish_pending_close(app, frames.shell.context(), 1);
+    EXPECT_EQ(app.saves.running.size(), 1u);
+
+    gate->release();
+    land_saves(frames);
+    EXPECT_TRUE(app.documents.tabs.empty());
+    EXPECT_NE(written_text(path).find("Changed"), std::string::npos);
+}
+
+TEST_F(HeldSave, AFailedWriteIsReportedAndTheDocumentStaysOpenAndChanged) {
+    app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
+    finish_pending_close(app, frames.shell.context(), 1);
+    expect_held();
+    // A file without write bits is refused even to root.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    gate->release();
+    land_saves(frames);
+    chmod(path.c_str(), 0644);
+    ASSERT_TRUE(app.notice.notice);
+    EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "))
+        << *app.notice.notice;
+    ASSERT_EQ(app.documents.tabs.size(), 1u) << "the close is dropped";
+    EXPECT_TRUE(session()->dirty);
+    EXPECT_EQ(written_text(path), original);
+    EXPECT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Again"}));
+}
+
+TEST_F(HeldSave, ADocumentClosedWhileItsSaveRunsIsStillWritten) {
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    expect_held();
+    close_tab(app, 0);
+    frames.frame();
+    gate->release();
+    land_saves(frames);
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    EXPECT_NE(written_text(path).find("Changed"), std::string::npos);
+}
+
+TEST(SaveRun, QuittingWhileASaveRunsWaitsForItsWrite) {
+    TestFolder folder;
+    const std::string path = testing::write_pdf(folder.path() / "doc.pdf", 2);
+    const std::string original = written_text(path);
+    auto gate = std::make_shared<WorkerGate>();
+    {
+        auto app = std::make_unique<App>(default_app());
+        open_paths(*app, path);
+        ASSERT_TRUE(apply_edit(edit_scope(*app), engine::edits::SetInfo{"Title", "Changed"}));
+        app->saves.frame_wait = kEditFrameWait;
+        app->saves.worker_hook = [gate] { gate->pass(); };
+        EXPECT_FALSE(save_tab_command(*app, 0, false));
+        ASSERT_TRUE(gate->reached_by(60s));
+        gate->release();
+        app.reset();
+    }
+    const std::string saved = written_text(path);
+    EXPECT_TRUE(saved.starts_with(original));
+    EXPECT_NE(saved.find("Changed"), std::string::npos);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace ts::ui
