@@ -21,6 +21,7 @@
 #include "engine/object_difference.hpp"
 #include "engine/open_session.hpp"
 #include "engine/protection_passwords.hpp"
+#include "engine/read_views.hpp"
 #include "engine/redaction_check.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/text_colour_sampling.hpp"
@@ -239,37 +240,26 @@ void roll_back(Session& session, SignatureRecheck recheck) {
     if (!rebuild_session_views(session, true, refresh_for(recheck))) restart_render_pool(session);
 }
 
-enum class Direction { Undo, Redo };
+// The refreshes that read the views anew (a change of the protection
+// aside, which the finish finds and rebuilds for itself).
+bool rebuilds_views(RefreshKind kind) {
+    return kind == RefreshKind::Full || kind == RefreshKind::Links;
+}
 
-std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id,
-                                                   Direction direction, SignatureRecheck recheck) {
-    Session* session = find_session(engine, id);
-    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
-    session->undrawn_widgets.clear();
-    std::vector<HistoryStep>& from = direction == Direction::Undo ? session->undo : session->redo;
-    std::vector<HistoryStep>& to = direction == Direction::Undo ? session->redo : session->undo;
-    if (!session->document || from.empty()) {
-        return std::unexpected(EngineError::of(direction == Direction::Undo ? Kind::NothingToUndo
-                                                                            : Kind::NothingToRedo));
-    }
-    HistoryStep step = std::move(from.back());
-    from.pop_back();
-    std::swap(step.previous_document, *session->document);
-    std::swap(step.previous_protection, session->protection_passwords);
-    const HistoryLabel label = step.label;
-    const RefreshKind kind = step.refresh;
-    to.push_back(std::move(step));
-    sync_render_password(*session);
-    const Result refreshed = refresh_after_edit(*session, kind, refresh_for(recheck));
-    // The document was swapped either way: the mark and the count follow it,
-    // so a changed document never closes without the save prompt.
-    session->dirty = document_differs_from_saved(*session);
-    session->edit_count += 1;
-    if (!refreshed) {
-        restart_render_pool(*session);
-        return std::unexpected(refreshed.error());
-    }
-    return label;
+// A reading that fails leaves the finish to meet the failure itself.
+void read_views_ahead(cos::Document& document, EditedBytes& written, const ViewsInputs& inputs) {
+    std::expected<ReadViews, render::PdfOpenError> views =
+        read_views(document, written.bytes, inputs);
+    if (views) written.views = std::move(*views);
+}
+
+std::unexpected<EngineError> nothing_to_move(bool undo) {
+    return std::unexpected(EngineError::of(undo ? Kind::NothingToUndo : Kind::NothingToRedo));
+}
+
+std::unexpected<EngineError> changed_meanwhile() {
+    return std::unexpected(EngineError::with_text(
+        Kind::Message, "the document changed while the edit ran; nothing was changed"));
 }
 
 }  // namespace
@@ -324,6 +314,12 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     prepared.signature_cache = session.signature_cache;
     prepared.run_hook = engine.edit_run_hook;
     prepared.colour_source = text_colour_source(session, prepared.edit);
+    if (!prepared.xfa_form && rebuilds_views(edit_refresh_kind(prepared.edit))) {
+        // With the open password the finish gives the session.
+        const std::optional<ProtectionPasswords> passwords = passwords_after_edit(prepared.edit);
+        prepared.views_inputs =
+            views_inputs(session, passwords ? passwords->open : session.protection_passwords.open);
+    }
     return prepared;
 }
 
@@ -410,6 +406,8 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
                        : write_edited_bytes(copy);
         // Written in vain, the refresh meets the same failure and rolls back.
         if (written) prepared.written = std::move(*written);
+        if (prepared.written && prepared.views_inputs)
+            read_views_ahead(copy, *prepared.written, *prepared.views_inputs);
     }
     // A stopped check may have left signatures out.
     cancelled();
@@ -422,10 +420,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     Session* found = find_session(engine, prepared.id);
     if (!found) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     Session& session = *found;
-    if (!session.document || session.edit_count != prepared.edit_count) {
-        return std::unexpected(EngineError::with_text(
-            Kind::Message, "the document changed while the edit ran; nothing was changed"));
-    }
+    if (!session.document || session.edit_count != prepared.edit_count) return changed_meanwhile();
     const DocumentEdit& edit = prepared.edit;
     // The check reads the session's own views, so it runs here.
     std::vector<const edits::ApplyRedactions*> redactions;
@@ -484,14 +479,90 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
     return finish_prepared_edit(engine, std::move(*prepared), recheck);
 }
 
+std::expected<PreparedStep, EngineError> prepare_step(Engine& engine, DocumentId id, bool undo) {
+    Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    session->undrawn_widgets.clear();
+    const std::vector<HistoryStep>& from = undo ? session->undo : session->redo;
+    if (!session->document || from.empty()) return nothing_to_move(undo);
+    const HistoryStep& step = from.back();
+    PreparedStep prepared;
+    prepared.id = id;
+    prepared.edit_count = session->edit_count;
+    prepared.undo = undo;
+    prepared.label = step.label;
+    prepared.refresh = step.refresh;
+    prepared.copy = cos::copy_document(step.previous_document);
+    prepared.run_hook = engine.edit_run_hook;
+    const bool encryption_changes =
+        session->structure.inspected.encrypted != document_encrypted(step.previous_document);
+    const bool xfa_form = session->structure.inspected.xfa_needs_rendering.has_value();
+    if (!xfa_form && (rebuilds_views(step.refresh) || encryption_changes))
+        prepared.views_inputs = views_inputs(*session, step.previous_protection.open);
+    return prepared;
+}
+
+void run_prepared_step(PreparedStep& prepared) {
+    if (prepared.run_hook) prepared.run_hook();
+    std::expected<EditedBytes, EngineError> written = write_edited_bytes(prepared.copy);
+    // Written in vain, the refresh meets the same failure.
+    if (!written) return;
+    prepared.written = std::move(*written);
+    if (prepared.views_inputs)
+        read_views_ahead(prepared.copy, *prepared.written, *prepared.views_inputs);
+}
+
+std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, PreparedStep prepared,
+                                                              SignatureRecheck recheck) {
+    Session* session = find_session(engine, prepared.id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    session->undrawn_widgets.clear();
+    std::vector<HistoryStep>& from = prepared.undo ? session->undo : session->redo;
+    std::vector<HistoryStep>& to = prepared.undo ? session->redo : session->undo;
+    if (!session->document || from.empty()) return nothing_to_move(prepared.undo);
+    if (session->edit_count != prepared.edit_count) return changed_meanwhile();
+    // The copy is the step's document, with what reading its views marked.
+    HistoryStep step = std::move(from.back());
+    from.pop_back();
+    to.push_back(HistoryStep{step.label, std::move(*session->document),
+                             std::move(session->protection_passwords), step.refresh});
+    session->document = std::move(prepared.copy);
+    session->protection_passwords = std::move(step.previous_protection);
+    sync_render_password(*session);
+    SignatureRefresh how = refresh_for(recheck);
+    if (prepared.written) how.written = &*prepared.written;
+    const Result refreshed = refresh_after_edit(*session, step.refresh, how);
+    // The document was swapped either way: the mark and the count follow it,
+    // so a changed document never closes without the save prompt.
+    session->dirty = document_differs_from_saved(*session);
+    session->edit_count += 1;
+    if (!refreshed) {
+        restart_render_pool(*session);
+        return std::unexpected(refreshed.error());
+    }
+    return std::move(step.label);
+}
+
+namespace {
+
+std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id, bool undo,
+                                                   SignatureRecheck recheck) {
+    std::expected<PreparedStep, EngineError> prepared = prepare_step(engine, id, undo);
+    if (!prepared) return std::unexpected(prepared.error());
+    run_prepared_step(*prepared);
+    return finish_prepared_step(engine, std::move(*prepared), recheck);
+}
+
+}  // namespace
+
 std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id,
                                                    SignatureRecheck recheck) {
-    return move_step(engine, id, Direction::Undo, recheck);
+    return move_step(engine, id, true, recheck);
 }
 
 std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id,
                                                    SignatureRecheck recheck) {
-    return move_step(engine, id, Direction::Redo, recheck);
+    return move_step(engine, id, false, recheck);
 }
 
 std::expected<SigningCopy, EngineError> prepare_signing(Engine& engine, DocumentId id,

@@ -58,6 +58,9 @@ struct PreparedEdit {
     // check pending instead.
     bool run_checks_signatures = true;
     std::function<void()> run_hook;
+    // What the run reads the views from when the finish rebuilds them;
+    // none for a refresh that does not.
+    std::optional<ViewsInputs> views_inputs;
     // A paragraph edit without colours takes them from its drawn block,
     // measured by the run before the edit applies.
     std::optional<TextColourSource> colour_source;
@@ -80,6 +83,28 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel =
 // step's) follow `recheck`.
 std::expected<void, EngineError> finish_prepared_edit(
     Engine& engine, PreparedEdit prepared, SignatureRecheck recheck = SignatureRecheck::InCall);
+// An undo or redo in the same three steps: prepare_step takes a copy of the
+// document the step brings back, run_prepared_step writes its bytes and
+// reads its views on any thread, and finish_prepared_step moves the step
+// and installs them, unless the session changed since it was prepared.
+struct PreparedStep {
+    DocumentId id = 0;
+    std::uint64_t edit_count = 0;
+    bool undo = true;
+    HistoryLabel label;
+    RefreshKind refresh = RefreshKind::Full;
+    cos::Document copy;
+    // None when the refresh keeps the summary, or for an XFA form, whose
+    // refresh reads the session's form state first.
+    std::optional<ViewsInputs> views_inputs;
+    std::optional<EditedBytes> written;
+    std::function<void()> run_hook;
+};
+std::expected<PreparedStep, EngineError> prepare_step(Engine& engine, DocumentId id, bool undo);
+void run_prepared_step(PreparedStep& prepared);
+std::expected<HistoryLabel, EngineError> finish_prepared_step(
+    Engine& engine, PreparedStep prepared, SignatureRecheck recheck = SignatureRecheck::InCall);
+
 std::expected<HistoryLabel, EngineError> undo_edit(
     Engine& engine, DocumentId id, SignatureRecheck recheck = SignatureRecheck::InCall);
 std::expected<HistoryLabel, EngineError> redo_edit(

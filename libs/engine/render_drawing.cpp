@@ -72,21 +72,27 @@ std::optional<cos::SharedBytes> with_pages_of(const cos::SharedBytes& drawn,
 
 }  // namespace
 
+std::shared_ptr<const RenderDrawing> drawing_after_page_changes(
+    const RenderDrawing& last, const cos::Document& now, const cos::SharedBytes& file_bytes) {
+    const auto pages = pages_changed_alone(last.drawn_from, now);
+    if (!pages) return nullptr;
+    const std::optional<cos::SharedBytes> bytes =
+        last.drew ? with_pages_of(last.bytes, now, *pages) : file_bytes;
+    if (!bytes) return nullptr;
+    return std::make_shared<const RenderDrawing>(
+        RenderDrawing{cos::copy_document(now), *bytes, last.drew});
+}
+
 cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes) {
     if (!session.document) {
         session.render_drawing.reset();
         return file_bytes;
     }
     const cos::Document& now = *session.document;
-    if (const RenderDrawing* last = session.render_drawing.get()) {
-        if (const auto pages = pages_changed_alone(last->drawn_from, now)) {
-            const std::optional<cos::SharedBytes> bytes =
-                last->drew ? with_pages_of(last->bytes, now, *pages) : file_bytes;
-            if (bytes) {
-                session.render_drawing = std::make_shared<const RenderDrawing>(
-                    RenderDrawing{cos::copy_document(now), *bytes, last->drew});
-                return *bytes;
-            }
+    if (session.render_drawing) {
+        if (auto next = drawing_after_page_changes(*session.render_drawing, now, file_bytes)) {
+            session.render_drawing = std::move(next);
+            return session.render_drawing->bytes;
         }
     }
     cos::Document drawn_from = cos::copy_document(now);

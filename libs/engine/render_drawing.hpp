@@ -18,6 +18,13 @@ struct RenderDrawing {
     bool drew = false;         // false: the document's own bytes, nothing to draw
 };
 
+// The drawing that follows `last` for `now`, whose current bytes are
+// `file_bytes`, when `now` differs from what `last` drew only in such
+// pages; null otherwise. Reads no session, so it may run on any thread.
+std::shared_ptr<const RenderDrawing> drawing_after_page_changes(const RenderDrawing& last,
+                                                                const cos::Document& now,
+                                                                const cos::SharedBytes& file_bytes);
+
 // What the pool renders for the session's document, whose current bytes
 // are `file_bytes`; remembers how it was made in the session.
 cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes);

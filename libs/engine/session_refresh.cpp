@@ -60,12 +60,6 @@ void keep_layer_visibility(std::vector<inspect::LayerEntry>& layers,
     }
 }
 
-std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
-    std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
-    mark_xfa_click_buttons(document, fields);
-    return fields;
-}
-
 // Without signature fields nothing is signed (but for a document timestamp
 // no field refers to) and the check is quick once an earlier one has
 // searched the file for those timestamps: it stays in the call, so that the
@@ -99,9 +93,15 @@ std::expected<cos::SharedBytes, EngineError> refreshed_bytes(const Session& sess
     return current_document_bytes(*session.document);
 }
 
-// The last part of every refresh that replaces the pool.
-void restart_views(Session& session, cos::SharedBytes bytes) {
-    session.render_source = session_render_source(session, bytes);
+// The last part of every refresh that replaces the pool; `drawing`, read
+// ahead, is taken when it follows the session's last drawing.
+void restart_views(Session& session, cos::SharedBytes bytes, const ReadViews* views = nullptr) {
+    if (views && views->drawing && views->drawn_after == session.render_drawing) {
+        session.render_drawing = views->drawing;
+        session.render_source = views->drawing->bytes;
+    } else {
+        session.render_source = session_render_source(session, bytes);
+    }
     restart_render_pool(session);
     session.file_bytes = std::move(bytes);
 }
@@ -174,7 +174,7 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
 std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document) {
     std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(document);
     if (!bytes) return std::unexpected(bytes.error());
-    return EditedBytes{std::move(*bytes), nullptr};
+    return EditedBytes{std::move(*bytes), nullptr, std::nullopt};
 }
 
 std::expected<EditedBytes, EngineError> check_edited_signatures(
@@ -265,6 +265,26 @@ void sync_render_password(Session& session) {
         session.password ? std::make_shared<const std::string>(*session.password) : nullptr;
 }
 
+namespace {
+
+// What the rebuild reads: what the run read ahead, else read here.
+std::expected<ReadViews, render::PdfOpenError> views_to_install(Session& session,
+                                                                const cos::SharedBytes& bytes,
+                                                                SignatureRefresh how) {
+    if (!session.document) {
+        std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
+            inspect_session_bytes(session, bytes);
+        if (!inspected) return std::unexpected(inspected.error());
+        ReadViews views;
+        views.summary = std::move(*inspected);
+        return views;
+    }
+    if (how.written && how.written->views) return std::move(*std::exchange(how.written->views, {}));
+    return read_views(*session.document, bytes, views_inputs(session, session.password));
+}
+
+}  // namespace
+
 Result rebuild_session_views(Session& session, bool reset_caches, SignatureRefresh signatures) {
     park_render_pool(session);
     update_xfa_state(session);
@@ -274,39 +294,27 @@ Result rebuild_session_views(Session& session, bool reset_caches, SignatureRefre
         if (!written) return std::unexpected(written.error());
         bytes = std::move(*written);
     }
-    // A form of many fields is walked again only when the edit could have
-    // changed what its walks read.
-    const bool keep_fields = session.document && session.fields_read_from &&
-                             field_reads_unchanged(*session.fields_read_from, *session.document);
-    inspect::FieldCarry carry;
-    if (keep_fields) carry.kept = &session.structure.inspected.form_fields;
-    std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect_session_bytes(session, bytes, &carry);
-    if (!inspected) return std::unexpected(refresh_reopen_failed(inspected.error()));
-    keep_layer_visibility(inspected->layers, session.structure.inspected.layers);
+    std::expected<ReadViews, render::PdfOpenError> views =
+        views_to_install(session, bytes, signatures);
+    if (!views) return std::unexpected(refresh_reopen_failed(views.error()));
+    keep_layer_visibility(views->summary.layers, session.structure.inspected.layers);
     // The new summary has no font report: it is read when asked for.
-    DocumentSummary summary{std::move(*inspected), {}, std::nullopt};
+    DocumentSummary summary{std::move(views->summary), {}, std::nullopt};
     add_notes(summary.xfa_notes, session.xfa_notes);
     session.structure = std::move(summary);
-    // Taken before the field reader marks buttons in the document, so a
-    // later refresh sees those marks as changes.
-    session.fields_read_from.reset();
-    if (session.document && carry.through_object_layer)
-        session.fields_read_from = cos::copy_document(*session.document);
-    if (session.document && !keep_fields) {
-        session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
-            read_marked_fields(*session.document));
-    }
+    session.fields_read_from = std::move(views->fields_read_from);
+    const bool fields_read = views->fields != nullptr;
+    if (fields_read) session.form_fields = std::move(views->fields);
     if (reset_caches) refresh_added_items(session);
     session.cached_links.reset();
     if (session.document) {
         // Signatures live in fields: unchanged fields without one still have none.
-        if (!keep_fields || may_have_signatures(session))
+        if (fields_read || may_have_signatures(session))
             revalidate_signatures(session, bytes, signatures);
     } else {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>();
     }
-    restart_views(session, std::move(bytes));
+    restart_views(session, std::move(bytes), &*views);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/read_views.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "inspect/summary.hpp"
 #include "render/pdf_open_error.hpp"
@@ -55,11 +56,13 @@ std::optional<std::string> info_value_text(const cos::Document& document, const 
 bool document_encrypted(const cos::Document& document);
 
 // An edited document's bytes as an edit's run wrote them off the interface
-// thread, with its signatures' verdicts over them; none when the run left
-// the check (the session's earlier one was still pending, or found none).
+// thread, with its signatures' verdicts over them (none when the run left
+// the check: the session's earlier one was still pending, or found none)
+// and, for a refresh that rebuilds the views, the views it read from them.
 struct EditedBytes {
     cos::SharedBytes bytes;
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures;
+    std::optional<ReadViews> views;
 };
 std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document);
 std::expected<EditedBytes, EngineError> check_edited_signatures(
@@ -67,11 +70,11 @@ std::expected<EditedBytes, EngineError> check_edited_signatures(
     sign::SignatureValidationCache& cache);
 
 // How a refresh brings the signatures' verdicts up to date with the new
-// bytes: taken as the edit's run checked them (the bytes it wrote are taken
-// whether or not it checked), left for a worker to check (pending until it
-// has), or checked in the call.
+// bytes: taken as the edit's run checked them (the bytes it wrote, and the
+// views it read, are taken whether or not it checked), left for a worker to
+// check (pending until it has), or checked in the call.
 struct SignatureRefresh {
-    const EditedBytes* written = nullptr;
+    EditedBytes* written = nullptr;
     bool leave_for_later = false;
 };
 

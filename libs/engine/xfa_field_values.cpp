@@ -7,6 +7,7 @@
 #include <array>
 
 #include "base/debug_quote.hpp"
+#include "base/utf8.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/form_filling.hpp"
 #include "text/text_debug.hpp"

@@ -1,0 +1,130 @@
+// The views an edit's or a step's run reads ahead, installed by its finish,
+// are the views a full rebuild makes of the same document.
+#include "engine/read_views.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/edit_history.hpp"
+#include "engine/session_refresh.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "forms/testing/page_form.hpp"
+
+namespace ts::engine {
+namespace {
+
+using testing::open_in;
+using testing::shared;
+
+std::string form_file() {
+    forms::testing::PageForm form;
+    form.fields = "10 0 R";
+    form.annots = form.fields;
+    form.objects = {{10, forms::testing::merged_widget("Qty", "10 120 90 150",
+                                                       "/FT /Tx /DA (/Helv 12 Tf 0 g)")}};
+    return form.pdf().finish();
+}
+
+annot::NewComment rectangle() {
+    annot::NewComment comment;
+    comment.colour = {1, 0, 0};
+    comment.kind = annot::kinds::Rectangle{{10, 10}, {60, 40}};
+    return comment;
+}
+
+struct Views {
+    inspect::StructureSummary summary;
+    std::vector<std::string> fields;
+    cos::Bytes file;
+    cos::Bytes render;
+    friend bool operator==(const Views&, const Views&) = default;
+};
+
+Views views_of(const Session& session) {
+    Views views{session.structure.inspected, {}, *session.file_bytes, *session.render_source};
+    for (const forms::FormField& field : *session.form_fields) {
+        views.fields.push_back(field.name);
+        for (const std::string& value : field.value) views.fields.push_back(value);
+    }
+    return views;
+}
+
+// The session's views, then those of its refresh made again on this thread
+// (for a page edit, a full rebuild).
+void expect_as_refreshed(Session& session, const std::string& what) {
+    const Views installed = views_of(session);
+    ASSERT_TRUE(refresh_after_edit(
+        session, session.undo.empty() ? session.redo.back().refresh : session.undo.back().refresh))
+        << what;
+    EXPECT_TRUE(installed == views_of(session)) << what << ": the views differ from a refresh";
+}
+
+void move_step(Engine& engine, DocumentId id, bool undo, bool reads_ahead,
+               const std::string& what) {
+    auto prepared = prepare_step(engine, id, undo);
+    ASSERT_TRUE(prepared) << what;
+    run_prepared_step(*prepared);
+    ASSERT_TRUE(prepared->written) << what;
+    EXPECT_EQ(prepared->written->views.has_value(), reads_ahead) << what;
+    ASSERT_TRUE(finish_prepared_step(engine, std::move(*prepared), SignatureRecheck::Later))
+        << what;
+    expect_as_refreshed(*find_session(engine, id), what);
+}
+
+TEST(ReadViews, EditsAndTheirStepsInstallTheViewsOfARebuild) {
+    struct Case {
+        std::string name;
+        std::string file;
+        DocumentEdit edit;
+        bool reads_ahead;  // the refresh rebuilds the views
+    };
+    const std::vector<std::uint8_t> pages = testing::text_pages(4);
+    const std::string paged(pages.begin(), pages.end());
+    const std::vector<Case> cases = {
+        {"rotate", paged, edits::RotatePages{{1}, 90}, true},
+        {"insert", paged, edits::InsertBlankPage{2, 300, 400}, true},
+        {"delete", paged, edits::DeletePages{{0, 3}}, true},
+        {"move", paged, edits::MovePages{{0}, 3}, true},
+        {"comment", form_file(), edits::AddComment{rectangle()}, false},
+        {"fill", form_file(), edits::FillField{"Qty", {forms::FieldValue::Text{"7"}}}, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+        const DocumentId id = open_in(engine, shared(c.file));
+        auto prepared = prepare_edit(engine, id, c.edit);
+        ASSERT_TRUE(prepared) << c.name;
+        run_prepared_edit(*prepared);
+        ASSERT_TRUE(prepared->outcome && prepared->written) << c.name;
+        EXPECT_EQ(prepared->written->views.has_value(), c.reads_ahead) << c.name;
+        ASSERT_TRUE(finish_prepared_edit(engine, std::move(*prepared), SignatureRecheck::Later))
+            << c.name;
+        expect_as_refreshed(*find_session(engine, id), c.name + " applied");
+        move_step(engine, id, true, c.reads_ahead, c.name + " undone");
+        move_step(engine, id, false, c.reads_ahead, c.name + " redone");
+    }
+}
+
+// A step whose session moved on since it was prepared changes nothing.
+TEST(ReadViews, AStepPreparedBeforeAnotherChangeIsDropped) {
+    Engine engine;
+    const DocumentId id = open_in(engine, shared(testing::text_pages(2)));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{0}, 90}));
+    auto prepared = prepare_step(engine, id, true);
+    ASSERT_TRUE(prepared);
+    run_prepared_step(*prepared);
+    ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{1}, 90}));
+    const auto finished = finish_prepared_step(engine, std::move(*prepared));
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error().message(),
+              "the document changed while the edit ran; nothing was changed");
+    const Session& session = *find_session(engine, id);
+    EXPECT_EQ(session.undo.size(), 2u);
+    EXPECT_TRUE(session.redo.empty());
+    EXPECT_EQ(session.structure.inspected.pages[1].rotation, 90);
+}
+
+}  // namespace
+}  // namespace ts::engine
