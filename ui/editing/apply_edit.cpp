@@ -275,9 +275,10 @@ bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::Documen
 // the document's step, and the tab follows what it changed.
 bool land_edit(const EditScope& scope, RunningEdit& running) {
     const engine::DocumentId id = running.document;
-    const std::size_t detected = running.work->prepared.context.detected_fields.size();
-    const auto applied = engine::finish_prepared_edit(
-        scope.documents.engine, std::move(running.work->prepared), engine::SignatureRecheck::Later);
+    const std::size_t detected = running.work->prepared->context.detected_fields.size();
+    const auto applied =
+        engine::finish_prepared_edit(scope.documents.engine, std::move(*running.work->prepared),
+                                     engine::SignatureRecheck::Later);
     // The check the finish left (an XFA form's, one the run left while the
     // earlier check was pending, one after a trust change, a rolled back
     // step's) runs on the check thread.
@@ -328,7 +329,8 @@ void run_waiting_steps(const EditScope& scope, std::vector<EditStep> steps) {
 }
 
 bool finish_edit(const EditScope& scope, RunningEdit& running) {
-    const bool applied = land_edit(scope, running);
+    const bool applied =
+        running.work->step ? land_step(scope, *running.work->step) : land_edit(scope, running);
     if (applied && running.landed) running.landed(scope);
     run_waiting_steps(scope, std::move(running.waiting));
     return applied;
@@ -394,13 +396,23 @@ bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditSt
     return true;
 }
 
+void run_step(const EditScope& scope, engine::PreparedStep prepared) {
+    RunningEdit running = start_running_step(std::move(prepared), repaint_from_worker(scope));
+    if (wait_for_edit(running, scope.editing.edit_frame_wait)) {
+        finish_edit(scope, running);
+        return;
+    }
+    scope.editing.running_edit = std::move(running);
+}
+
 void poll_running_edit(const EditScope& scope) {
     reap_cancelled_edits(scope.editing.cancelled_edits);
     if (!scope.editing.running_edit) return;
     RunningEdit& running = *scope.editing.running_edit;
-    const bool cancel = running.work->cancel_button.cancel_requested ||
-                        (running_edit_notice(running, std::chrono::steady_clock::now()) &&
-                         named_key_pressed(ImGuiKey_Escape));
+    const bool cancel =
+        !running.work->step && (running.work->cancel_button.cancel_requested ||
+                                (running_edit_notice(running, std::chrono::steady_clock::now()) &&
+                                 named_key_pressed(ImGuiKey_Escape)));
     if (cancel) {
         if (const auto index = tab_of_document(scope.documents, running.document)) {
             settle_drawn_shapes(scope.documents.tabs[*index], *running.edit, false);

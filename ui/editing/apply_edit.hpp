@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/document_edit.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
 #include "forms/field_model.hpp"
@@ -25,6 +26,11 @@ struct FillSignInput;
 // goes in `landed`, run once it has been applied (at once when it ended
 // within the wait; never when it is refused or cancelled).
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed = {});
+
+// Runs an undo or redo the way apply_edit runs an edit: on a worker, landed
+// by land_step (undo_redo.cpp) within the frame's wait or on a later frame.
+void run_step(const EditScope& scope, engine::PreparedStep prepared);
+bool land_step(const EditScope& scope, engine::PreparedStep& prepared);
 
 // True, with the notice that says so, when `document` is being signed: the
 // signed copy replaces it when done, and a change made meanwhile would go

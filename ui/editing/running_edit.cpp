@@ -13,7 +13,11 @@ namespace ts::ui {
 namespace {
 
 void run_work(EditWork& work, const std::function<void()>& repaint) {
-    engine::run_prepared_edit(work.prepared, &work.cancel);
+    if (work.step) {
+        engine::run_prepared_step(*work.step);
+    } else {
+        engine::run_prepared_edit(*work.prepared, &work.cancel);
+    }
     {
         const std::lock_guard lock(work.mutex);
         work.done = true;
@@ -27,16 +31,8 @@ bool has_ended(EditWork& work) {
     return work.done;
 }
 
-}  // namespace
-
-RunningEdit start_running_edit(engine::DocumentId document, engine::DocumentEdit edit,
-                               engine::PreparedEdit prepared, std::function<void()> repaint) {
-    RunningEdit running;
-    running.document = document;
-    running.label = engine::history_label(edit);
-    running.edit = std::move(edit);
+void start_worker(RunningEdit& running, std::function<void()> repaint) {
     running.started = std::chrono::steady_clock::now();
-    running.work = std::make_shared<EditWork>(std::move(prepared));
     try {
         running.thread = std::jthread([work = running.work, repaint = std::move(repaint)] {
             base::set_thread_name("tessolan-edit");
@@ -45,6 +41,27 @@ RunningEdit start_running_edit(engine::DocumentId document, engine::DocumentEdit
     } catch (const std::system_error&) {
         run_work(*running.work, {});
     }
+}
+
+}  // namespace
+
+RunningEdit start_running_edit(engine::DocumentId document, engine::DocumentEdit edit,
+                               engine::PreparedEdit prepared, std::function<void()> repaint) {
+    RunningEdit running;
+    running.document = document;
+    running.label = engine::history_label(edit);
+    running.edit = std::move(edit);
+    running.work = std::make_shared<EditWork>(std::move(prepared));
+    start_worker(running, std::move(repaint));
+    return running;
+}
+
+RunningEdit start_running_step(engine::PreparedStep prepared, std::function<void()> repaint) {
+    RunningEdit running;
+    running.document = prepared.id;
+    running.label = prepared.label;
+    running.work = std::make_shared<EditWork>(std::move(prepared));
+    start_worker(running, std::move(repaint));
     return running;
 }
 
@@ -80,8 +97,14 @@ std::optional<ProgressNotice> running_edit_notice(const RunningEdit& running,
                                                   std::chrono::steady_clock::time_point now) {
     if (now - running.started < kEditProgressDelay) return std::nullopt;
     ProgressNotice notice;
-    notice.message = fill_placeholders(tr("{label}…"), {{"label", tr_step_label(running.label)}});
-    notice.cancellable = true;
+    const std::string label = tr_step_label(running.label);
+    if (const std::optional<engine::PreparedStep>& step = running.work->step) {
+        notice.message = fill_placeholders(
+            step->undo ? tr("Undoing {label}…") : tr("Redoing {label}…"), {{"label", label}});
+    } else {
+        notice.message = fill_placeholders(tr("{label}…"), {{"label", label}});
+        notice.cancellable = true;
+    }
     // Edits report no progress as they run.
     notice.indeterminate = true;
     return notice;

@@ -26,10 +26,13 @@ inline constexpr std::chrono::milliseconds kEditProgressDelay{300};
 // How long apply_edit waits for an edit before it lets the frame go on.
 inline constexpr std::chrono::milliseconds kEditFrameWait{30};
 
-// Shared between the interface thread and the worker.
+// Shared between the interface thread and the worker: an edit, or an undo
+// or redo, which runs the same way but cannot be cancelled.
 struct EditWork {
     explicit EditWork(engine::PreparedEdit p) : prepared(std::move(p)) {}
-    engine::PreparedEdit prepared;
+    explicit EditWork(engine::PreparedStep s) : step(std::move(s)) {}
+    std::optional<engine::PreparedEdit> prepared;
+    std::optional<engine::PreparedStep> step;
     std::atomic<bool> cancel{false};
     std::mutex mutex;
     std::condition_variable finished;
@@ -63,6 +66,9 @@ struct RunningEdit {
 // when the edit has ended.
 RunningEdit start_running_edit(engine::DocumentId document, engine::DocumentEdit edit,
                                engine::PreparedEdit prepared, std::function<void()> repaint);
+
+// The same for an undo or redo.
+RunningEdit start_running_step(engine::PreparedStep prepared, std::function<void()> repaint);
 
 // Waits for the edit to end, at most `limit` (none: until it has); true
 // when it has ended.

@@ -17,6 +17,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/undo_redo.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -190,7 +191,7 @@ TEST_F(HeldEdit, AParagraphEditsColoursAreMeasuredOnTheWorker) {
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), rewrite));
     held.wait();
     ASSERT_TRUE(frames.app.editing.running_edit);
-    const engine::PreparedEdit& prepared = frames.app.editing.running_edit->work->prepared;
+    const engine::PreparedEdit& prepared = *frames.app.editing.running_edit->work->prepared;
     const auto& held_text = std::get<engine::edits::EditParagraphText>(prepared.edit.kind);
     EXPECT_FALSE(held_text.details.color);
     EXPECT_FALSE(held_text.details.cover_color);
@@ -205,6 +206,66 @@ TEST_F(HeldEdit, AParagraphEditsColoursAreMeasuredOnTheWorker) {
     EXPECT_EQ(regions.front().text, "Night sky");
     EXPECT_GT(regions.front().colour[0], 0.9);
     EXPECT_GT(regions.front().colour[2], 0.9);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+// An undo and a redo run on the edit's worker too: the frames go on while
+// the step reads the views of the document it brings back, and the tab
+// follows the step once it has landed.
+TEST_F(HeldEdit, AnUndoAndARedoRunOnTheWorkerWhileTheFramesGoOn) {
+    frames.app.documents.engine.edit_run_hook = {};
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::RotatePages{{0}, 90}));
+    settle_running_edit(edit_scope(frames.app));
+    ASSERT_EQ(session().structure.inspected.pages[0].rotation, 90);
+    for (const bool undo : {true, false}) {
+        WorkerGate gate;
+        const ReleaseAtEnd release_at_end{gate};
+        frames.app.documents.engine.edit_run_hook = [&gate] { gate.pass(); };
+        undo_redo_step(edit_scope(frames.app), undo);
+        const std::optional<std::thread::id> worker = gate.reached_by(20s);
+        ASSERT_TRUE(worker) << undo;
+        EXPECT_NE(*worker, std::this_thread::get_id()) << undo;
+        ASSERT_TRUE(frames.app.editing.running_edit) << undo;
+        for (int i = 0; i < 3; ++i) frame();
+        // Until it lands, the session and the tab show the document as it was.
+        const std::uint16_t before = undo ? 90 : 0;
+        EXPECT_EQ(session().structure.inspected.pages[0].rotation, before) << undo;
+        EXPECT_EQ(frames.app.documents.tabs[0].pages[0].rotation, before) << undo;
+        gate.release();
+        ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; })) << undo;
+        const std::uint16_t after = undo ? 0 : 90;
+        EXPECT_EQ(session().structure.inspected.pages[0].rotation, after) << undo;
+        EXPECT_EQ(frames.app.documents.tabs[0].pages[0].rotation, after) << undo;
+        EXPECT_EQ(session().undo.size(), undo ? 0u : 1u);
+        EXPECT_EQ(frames.app.notice.notice,
+                  std::optional<std::string>(undo ? "Undid Rotate page" : "Redid Rotate page"));
+    }
+}
+
+// An edit asked for while an undo runs starts from the document the undo
+// leaves.
+TEST_F(HeldEdit, AnEditAfterARunningUndoStartsFromItsDocument) {
+    frames.app.documents.engine.edit_run_hook = {};
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::RotatePages{{0}, 90}));
+    settle_running_edit(edit_scope(frames.app));
+    WorkerGate gate;
+    const ReleaseAtEnd release_at_end{gate};
+    frames.app.documents.engine.edit_run_hook = [&gate] { gate.pass(); };
+    undo_redo_step(edit_scope(frames.app), true);
+    ASSERT_TRUE(gate.reached_by(20s));
+    frames.app.documents.engine.edit_run_hook = {};
+    gate.release();
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
+    settle_running_edit(edit_scope(frames.app));
+    EXPECT_EQ(session().structure.inspected.pages[0].rotation, 0);
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, "Change Title");
+    EXPECT_TRUE(session().redo.empty());
 }
 
 }  // namespace

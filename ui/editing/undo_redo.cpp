@@ -53,20 +53,35 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     if (!tab || refused_while_signing(scope, tab->document_id) ||
         refused_while_saving(scope, tab->document_id))
         return;
-    constexpr engine::SignatureRecheck later = engine::SignatureRecheck::Later;
-    const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id, later)
-                           : engine::redo_edit(scope.documents.engine, tab->document_id, later);
-    hand_over_signature_check(scope, tab->document_id);
-    const engine::Session* session = session_of(scope.documents, tab->document_id);
-    if (!step) return set_notice_text(scope.notice, step.error().message());
-    if (session) refresh_tab_after_edit(*tab, session_pages(*session));
-    tab->comments_panel.selected.reset();
+    auto prepared = engine::prepare_step(scope.documents.engine, tab->document_id, undo);
+    if (!prepared) return set_notice_text(scope.notice, prepared.error().message());
+    run_step(scope, std::move(*prepared));
+}
+
+bool land_step(const EditScope& scope, engine::PreparedStep& prepared) {
+    const engine::DocumentId id = prepared.id;
+    const bool undo = prepared.undo;
+    const auto step = engine::finish_prepared_step(scope.documents.engine, std::move(prepared),
+                                                   engine::SignatureRecheck::Later);
+    hand_over_signature_check(scope, id);
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
+    // A step of a document closed meanwhile has nothing to show.
+    if (!index) return step.has_value();
+    if (!step) {
+        set_notice_text(scope.notice, step.error().message());
+        return false;
+    }
+    DocumentTab& tab = scope.documents.tabs[*index];
+    if (const engine::Session* session = session_of(scope.documents, id))
+        refresh_tab_after_edit(tab, session_pages(*session));
+    tab.comments_panel.selected.reset();
     // An empty note field may stand on a comment the step took away; it
     // holds nothing to lose.
-    std::optional<CommentEditTarget>& note = tab->comments_panel.edit_target;
+    std::optional<CommentEditTarget>& note = tab.comments_panel.edit_target;
     if (note && note->text && note->text->empty()) note.reset();
     set_status_message(scope.notice, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});
+    return true;
 }
 
 }  // namespace ts::ui
