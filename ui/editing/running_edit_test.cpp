@@ -15,6 +15,7 @@
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -266,6 +267,27 @@ TEST_F(HeldEdit, AnEditAfterARunningUndoStartsFromItsDocument) {
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, "Change Title");
     EXPECT_TRUE(session().redo.empty());
+}
+
+// A document closed while its undo runs: the undo lands nowhere and says
+// nothing.
+TEST_F(HeldEdit, AnUndoOfADocumentClosedMeanwhileIsDropped) {
+    frames.app.documents.engine.edit_run_hook = {};
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::RotatePages{{0}, 90}));
+    settle_running_edit(edit_scope(frames.app));
+    WorkerGate gate;
+    const ReleaseAtEnd release_at_end{gate};
+    frames.app.documents.engine.edit_run_hook = [&gate] { gate.pass(); };
+    frames.app.notice.notice.reset();
+    undo_redo_step(edit_scope(frames.app), true);
+    ASSERT_TRUE(gate.reached_by(20s));
+    close_tab(frames.app, 0);
+    frame();
+    gate.release();
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
+    EXPECT_TRUE(frames.app.documents.tabs.empty());
+    EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
+    EXPECT_FALSE(frames.app.notice.notice);
 }
 
 }  // namespace
