@@ -9,6 +9,7 @@
 #include "base/white_space.hpp"
 #include "engine/save_session.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
+#include "ui/a11y_ui/testing/checker_wait.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -24,8 +25,10 @@ struct CheckerHost : ::testing::Test {
     App app = default_app();
     AccessibilityScope scope() { return accessibility_scope(app); }
     AccessibilityPanelState& panel() { return app.panels.accessibility.panel; }
+    // The action, and a check it starts taken in as the frames take it.
     void act(const AccessibilityPanelAction& action) {
         carry_out_accessibility_action(scope(), action);
+        EXPECT_TRUE(testing::check_taken(app)) << "the check never ended";
     }
     engine::Session& session() {
         return *session_of(app.documents, app.documents.tabs.back().document_id);
@@ -35,6 +38,7 @@ struct CheckerHost : ::testing::Test {
 TEST_F(CheckerHost, FixingABlankTitleSetsTheFileNameShowsItAndChecksAgain) {
     testing::open_well_made(app, "Annual plan.pdf", " ");
     run_accessibility_check(scope());
+    ASSERT_TRUE(testing::check_taken(app));
     ASSERT_EQ((*panel().results)[5].status, RuleStatus::Failed);
     const std::size_t steps = session().undo.size();
 
@@ -59,6 +63,7 @@ TEST_F(CheckerHost, FixingABlankTitleSetsTheFileNameShowsItAndChecksAgain) {
 TEST_F(CheckerHost, TheLanguageFixOpensTheAdvancedTabAndChangesNothing) {
     testing::open_untagged_pages(app, 1);
     run_accessibility_check(scope());
+    ASSERT_TRUE(testing::check_taken(app));
     const std::size_t steps = session().undo.size();
     act(checker_action::Fix{4});
     EXPECT_EQ(session().undo.size(), steps);
@@ -69,6 +74,7 @@ TEST_F(CheckerHost, TheLanguageFixOpensTheAdvancedTabAndChangesNothing) {
 TEST_F(CheckerHost, ARefusedFixShowsTheEnginesTextAndNeitherChecksNorOpensADialog) {
     testing::open_untagged_pages(app, 1);
     run_accessibility_check(scope());
+    ASSERT_TRUE(testing::check_taken(app));
     (*panel().results)[2].findings.clear();  // marks the stored result
     app.notice.notice.reset();
     act(checker_action::Fix{2});
@@ -80,6 +86,7 @@ TEST_F(CheckerHost, ARefusedFixShowsTheEnginesTextAndNeitherChecksNorOpensADialo
 TEST_F(CheckerHost, TheTabOrderFixSetsStructureOrderOnEveryPage) {
     testing::open_untagged_pages(app, 2);
     run_accessibility_check(scope());
+    ASSERT_TRUE(testing::check_taken(app));
     const std::size_t steps = session().undo.size();
     act(checker_action::Fix{10});
     EXPECT_EQ(session().undo.size(), steps + 1);

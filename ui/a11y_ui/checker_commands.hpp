@@ -2,7 +2,8 @@
 // The accessibility checker's commands: the full check with the chosen
 // options, the check for untagged content, the HTML report written into a
 // folder the user picks, and the page jump a finding makes. The checker
-// runs inside the call: it reads the document once and is quick.
+// runs on a worker, over a copy of the document: a check's results come in
+// a later frame, and only for the document and edit it checked.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +35,16 @@ struct AccessibilityScope {
 
 void run_accessibility_check(const AccessibilityScope& scope);
 void find_untagged_content(const AccessibilityScope& scope);
+// Without results for the active document, or while they are being checked,
+// the report is written once they come.
 void open_accessibility_report(const AccessibilityScope& scope);
+
+// Whether a check of the document is running.
+bool accessibility_checking(const AccessibilityState& accessibility, engine::DocumentId document);
+// Once a frame: takes in the check that has ended. A closed document's
+// results are dropped, a document changed meanwhile is checked again, and a
+// failed check leaves its notice and the stored results as they were.
+void take_accessibility_check(const AccessibilityScope& scope);
 
 // The pages the options name: none for every page, else the 0-based range
 // brought within 1 <= from <= to <= max(page count, 1), 0 counting as 1.

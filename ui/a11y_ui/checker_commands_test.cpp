@@ -11,6 +11,7 @@
 
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
+#include "ui/a11y_ui/testing/checker_wait.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
@@ -107,11 +108,16 @@ struct CheckerApp : ::testing::Test {
     AccessibilityScope scope() { return accessibility_scope(app); }
     CheckerChoices& choices() { return app.panels.accessibility.choices; }
     AccessibilityPanelState& panel() { return app.panels.accessibility.panel; }
+    // The command, and the check it starts taken in as the frames take it.
+    void checked(void (*command)(const AccessibilityScope&)) {
+        command(scope());
+        EXPECT_TRUE(testing::check_taken(app)) << "the check never ended";
+    }
 };
 
 TEST_F(CheckerApp, AFullCheckOfAnUntaggedFileFailsTheTagRulesAndShowsThePanel) {
     const engine::DocumentId id = testing::open_untagged_pages(app, 2);
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     ASSERT_TRUE(panel().results);
     ASSERT_EQ(panel().results->size(), 32u);
     EXPECT_EQ(panel().result_document, id);
@@ -131,23 +137,23 @@ TEST_F(CheckerApp, TheChosenPagesAreTheOnesWhoseFindingsAreReported) {
             if (finding.page) pages.insert(*finding.page);
         return pages;
     };
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_EQ(pages_of_rule_8(), (std::set<std::uint64_t>{0, 1, 2, 3, 4}));
     choices().checker_all_pages = false;
     choices().checker_from_page = 5;
     choices().checker_to_page = 3;
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_EQ(pages_of_rule_8(), (std::set<std::uint64_t>{2}));
     choices().checker_to_page = 99;
     choices().checker_from_page = 4;
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_EQ(pages_of_rule_8(), (std::set<std::uint64_t>{3, 4}));
 }
 
 TEST_F(CheckerApp, AnEmptyRuleSetReportsEveryRuleSkipped) {
     testing::open_untagged_pages(app, 1);
     choices().checker_rules.clear();
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     ASSERT_TRUE(panel().results);
     for (const RuleResult& result : *panel().results) {
         EXPECT_EQ(result.status, RuleStatus::Skipped) << int(result.rule);
@@ -158,7 +164,7 @@ TEST_F(CheckerApp, AnEmptyRuleSetReportsEveryRuleSkipped) {
 
 TEST_F(CheckerApp, AWellMadeFileLeavesOnlyTheManualRulesAndEveryRuleOnFindsNoProblems) {
     testing::open_well_made(app, "good.pdf");
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     ASSERT_TRUE(panel().results);
     std::set<std::uint8_t> manual;
     for (const RuleResult& result : *panel().results) {
@@ -171,34 +177,34 @@ TEST_F(CheckerApp, AWellMadeFileLeavesOnlyTheManualRulesAndEveryRuleOnFindsNoPro
 
 TEST_F(CheckerApp, ThePreviousResultIsKeptOnlyForTheSameDocumentAndOptions) {
     const engine::DocumentId first = testing::open_untagged_pages(app, 3, "one.pdf");
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_FALSE(panel().previous_results);
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     ASSERT_TRUE(panel().previous_results);
     EXPECT_EQ(panel().previous_document, first);
 
     choices().checker_all_pages = false;  // another page choice
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_FALSE(panel().previous_results);
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_TRUE(panel().previous_results);
     choices().checker_rules.erase(9);  // another rule set
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_FALSE(panel().previous_results);
-    run_accessibility_check(scope());
-    find_untagged_content(scope());
+    checked(run_accessibility_check);
+    checked(find_untagged_content);
     EXPECT_FALSE(panel().previous_results);
 
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     const engine::DocumentId second = testing::open_untagged_pages(app, 3, "two.pdf");
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_FALSE(panel().previous_results) << "another document";
     EXPECT_EQ(panel().result_document, second);
 }
 
 TEST_F(CheckerApp, SkippedRulesHoldForFullChecksOfTheirDocumentUntilStartChecking) {
     const engine::DocumentId id = testing::open_untagged_pages(app, 1);
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     ASSERT_EQ(status_of(app, 8), RuleStatus::Failed);
     carry_out_accessibility_action(scope(), checker_action::SkipRule{8});
     EXPECT_EQ(status_of(app, 8), RuleStatus::Skipped);
@@ -206,16 +212,17 @@ TEST_F(CheckerApp, SkippedRulesHoldForFullChecksOfTheirDocumentUntilStartCheckin
     EXPECT_TRUE(app.panels.accessibility.skipped_checker_rules.contains({id, 8}));
 
     carry_out_accessibility_action(scope(), checker_action::CheckAgain{});
+    ASSERT_TRUE(testing::check_taken(app));
     EXPECT_EQ(status_of(app, 8), RuleStatus::Skipped) << "Check again keeps the skip";
-    find_untagged_content(scope());
+    checked(find_untagged_content);
     EXPECT_EQ(status_of(app, 8), RuleStatus::Failed) << "untagged content ignores skips";
     // Another document with the same rule is not affected.
     testing::open_untagged_pages(app, 1, "other.pdf");
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     EXPECT_EQ(status_of(app, 8), RuleStatus::Failed);
 
     app.documents.active_tab = 0;
-    start_checking(scope());
+    checked(start_checking);
     EXPECT_EQ(status_of(app, 8), RuleStatus::Failed) << "Start Checking checks it again";
     EXPECT_FALSE(app.panels.accessibility.skipped_checker_rules.contains({id, 8}));
 }
@@ -223,7 +230,7 @@ TEST_F(CheckerApp, SkippedRulesHoldForFullChecksOfTheirDocumentUntilStartCheckin
 TEST_F(CheckerApp, UntaggedContentRunsTheThreeTagRulesOverEveryPage) {
     testing::open_untagged_content(app, 2);
     choices().checker_all_pages = false;  // not consulted
-    find_untagged_content(scope());
+    checked(find_untagged_content);
     ASSERT_TRUE(panel().results);
     for (const RuleResult& result : *panel().results) {
         const bool tag_rule = result.rule == 8 || result.rule == 9 || result.rule == 17;
@@ -238,18 +245,19 @@ TEST_F(CheckerApp, UntaggedContentRunsTheThreeTagRulesOverEveryPage) {
     App clean = default_app();
     testing::open_well_made(clean, "good.pdf");
     find_untagged_content(accessibility_scope(clean));
+    ASSERT_TRUE(testing::check_taken(clean));
     EXPECT_EQ(clean.notice.notice, "No untagged content was found.");
 }
 
 TEST_F(CheckerApp, AViewOnlyDocumentIsNotCheckedAndTheStoredResultStays) {
     testing::open_untagged_pages(app, 1);
-    run_accessibility_check(scope());
+    checked(run_accessibility_check);
     const std::vector<RuleResult> before = *panel().results;
     engine::Session* session = session_of(app.documents, app.documents.tabs[0].document_id);
     session->document.reset();
     for (auto command : {run_accessibility_check, find_untagged_content}) {
         app.notice.notice.reset();
-        command(scope());
+        checked(command);
         EXPECT_EQ(app.notice.notice,
                   "This document can't be checked: it couldn't be read for editing");
         EXPECT_EQ(panel().results->size(), before.size());
@@ -258,9 +266,9 @@ TEST_F(CheckerApp, AViewOnlyDocumentIsNotCheckedAndTheStoredResultStays) {
 }
 
 TEST_F(CheckerApp, NoActiveTabDoesNothing) {
-    run_accessibility_check(scope());
-    find_untagged_content(scope());
-    open_accessibility_report(scope());
+    checked(run_accessibility_check);
+    checked(find_untagged_content);
+    checked(open_accessibility_report);
     EXPECT_FALSE(panel().results);
     EXPECT_FALSE(app.notice.notice);
 }
@@ -279,7 +287,7 @@ TEST_F(CheckerApp, TheReportIsWrittenIntoTheChosenFolderUnderTheDocumentsStem) {
     // No result yet: the report checks first, and asks for one folder only
     // although the check's own report option is on.
     choices().checker_create_report = true;
-    open_accessibility_report(scope());
+    checked(open_accessibility_report);
     EXPECT_TRUE(choices().checker_create_report) << "the option is restored";
     ASSERT_TRUE(panel().results);
     run_file_picks(app);

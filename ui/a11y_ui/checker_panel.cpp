@@ -20,6 +20,7 @@
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
 
@@ -108,6 +109,14 @@ void unchecked_view(const ThemePalette& palette, std::optional<AccessibilityPane
     const std::string button = panel_tr("Check for accessibility");
     centre(dialog_button_width(button));
     if (dialog_button(button, true).clicked) action = checker_action::OpenOptions{};
+}
+
+// Results shown meanwhile would be those of the document as it was.
+void checking_view(const ThemePalette& palette) {
+    vertical_gap(24.0f);
+    spinner();
+    ImGui::SameLine();
+    font_label({13.0f}, palette.text_secondary, panel_tr("Checking the document…"));
 }
 
 void summary_row(const ThemePalette& palette, const std::vector<RuleResult>& results,
@@ -322,8 +331,13 @@ void show_checker_results(const RuleResult& result, const ThemePalette& palette,
 
 std::optional<AccessibilityPanelAction> show_accessibility_panel(const ThemePalette& palette,
                                                                  AccessibilityPanelState& state,
-                                                                 engine::DocumentId document) {
+                                                                 engine::DocumentId document,
+                                                                 bool checking) {
     std::optional<AccessibilityPanelAction> action;
+    if (checking) {
+        checking_view(palette);
+        return action;
+    }
     if (!state.results || state.result_document != document) {
         unchecked_view(palette, action);
         return action;

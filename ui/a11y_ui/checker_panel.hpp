@@ -1,9 +1,10 @@
 #pragma once
-// The Accessibility tab of the side panel: the last check's result for the
-// active document (a summary, a comparison with the check before, the 32
-// rules by category with their explanations and findings) and each rule's
-// menu. It never changes the document: a click becomes one action that the
-// host carries out after the panel is drawn.
+// The Accessibility tab of the side panel: while the active document is
+// being checked, that it is; else the last check's result for it (a
+// summary, a comparison with the check before, the 32 rules by category
+// with their explanations and findings) and each rule's menu. It never
+// changes the document: a click becomes one action that the host carries
+// out after the panel is drawn.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace ts::ui {
 
 std::optional<AccessibilityPanelAction> show_accessibility_panel(const ThemePalette& palette,
                                                                  AccessibilityPanelState& state,
-                                                                 engine::DocumentId document);
+                                                                 engine::DocumentId document,
+                                                                 bool checking);
 
 // The findings of one rule, each a label that goes to its tag or page.
 void show_checker_results(const a11y::RuleResult& result, const ThemePalette& palette,

@@ -118,6 +118,7 @@ struct PanelFrames {
     testing::WidgetFrame ui{false, ImVec2(520.0f, 1800.0f)};
     AccessibilityPanelState state;
     engine::DocumentId document = 1;
+    bool checking = false;
     std::optional<AccessibilityPanelAction> action;
     std::string texts;
     ImRect last_item;
@@ -125,7 +126,8 @@ struct PanelFrames {
     void frame() {
         ui.frame([&] {
             texts = logged_text([&] {
-                auto a = show_accessibility_panel(theme_palette(ui.context()), state, document);
+                auto a = show_accessibility_panel(theme_palette(ui.context()), state, document,
+                                                  checking);
                 if (a) action = std::move(a);
             });
             last_item = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -219,6 +221,27 @@ TEST(CheckerPanel, WithoutAResultForTheActiveDocumentOnlyTheInvitationShows) {
     panel.frame();
     panel.press(0);
     EXPECT_EQ(panel.action, AccessibilityPanelAction(checker_action::OpenOptions{}));
+}
+
+TEST(CheckerPanel, WhileTheDocumentIsCheckedOnlyThatShowsAndNoClickActs) {
+    PanelFrames panel;
+    std::vector<RuleResult> results = all_rules(RuleStatus::Passed);
+    set(results, 8, RuleStatus::Failed, 3);
+    panel.checking = true;
+    for (const bool earlier : {false, true}) {
+        if (earlier) panel.show(results);  // the results of the document as it was
+        panel.frame();
+        EXPECT_TRUE(panel_shows(panel.texts, "Checking the document…")) << earlier;
+        EXPECT_FALSE(panel_shows(panel.texts, "issue")) << earlier;
+        EXPECT_FALSE(panel_shows(panel.texts, "hasn't been checked")) << earlier;
+        ImGui::GetIO().MousePos = panel.last_item.GetCenter();
+        panel.press(0);
+        EXPECT_FALSE(panel.action) << earlier;
+    }
+    panel.checking = false;
+    panel.frame();
+    EXPECT_TRUE(panel_shows(panel.texts, "1 issue"));
+    EXPECT_FALSE(panel_shows(panel.texts, "Checking the document…"));
 }
 
 TEST(CheckerPanel, AResultShowsItsSummaryCategoriesAndRuleRows) {

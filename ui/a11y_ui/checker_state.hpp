@@ -2,7 +2,8 @@
 // What the accessibility checker keeps in the program between frames: the
 // options the user chose for the full check, the last results and the one
 // before them, what the checker panel shows open, and the rules the user
-// skipped per document. None of it is saved with the settings.
+// skipped per document, and the check running on its worker. None of it is
+// saved with the settings.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -12,9 +13,11 @@
 
 #include "a11y/checker_findings.hpp"
 #include "a11y/checker_rules.hpp"
+#include "a11y/checker_run.hpp"
 #include "cos/geometry.hpp"
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
+#include "ui/a11y_ui/checker_run.hpp"
 
 namespace ts::ui {
 
@@ -52,6 +55,9 @@ struct AccessibilityState {
     AccessibilityPanelState panel;
     CheckerChoices choices;
     SkippedCheckerRules skipped_checker_rules;
+    std::optional<AccessibilityCheck> check;            // while a check runs
+    std::vector<AccessibilityCheckRun> dropped_checks;  // replaced, not yet ended
+    AccessibilityCheckBody check_body = a11y::run_accessibility_checker;
 };
 
 // What a click in the checker panel asks its host for, at most one a frame.

@@ -16,6 +16,8 @@
 #include "engine/document_edit.hpp"
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "ui/a11y_ui/checker_commands.hpp"
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/opening.hpp"
@@ -435,13 +437,15 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
-        // A comparison reads its pages, and a split cuts its parts, on a
-        // worker; their notice or folder dialog comes when the frames take
-        // in the result.
+        // A comparison reads its pages, a split cuts its parts and the
+        // accessibility checker reads the document on a worker; their
+        // notice or folder dialog comes when the frames take in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare_job || app.split_runs.current) && std::chrono::steady_clock::now() < give_up) {
+        while ((app.compare_job || app.split_runs.current || app.panels.accessibility.check) &&
+               std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
             poll_split(app);
+            take_accessibility_check(accessibility_scope(app));
         }
         session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);

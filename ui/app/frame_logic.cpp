@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/action_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
@@ -122,6 +123,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_comparison(app);
     poll_web_link_search(app);
     poll_split(app);
+    take_accessibility_check(accessibility_scope(app));
 }
 
 void step_picks(App& app, ShellContext&) {

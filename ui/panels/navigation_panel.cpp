@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/permission_queries.hpp"
+#include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
@@ -193,7 +194,8 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
             return;
         case SidePanel::Accessibility:
             if (auto action = show_accessibility_panel(
-                    context.palette, context.panels.accessibility.panel, context.document))
+                    context.palette, context.panels.accessibility.panel, context.document,
+                    accessibility_checking(context.panels.accessibility, context.document)))
                 requests.accessibility = std::move(*action);
             return;
         case SidePanel::Tags:
