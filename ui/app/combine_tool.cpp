@@ -40,6 +40,7 @@ CombineWork combine_work(const App& app) {
 
 void poll_combine_job(App& app, OpenGenerated open) {
     take_checked_combine_files(app.combine, app.documents, app.notice);
+    take_tried_unlock(app.combine, app.notice);
     std::optional<FinishedCombine> finished = take_finished_combine(app.combine);
     if (!finished) return;
     if (!finished->result) {

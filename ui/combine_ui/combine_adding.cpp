@@ -6,6 +6,7 @@
 
 #include "base/thread_name.hpp"
 #include "engine/derived_documents.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/file_check.hpp"
 #include "ui/shell/shell_context.hpp"
 
@@ -24,17 +25,40 @@ std::string conversion_error_text(const engine::EngineError& error, std::string_
     return text;
 }
 
+void try_unlock(CombineAdder& adder, CombineUnlockTry unlock) {
+    TriedUnlock tried{unlock.generation, unlock.number, unlock.files.size(),
+                      try_combine_password(unlock.files, unlock.password)};
+    wipe_combine_secret(unlock.password);
+    {
+        const std::lock_guard lock(adder.lock);
+        adder.tried.push_back(std::move(tried));
+    }
+    if (adder.repaint) adder.repaint();
+}
+
 void run_combine_checks(CombineAdder& adder, std::stop_token stop) {
     base::set_thread_name("tessolan-combine-add");
     while (true) {
+        std::optional<CombineUnlockTry> unlock;
         CombineAddBatch batch;
         {
             std::unique_lock lock(adder.lock);
-            if (!adder.wake.wait(lock, stop, [&] { return !adder.waiting.empty(); })) return;
-            batch = std::move(adder.waiting.front());
-            adder.waiting.pop_front();
+            if (!adder.wake.wait(lock, stop,
+                                 [&] { return !adder.unlocks.empty() || !adder.waiting.empty(); }))
+                return;
+            if (!adder.unlocks.empty()) {
+                unlock = std::move(adder.unlocks.front());
+                adder.unlocks.pop_front();
+            } else {
+                batch = std::move(adder.waiting.front());
+                adder.waiting.pop_front();
+            }
         }
         if (adder.before_batch) adder.before_batch();
+        if (unlock) {
+            try_unlock(adder, std::move(*unlock));
+            continue;
+        }
         // A batch of a closed tool is not worth finishing.
         const auto wanted = [&] {
             if (stop.stop_requested()) return false;
@@ -91,9 +115,11 @@ CheckedBatch gather_and_check(engine::Engine& engine, const CombineGather& gathe
     return checked;
 }
 
-bool queue_combine_gathering(CombineState& combine, const Documents& documents,
-                             const std::weak_ptr<ShellContext>& shell, std::uint64_t bytes,
-                             CombineGather gather) {
+namespace {
+
+// The tool's worker, started when it has none yet; null when it can't be.
+CombineAdder* combine_worker(CombineState& combine, const Documents& documents,
+                             const std::weak_ptr<ShellContext>& shell) {
     if (!combine.adder) {
         auto adder = std::make_shared<CombineAdder>();
         adder->engine.now_hook = documents.engine.now_hook;
@@ -105,11 +131,21 @@ bool queue_combine_gathering(CombineState& combine, const Documents& documents,
             adder->worker = std::jthread(
                 [raw = adder.get()](std::stop_token stop) { run_combine_checks(*raw, stop); });
         } catch (const std::system_error&) {
-            return false;
+            return nullptr;
         }
         combine.adder = std::move(adder);
     }
-    CombineAdder& adder = *combine.adder;
+    return combine.adder.get();
+}
+
+}  // namespace
+
+bool queue_combine_gathering(CombineState& combine, const Documents& documents,
+                             const std::weak_ptr<ShellContext>& shell, std::uint64_t bytes,
+                             CombineGather gather) {
+    CombineAdder* worker = combine_worker(combine, documents, shell);
+    if (!worker) return false;
+    CombineAdder& adder = *worker;
     adder.bytes_out += bytes;
     ++adder.batches_out;
     {
@@ -140,6 +176,43 @@ std::vector<CheckedBatch> take_checked_batches(CombineState& combine) {
     return taken;
 }
 
+UnlockedCombineFiles try_combine_password(const LockedCombineFiles& files,
+                                          const std::string& password) {
+    UnlockedCombineFiles unlocked;
+    for (const auto& [key, bytes] : files) {
+        auto check = check_combine_file(bytes, password);
+        if (check) unlocked.emplace(key, std::move(*check));
+    }
+    return unlocked;
+}
+
+std::optional<std::uint64_t> queue_combine_unlock(CombineState& combine, const Documents& documents,
+                                                  const std::weak_ptr<ShellContext>& shell,
+                                                  LockedCombineFiles files,
+                                                  const std::string& password) {
+    CombineAdder* worker = combine_worker(combine, documents, shell);
+    if (!worker) return std::nullopt;
+    CombineAdder& adder = *worker;
+    const std::uint64_t number = ++adder.unlock_tries;
+    {
+        const std::lock_guard lock(adder.lock);
+        adder.unlocks.push_back({adder.generation, number, std::move(files), password});
+    }
+    adder.wake.notify_one();
+    return number;
+}
+
+std::vector<TriedUnlock> take_tried_unlocks(CombineState& combine) {
+    std::vector<TriedUnlock> taken;
+    if (!combine.adder) return taken;
+    CombineAdder& adder = *combine.adder;
+    const std::lock_guard lock(adder.lock);
+    for (TriedUnlock& tried : adder.tried)
+        if (tried.generation == adder.generation) taken.push_back(std::move(tried));
+    adder.tried.clear();
+    return taken;
+}
+
 bool combine_files_checking(const CombineState& combine) {
     return combine.adder && combine.adder->batches_out > 0;
 }
@@ -149,6 +222,9 @@ void drop_combine_checks(CombineAdder& adder) {
         const std::lock_guard lock(adder.lock);
         adder.waiting.clear();
         adder.checked.clear();
+        for (CombineUnlockTry& unlock : adder.unlocks) wipe_combine_secret(unlock.password);
+        adder.unlocks.clear();
+        adder.tried.clear();
         ++adder.generation;
     }
     adder.batches_out = 0;

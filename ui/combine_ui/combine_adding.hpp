@@ -2,12 +2,17 @@
 // Files on their way into the Combine list: converting and checking one can
 // take far longer than a frame, so the tool's one worker does it, a batch at
 // a time in the order added, and the frame takes each checked batch whole.
+// The same worker tries the unlock prompt's password on the locked files,
+// ahead of the additions waiting, since the prompt waits for it.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,11 +57,31 @@ struct CheckedBatch {
     std::vector<DeferredNotice> after;
 };
 
+// The locked files to try a password on: the bytes of each, by render key.
+using LockedCombineFiles = std::map<std::uint64_t, cos::SharedBytes>;
+// The checks of the files that took it, by render key.
+using UnlockedCombineFiles = std::map<std::uint64_t, FileCheck>;
+
+struct CombineUnlockTry {
+    std::uint64_t generation = 0;
+    std::uint64_t number = 0;
+    LockedCombineFiles files;
+    std::string password;
+};
+struct TriedUnlock {
+    std::uint64_t generation = 0;
+    std::uint64_t number = 0;  // of the try
+    std::size_t tried = 0;     // files
+    UnlockedCombineFiles unlocked;
+};
+
 struct CombineAdder {
     std::mutex lock;
     std::condition_variable_any wake;
     std::deque<CombineAddBatch> waiting;
     std::deque<CheckedBatch> checked;
+    std::deque<CombineUnlockTry> unlocks;
+    std::deque<TriedUnlock> tried;
     // Raised when the tool closes: batches of an earlier one are dropped.
     std::uint64_t generation = 0;
     std::function<void()> repaint;
@@ -65,6 +90,7 @@ struct CombineAdder {
     // input bytes, which count against the list's limit meanwhile.
     std::size_t batches_out = 0;
     std::uint64_t bytes_out = 0;
+    std::uint64_t unlock_tries = 0;  // the number of the last try handed over
     engine::Engine engine;  // the worker's own, for the conversions
     std::jthread worker;    // declared last: joined before the rest goes
 };
@@ -83,7 +109,18 @@ bool queue_combine_gathering(CombineState& combine, const Documents& documents,
 std::vector<CheckedBatch> take_checked_batches(CombineState& combine);
 // Whether files are still being checked.
 bool combine_files_checking(const CombineState& combine);
-// Forgets every batch not yet taken: the tool was closed.
+// The password tried once on each file.
+UnlockedCombineFiles try_combine_password(const LockedCombineFiles& files,
+                                          const std::string& password);
+// Hands a try of the password to the tool's worker; the try's number, or
+// none when no worker could be started.
+std::optional<std::uint64_t> queue_combine_unlock(CombineState& combine, const Documents& documents,
+                                                  const std::weak_ptr<ShellContext>& shell,
+                                                  LockedCombineFiles files,
+                                                  const std::string& password);
+// The tries the worker finished, for the tool as it is.
+std::vector<TriedUnlock> take_tried_unlocks(CombineState& combine);
+// Forgets every batch and try not yet taken: the tool was closed.
 void drop_combine_checks(CombineAdder& adder);
 
 }  // namespace ts::ui

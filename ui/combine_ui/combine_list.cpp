@@ -41,13 +41,6 @@ std::optional<std::int64_t> file_modified_seconds(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-// Wipes a secret before its memory is given back.
-void wipe_combine_secret(std::string& secret) {
-    volatile char* bytes = secret.data();
-    for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
-    secret.clear();
-}
-
 }  // namespace
 
 std::uint64_t combine_list_bytes(const CombineState& combine) {
@@ -63,6 +56,12 @@ std::uint64_t combine_room_left(const CombineState& combine) {
     const std::uint64_t used =
         combine_list_bytes(combine) + (combine.adder ? combine.adder->bytes_out : 0);
     return used >= combine.byte_limit ? 0 : combine.byte_limit - used;
+}
+
+void wipe_combine_secret(std::string& secret) {
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+    secret.clear();
 }
 
 void refuse_past_combine_limit(NoticeState& notice, std::string_view name) {
@@ -296,25 +295,32 @@ void open_unlock_prompt(CombineState& combine, std::vector<std::uint64_t> entry_
         UnlockPrompt{std::move(entry_ids), {}, std::nullopt, anchor, false, false};
 }
 
-bool unlock_combine_files(CombineState& combine, NoticeState& notice,
-                          const std::vector<std::uint64_t>& entry_ids,
-                          const std::string& password) {
-    std::set<std::uint64_t> keys;
+LockedCombineFiles locked_combine_files(const CombineState& combine,
+                                        const std::vector<std::uint64_t>& entry_ids) {
+    LockedCombineFiles files;
     for (const std::uint64_t id : entry_ids) {
         for (const CombineEntry& entry : combine.combine_files) {
-            if (entry.id == id && is_locked(entry)) keys.insert(entry.render_key);
+            if (entry.id != id || !is_locked(entry) || files.contains(entry.render_key)) continue;
+            const auto first = std::ranges::find(combine.combine_files, entry.render_key,
+                                                 &CombineEntry::render_key);
+            files.emplace(entry.render_key, first->pdf_bytes);
         }
     }
-    std::map<std::uint64_t, FileCheck> accepted;
-    for (const std::uint64_t key : keys) {
-        const auto first = std::ranges::find(combine.combine_files, key, &CombineEntry::render_key);
-        auto check = check_combine_file(first->pdf_bytes, password);
-        if (check) accepted.emplace(key, std::move(*check));
-    }
-    if (accepted.empty()) return false;
+    return files;
+}
+
+bool store_unlocked_files(CombineState& combine, NoticeState& notice, std::size_t tried,
+                          UnlockedCombineFiles unlocked, const std::string& password) {
+    // A file removed from the list meanwhile has nothing left to unlock.
+    std::erase_if(unlocked, [&](const auto& file) {
+        return std::ranges::none_of(combine.combine_files, [&](const CombineEntry& entry) {
+            return entry.render_key == file.first && is_locked(entry);
+        });
+    });
+    if (unlocked.empty()) return false;
     record_combine_undo(combine);
     std::uint64_t ready = 0;
-    for (auto& [key, check] : accepted) {
+    for (auto& [key, check] : unlocked) {
         const std::uint64_t revision = next_combine_revision();
         for (CombineEntry& entry : combine.combine_files) {
             if (entry.render_key != key) continue;
@@ -323,11 +329,36 @@ bool unlock_combine_files(CombineState& combine, NoticeState& notice,
         }
         if (check.protection == Protection::Open && !check.problem) ++ready;
     }
-    if (keys.size() > 1) {
+    if (tried > 1) {
         set_status_message(notice, "Unlocked {n} of {m} files",
-                           {{"n", std::to_string(ready)}, {"m", std::to_string(keys.size())}});
+                           {{"n", std::to_string(ready)}, {"m", std::to_string(tried)}});
     }
     return true;
+}
+
+bool unlock_combine_files(CombineState& combine, NoticeState& notice,
+                          const std::vector<std::uint64_t>& entry_ids,
+                          const std::string& password) {
+    const LockedCombineFiles files = locked_combine_files(combine, entry_ids);
+    return store_unlocked_files(combine, notice, files.size(),
+                                try_combine_password(files, password), password);
+}
+
+void take_tried_unlock(CombineState& combine, NoticeState& notice) {
+    for (TriedUnlock& tried : take_tried_unlocks(combine)) {
+        UnlockPrompt* prompt = combine.unlock_prompt ? &*combine.unlock_prompt : nullptr;
+        // The prompt was closed, or opened again, meanwhile: nothing is stored.
+        if (!prompt || prompt->trying != tried.number) continue;
+        prompt->trying.reset();
+        if (store_unlocked_files(combine, notice, tried.tried, std::move(tried.unlocked),
+                                 prompt->password)) {
+            wipe_combine_secret(prompt->password);
+            combine.unlock_prompt.reset();
+            continue;
+        }
+        prompt->error = std::string(tr("Wrong password"));
+        prompt->focused = false;
+    }
 }
 
 bool is_combinable_extension(std::string_view extension) {

@@ -73,6 +73,21 @@ void open_unlock_prompt(CombineState& combine, std::vector<std::uint64_t> entry_
 // least one file took it.
 bool unlock_combine_files(CombineState& combine, NoticeState& notice,
                           const std::vector<std::uint64_t>& entry_ids, const std::string& password);
+// The locked files behind the ids, each once, with the bytes of its first entry.
+LockedCombineFiles locked_combine_files(const CombineState& combine,
+                                        const std::vector<std::uint64_t>& entry_ids);
+// Stores each file's check with the password into every entry of that file,
+// as one undo step, and with more than one file tried the notice of how
+// many are ready; false, changing nothing, when no file still locked in the
+// list took it.
+bool store_unlocked_files(CombineState& combine, NoticeState& notice, std::size_t tried,
+                          UnlockedCombineFiles unlocked, const std::string& password);
+// Once a frame: the worker's try of the open prompt's password closes the
+// prompt when a file took it, else shows "Wrong password" in it.
+void take_tried_unlock(CombineState& combine, NoticeState& notice);
+
+// Wipes a secret before its memory is given back.
+void wipe_combine_secret(std::string& secret);
 
 bool is_combinable_extension(std::string_view extension);
 // The name a file's pages go under in the combined document: without its

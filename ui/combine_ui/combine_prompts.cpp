@@ -8,6 +8,7 @@
 #include <array>
 #include <set>
 
+#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_label.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
 
@@ -33,12 +35,6 @@ void prompt_icon_row(std::string_view icon, float icon_size, Color32 tint, std::
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     combine_label(heading, semibold_font(heading_size), text);
-}
-
-void wipe_prompt_password(std::string& password) {
-    volatile char* bytes = password.data();
-    for (std::size_t i = 0; i < password.size(); ++i) bytes[i] = 0;
-    password.clear();
 }
 
 }  // namespace
@@ -80,27 +76,35 @@ void unlock_prompt_body(const UnlockPromptText& text, const ThemePalette& palett
     ImGui::SetNextItemWidth(290.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    // The password being tried stays as typed until the try ends.
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
     if (!prompt.show_password) flags |= ImGuiInputTextFlags_Password;
+    if (prompt.trying) flags |= ImGuiInputTextFlags_ReadOnly;
     const std::string hint(tr("Password"));
     const bool entered =
         ImGui::InputTextWithHint("##combine-password", hint.c_str(), &prompt.password, flags);
     const bool edited = ImGui::IsItemEdited();
     ImGui::PopStyleVar(2);
     if (edited) prompt.error.reset();
-    if (entered && !prompt.password.empty()) unlock = true;
+    if (entered && !prompt.password.empty() && !prompt.trying) unlock = true;
     ImGui::SameLine();
     if (icon_button(prompt.show_password ? "eye-off" : "eye", 26.0f, false,
                     prompt.show_password ? tr("Hide password") : tr("Show password"))
             .clicked)
         prompt.show_password = !prompt.show_password;
-    if (prompt.error) combine_label(*prompt.error, {}, kPromptErrorRed);
+    if (prompt.trying) {
+        spinner();
+        ImGui::SameLine();
+        combine_label(tr("Checking files…"), {}, palette.text_secondary);
+    } else if (prompt.error) {
+        combine_label(*prompt.error, {}, kPromptErrorRed);
+    }
     vertical_gap(6.0f);
     combine_label(tr("The password is only used to read the file; it isn't saved."), {12.0f},
                   palette.text_muted, kUnlockWidth);
     vertical_gap(8.0f);
     const std::array<RowButton, 2> buttons = {
-        RowButton{tr("Unlock"), true, 0.0f, !prompt.password.empty()},
+        RowButton{tr("Unlock"), true, 0.0f, !prompt.password.empty() && !prompt.trying},
         RowButton{tr("Cancel"), false, 8.0f, true}};
     if (const auto clicked = right_to_left_buttons(buttons)) {
         if (*clicked == 0) unlock = true;
@@ -108,7 +112,8 @@ void unlock_prompt_body(const UnlockPromptText& text, const ThemePalette& palett
     }
 }
 
-void show_unlock_prompt(CombineState& combine, NoticeState& notice, const ThemePalette& palette) {
+void show_unlock_prompt(const CombineScope& scope, const ThemePalette& palette) {
+    CombineState& combine = scope.combine;
     if (!combine.unlock_prompt) return;
     UnlockPrompt& prompt = *combine.unlock_prompt;
     const UnlockPromptText text = unlock_prompt_text(combine, prompt);
@@ -132,8 +137,15 @@ void show_unlock_prompt(CombineState& combine, NoticeState& notice, const ThemeP
     if (named_key_pressed(ImGuiKey_Escape)) cancel = true;
     if (!pointer_inside && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) cancel = true;
     if (unlock && !prompt.password.empty() && !cancel) {
-        if (unlock_combine_files(combine, notice, prompt.entry_ids, prompt.password)) {
-            wipe_prompt_password(prompt.password);
+        LockedCombineFiles files = locked_combine_files(combine, prompt.entry_ids);
+        // Opening a file with a password can take long: the tool's worker
+        // tries it, and the prompt waits for its answer (take_tried_unlock).
+        if (!scope.inline_work && !files.empty())
+            prompt.trying = queue_combine_unlock(combine, scope.documents, scope.shell,
+                                                 std::move(files), prompt.password);
+        if (prompt.trying) return;
+        if (unlock_combine_files(combine, scope.notice, prompt.entry_ids, prompt.password)) {
+            wipe_combine_secret(prompt.password);
             combine.unlock_prompt.reset();
             return;
         }
@@ -141,7 +153,7 @@ void show_unlock_prompt(CombineState& combine, NoticeState& notice, const ThemeP
         prompt.focused = false;
     }
     if (cancel) {
-        wipe_prompt_password(prompt.password);
+        wipe_combine_secret(prompt.password);
         combine.unlock_prompt.reset();
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/combine_ui/combine_frame.hpp"
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -30,7 +31,8 @@ void unreadable_prompt_body(const ThemePalette& palette,
 // The modal window with that body; its choice (Cancel when dismissed).
 UnreadableChoice unreadable_prompt(const CombineState& combine, const ThemePalette& palette);
 
-// Shows the open unlock prompt at its anchor and acts on it.
-void show_unlock_prompt(CombineState& combine, NoticeState& notice, const ThemePalette& palette);
+// Shows the open unlock prompt at its anchor and acts on it; with a window
+// the password is tried on the tool's worker.
+void show_unlock_prompt(const CombineScope& scope, const ThemePalette& palette);
 
 }  // namespace ts::ui

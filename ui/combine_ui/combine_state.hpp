@@ -121,6 +121,7 @@ struct UnlockPrompt {
     std::pair<float, float> anchor;
     bool show_password = false;
     bool focused = false;
+    std::optional<std::uint64_t> trying{};  // the number of the worker's try of `password`
 };
 
 // What the page preview shows: a file, at one of the pages it takes.

@@ -362,7 +362,7 @@ void show_combine_panel(CombineScope scope) {
     if (frame.page_ranges_edited) push_pending_undo(combine);
     if (frame.drag_started) hold_pending_undo(combine);
     if (frame.drag_finished) push_pending_undo(combine);
-    show_unlock_prompt(combine, scope.notice, frame.palette);
+    show_unlock_prompt(scope, frame.palette);
     if (frame.action) apply_combine_action(combine, *frame.action);
     if (frame.combine_requested && !frame.combine_blocker) {
         const bool unreadable = std::ranges::any_of(combine.combine_files, is_unreadable);

@@ -11,6 +11,7 @@
 
 #include "ui/app/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
+#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_prompts.hpp"
@@ -20,6 +21,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -462,6 +464,96 @@ TEST_F(CombineView, UnlockPromptTriesThePasswordAndSaysWhenItIsWrong) {
     EXPECT_EQ(unlock_prompt_text(app.combine, *app.combine.unlock_prompt).heading,
               "Unlock 2 files");
     EXPECT_NE(unlock_text().find("The same password is tried on each file."), std::string::npos);
+}
+
+// With a window the password is tried on the tool's worker, held here at a
+// gate: the frames go on, and the prompt's answer comes after the worker's.
+struct CombineUnlockWorker : CombineView {
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    ReleaseAtEnd release{*gate};
+    std::size_t steps = 0;
+
+    CombineUnlockWorker() {
+        frames.shell.use_glfw_key_map();
+        add({named_file("one.pdf", qpdf_made(lettered_pdf('A', 1), "--encrypt u o 256 --")),
+             named_file("two.pdf", lettered_pdf('B', 1))});
+        steps = app.combine.undo_steps.size();
+        app.synchronous_work = false;
+        app.combine.before_check_batch = [gate = gate] { gate->pass(); };
+        open_unlock_prompt(app.combine, {0}, {200.0f, 200.0f});
+        frame();  // the field takes the keyboard as the prompt opens
+        frame();
+    }
+    // Types the password and presses Enter; the worker takes the try.
+    void enter(const char* password) {
+        ImGui::GetIO().AddInputCharactersUTF8(password);
+        frame();
+        frames.shell.press_key(ImGuiKey_Enter);
+        frame();
+        const auto worker = gate->reached_by(std::chrono::seconds(30));
+        ASSERT_TRUE(worker.has_value());
+        EXPECT_NE(*worker, std::this_thread::get_id()) << "the interface thread tried it";
+        for (int i = 0; i < 3; ++i) frame();
+        ASSERT_TRUE(app.combine.unlock_prompt);
+        EXPECT_TRUE(app.combine.unlock_prompt->trying);
+        EXPECT_NE(unlock_text().find("Checking files…"), std::string::npos);
+        EXPECT_TRUE(is_locked(app.combine.combine_files[0])) << "nothing before the answer";
+        EXPECT_EQ(app.combine.undo_steps.size(), steps);
+    }
+    // Frames as the shell asks for them, until `done`.
+    template <typename Done>
+    bool frames_until(Done done) {
+        while (!done()) {
+            if (!frames.shell.wait_for_next_frame(std::chrono::seconds(30))) return false;
+            frame();
+        }
+        return true;
+    }
+    bool trying() const { return app.combine.unlock_prompt && app.combine.unlock_prompt->trying; }
+};
+
+TEST_F(CombineUnlockWorker, AWrongPasswordKeepsThePromptWithItsMessage) {
+    enter("bad");
+    gate->release();
+    ASSERT_TRUE(frames_until([&] { return !trying(); }));
+    ASSERT_TRUE(app.combine.unlock_prompt);
+    EXPECT_EQ(app.combine.unlock_prompt->error, "Wrong password");
+    EXPECT_EQ(app.combine.unlock_prompt->password, "bad") << "kept for correcting";
+    EXPECT_TRUE(is_locked(app.combine.combine_files[0]));
+    EXPECT_EQ(app.combine.undo_steps.size(), steps) << "no step";
+}
+
+TEST_F(CombineUnlockWorker, ATakenPasswordUnlocksTheFileAsOneStep) {
+    enter("u");
+    gate->release();
+    ASSERT_TRUE(frames_until([&] { return !trying(); }));
+    EXPECT_FALSE(app.combine.unlock_prompt) << "a taken password closes the prompt";
+    const CombineEntry& entry = app.combine.combine_files[0];
+    EXPECT_TRUE(is_ready(entry));
+    EXPECT_EQ(entry.password, "u");
+    EXPECT_EQ(
+        entry.notes,
+        (std::vector<std::string>{"Unlocked: the combined file won't be password-protected"}));
+    EXPECT_EQ(app.combine.undo_steps.size(), steps + 1);
+    step_combine_history(app.combine, nullptr, true);
+    EXPECT_TRUE(is_locked(app.combine.combine_files[0])) << "one undo locks it again";
+}
+
+TEST_F(CombineUnlockWorker, APromptClosedDuringTheTryStoresNothing) {
+    enter("u");
+    frames.shell.press_key(ImGuiKey_Escape);
+    frame();
+    EXPECT_FALSE(app.combine.unlock_prompt);
+    gate->release();
+    // The worker takes its work in order: once a later addition is in, the
+    // try has come back too.
+    add_combine_files(app.combine, app.documents, app.notice,
+                      {named_file("three.pdf", lettered_pdf('C', 1))}, combine_work(app));
+    ASSERT_TRUE(frames_until([&] { return !combine_files_checking(app.combine); }));
+    ASSERT_EQ(app.combine.combine_files.size(), 3u);
+    EXPECT_TRUE(is_locked(app.combine.combine_files[0]));
+    EXPECT_FALSE(app.combine.combine_files[0].password);
+    EXPECT_EQ(app.combine.undo_steps.size(), steps + 1) << "the addition's step only";
 }
 
 TEST(CombinePromptText, HintFollowsWhatTheFilesNeed) {
