@@ -51,7 +51,7 @@ struct PanelBench {
     void frame() {
         ui.frame([&] {
             ImGui::BeginChild("scroll", ImVec2(0, 0));
-            action = show_accessibility_panel(theme_palette(ui.context()), state, 1);
+            action = show_accessibility_panel(theme_palette(ui.context()), state, 1, false);
             ImGui::EndChild();
         });
     }
