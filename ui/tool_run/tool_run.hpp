@@ -6,6 +6,7 @@
 // report answer "stop". Dropping the run asks the thread to stop and joins it.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <stop_token>
 #include <string>
 #include <system_error>
-#include <cstdint>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -147,6 +147,29 @@ void replace_tool_run(std::optional<ToolRun<Progress, Outcome>>& tracked,
                       ToolRun<Progress, Outcome> run) {
     if (tracked) replaced.push_back(std::move(*tracked));
     tracked = std::move(run);
+}
+
+// Takes out, oldest first, the entries (records with their run as `run`)
+// whose runs have ended, each with its outcome, up to the first still
+// running: outcomes land in the order the runs started.
+template <typename Entry>
+auto take_ended_runs(std::vector<Entry>& entries) {
+    using Outcome = typename decltype(take_tool_run_state(entries.front().run).result)::value_type;
+    std::vector<std::pair<Entry, Outcome>> ended;
+    while (!entries.empty()) {
+        auto state = take_tool_run_state(entries.front().run);
+        if (!state.result) break;
+        ended.emplace_back(std::move(entries.front()), std::move(*state.result));
+        entries.erase(entries.begin());
+    }
+    return ended;
+}
+
+// The progress and the Cancel flag as they stand; the result stays.
+template <typename Progress, typename Outcome>
+std::pair<Progress, bool> peek_tool_run(const ToolRun<Progress, Outcome>& run) {
+    const std::lock_guard lock(run.shared->control.mutex);
+    return {run.shared->progress, run.shared->control.cancel_requested};
 }
 
 // Once a frame: lets go of the replaced runs that have ended.
