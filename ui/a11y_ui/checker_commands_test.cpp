@@ -16,6 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -291,6 +292,7 @@ TEST_F(CheckerApp, TheReportIsWrittenIntoTheChosenFolderUnderTheDocumentsStem) {
     EXPECT_TRUE(choices().checker_create_report) << "the option is restored";
     ASSERT_TRUE(panel().results);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     const std::filesystem::path report = folder.path() / "Quarterly Accessibility Report.html";
     ASSERT_TRUE(std::filesystem::exists(report));
     const std::string html = read_text(report);

@@ -7,6 +7,7 @@
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/app/save_run.hpp"
+#include "ui/app/folder_writes.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -70,6 +71,7 @@ struct App {
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files
+    FolderWrites folder_writes;                    // result files going into folders
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

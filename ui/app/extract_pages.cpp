@@ -1,9 +1,11 @@
 #include "ui/app/extract_pages.hpp"
 
+#include <functional>
 #include <vector>
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/folder_writes.hpp"
 #include "ui/app/generated_document.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -97,10 +99,11 @@ void run_extract_pages(App& app, OpenGenerated open) {
                                 open);
 }
 
-void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
-                                     const std::string& folder) {
-    if (!write_files_to_folder(app.notice, extracted.files, folder) || !extracted.delete_pages)
-        return;
+namespace {
+
+// Once every file is written: the pages go, if the document is still as
+// it was when they were extracted.
+void delete_extracted_pages(App& app, const ExtractedFiles& extracted) {
     const engine::Session* session = session_of(app.documents, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
@@ -113,6 +116,16 @@ void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
         return;
     }
     apply_edit(edit_scope(app), engine::edits::DeletePages{extracted.pages});
+}
+
+}  // namespace
+
+void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+                                     const std::string& folder) {
+    std::function<void(App&)> then;
+    if (extracted.delete_pages)
+        then = [extracted](App& into) { delete_extracted_pages(into, extracted); };
+    write_files_to_folder(app, extracted.files, folder, std::move(then));
 }
 
 }  // namespace ts::ui

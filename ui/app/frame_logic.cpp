@@ -24,6 +24,7 @@
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/app/save_run.hpp"
+#include "ui/app/folder_writes.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -124,6 +125,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_web_link_search(app);
     poll_split(app);
     take_accessibility_check(accessibility_scope(app));
+    poll_folder_writes(app);
 }
 
 void step_picks(App& app, ShellContext&) {

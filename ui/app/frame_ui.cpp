@@ -22,6 +22,7 @@
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/queued_tab_actions.hpp"
 #include "ui/app/save_run.hpp"
+#include "ui/app/folder_writes.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -120,6 +121,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app), split_cancel(app));
     add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
+    add("folder-writes", folder_write_progress(app), nullptr);
     return boxes;
 }
 

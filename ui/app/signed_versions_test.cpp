@@ -19,6 +19,7 @@
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/file_runs.hpp"
 
 namespace ts::ui {
 namespace {
@@ -283,6 +284,7 @@ TEST(SignedVersions, ACertificateIsExportedAsPemNamedAfterItsSubject) {
         app.transfers.preset_file_answer = std::vector<std::string>{out.string()};
         export_certificate(app.transfers, app.notice, app.gui_context, certificate);
         run_file_picks(app);
+        ASSERT_TRUE(finish_file_runs(app));
         ASSERT_TRUE(std::filesystem::exists(out / c.file)) << app.notice.notice.value_or("");
         const auto fingerprint = [&](const std::filesystem::path& file) {
             return run_in(folder.path(),

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/file_pick_runs.hpp"
+#include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/split_files.hpp"
 #include "ui/app/split_run.hpp"
@@ -23,6 +25,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/widgets/notice.hpp"
@@ -157,6 +160,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     run_split(app, split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
     std::vector<fs::path> files = files_in(folder.path());
@@ -176,6 +180,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     run_split(app, split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     files = files_in(folder.path());
     ASSERT_EQ(files.size(), 6u);
     EXPECT_TRUE(fs::exists(folder.path() / "Book - One (2).pdf"));
@@ -193,6 +198,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     run_split(app, split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     const std::vector<fs::path> files = files_in(folder.path());
     ASSERT_EQ(files.size(), 2u) << *app.notice.notice;
     for (const fs::path& file : files) EXPECT_LE(file.filename().string().size(), 255u);
@@ -203,6 +209,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     run_split(app, split_request::EveryNPages{1});
     finish_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't write t (page 1).pdf: "))
         << *app.notice.notice;
@@ -232,6 +239,7 @@ TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
     ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30))) << "the frame cut the parts";
     poll_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(split_progress(app));
     EXPECT_EQ(split_progress(app)->message, "Splitting… 0 of 3");
     EXPECT_TRUE(split_progress(app)->cancellable);
@@ -243,6 +251,7 @@ TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
     finish_split(app);
     EXPECT_FALSE(split_progress(app));
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(files_in(held.folder.path()).size(), 3u);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + held.folder.path().string());
@@ -263,6 +272,7 @@ TEST(SplitFiles, ACancelledSplitAsksForNoFolderAndSaysNothing) {
     finish_split(app);
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(held.folder.path()).empty());
     EXPECT_FALSE(app.notice.notice);
 }
@@ -278,6 +288,7 @@ TEST(SplitFiles, ASecondSplitReplacesARunningOneWithoutWaitingForIt) {
     held.gate->release();
     finish_split(app);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(files_in(held.folder.path()).size(), 2u) << "the first split's parts are dropped";
     EXPECT_EQ(*app.notice.notice, "Wrote 2 files to " + held.folder.path().string());
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -306,6 +317,7 @@ TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
     save_files_to_folder(app.transfers, app.notice, app.gui_context,
                          {{"good.pdf", bytes}, {"a/b.pdf", bytes}, {"..", bytes}}, "t");
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_EQ(*app.notice.notice, "Couldn't write a/b.pdf: the name is not a plain file name");
 }
@@ -318,6 +330,7 @@ TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
                          "Choose a folder for the split files");
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_FALSE(app.notice.notice) << "not even \"Wrote 0 files\"";
 }
@@ -341,6 +354,7 @@ TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     ExtractCase c;
     run_extract_pages(c.app);
     run_file_picks(c.app);
+    ASSERT_TRUE(finish_file_runs(c.app));
     const std::vector<fs::path> files = files_in(c.folder.path());
     ASSERT_EQ(files.size(), 2u) << *c.app.notice.notice;
     EXPECT_EQ(files[0].filename(), "Report (page 2).pdf");
@@ -368,6 +382,7 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
         c.app.dialogs.dialog_states.extract = {t.typed, false, true};
         run_extract_pages(c.app);
         run_file_picks(c.app);
+        ASSERT_TRUE(finish_file_runs(c.app));
         std::vector<std::string> names;
         for (const fs::path& file : files_in(c.folder.path())) names.push_back(file.filename());
         EXPECT_EQ(names, t.files) << t.typed;
@@ -382,6 +397,7 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     // The preset answer is taken on the next run of the picks: edit first.
     ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
     run_file_picks(c.app);
+    ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u);
     EXPECT_EQ(c.pages(), 10u);
     EXPECT_EQ(*c.app.notice.notice,
@@ -396,6 +412,7 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     c.app.documents.active_tab.reset();
     ASSERT_TRUE(engine::close_session(c.app.documents.engine, c.id));
     run_file_picks(c.app);
+    ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u) << "the files were made before";
     EXPECT_EQ(*c.app.notice.notice,
               "The pages were extracted but not deleted, because the document changed while you "
@@ -416,6 +433,109 @@ TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     EXPECT_EQ(*c.app.notice.notice, "the open failed") << "the open's own notice stays";
 }
 
+// Writes into the folder held on their worker before each file; a file
+// written on the test's own thread goes through.
+struct HeldWrites {
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    ReleaseAtEnd release{*gate};
+    explicit HeldWrites(App& app) {
+        app.folder_writes.before_write = [gate = gate,
+                                          frame = std::this_thread::get_id()](const std::string&) {
+            if (std::this_thread::get_id() != frame) gate->pass();
+        };
+    }
+    // The write's thread reached the gate, and it is not the test's.
+    bool held() {
+        const auto writer = gate->reached_by(std::chrono::seconds(30));
+        return writer && *writer != std::this_thread::get_id();
+    }
+};
+
+TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
+    TestFolder folder;
+    App app = default_app();
+    HeldWrites writes(app);
+    open_tab(app, engine::testing::text_pages(3), "Three.pdf");
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    run_split(app, split_request::EveryNPages{1});
+    finish_split(app);
+    run_file_picks(app);
+    ASSERT_TRUE(writes.held()) << "the frame wrote the parts";
+    poll_folder_writes(app);
+    const std::optional<ProgressNotice> shown = folder_write_progress(app);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->message, "Saving files… 0 of 3");
+    EXPECT_FALSE(shown->cancellable);
+    EXPECT_FALSE(app.notice.notice) << "no notice before the files are written";
+
+    writes.gate->release();
+    ASSERT_TRUE(finish_file_runs(app));
+    EXPECT_FALSE(folder_write_progress(app));
+    EXPECT_EQ(files_in(folder.path()).size(), 3u);
+    EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
+}
+
+TEST(ExtractFiles, ThePagesGoOnlyOnceEveryFileIsWritten) {
+    ExtractCase c;
+    HeldWrites writes(c.app);
+    run_extract_pages(c.app);
+    run_file_picks(c.app);
+    ASSERT_TRUE(writes.held());
+    poll_folder_writes(c.app);
+    EXPECT_EQ(c.pages(), 10u) << "nothing deleted while the files are written";
+    EXPECT_TRUE(engine::find_session(c.app.documents.engine, c.id)->undo.empty());
+
+    writes.gate->release();
+    ASSERT_TRUE(finish_file_runs(c.app));
+    EXPECT_EQ(files_in(c.folder.path()).size(), 2u);
+    EXPECT_EQ(c.pages(), 8u);
+    EXPECT_EQ(engine::find_session(c.app.documents.engine, c.id)->undo.size(), 1u);
+}
+
+TEST(ExtractFiles, ADocumentChangedOrClosedWhileTheFilesAreWrittenKeepsItsPages) {
+    const std::function<void(ExtractCase&)> changes[] = {
+        [](ExtractCase& c) {
+            ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
+        },
+        [](ExtractCase& c) {
+            c.app.documents.tabs.clear();
+            c.app.documents.active_tab.reset();
+            ASSERT_TRUE(engine::close_session(c.app.documents.engine, c.id));
+        },
+    };
+    for (const auto& change : changes) {
+        ExtractCase c;
+        HeldWrites writes(c.app);
+        run_extract_pages(c.app);
+        run_file_picks(c.app);
+        ASSERT_TRUE(writes.held());
+        change(c);
+        writes.gate->release();
+        ASSERT_TRUE(finish_file_runs(c.app));
+        EXPECT_EQ(files_in(c.folder.path()).size(), 2u);
+        if (engine::find_session(c.app.documents.engine, c.id)) {
+            EXPECT_EQ(c.pages(), 10u);
+        }
+        EXPECT_EQ(*c.app.notice.notice,
+                  "The pages were extracted but not deleted, because the document changed while "
+                  "you were choosing a folder.");
+    }
+}
+
+TEST(ExtractFiles, AFailedWriteIsReportedAndDeletesNothing) {
+    ExtractCase c;
+    c.app.transfers.preset_file_answer =
+        std::vector<std::string>{(c.folder.path() / "gone").string()};
+    run_extract_pages(c.app);
+    run_file_picks(c.app);
+    ASSERT_TRUE(finish_file_runs(c.app));
+    ASSERT_TRUE(c.app.notice.notice);
+    EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't write Report (page 2).pdf: "))
+        << *c.app.notice.notice;
+    EXPECT_EQ(c.pages(), 10u);
+    EXPECT_TRUE(engine::find_session(c.app.documents.engine, c.id)->undo.empty());
+}
+
 TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
     ExtractCase c;
     // A selection left over from a longer document: the fourth page is gone.
@@ -427,6 +547,7 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
         << *c.app.notice.notice;
     EXPECT_FALSE(c.app.transfers.file_lists->file_dialog_open) << "no folder asked";
     run_file_picks(c.app);
+    ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_TRUE(files_in(c.folder.path()).empty());
     EXPECT_EQ(c.pages(), 3u);
 }

@@ -57,24 +57,40 @@ void save_files_to_folder(FileTransfers& transfers, NoticeState& notice,
                       SaveResultFiles{std::move(files)});
 }
 
-bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& files,
-                           const std::string& folder) {
+FolderWriteOutcome write_result_files(
+    const std::vector<ResultFile>& files, const std::string& folder,
+    const FolderWriteProgress& go_on,
+    const std::function<void(const std::string& path)>& before_write) {
+    FolderWriteOutcome outcome;
     std::set<std::string> used;
     for (const ResultFile& file : files) {
-        const auto written = write_to_free_name(folder, file.name, *file.bytes, used);
+        if (go_on && !go_on({outcome.written, files.size()})) return outcome;
+        auto written = write_to_free_name(folder, file.name, *file.bytes, used, before_write);
         if (!written) {
-            could_not_write(notice, file.name,
-                            written.error().no_name
-                                ? std::string(tr("every numbered name is taken"))
-                                : written.error().text);
-            return false;
+            outcome.failure = FolderWriteFailure{file.name, std::move(written.error())};
+            return outcome;
         }
+        ++outcome.written;
     }
-    if (files.size() == 1)
+    return outcome;
+}
+
+bool show_folder_write(NoticeState& notice, const FolderWriteOutcome& outcome, std::size_t total,
+                       const std::string& folder) {
+    if (outcome.failure) {
+        const OutputWriteError& error = outcome.failure->error;
+        could_not_write(
+            notice, outcome.failure->name,
+            error.no_name ? std::string(tr("every numbered name is taken")) : error.text);
+        return false;
+    }
+    // Stopped before the end (the program is closing): no success to tell.
+    if (outcome.written != total) return false;
+    if (total == 1)
         set_status_message(notice, "Wrote 1 file to {dir}", {{"dir", folder}});
     else
         set_status_message(notice, "Wrote {n} files to {dir}",
-                           {{"n", std::to_string(files.size())}, {"dir", folder}});
+                           {{"n", std::to_string(total)}, {"dir", folder}});
     return true;
 }
 

@@ -67,11 +67,9 @@ TEST(WriteFilesToFolder, ATakenNameIsNumberedBeforeItsExtension) {
         {"README", "README (2)"},
     };
     for (const auto& [name, numbered] : cases) {
-        NoticeState notice;
-        ASSERT_TRUE(
-            write_files_to_folder(notice, {{name, bytes("first")}}, folder.path().string()));
-        ASSERT_TRUE(
-            write_files_to_folder(notice, {{name, bytes("second")}}, folder.path().string()));
+        ASSERT_EQ(write_result_files({{name, bytes("first")}}, folder.path().string()).written, 1u);
+        ASSERT_EQ(write_result_files({{name, bytes("second")}}, folder.path().string()).written,
+                  1u);
         EXPECT_EQ(file_text(folder.path() / name), "first") << name;
         EXPECT_EQ(file_text(folder.path() / numbered), "second") << name;
     }
