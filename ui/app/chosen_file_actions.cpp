@@ -166,7 +166,8 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             create_combined_pdf(app, std::move(files));
             return;
         case FilePickPurpose::CreateSeparate:
-            convert_read_files_without_folder(app.documents, app.notice, std::move(files));
+            convert_read_files_without_folder(app.transfers, app.documents, app.gui_context,
+                                              std::move(files));
             return;
         case FilePickPurpose::LoadWordList:
             load_word_list(app, files.front());

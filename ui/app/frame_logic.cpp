@@ -29,6 +29,7 @@
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
+#include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/print_ui/print_jobs.hpp"
@@ -126,6 +127,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_split(app);
     take_accessibility_check(accessibility_scope(app));
     poll_folder_writes(app);
+    poll_conversions(app.transfers, app.notice);
 }
 
 void step_picks(App& app, ShellContext&) {

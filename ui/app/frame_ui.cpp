@@ -29,6 +29,7 @@
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/palette_list.hpp"
+#include "ui/files/convert_into_folder.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
@@ -122,6 +123,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("split", split_progress(app), split_cancel(app));
     add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
     add("folder-writes", folder_write_progress(app), nullptr);
+    add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     return boxes;
 }
 

@@ -2,7 +2,6 @@
 
 #include <expected>
 #include <functional>
-#include <memory>
 #include <set>
 
 #include "base/utf8.hpp"
@@ -10,91 +9,158 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/files/file_transfers.hpp"
 #include "ui/files/output_names.hpp"
-#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-struct Input {
+struct ConversionInput {
     std::string name;
     std::expected<cos::Bytes, std::string> bytes;
 };
 
-std::string base_for(std::string_view name) {
+using NextConversionInput = std::function<ConversionInput(std::size_t)>;
+using ConversionReporter = ToolRunReporter<ToolRunCount, ConversionOutcome>;
+
+std::string converted_base(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     std::string base = output_base_name(dot == std::string_view::npos ? name : name.substr(0, dot));
     return base.empty() ? "document" : base;
 }
 
-// The reason the file was not written, or nothing once it was.
-std::optional<std::string> convert_one(engine::Engine& engine, Input input,
-                                       const std::optional<std::string>& folder,
-                                       std::set<std::string>& used) {
-    if (!input.bytes) return std::move(input.bytes.error());
+// Why the file was not written (our reason or theirs), or nothing once it was.
+std::optional<ConversionLeftOut> convert_one(engine::Engine& engine, ConversionInput input,
+                                             const std::optional<std::string>& folder,
+                                             std::set<std::string>& used) {
+    ConversionLeftOut left_out{input.name, {}, {}};
+    const auto ours = [&left_out](std::string_view reason) {
+        left_out.ours = reason;
+        return left_out;
+    };
+    const auto theirs = [&left_out](std::string reason) {
+        left_out.theirs = std::move(reason);
+        return left_out;
+    };
+    if (!input.bytes) return theirs(std::move(input.bytes.error()));
     auto bytes = std::make_shared<const cos::Bytes>(std::move(*input.bytes));
     auto pdf = engine::load_file_as_pdf(engine, input.name, bytes);
-    if (!pdf) return pdf.error().message();
-    if (pdf->first == create::InputKind::Pdf) return std::string(tr("already a PDF"));
-    const std::string file_name = base_for(input.name) + ".pdf";
+    if (!pdf) return theirs(pdf.error().message());
+    if (pdf->first == create::InputKind::Pdf) return ours("already a PDF");
+    const std::string file_name = converted_base(input.name) + ".pdf";
     if (!folder) {
-        if (!first_unused_candidate(file_name, used)) return std::string(tr("no unused output name"));
-        return std::string(tr("no output folder was chosen"));
+        if (!first_unused_candidate(file_name, used)) return ours("no unused output name");
+        return ours("no output folder was chosen");
     }
     auto written = write_to_free_name(*folder, file_name, *pdf->second, used);
     if (written) return std::nullopt;
-    if (written.error().no_name) return std::string(tr("no unused output name"));
-    return std::move(written.error().text);
+    if (written.error().no_name) return ours("no unused output name");
+    return theirs(std::move(written.error().text));
 }
 
-void convert_all(Documents& documents, NoticeState& notice, std::size_t count,
-                 const std::function<Input(std::size_t)>& input,
-                 const std::optional<std::string>& folder) {
+// On the worker, with an engine of its own.
+ConversionOutcome convert_all(engine::Engine& engine, std::size_t count,
+                              const NextConversionInput& input,
+                              const std::optional<std::string>& folder,
+                              const ConversionReporter& report) {
+    ConversionOutcome outcome;
     std::set<std::string> used;
-    std::string left_out;
-    std::size_t written = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Input next = input(i);
-        const std::string name = next.name;
-        if (auto reason = convert_one(documents.engine, std::move(next), folder, used)) {
-            left_out += (left_out.empty() ? "" : ", ") + name + " (" + *reason + ")";
-        } else {
-            ++written;
-        }
+        if (!report({i, count})) break;
+        if (auto left_out = convert_one(engine, input(i), folder, used))
+            outcome.left_out.push_back(std::move(*left_out));
+        else
+            ++outcome.written;
+    }
+    return outcome;
+}
+
+// `names` are the files' names, in order, for a worker that fails as a whole.
+void start_conversion(FileTransfers& transfers, const Documents& documents,
+                      std::weak_ptr<ShellContext> shell, std::vector<std::string> names,
+                      NextConversionInput input, std::optional<std::string> folder) {
+    const std::size_t count = names.size();
+    ConversionRun run = start_tool_run<ToolRunCount, ConversionOutcome>(
+        "tessolan-convert",
+        [now_hook = documents.engine.now_hook, count, input = std::move(input),
+         folder](const ConversionReporter& report) {
+            engine::Engine engine;
+            engine.now_hook = now_hook;
+            return convert_all(engine, count, input, folder, report);
+        },
+        [names = std::move(names)](std::string e) {
+            ConversionOutcome failed;
+            for (const std::string& name : names) failed.left_out.push_back({name, {}, e});
+            return failed;
+        },
+        repaint_from_worker(std::move(shell)));
+    transfers.conversions.push_back({std::move(run), std::move(folder)});
+}
+
+void show_conversion(NoticeState& notice, const ConversionOutcome& outcome,
+                     const std::optional<std::string>& folder) {
+    std::string left_out;
+    for (const ConversionLeftOut& file : outcome.left_out) {
+        const std::string reason = file.ours.empty() ? file.theirs : std::string(tr(file.ours));
+        left_out += (left_out.empty() ? "" : ", ") + file.name + " (" + reason + ")";
     }
     if (!left_out.empty()) {
         set_status_message(notice, "Left out: {names}", {{"names", left_out}});
-    } else if (written > 0) {
-        set_status_message(
-            notice, "Wrote {n} files to {dir}",
-            {{"n", std::to_string(written)}, {"dir", base::utf8_lossy(folder.value_or(""))}});
+    } else if (outcome.written > 0) {
+        set_status_message(notice, "Wrote {n} files to {dir}",
+                           {{"n", std::to_string(outcome.written)},
+                            {"dir", base::utf8_lossy(folder.value_or(""))}});
     }
 }
 
 }  // namespace
 
-void convert_files_into_folder(Documents& documents, NoticeState& notice,
-                               std::vector<std::string> paths, const std::string& folder) {
-    convert_all(
-        documents, notice, paths.size(),
-        [&paths](std::size_t i) {
+void convert_files_into_folder(FileTransfers& transfers, const Documents& documents,
+                               std::weak_ptr<ShellContext> shell, std::vector<std::string> paths,
+                               const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(path_file_name(path, kUnnamedChosenFile));
+    start_conversion(
+        transfers, documents, std::move(shell), std::move(names),
+        [paths = std::move(paths)](std::size_t i) {
             ChosenRead read = read_chosen_file(paths[i]);
-            return Input{std::move(read.name), std::move(read.bytes)};
+            return ConversionInput{std::move(read.name), std::move(read.bytes)};
         },
         folder);
 }
 
-void convert_read_files_without_folder(Documents& documents, NoticeState& notice,
+void convert_read_files_without_folder(FileTransfers& transfers, const Documents& documents,
+                                       std::weak_ptr<ShellContext> shell,
                                        std::vector<ReadFile> files) {
-    convert_all(
-        documents, notice, files.size(),
-        [&files](std::size_t i) {
-            return Input{std::move(files[i].name), std::move(files[i].bytes)};
+    std::vector<std::string> names;
+    for (const ReadFile& file : files) names.push_back(file.name);
+    auto held = std::make_shared<std::vector<ReadFile>>(std::move(files));
+    start_conversion(
+        transfers, documents, std::move(shell), std::move(names),
+        [held](std::size_t i) {
+            return ConversionInput{std::move((*held)[i].name), std::move((*held)[i].bytes)};
         },
         std::nullopt);
+}
+
+void poll_conversions(FileTransfers& transfers, NoticeState& notice) {
+    for (auto& [conversion, outcome] : take_ended_runs(transfers.conversions))
+        show_conversion(notice, outcome, conversion.folder);
+}
+
+std::optional<ProgressNotice> conversion_progress(const FileTransfers& transfers) {
+    if (transfers.conversions.empty()) return std::nullopt;
+    return count_progress_notice("Converting… {d} of {t}", transfers.conversions.front().run, true);
+}
+
+OptimizationCancel* conversion_cancel(FileTransfers& transfers) {
+    return transfers.conversions.empty() ? nullptr
+                                         : &transfers.conversions.front().run.shared->control;
 }
 
 }  // namespace ts::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/files/convert_into_folder.hpp"
 #include "ui/files/image_pdf_job.hpp"
 #include "ui/files/office_export_run.hpp"
 #include "ui/requests/file_lists.hpp"
@@ -18,6 +19,7 @@ struct FileTransfers {
     std::optional<PendingPageInsertion> pending_page_insertion;
     std::vector<ImagePdfJob> image_pdf_jobs;
     std::vector<OfficeExportRun> office_exports;  // oldest first
+    std::vector<FileConversion> conversions;      // one PDF per file, oldest first
     // Stands in for what a file dialog would answer.
     std::optional<std::vector<std::string>> preset_file_answer;
     // A folder that exports write into without asking.

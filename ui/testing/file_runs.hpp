@@ -1,11 +1,13 @@
 #pragma once
-// Polls as the frames do until the result files being written into a
-// folder have been written and their outcomes have landed.
+// Polls as the frames do until the workers of the file actions (result
+// files written into a folder, one PDF per file) have handed over their
+// outcomes and those have landed.
 #include <chrono>
 #include <thread>
 
 #include "ui/app/app.hpp"
 #include "ui/app/folder_writes.hpp"
+#include "ui/files/convert_into_folder.hpp"
 
 namespace ts::ui {
 
@@ -14,7 +16,8 @@ inline bool finish_file_runs(App& app) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (true) {
         poll_folder_writes(app);
-        if (app.folder_writes.running.empty()) return true;
+        poll_conversions(app.transfers, app.notice);
+        if (app.folder_writes.running.empty() && app.transfers.conversions.empty()) return true;
         if (std::chrono::steady_clock::now() >= give_up) return false;
         std::this_thread::yield();
     }
