@@ -6,8 +6,9 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
-#include "ui/app/save_run.hpp"
+#include "ui/app/create_combined.hpp"
 #include "ui/app/folder_writes.hpp"
+#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -72,6 +73,7 @@ struct App {
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files
     FolderWrites folder_writes;                    // result files going into folders
+    std::vector<CombinedCreation> combined_creations;  // Create PDF from several files
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -3,6 +3,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/derived_documents.hpp"
 #include "engine/source_documents.hpp"
@@ -13,6 +14,8 @@
 #include "ui/files/chosen_files.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -21,84 +24,129 @@ namespace {
 
 constexpr std::string_view kCouldNotCreate = "Couldn't create a PDF: {e}";
 
-std::string_view stem_of(std::string_view name) {
+using CombinedReporter = ToolRunReporter<ToolRunCount, CombinedOutcome>;
+
+// The i-th file, or the notice that ends the run.
+using NextCombinedFile = std::function<std::expected<ReadFile, CombinedRefusal>(std::size_t)>;
+
+std::string_view combined_stem(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
-// The i-th file, or false after the notice that ends the run.
-using NextFile = std::function<std::optional<ReadFile>(App&, std::size_t)>;
+CombinedOutcome refused(std::string_view english, std::string e) {
+    return {std::nullopt, CombinedRefusal{english, "", std::move(e)}};
+}
 
-void combine(App& app, std::size_t count, const NextFile& next) {
+// On the worker, with an engine of its own.
+CombinedOutcome combine(engine::Engine& engine, std::size_t count, const NextCombinedFile& next,
+                        const CombinedReporter& report) {
     organize::Combiner combiner(false);
-    std::vector<std::string> left_out;
-    std::size_t used = 0;
+    CombinedPdf made;
     for (std::size_t i = 0; i < count; ++i) {
-        std::optional<ReadFile> file = next(app, i);
-        if (!file) return;
+        if (!report({i, count})) return {};
+        std::expected<ReadFile, CombinedRefusal> file = next(i);
+        if (!file) return {std::nullopt, std::move(file.error())};
         auto bytes = std::make_shared<const cos::Bytes>(std::move(file->bytes));
-        auto pdf = engine::load_file_as_pdf(app.documents.engine, file->name, bytes);
+        auto pdf = engine::load_file_as_pdf(engine, file->name, bytes);
         if (!pdf) {
-            left_out.push_back(std::move(file->name));
+            made.left_out.push_back(std::move(file->name));
             continue;
         }
-        const std::string_view stem = stem_of(file->name);
+        const std::string_view stem = combined_stem(file->name);
         auto source = engine::open_source_bytes(stem, pdf->second, std::nullopt);
-        if (!source) {
-            set_status_message(app.notice, kCouldNotCreate, {{"e", source.error().message()}});
-            return;
-        }
+        if (!source) return refused(kCouldNotCreate, source.error().message());
         if (auto appended = organize::append_document_pages(combiner, stem, *source, std::nullopt);
-            !appended) {
-            set_status_message(app.notice, kCouldNotCreate, {{"e", appended.error().message()}});
-            return;
-        }
-        ++used;
+            !appended)
+            return refused(kCouldNotCreate, appended.error().message());
+        ++made.used;
     }
-    if (used == 0) {
-        set_status_message(
-            app.notice,
-            "None of those files can be made into a PDF; use PDFs, images or .txt files", {});
-        return;
-    }
+    if (made.used == 0)
+        return refused("None of those files can be made into a PDF; use PDFs, images or .txt files",
+                       "");
+    // Joining and writing take a while of their own for many pages.
+    if (!report({count, count})) return {};
     auto finished = organize::finish_combined_document(std::move(combiner));
-    if (!finished) {
-        set_status_message(app.notice, kCouldNotCreate, {{"e", finished.error().message()}});
-        return;
-    }
-    auto prepared = engine::prepare_source_document(app.documents.engine, *finished);
-    if (!prepared) {
-        set_status_message(app.notice, kCouldNotCreate, {{"e", prepared.error().message()}});
-        return;
-    }
+    if (!finished) return refused(kCouldNotCreate, finished.error().message());
+    auto prepared = engine::prepare_source_document(engine, *finished);
+    if (!prepared) return refused(kCouldNotCreate, prepared.error().message());
+    made.bytes = std::move(*prepared);
+    return {std::move(made), std::nullopt};
+}
+
+void start_combined_creation(App& app, std::size_t count, NextCombinedFile next) {
+    auto run = start_tool_run<ToolRunCount, CombinedOutcome>(
+        "tessolan-create",
+        [now_hook = app.documents.engine.now_hook, count,
+         next = std::move(next)](const CombinedReporter& report) {
+            engine::Engine engine;
+            engine.now_hook = now_hook;
+            return combine(engine, count, next, report);
+        },
+        [](std::string e) { return refused(kCouldNotCreate, std::move(e)); },
+        repaint_from_worker(app.gui_context));
+    app.combined_creations.push_back({std::move(run)});
+}
+
+std::string created_notice(const CombinedPdf& made) {
     std::string names;
-    for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
-    const std::string n = std::to_string(used);
-    const std::string notice =
-        left_out.empty() ? fill_placeholders(tr("Created a PDF from {n} files"), {{"n", n}})
-                         : fill_placeholders(tr("Created a PDF from {n} files; left out: {names}"),
-                                             {{"n", n}, {"names", names}});
-    if (!open_generated_document(app, "Combined.pdf", std::move(*prepared), notice)) return;
+    for (const std::string& name : made.left_out) names += (names.empty() ? "" : ", ") + name;
+    const std::string n = std::to_string(made.used);
+    return made.left_out.empty()
+               ? fill_placeholders(tr("Created a PDF from {n} files"), {{"n", n}})
+               : fill_placeholders(tr("Created a PDF from {n} files; left out: {names}"),
+                                   {{"n", n}, {"names", names}});
+}
+
+void open_combined(App& app, CombinedPdf made) {
+    const std::string notice = created_notice(made);
+    if (!open_generated_document(app, "Combined.pdf", std::move(made.bytes), notice)) return;
     if (DocumentTab* tab = active_document_tab(app.documents)) select_current_page(*tab);
 }
 
 }  // namespace
 
 void create_combined_pdf(App& app, std::vector<std::string> paths) {
-    combine(app, paths.size(), [&paths](App& into, std::size_t i) -> std::optional<ReadFile> {
-        ChosenRead read = read_chosen_file(paths[i]);
-        if (!read.bytes) {
-            set_status_message(into.notice, kCouldNotRead,
-                               {{"name", read.name}, {"e", read.bytes.error()}});
-            return std::nullopt;
-        }
-        return ReadFile{std::move(read.name), std::move(*read.bytes)};
-    });
+    const std::size_t count = paths.size();
+    start_combined_creation(
+        app, count,
+        [paths = std::move(paths)](std::size_t i) -> std::expected<ReadFile, CombinedRefusal> {
+            ChosenRead read = read_chosen_file(paths[i]);
+            if (!read.bytes)
+                return std::unexpected(CombinedRefusal{kCouldNotRead, std::move(read.name),
+                                                       std::move(read.bytes.error())});
+            return ReadFile{std::move(read.name), std::move(*read.bytes)};
+        });
 }
 
 void create_combined_pdf(App& app, std::vector<ReadFile> files) {
-    combine(app, files.size(),
-            [&files](App&, std::size_t i) { return std::optional(std::move(files[i])); });
+    const std::size_t count = files.size();
+    auto held = std::make_shared<std::vector<ReadFile>>(std::move(files));
+    start_combined_creation(app, count,
+                            [held](std::size_t i) -> std::expected<ReadFile, CombinedRefusal> {
+                                return std::move((*held)[i]);
+                            });
+}
+
+void poll_combined_creations(App& app) {
+    for (auto& [creation, outcome] : take_ended_runs(app.combined_creations)) {
+        if (outcome.refused)
+            set_status_message(app.notice, outcome.refused->english,
+                               {{"name", outcome.refused->name}, {"e", outcome.refused->e}});
+        else if (outcome.made)
+            open_combined(app, std::move(*outcome.made));
+    }
+}
+
+std::optional<ProgressNotice> combined_creation_progress(const App& app) {
+    if (app.combined_creations.empty()) return std::nullopt;
+    return count_progress_notice("Creating a PDF… {d} of {t}", app.combined_creations.front().run,
+                                 true);
+}
+
+OptimizationCancel* combined_creation_cancel(App& app) {
+    return app.combined_creations.empty() ? nullptr
+                                          : &app.combined_creations.front().run.shared->control;
 }
 
 }  // namespace ts::ui

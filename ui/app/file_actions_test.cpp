@@ -24,6 +24,7 @@
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -100,6 +101,7 @@ TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {
     create_combined_pdf(app,
                         std::vector<std::string>{write_qpdf_pdf(folder.path() / "a.pdf", 3), docx,
                                                  write_qpdf_pdf(folder.path() / "b.pdf", 2)});
+    ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(notice_of(app), "Created a PDF from 2 files; left out: report.docx");
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const engine::Session* session = active_session(app);
@@ -130,6 +132,7 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
     for (const Case& c : cases) {
         App app = default_app();
         create_combined_pdf(app, c.paths);
+        ASSERT_TRUE(finish_file_runs(app));
         EXPECT_TRUE(app.documents.tabs.empty());
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }

@@ -14,6 +14,7 @@
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
+#include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -124,6 +125,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
     add("folder-writes", folder_write_progress(app), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
+    add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
     return boxes;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Polls as the frames do until the workers of the file actions (result
-// files written into a folder, one PDF per file) have handed over their
-// outcomes and those have landed.
+// files written into a folder, one PDF per file, one PDF from several
+// files) have handed over their outcomes and those have landed.
 #include <chrono>
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/create_combined.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/files/convert_into_folder.hpp"
 
@@ -17,7 +18,10 @@ inline bool finish_file_runs(App& app) {
     while (true) {
         poll_folder_writes(app);
         poll_conversions(app.transfers, app.notice);
-        if (app.folder_writes.running.empty() && app.transfers.conversions.empty()) return true;
+        poll_combined_creations(app);
+        if (app.folder_writes.running.empty() && app.transfers.conversions.empty() &&
+            app.combined_creations.empty())
+            return true;
         if (std::chrono::steady_clock::now() >= give_up) return false;
         std::this_thread::yield();
     }
