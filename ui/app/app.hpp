@@ -73,7 +73,8 @@ struct App {
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files
     FolderWrites folder_writes;                    // result files going into folders
-    std::vector<CombinedCreation> combined_creations;  // Create PDF from several files
+    // Create PDF from several files, oldest first.
+    std::vector<CombinedCreation> combined_creations;
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -83,11 +83,11 @@ PickContinuation on_data_export_path_chosen(DataExport what) {
 }
 
 PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
-    return first_path(
-        std::move(paths), [](App& app, std::vector<std::string> p, const std::string& folder) {
-            convert_files_into_folder(app.transfers, app.documents, app.gui_context, std::move(p),
-                                      folder);
-        });
+    return first_path(std::move(paths),
+                      [](App& app, std::vector<std::string> p, const std::string& folder) {
+                          convert_files_into_folder(app.transfers, app.documents, app.gui_context,
+                                                    std::move(p), folder);
+                      });
 }
 
 PickContinuation on_export_path_chosen(cos::SharedBytes bytes) {
