@@ -461,11 +461,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     return session;
 }
 
-std::expected<Session, PdfOpenError> open_session_for_engine(
-    const Engine& engine, std::string file_name, std::optional<std::string> file_path,
-    cos::SharedBytes bytes, std::optional<std::string> password,
-    std::optional<render::ReadingParams> reading_params,
-    std::shared_ptr<const RenderDrawing> last_drawing) {
+OpenContext engine_open_context(const Engine& engine) {
     OpenContext context;
     if (engine.now_hook) {
         context.now = engine.now_hook();
@@ -474,8 +470,14 @@ std::expected<Session, PdfOpenError> open_session_for_engine(
     }
     context.trusted_certificates = engine.trusted_certificates;
     context.scripts_disabled = true;
-    context.reading_params = std::move(reading_params);
-    context.last_drawing = std::move(last_drawing);
+    return context;
+}
+
+std::expected<Session, PdfOpenError> open_session_under_guard(const OpenContext& context,
+                                                              std::string file_name,
+                                                              std::optional<std::string> file_path,
+                                                              cos::SharedBytes bytes,
+                                                              std::optional<std::string> password) {
     try {
         return open_session(context, std::move(file_name), std::move(file_path), std::move(bytes),
                             std::move(password));
@@ -486,13 +488,21 @@ std::expected<Session, PdfOpenError> open_session_for_engine(
     }
 }
 
+std::expected<Session, PdfOpenError> open_session_for_engine(const Engine& engine,
+                                                             std::string file_name,
+                                                             std::optional<std::string> file_path,
+                                                             cos::SharedBytes bytes,
+                                                             std::optional<std::string> password) {
+    return open_session_under_guard(engine_open_context(engine), std::move(file_name),
+                                    std::move(file_path), std::move(bytes), std::move(password));
+}
+
 std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std::string file_name,
                                                              std::optional<std::string> file_path,
                                                              cos::SharedBytes bytes,
                                                              std::optional<std::string> password) {
-    std::expected<Session, PdfOpenError> session =
-        open_session_for_engine(engine, std::move(file_name), std::move(file_path),
-                                std::move(bytes), std::move(password), std::nullopt);
+    std::expected<Session, PdfOpenError> session = open_session_for_engine(
+        engine, std::move(file_name), std::move(file_path), std::move(bytes), std::move(password));
     if (!session) return std::unexpected(std::move(session.error()));
     // No worker reads them later for this caller.
     read_opening_views(opening_views(*session));

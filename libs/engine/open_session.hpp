@@ -53,13 +53,20 @@ std::expected<Session, render::PdfOpenError> open_session(const OpenContext& con
                                                           cos::SharedBytes bytes,
                                                           std::optional<std::string> password);
 
+// The engine's clock (none before 1970) and trust list, scripts off.
+OpenContext engine_open_context(const Engine& engine);
+
+// open_session under a guard: a fault inside it comes back as a not-readable
+// error.
+std::expected<Session, render::PdfOpenError> open_session_under_guard(
+    const OpenContext& context, std::string file_name, std::optional<std::string> file_path,
+    cos::SharedBytes bytes, std::optional<std::string> password);
+
 // Opens under a guard with the engine's clock and trust list; the session
 // is not added to the engine.
 std::expected<Session, render::PdfOpenError> open_session_for_engine(
     const Engine& engine, std::string file_name, std::optional<std::string> file_path,
-    cos::SharedBytes bytes, std::optional<std::string> password,
-    std::optional<render::ReadingParams> reading_params,
-    std::shared_ptr<const RenderDrawing> last_drawing = nullptr);
+    cos::SharedBytes bytes, std::optional<std::string> password);
 
 // Opens under a guard, reads what the open left for later (signatures and
 // added items) and adds the session to the engine.

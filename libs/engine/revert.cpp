@@ -1,5 +1,6 @@
 #include "engine/revert.hpp"
 
+#include "cos/document.hpp"
 #include "cos/open.hpp"
 #include "cos/security_setup.hpp"
 #include "engine/edit_history.hpp"
@@ -35,38 +36,115 @@ bool unlock_step(HistoryStep& step, std::string_view password) {
 
 }  // namespace
 
-std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id,
-                                                      SignatureRecheck recheck) {
+namespace {
+
+// What the revert and the rebuild of the views read of the session; the
+// history stays behind, as the revert empties it.
+Session revert_copy(const Session& session) {
+    Session copy;
+    copy.id = session.id;
+    copy.file_name = session.file_name;
+    copy.file_path = session.file_path;
+    copy.file_bytes = session.file_bytes;
+    copy.password = session.password;
+    copy.protection_passwords = session.protection_passwords;
+    copy.saved_protection_passwords = session.saved_protection_passwords;
+    copy.saved_bytes = session.saved_bytes;
+    copy.appearance_cache = session.appearance_cache;
+    copy.structure = session.structure;
+    copy.form_fields = session.form_fields;
+    copy.signatures = session.signatures;
+    if (session.fields_read_from)
+        copy.fields_read_from = cos::copy_document(*session.fields_read_from);
+    copy.trusted_certificates = session.trusted_certificates;
+    copy.signature_cache = session.signature_cache;
+    copy.xfa_layout = session.xfa_layout;
+    copy.xfa_notes = session.xfa_notes;
+    copy.script_session = session.script_session;
+    copy.scripts_off = session.scripts_off;
+    copy.render_drawing = session.render_drawing;
+    copy.render_options = session.render_options;
+    return copy;
+}
+
+// What the revert and the rebuild changed, from the copy into the session.
+void take_reverted(Session& session, Session& copy) {
+    session.document = std::move(copy.document);
+    session.protection_passwords = copy.protection_passwords;
+    session.undo.clear();
+    session.redo.clear();
+    sync_render_password(session);
+    session.dirty = document_differs_from_saved(session);
+    session.edit_count += 1;
+    session.file_bytes = std::move(copy.file_bytes);
+    session.appearance_cache = std::move(copy.appearance_cache);
+    session.structure = std::move(copy.structure);
+    session.form_fields = std::move(copy.form_fields);
+    session.signatures = std::move(copy.signatures);
+    session.fields_read_from = std::move(copy.fields_read_from);
+    session.xfa_layout = std::move(copy.xfa_layout);
+    session.xfa_notes = std::move(copy.xfa_notes);
+    session.script_session = std::move(copy.script_session);
+    session.added_items_cache = std::move(copy.added_items_cache);
+    session.cached_links = std::move(copy.cached_links);
+    session.render_drawing = std::move(copy.render_drawing);
+    session.render_source = std::move(copy.render_source);
+    // The pool follows the session's render options, which the reader may
+    // have changed meanwhile.
+    restart_render_pool(session);
+}
+
+}  // namespace
+
+std::expected<SavedVersionRevert, EngineError> prepare_revert(Engine& engine, DocumentId id) {
     std::expected<Session*, EngineError> found = editable_session(engine, id);
     if (!found) return std::unexpected(found.error());
-    Session& session = **found;
-    std::vector<ProtectionPasswords> candidates{session.saved_protection_passwords,
-                                                session.protection_passwords};
+    const Session& session = **found;
+    SavedVersionRevert revert{id, session.edit_count, {}, revert_copy(session), {}, false};
+    revert.candidates = {session.saved_protection_passwords, session.protection_passwords};
     for (auto step = session.undo.rbegin(); step != session.undo.rend(); ++step) {
-        candidates.push_back(step->previous_protection);
+        revert.candidates.push_back(step->previous_protection);
     }
-    candidates.push_back(ProtectionPasswords{});
+    revert.candidates.push_back(ProtectionPasswords{});
+    return revert;
+}
 
-    for (const ProtectionPasswords& candidate : candidates) {
+void run_revert(SavedVersionRevert& revert, SignatureRecheck recheck) {
+    Session& session = revert.copy;
+    for (const ProtectionPasswords& candidate : revert.candidates) {
         cos::PdfResult<cos::Document> loaded = cos::load_document(
             session.saved_bytes, cos::OpenCredentials::password(candidate.permissions),
             kRevertDecodeLimit);
         if (!loaded) continue;
+        revert.loaded = true;
         session.document = std::move(*loaded);
         session.protection_passwords = candidate;
-        session.undo.clear();
-        session.redo.clear();
         sync_render_password(session);
-        session.dirty = document_differs_from_saved(session);
-        session.edit_count += 1;
-        if (auto rebuilt = rebuild_session_views(session, true, refresh_for(recheck)); !rebuilt) {
-            restart_render_pool(session);
-            return rebuilt;
-        }
-        return {};
+        revert.outcome = rebuild_session_views(session, true, refresh_for(recheck));
+        return;
     }
-    return std::unexpected(
+    revert.outcome = std::unexpected(
         EngineError::with_text(Kind::ReopenFailed, "the saved file can't be opened"));
+}
+
+std::expected<void, EngineError> finish_revert(Engine& engine, SavedVersionRevert revert) {
+    Session* session = find_session(engine, revert.id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    if (session->edit_count != revert.edit_count) {
+        return std::unexpected(EngineError::with_text(
+            Kind::ReopenFailed, "the document changed while it was reverted"));
+    }
+    // A rebuild that failed leaves the revert done, with the pool restarted.
+    if (revert.loaded) take_reverted(*session, revert.copy);
+    return revert.outcome;
+}
+
+std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id,
+                                                      SignatureRecheck recheck) {
+    std::expected<SavedVersionRevert, EngineError> revert = prepare_revert(engine, id);
+    if (!revert) return std::unexpected(revert.error());
+    run_revert(*revert, recheck);
+    return finish_revert(engine, std::move(*revert));
 }
 
 std::expected<void, EngineError> unlock_with_password(Engine& engine, DocumentId id,

@@ -74,6 +74,39 @@ TEST(Revert, TriesTheSavedPairThenTheCurrentThenTheHistory) {
     EXPECT_EQ(session.file_bytes, bytes);
 }
 
+// The revert in its steps, with the session read meanwhile: the session
+// changes only when the copy's result is put in, and not at all when it
+// was edited since the copy was taken.
+TEST(Revert, InStepsChangesTheSessionOnlyWhenFinishedOverTheSameState) {
+    Engine engine;
+    const DocumentId id = open_in(engine, shared(text_pages(1)));
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("one")));
+    Session& session = *find_session(engine, id);
+    auto revert = prepare_revert(engine, id);
+    ASSERT_TRUE(revert);
+    run_revert(*revert, SignatureRecheck::InCall);
+    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("one"));
+    EXPECT_EQ(session.undo.size(), 1u) << "the run works on its copy";
+    ASSERT_TRUE(finish_revert(engine, std::move(*revert)));
+    EXPECT_EQ(session.structure.inspected.title, std::nullopt);
+    EXPECT_TRUE(session.undo.empty());
+    EXPECT_FALSE(session.dirty);
+    EXPECT_EQ(session.file_bytes, session.saved_bytes);
+
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("two")));
+    revert = prepare_revert(engine, id);
+    ASSERT_TRUE(revert);
+    run_revert(*revert, SignatureRecheck::InCall);
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("three")));
+    const auto refused = finish_revert(engine, std::move(*revert));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(),
+              "the edited document could not be reopened: the document changed while it was "
+              "reverted");
+    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("three"));
+    EXPECT_EQ(session.undo.size(), 2u);
+}
+
 TEST(Unlock, OwnerPasswordLiftsRestrictionsAlsoInTheHistory) {
     Engine engine;
     const DocumentId id = open_in(engine, qpdf_protected(), "p.pdf", "u");

@@ -34,6 +34,10 @@ std::unexpected<EngineError> no_such_document() {
     return std::unexpected(EngineError::of(Kind::NoSuchDocument));
 }
 
+std::unexpected<PdfOpenError> not_open() {
+    return std::unexpected(PdfOpenError::not_readable("the document is not open"));
+}
+
 EngineError reopen_failed(std::string text) {
     return EngineError::with_text(Kind::ReopenFailed, std::move(text));
 }
@@ -326,30 +330,35 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
     return *opened;
 }
 
-std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
-                                                      cos::SharedBytes bytes,
-                                                      SignatureRecheck recheck) {
-    Session* old = find_session(engine, id);
-    if (!old) return std::unexpected(PdfOpenError::not_readable("the document is not open"));
-    const std::optional<std::string> password =
-        old->document && old->protection_passwords.permissions
-            ? old->protection_passwords.permissions
-            : old->password;
+std::expected<ChangedFileOpen, PdfOpenError> prepare_changed_file(Engine& engine, DocumentId id) {
+    const Session* old = find_session(engine, id);
+    if (!old) return not_open();
+    ChangedFileOpen open{engine_open_context(engine), old->file_name, old->file_path,
+                         old->document && old->protection_passwords.permissions
+                             ? old->protection_passwords.permissions
+                             : old->password};
+    // The reading colours are the reader's choice, not the file's: the new
+    // session's pool starts with them, once.
+    open.context.reading_params = old->render_options.reading_params;
+    open.context.last_drawing = old->render_drawing;
+    return open;
+}
+
+std::expected<Session, PdfOpenError> open_changed_file(const ChangedFileOpen& open,
+                                                       cos::SharedBytes bytes,
+                                                       SignatureRecheck recheck) {
     // A file that reads as the one the render source was drawn from is read
     // from that same buffer, so the new document renders from that drawing
     // where it matches it.
-    std::shared_ptr<const RenderDrawing> last_drawing = old->render_drawing;
-    if (last_drawing && *last_drawing->drawn_from.file_bytes == *bytes) {
-        bytes = last_drawing->drawn_from.file_bytes;
+    OpenContext context = open.context;
+    if (context.last_drawing && *context.last_drawing->drawn_from.file_bytes == *bytes) {
+        bytes = context.last_drawing->drawn_from.file_bytes;
     } else {
-        last_drawing.reset();
+        context.last_drawing.reset();
     }
-    // The reading colours are the reader's choice, not the file's: the new
-    // session's pool starts with them, once.
-    std::expected<Session, PdfOpenError> fresh =
-        open_session_for_engine(engine, old->file_name, old->file_path, std::move(bytes), password,
-                                old->render_options.reading_params, std::move(last_drawing));
-    if (!fresh) return std::unexpected(fresh.error());
+    std::expected<Session, PdfOpenError> fresh = open_session_under_guard(
+        context, open.file_name, open.file_path, std::move(bytes), open.password);
+    if (!fresh) return fresh;
     // Read here, as no worker reads them later for a reload; with Later the
     // signatures' check is left for the caller to hand to one.
     if (recheck == SignatureRecheck::Later) {
@@ -357,11 +366,28 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
     } else {
         read_opening_views(opening_views(*fresh));
     }
-    fresh->id = id;
-    fresh->edit_count = old->edit_count + 1;
-    fresh->recovery_count = old->edit_count + 1;
-    *old = std::move(*fresh);
+    return fresh;
+}
+
+std::expected<void, PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id, Session fresh) {
+    Session* old = find_session(engine, id);
+    if (!old) return not_open();
+    fresh.id = id;
+    fresh.edit_count = old->edit_count + 1;
+    fresh.recovery_count = old->edit_count + 1;
+    *old = std::move(fresh);
     return {};
+}
+
+std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
+                                                      cos::SharedBytes bytes,
+                                                      SignatureRecheck recheck) {
+    std::expected<ChangedFileOpen, PdfOpenError> open = prepare_changed_file(engine, id);
+    if (!open) return std::unexpected(open.error());
+    std::expected<Session, PdfOpenError> fresh =
+        open_changed_file(*open, std::move(bytes), recheck);
+    if (!fresh) return std::unexpected(fresh.error());
+    return adopt_changed_file(engine, id, std::move(*fresh));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "cos/save_trailer.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/open_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "render/pdf_open_error.hpp"
 
@@ -111,6 +112,24 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
 std::expected<void, render::PdfOpenError> reload_changed_file(
     Engine& engine, DocumentId id, cos::SharedBytes bytes,
     SignatureRecheck recheck = SignatureRecheck::InCall);
+
+// reload_changed_file in three steps, so that the open can leave the
+// interface thread: what the open takes from the session, the open of the
+// new bytes on any thread, and the new session put in the old one's place.
+struct ChangedFileOpen {
+    OpenContext context;
+    std::string file_name;
+    std::optional<std::string> file_path;
+    std::optional<std::string> password;
+};
+std::expected<ChangedFileOpen, render::PdfOpenError> prepare_changed_file(Engine& engine,
+                                                                          DocumentId id);
+std::expected<Session, render::PdfOpenError> open_changed_file(const ChangedFileOpen& open,
+                                                               cos::SharedBytes bytes,
+                                                               SignatureRecheck recheck);
+// The old session stays as it was when this fails.
+std::expected<void, render::PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id,
+                                                             Session fresh);
 
 // The list becomes the engine's trusted certificates. Every open document
 // that has or may have signatures gets a check of them with the new list,

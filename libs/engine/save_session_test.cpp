@@ -190,5 +190,33 @@ TEST(SaveSession, ChangedFileReplacesTheSessionUnderItsId) {
     EXPECT_EQ(closed.error().message(), "the file is not a readable PDF: the document is not open");
 }
 
+// The reload in its steps: the open leaves the session alone, and a session
+// closed before the new one is put in gets nothing.
+TEST(SaveSession, ChangedFileInStepsReplacesTheSessionOnlyWhenAdopted) {
+    Saved saved(text_pages(1), "a.pdf");
+    auto open = prepare_changed_file(saved.engine, saved.id);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->file_name, "a.pdf");
+    auto fresh = open_changed_file(*open, shared(text_pages(3)), SignatureRecheck::InCall);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(saved.session().structure.inspected.pages.size(), 1u);
+    const std::uint64_t count = saved.session().edit_count;
+    ASSERT_TRUE(adopt_changed_file(saved.engine, saved.id, std::move(*fresh)));
+    EXPECT_EQ(saved.session().structure.inspected.pages.size(), 3u);
+    EXPECT_EQ(saved.session().id, saved.id);
+    EXPECT_EQ(saved.session().edit_count, count + 1);
+
+    EXPECT_FALSE(open_changed_file(*open, shared(cos::Bytes{'x'}), SignatureRecheck::InCall));
+    fresh = open_changed_file(*open, shared(text_pages(2)), SignatureRecheck::InCall);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(close_session(saved.engine, saved.id));
+    const auto closed = adopt_changed_file(saved.engine, saved.id, std::move(*fresh));
+    ASSERT_FALSE(closed.has_value());
+    EXPECT_EQ(closed.error().message(), "the file is not a readable PDF: the document is not open");
+    EXPECT_TRUE(saved.engine.sessions.empty());
+    EXPECT_EQ(prepare_changed_file(saved.engine, saved.id).error().message(),
+              "the file is not a readable PDF: the document is not open");
+}
+
 }  // namespace
 }  // namespace ts::engine

@@ -91,7 +91,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
         const std::string bytes = boxed_page(c.boxes);
         auto session = engine::open_session_for_engine(
             app.documents.engine, "boxes.pdf", std::nullopt,
-            cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
+            cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
         ASSERT_TRUE(session) << c.notice;
         const auto id =
             add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
@@ -125,7 +125,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     const std::string bytes = boxed_page(3);
     auto opened = engine::open_session_for_engine(
         frames.app.documents.engine, "boxes.pdf", std::nullopt,
-        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
+        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
     ASSERT_TRUE(opened);
     const auto id =
         add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
