@@ -24,7 +24,8 @@ EditScope edit_scope(App& app) {
             },
             &app.signature_checks,
             app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt,
-            documents_being_saved(app.saves)};
+            documents_being_saved(app.saves),
+            documents_being_reloaded(app.reloads)};
 }
 
 TrustScope trust_scope(App& app) {

@@ -7,6 +7,7 @@
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/app/create_combined.hpp"
+#include "ui/app/document_reloads.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
@@ -75,6 +76,7 @@ struct App {
     FolderWrites folder_writes;                    // result files going into folders
     // Create PDF from several files, oldest first.
     std::vector<CombinedCreation> combined_creations;
+    DocumentReloads reloads;                       // changed files and Revert opening again
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/revert.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/document_reloads.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
@@ -161,23 +161,9 @@ bool handle_close_request(App& app, ShellContext& context) {
 }
 
 void revert_to_saved(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    const auto reverted = engine::reload_saved_version(app.documents.engine, tab->document_id,
-                                                       engine::SignatureRecheck::Later);
-    hand_over_signature_check(app, tab->document_id);
-    if (!reverted) {
-        set_notice_text(app.notice, reverted.error().message());
-        return;
-    }
-    if (const engine::Session* session = session_of(app.documents, tab->document_id))
-        refresh_tab_after_edit(*tab, session_pages(*session));
-    tab->field_draft.reset();
-    tab->last_committed_draft.reset();
-    tab->pending_edit.reset();
-    tab->added_text.draft.reset();
-    tab->caches.stale_field_values.clear();
-    set_status_message(app.notice, "Reverted to the last saved version", {});
+    // A large document is read again on a worker: a later frame finishes it.
+    if (const DocumentTab* tab = active_document_tab(app.documents))
+        start_reload(app, {tab->document_id, ReloadOrder::Kind::Revert, nullptr, std::nullopt});
 }
 
 }  // namespace ts::ui

@@ -10,6 +10,7 @@
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/app/create_combined.hpp"
+#include "ui/app/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
@@ -130,6 +131,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_folder_writes(app);
     poll_conversions(app.transfers, app.notice);
     poll_combined_creations(app);
+    poll_document_reloads(app);
 }
 
 void step_picks(App& app, ShellContext&) {

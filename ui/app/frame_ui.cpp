@@ -16,6 +16,7 @@
 #include "ui/app/control/control_channel.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
+#include "ui/app/document_reloads.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -126,6 +127,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("folder-writes", folder_write_progress(app), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
+    add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
     return boxes;
 }
 

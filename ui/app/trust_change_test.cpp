@@ -33,6 +33,7 @@
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/inspector_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
@@ -485,6 +486,7 @@ TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
     const auto changed = engine::save_incremental(tab.app.documents.engine, tab.id());
     ASSERT_TRUE(changed.has_value());
     reload_tab_from_bytes(tab.app, 0, *changed);
+    testing::finish_reloads(tab.app);
     EXPECT_EQ(*tab.session().file_bytes, **changed);
     EXPECT_FALSE(tab.session().dirty);
     // The reloaded session's own cache: no check has searched it yet.
@@ -509,7 +511,12 @@ TEST(SignatureRecheck, ASaveOrARevertShowsThePendingCheckUntilItsThreadHasChecke
              EXPECT_TRUE(std::filesystem::exists(copy));
          },
          false},
-        {"revert", [](SignedTab& tab) { revert_to_saved(tab.app); }, true},
+        {"revert",
+         [](SignedTab& tab) {
+             revert_to_saved(tab.app);
+             testing::finish_reloads(tab.app);
+         },
+         true},
     };
     for (const auto& [name, step, unchanged] : steps) {
         SCOPED_TRACE(name);

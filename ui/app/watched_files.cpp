@@ -3,46 +3,20 @@
 #include <set>
 #include <utility>
 
-#include "base/log.hpp"
-#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/document_script_requests.hpp"
-#include "ui/canvas/document_view.hpp"
+#include "ui/app/document_reloads.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/reloaded_tab.hpp"
-#include "ui/local_file/local_file.hpp"
-#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-std::optional<std::size_t> tab_of(const App& app, engine::DocumentId document) {
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
-        if (app.documents.tabs[i].document_id == document) return i;
-    return std::nullopt;
-}
-
 void take_reload_request(App& app) {
     const auto document = app.file_watcher.reload_request;
     app.file_watcher.reload_request.reset();
-    if (!document) return;
-    const auto tab = tab_of(app, *document);
-    const engine::Session* session = session_of(app.documents, *document);
-    if (!tab || !session || !session->file_path) return;
-    const std::string path = *session->file_path;
-    const auto stamp = read_path_stamp(path);
-    auto read = read_local_file(path);
-    if (!read) {
-        set_status_message(app.notice, "Couldn't read {name}: {e}",
-                           {{"name", session->file_name}, {"e", read.error()}});
-        return;
-    }
-    watch_document_file(app.file_watcher, *document, stamp);
-    reload_tab_from_bytes(app, *tab, std::make_shared<const cos::Bytes>(std::move(*read)));
+    if (document) start_reload(app, {*document, ReloadOrder::Kind::Request, nullptr, std::nullopt});
 }
 
 std::vector<WatchRequest> wanted_list(const App& app) {
@@ -106,7 +80,7 @@ void hand_over(App& app, std::vector<WatchRequest> wanted) {
 }
 
 void apply_report(App& app, ChangedFile& report) {
-    const auto tab = tab_of(app, report.document);
+    const auto tab = tab_of_document(app.documents, report.document);
     const engine::Session* session = session_of(app.documents, report.document);
     if (!tab || !session || !session->file_path || *session->file_path != report.path) return;
     FileWatcher& watcher = app.file_watcher;
@@ -118,9 +92,8 @@ void apply_report(App& app, ChangedFile& report) {
         app.documents.tabs[*tab].changed_on_disk = true;
         return;
     }
-    // The document now holds this version, so saving over it asks nothing.
-    if (reload_tab_from_bytes(app, *tab, std::move(report.bytes)))
-        watcher.saved_stamps[report.document] = report.stamp;
+    start_reload(
+        app, {report.document, ReloadOrder::Kind::Report, std::move(report.bytes), report.stamp});
 }
 
 std::vector<ChangedFile> take_reports(ChangedFileList& list) {
@@ -166,35 +139,10 @@ void sync_file_watch(App& app) {
     for (ChangedFile& report : held) watcher.reports->files.push_back(std::move(report));
 }
 
-bool reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
-    if (tab_index >= app.documents.tabs.size()) return false;
-    const engine::DocumentId document = app.documents.tabs[tab_index].document_id;
-    if (auto reloaded = engine::reload_changed_file(
-            app.documents.engine, document, std::move(bytes), engine::SignatureRecheck::Later);
-        !reloaded) {
-        const engine::Session* session = session_of(app.documents, document);
-        base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
-                   session ? session->file_name : std::string(), reloaded.error().message());
-        set_status_message(app.notice, "Couldn't reload {name}: {e}",
-                           {{"name", session ? session->file_name : std::string()},
-                            {"e", reloaded.error().message()}});
-        return false;
-    }
-    hand_over_signature_check(app, document);
-    discard_recovery_snapshot(app.recovery, document);
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    if (app.gui_context) {
-        ShellTextures textures(*app.gui_context);
-        drop_page_images(tab.caches, textures);
-    }
-    if (const engine::Session* session = session_of(app.documents, document)) {
-        base::logf(base::LogLevel::info, "tessolan::files", "reloaded {}, changed on disk",
-                   session->file_path.value_or(session->file_name));
-        rebuild_tab_after_reload(tab, *session);
-    }
-    handle_document_script_requests(app, document,
-                                    engine::take_script_requests(app.documents.engine, document));
-    return true;
+void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
+    if (tab_index >= app.documents.tabs.size()) return;
+    start_reload(app, {app.documents.tabs[tab_index].document_id, ReloadOrder::Kind::Report,
+                       std::move(bytes), std::nullopt});
 }
 
 }  // namespace ts::ui

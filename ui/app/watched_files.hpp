@@ -17,8 +17,8 @@ std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId
 // Once per frame: the reload request, the watch list, and the reports.
 void sync_file_watch(App& app);
 
-// Replaces the tab's document by the new bytes of its file; false when it
-// could not (the notice tells why).
-bool reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes);
+// Starts replacing the tab's document by the new bytes of its file; a later
+// frame puts the new version in, or the notice tells why it could not.
+void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes);
 
 }  // namespace ts::ui

@@ -20,6 +20,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -176,6 +177,7 @@ TEST(Revert, GivesTheSavedVersionBack) {
     outcome.revert_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_FALSE(app.requests.dialog);
+    testing::finish_reloads(app);
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
     const engine::Session* session = tab_session(app.documents, 0);
     ASSERT_NE(session, nullptr);

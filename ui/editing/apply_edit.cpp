@@ -343,19 +343,20 @@ std::function<void()> repaint_from_worker(const EditScope& scope) {
 
 }  // namespace
 
-bool refused_while_signing(const EditScope& scope, engine::DocumentId document) {
-    if (document != scope.document_being_signed) return false;
-    set_notice_text(scope.notice,
-                    std::string(tr("This document can't be changed while it is being signed.")));
-    return true;
-}
-
-bool refused_while_saving(const EditScope& scope, engine::DocumentId document) {
-    if (std::ranges::find(scope.documents_being_saved, document) ==
-        scope.documents_being_saved.end())
+bool refused_while_replaced(const EditScope& scope, engine::DocumentId document) {
+    const auto listed = [document](const std::vector<engine::DocumentId>& documents) {
+        return std::ranges::find(documents, document) != documents.end();
+    };
+    std::string_view refusal;
+    if (document == scope.document_being_signed)
+        refusal = "This document can't be changed while it is being signed.";
+    else if (listed(scope.documents_being_saved))
+        refusal = "This document can't be changed while it is being saved.";
+    else if (listed(scope.documents_being_reloaded))
+        refusal = "This document can't be changed while it is being reloaded.";
+    else
         return false;
-    set_notice_text(scope.notice,
-                    std::string(tr("This document can't be changed while it is being saved.")));
+    set_notice_text(scope.notice, std::string(tr(refusal)));
     return true;
 }
 
@@ -363,8 +364,7 @@ bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditSt
     if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
     if (DocumentTab& tab = scope.documents.tabs[*scope.documents.active_tab];
-        refused_while_signing(scope, tab.document_id) ||
-        refused_while_saving(scope, tab.document_id)) {
+        refused_while_replaced(scope, tab.document_id)) {
         settle_refused_edit(tab, edit);
         return false;
     }

@@ -32,13 +32,11 @@ bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditSt
 void run_step(const EditScope& scope, engine::PreparedStep prepared);
 bool land_step(const EditScope& scope, engine::PreparedStep& prepared);
 
-// True, with the notice that says so, when `document` is being signed: the
-// signed copy replaces it when done, and a change made meanwhile would go
-// with it.
-bool refused_while_signing(const EditScope& scope, engine::DocumentId document);
-// The same while `document` is being saved: the session read back from the
-// written file replaces it when done.
-bool refused_while_saving(const EditScope& scope, engine::DocumentId document);
+// True, with the notice that says so, when `document` is being signed,
+// saved or reloaded: the signed copy, the session read back from the written
+// file or the new version replaces it when done, and a change made meanwhile
+// would go with it.
+bool refused_while_replaced(const EditScope& scope, engine::DocumentId document);
 
 // The running edit's Cancel (the progress box's button, or Escape), and
 // the finish of one that has ended; called once a frame.

@@ -19,6 +19,7 @@
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -214,6 +215,7 @@ TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndMarksItsValueStaleUntilAFreshIm
     using Stale = std::set<std::pair<std::string, std::uint64_t>>;
     EXPECT_EQ(tab().caches.stale_field_values, (Stale{{"name", 0}}));
     revert_to_saved(app);
+    testing::finish_reloads(app);
     EXPECT_TRUE(tab().caches.stale_field_values.empty());
 }
 

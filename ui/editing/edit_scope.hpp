@@ -45,14 +45,19 @@ struct EditScope {
     // The documents being saved: the session read back from the written
     // file replaces each when done.
     std::vector<engine::DocumentId> documents_being_saved;
+    // The documents being opened again from their files: the new version
+    // replaces them when done, so they take no edits until then.
+    std::vector<engine::DocumentId> documents_being_reloaded;
 };
 
-// Whether a signed copy or a save of the document is being made: the
-// document takes no edits, and work done for it waits, until then.
+// Whether a signed copy, a save or a reload of the document is being made:
+// the document takes no edits, and work done for it waits, until then.
 inline bool document_being_replaced(const EditScope& scope, engine::DocumentId document) {
-    return document == scope.document_being_signed ||
-           std::ranges::find(scope.documents_being_saved, document) !=
-               scope.documents_being_saved.end();
+    const auto listed = [document](const std::vector<engine::DocumentId>& documents) {
+        return std::ranges::find(documents, document) != documents.end();
+    };
+    return document == scope.document_being_signed || listed(scope.documents_being_saved) ||
+           listed(scope.documents_being_reloaded);
 }
 
 // A step that acts on the document as an edit left it, with the scope of the

@@ -50,9 +50,7 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     // The step to take back is the running edit's once it has ended.
     settle_running_edit(scope);
     DocumentTab* tab = active_document_tab(scope.documents);
-    if (!tab || refused_while_signing(scope, tab->document_id) ||
-        refused_while_saving(scope, tab->document_id))
-        return;
+    if (!tab || refused_while_replaced(scope, tab->document_id)) return;
     auto prepared = engine::prepare_step(scope.documents.engine, tab->document_id, undo);
     if (!prepared) return set_notice_text(scope.notice, prepared.error().message());
     run_step(scope, std::move(*prepared));
