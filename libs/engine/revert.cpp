@@ -1,5 +1,7 @@
 #include "engine/revert.hpp"
 
+#include <utility>
+
 #include "cos/document.hpp"
 #include "cos/open.hpp"
 #include "cos/security_setup.hpp"
@@ -67,28 +69,29 @@ Session revert_copy(const Session& session) {
     return copy;
 }
 
-// What the revert and the rebuild changed, from the copy into the session.
+// What the revert and the rebuild changed, from the copy into the session;
+// the copy takes what the session had, the emptied history too.
 void take_reverted(Session& session, Session& copy) {
-    session.document = std::move(copy.document);
+    std::swap(session.document, copy.document);
     session.protection_passwords = copy.protection_passwords;
-    session.undo.clear();
-    session.redo.clear();
+    std::swap(session.undo, copy.undo);
+    std::swap(session.redo, copy.redo);
     sync_render_password(session);
     session.dirty = document_differs_from_saved(session);
     session.edit_count += 1;
-    session.file_bytes = std::move(copy.file_bytes);
-    session.appearance_cache = std::move(copy.appearance_cache);
-    session.structure = std::move(copy.structure);
-    session.form_fields = std::move(copy.form_fields);
-    session.signatures = std::move(copy.signatures);
-    session.fields_read_from = std::move(copy.fields_read_from);
-    session.xfa_layout = std::move(copy.xfa_layout);
-    session.xfa_notes = std::move(copy.xfa_notes);
-    session.script_session = std::move(copy.script_session);
-    session.added_items_cache = std::move(copy.added_items_cache);
-    session.cached_links = std::move(copy.cached_links);
-    session.render_drawing = std::move(copy.render_drawing);
-    session.render_source = std::move(copy.render_source);
+    std::swap(session.file_bytes, copy.file_bytes);
+    std::swap(session.appearance_cache, copy.appearance_cache);
+    std::swap(session.structure, copy.structure);
+    std::swap(session.form_fields, copy.form_fields);
+    std::swap(session.signatures, copy.signatures);
+    std::swap(session.fields_read_from, copy.fields_read_from);
+    std::swap(session.xfa_layout, copy.xfa_layout);
+    std::swap(session.xfa_notes, copy.xfa_notes);
+    std::swap(session.script_session, copy.script_session);
+    std::swap(session.added_items_cache, copy.added_items_cache);
+    std::swap(session.cached_links, copy.cached_links);
+    std::swap(session.render_drawing, copy.render_drawing);
+    std::swap(session.render_source, copy.render_source);
     // The pool follows the session's render options, which the reader may
     // have changed meanwhile.
     restart_render_pool(session);
@@ -127,7 +130,7 @@ void run_revert(SavedVersionRevert& revert, SignatureRecheck recheck) {
         EngineError::with_text(Kind::ReopenFailed, "the saved file can't be opened"));
 }
 
-std::expected<void, EngineError> finish_revert(Engine& engine, SavedVersionRevert revert) {
+std::expected<void, EngineError> finish_revert(Engine& engine, SavedVersionRevert& revert) {
     Session* session = find_session(engine, revert.id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     if (session->edit_count != revert.edit_count) {
@@ -144,7 +147,7 @@ std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId
     std::expected<SavedVersionRevert, EngineError> revert = prepare_revert(engine, id);
     if (!revert) return std::unexpected(revert.error());
     run_revert(*revert, recheck);
-    return finish_revert(engine, std::move(*revert));
+    return finish_revert(engine, *revert);
 }
 
 std::expected<void, EngineError> unlock_with_password(Engine& engine, DocumentId id,

@@ -44,8 +44,10 @@ struct SavedVersionRevert {
 std::expected<SavedVersionRevert, EngineError> prepare_revert(Engine& engine, DocumentId id);
 void run_revert(SavedVersionRevert& revert, SignatureRecheck recheck);
 // Refuses with ReopenFailed "the document changed while it was reverted"
-// when the session's edit count moved since the copy was taken.
-std::expected<void, EngineError> finish_revert(Engine& engine, SavedVersionRevert revert);
+// when the session's edit count moved since the copy was taken. The copy
+// is left holding what the session had, for the caller to free where it
+// likes.
+std::expected<void, EngineError> finish_revert(Engine& engine, SavedVersionRevert& revert);
 
 // Lifts the restrictions of a document opened with its open password, and
 // of the history's documents where the password fits them too.

@@ -87,7 +87,8 @@ TEST(Revert, InStepsChangesTheSessionOnlyWhenFinishedOverTheSameState) {
     run_revert(*revert, SignatureRecheck::InCall);
     EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("one"));
     EXPECT_EQ(session.undo.size(), 1u) << "the run works on its copy";
-    ASSERT_TRUE(finish_revert(engine, std::move(*revert)));
+    ASSERT_TRUE(finish_revert(engine, *revert));
+    EXPECT_EQ(revert->copy.undo.size(), 1u) << "what the session had, to be freed";
     EXPECT_EQ(session.structure.inspected.title, std::nullopt);
     EXPECT_TRUE(session.undo.empty());
     EXPECT_FALSE(session.dirty);
@@ -98,7 +99,7 @@ TEST(Revert, InStepsChangesTheSessionOnlyWhenFinishedOverTheSameState) {
     ASSERT_TRUE(revert);
     run_revert(*revert, SignatureRecheck::InCall);
     ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("three")));
-    const auto refused = finish_revert(engine, std::move(*revert));
+    const auto refused = finish_revert(engine, *revert);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(),
               "the edited document could not be reopened: the document changed while it was "

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "cos/full_save.hpp"
 #include "cos/incremental_save.hpp"
@@ -369,14 +370,15 @@ std::expected<Session, PdfOpenError> open_changed_file(const ChangedFileOpen& op
     return fresh;
 }
 
-std::expected<void, PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id, Session fresh) {
+std::expected<Session, PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id,
+                                                        Session fresh) {
     Session* old = find_session(engine, id);
     if (!old) return not_open();
     fresh.id = id;
     fresh.edit_count = old->edit_count + 1;
     fresh.recovery_count = old->edit_count + 1;
-    *old = std::move(fresh);
-    return {};
+    std::swap(*old, fresh);
+    return fresh;
 }
 
 std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
@@ -387,7 +389,10 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
     std::expected<Session, PdfOpenError> fresh =
         open_changed_file(*open, std::move(bytes), recheck);
     if (!fresh) return std::unexpected(fresh.error());
-    return adopt_changed_file(engine, id, std::move(*fresh));
+    std::expected<Session, PdfOpenError> replaced =
+        adopt_changed_file(engine, id, std::move(*fresh));
+    if (!replaced) return std::unexpected(replaced.error());
+    return {};
 }
 
 namespace {

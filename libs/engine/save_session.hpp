@@ -127,9 +127,10 @@ std::expected<ChangedFileOpen, render::PdfOpenError> prepare_changed_file(Engine
 std::expected<Session, render::PdfOpenError> open_changed_file(const ChangedFileOpen& open,
                                                                cos::SharedBytes bytes,
                                                                SignatureRecheck recheck);
-// The old session stays as it was when this fails.
-std::expected<void, render::PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id,
-                                                             Session fresh);
+// Gives back the replaced session, for the caller to free where it likes;
+// the old session stays as it was when this fails.
+std::expected<Session, render::PdfOpenError> adopt_changed_file(Engine& engine, DocumentId id,
+                                                                Session fresh);
 
 // The list becomes the engine's trusted certificates. Every open document
 // that has or may have signatures gets a check of them with the new list,

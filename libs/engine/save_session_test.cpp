@@ -201,7 +201,9 @@ TEST(SaveSession, ChangedFileInStepsReplacesTheSessionOnlyWhenAdopted) {
     ASSERT_TRUE(fresh);
     EXPECT_EQ(saved.session().structure.inspected.pages.size(), 1u);
     const std::uint64_t count = saved.session().edit_count;
-    ASSERT_TRUE(adopt_changed_file(saved.engine, saved.id, std::move(*fresh)));
+    const auto replaced = adopt_changed_file(saved.engine, saved.id, std::move(*fresh));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->structure.inspected.pages.size(), 1u) << "given back to be freed";
     EXPECT_EQ(saved.session().structure.inspected.pages.size(), 3u);
     EXPECT_EQ(saved.session().id, saved.id);
     EXPECT_EQ(saved.session().edit_count, count + 1);

@@ -100,6 +100,17 @@ std::optional<ReloadRun> run_for(App& app, ReloadOrder order) {
         });
 }
 
+template <typename Replaced>
+void free_on_worker(DocumentReloads& reloads, Replaced replaced) {
+    reloads.freeing.push_back(start_tool_run<ToolRunCount, bool>(
+        "tessolan-reload",
+        [replaced = std::move(replaced)](const ToolRunReporter<ToolRunCount, bool>&) mutable {
+            const Replaced freed = std::move(replaced);
+            return true;
+        },
+        [](std::string) { return false; }, {}));
+}
+
 void land_reopened(App& app, const DocumentReload& reload, ReopenedFile& reopened) {
     const engine::DocumentId document = reload.order.document;
     const auto index = tab_of_document(app.documents, document);
@@ -120,11 +131,10 @@ void land_reopened(App& app, const DocumentReload& reload, ReopenedFile& reopene
         return;
     }
     if (requested) watch_document_file(app.file_watcher, document, reopened.stamp);
-    using Adopted = std::expected<void, render::PdfOpenError>;
-    const Adopted adopted = reopened.opened
-                                ? engine::adopt_changed_file(app.documents.engine, document,
-                                                             std::move(*reopened.opened))
-                                : Adopted(std::unexpected(reopened.opened.error()));
+    using Adopted = std::expected<engine::Session, render::PdfOpenError>;
+    Adopted adopted = reopened.opened ? engine::adopt_changed_file(app.documents.engine, document,
+                                                                   std::move(*reopened.opened))
+                                      : Adopted(std::unexpected(reopened.opened.error()));
     if (!adopted) {
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
                    session->file_name, adopted.error().message());
@@ -132,6 +142,7 @@ void land_reopened(App& app, const DocumentReload& reload, ReopenedFile& reopene
                            {{"name", session->file_name}, {"e", adopted.error().message()}});
         return;
     }
+    free_on_worker(app.reloads, std::move(*adopted));
     // The document now holds this version, so saving over it asks nothing.
     if (!requested && reopened.stamp) app.file_watcher.saved_stamps[document] = *reopened.stamp;
     hand_over_signature_check(app, document);
@@ -159,7 +170,8 @@ void land_revert(App& app, const DocumentReload& reload, engine::SavedVersionRev
                            {{"name", session->file_name}});
         return;
     }
-    const auto reverted = engine::finish_revert(app.documents.engine, std::move(revert));
+    const auto reverted = engine::finish_revert(app.documents.engine, revert);
+    free_on_worker(app.reloads, std::move(revert));
     hand_over_signature_check(app, document);
     if (!reverted) {
         set_notice_text(app.notice, reverted.error().message());
@@ -234,6 +246,7 @@ void start_reload(App& app, ReloadOrder order) {
 
 void poll_document_reloads(App& app) {
     DocumentReloads& reloads = app.reloads;
+    let_go_of_ended_runs(reloads.freeing);
     std::vector<engine::DocumentId> ended;
     for (std::size_t i = 0; i < reloads.running.size();) {
         auto state = take_tool_run_state(reloads.running[i].run);

@@ -64,6 +64,9 @@ struct DocumentReload {
 struct DocumentReloads {
     std::vector<DocumentReload> running;
     std::vector<ReloadOrder> waiting;  // at most one per document
+    // What a landed run replaced, freed on a thread of its own: a large
+    // document takes tens of milliseconds to free.
+    std::vector<ToolRun<ToolRunCount, bool>> freeing;
     // Called on the worker before a run's work: tests hold a run there.
     std::function<void()> run_hook;
 };
