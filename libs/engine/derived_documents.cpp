@@ -239,11 +239,22 @@ std::expected<std::vector<SplitPart>, EngineError> split_by_size(const SplitSour
 
 std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
     Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages) {
+    auto source = extract_source(engine, id);
+    if (!source) return std::unexpected(source.error());
+    return extract_pages_as_document(*source, pages);
+}
+
+std::expected<SplitSource, EngineError> extract_source(Engine& engine, DocumentId id) {
     auto document = cuttable_document(engine, id, "extracting pages");
     if (!document) return std::unexpected(document.error());
-    auto built = organize::build_document_from_pages(**document, pages);
+    return SplitSource{cos::copy_document(**document), engine.now_hook};
+}
+
+std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
+    const SplitSource& source, const std::vector<std::uint64_t>& pages) {
+    auto built = organize::build_document_from_pages(source.document, pages);
     if (!built) return organize_failed(built.error());
-    return prepare_source_document(engine, *built);
+    return prepare_with_clock(source.now_hook, *built);
 }
 
 std::expected<std::pair<create::InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(

@@ -64,6 +64,11 @@ std::expected<std::vector<SplitPart>, EngineError> split_by_size(
 // `pages` are zero-based, in the order wanted.
 std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
     Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages);
+// The same in two halves: the copy to extract from, taken on the session's
+// thread, then the extracting on any thread.
+std::expected<SplitSource, EngineError> extract_source(Engine& engine, DocumentId id);
+std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
+    const SplitSource& source, const std::vector<std::uint64_t>& pages);
 
 std::expected<std::pair<create::InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
     Engine& engine, std::string_view name, const cos::SharedBytes& bytes);

@@ -8,6 +8,7 @@
 #include "ui/app/applied_look.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
+#include "ui/app/extract_run.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
@@ -77,6 +78,7 @@ struct App {
     // Create PDF from several files, oldest first.
     std::vector<CombinedCreation> combined_creations;
     DocumentReloads reloads;                       // changed files and Revert opening again
+    ExtractRuns extract_runs;                      // Extract pages copying them out
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -58,9 +58,11 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
     }
     app.look.content_shown = true;
     // From memory: an unsaved document, nothing written to disk.
-    if (auto error = open_file_path(app, name, std::nullopt, std::nullopt, std::move(bytes), true))
-        set_status_message(app.notice, "Couldn't open {name}: {e}",
-                           {{"name", entry.name}, {"e", *error}});
+    open_file_bytes(app, name, std::move(bytes),
+                    [shown = entry.name](App& into, const std::string& e) {
+                        set_status_message(into.notice, "Couldn't open {name}: {e}",
+                                           {{"name", shown}, {"e", e}});
+                    });
 }
 
 }  // namespace ts::ui

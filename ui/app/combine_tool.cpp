@@ -50,8 +50,8 @@ void poll_combine_job(App& app, OpenGenerated open) {
     }
     const std::string notice =
         fill_placeholders(tr("Combined {n} files"), {{"n", std::to_string(finished->files)}});
-    if (open(app, "Combined.pdf", std::move(*finished->result), notice))
-        close_combine_tool(app.documents, app.combine);
+    open(app, "Combined.pdf", std::move(*finished->result), notice,
+         [](App& opened) { close_combine_tool(opened.documents, opened.combine); });
 }
 
 void add_combine_folder(App& app, const std::string& folder, bool include_subfolders) {

@@ -40,16 +40,15 @@ void mark_current_differences(App& app) {
 
 void open_current_report(App& app) {
     const CompareState& compare = app.panels.compare;
-    const auto report = engine::compare_report_document(
-        app.documents.engine, compare.changes, document_file_name(app, compare.older),
-        document_file_name(app, compare.newer));
+    const auto report = engine::compare_report_document(app.documents.engine, compare.changes,
+                                                        document_file_name(app, compare.older),
+                                                        document_file_name(app, compare.newer));
     if (!report) {
         set_notice_display(app.notice, report.error());
         return;
     }
-    if (auto error =
-            open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt, *report, true))
-        set_notice_text(app.notice, std::move(*error));
+    open_file_bytes(app, "Compare Report.pdf", *report,
+                    [](App& into, const std::string& e) { set_notice_text(into.notice, e); });
 }
 
 // Finds the differences again, on the documents as they are now, before

@@ -6,12 +6,14 @@
 
 namespace ts::ui {
 
-std::optional<std::expected<bool, std::string>> convert_when_not_pdf(
-    App& app, const std::string& name, const cos::SharedBytes& bytes) {
+std::optional<std::expected<bool, std::string>> convert_when_not_pdf(App& app,
+                                                                     const std::string& name,
+                                                                     const cos::SharedBytes& bytes,
+                                                                     OpenEnd end) {
     const create::InputKind kind =
         bytes ? create::classify_input_file(name, *bytes) : create::InputKind::Unknown;
     if (kind != create::InputKind::Image && kind != create::InputKind::Text) return std::nullopt;
-    return open_file_converting_to_pdf(app, app.documents.engine, name, bytes);
+    return open_file_converting_to_pdf(app, app.documents.engine, name, bytes, std::move(end));
 }
 
 }  // namespace ts::ui

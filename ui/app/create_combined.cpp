@@ -100,8 +100,9 @@ std::string created_notice(const CombinedPdf& made) {
 
 void open_combined(App& app, CombinedPdf made) {
     const std::string notice = created_notice(made);
-    if (!open_generated_document(app, "Combined.pdf", std::move(made.bytes), notice)) return;
-    if (DocumentTab* tab = active_document_tab(app.documents)) select_current_page(*tab);
+    open_generated_document(app, "Combined.pdf", std::move(made.bytes), notice, [](App& opened) {
+        if (DocumentTab* tab = active_document_tab(opened.documents)) select_current_page(*tab);
+    });
 }
 
 }  // namespace

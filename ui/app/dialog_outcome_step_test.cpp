@@ -21,6 +21,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/document_reloads.hpp"
+#include "ui/app/extract_run.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/split_run.hpp"
@@ -438,16 +439,17 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
-        // A comparison reads its pages, a split cuts its parts, the
-        // accessibility checker reads the document and a revert reads the
-        // saved version on a worker; their notice or folder dialog comes
-        // when the frames take in the result.
+        // A comparison reads its pages, a split cuts its parts, an extract
+        // copies its pages, the accessibility checker reads the document and
+        // a revert reads the saved version on a worker; their notice or
+        // folder dialog comes when the frames take in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare_job || app.split_runs.current || app.panels.accessibility.check ||
-                !app.reloads.running.empty()) &&
+        while ((app.compare_job || app.split_runs.current || app.extract_runs.current ||
+                app.panels.accessibility.check || !app.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
             poll_split(app);
+            poll_extract(app);
             take_accessibility_check(accessibility_scope(app));
             poll_document_reloads(app);
         }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/files/result_files.hpp"
 
 namespace ts::ui {
@@ -27,13 +26,14 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
 struct ExtractedFiles {
     std::vector<ResultFile> files;
     engine::DocumentId source = 0;
-    std::optional<std::uint64_t> edit_count;  // the source's when the dialog opened
+    std::optional<std::uint64_t> edit_count;  // the source's when its pages were copied
     std::vector<std::uint64_t> pages;         // 0-based
     bool delete_pages = false;
 };
 
-// The one-document route opens its copy through `open`.
-void run_extract_pages(App& app, OpenGenerated open = open_generated_document);
+// Takes a copy of the active document and starts copying the pages out of
+// it on a worker (poll_extract goes on with them).
+void run_extract_pages(App& app);
 
 // The separate files written into the chosen folder, then the pages deleted
 // when asked and the source unchanged.

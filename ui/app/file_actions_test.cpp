@@ -89,9 +89,22 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
         notice_of(app).starts_with("Couldn't open the result: the file is not a "
                                    "readable PDF: "))
         << notice_of(app);
-    EXPECT_EQ(open_new_document_tab(app, "d.pdf", std::unexpected(std::string("made badly"))),
-              "made badly");
+
+    // The caller's steps: the one for a failure with its reason, the other
+    // only once the tab was added.
+    std::vector<std::string> ends;
+    OpenEnd end;
+    end.opened = [&ends](App& opened) {
+        ends.push_back("opened with " + std::to_string(opened.documents.tabs.size()) + " tabs");
+    };
+    end.failed = [&ends](App&, const std::string& e) { ends.push_back("failed: " + e); };
+    open_new_document_tab(app, "d.pdf", shared({bytes.begin(), bytes.end()}), end);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].starts_with("failed: the file is not a readable PDF: ")) << ends[0];
     EXPECT_EQ(app.documents.tabs.size(), 2u);
+    open_new_document_tab(app, "e.pdf", shared(testing::pdf_bytes(1)), end);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[1], "opened with 3 tabs");
 }
 
 TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {

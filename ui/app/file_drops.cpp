@@ -118,18 +118,10 @@ void open_dropped(App& app, const std::string& path) {
     }
     auto bytes = read_dropped(app, path, name);
     if (!bytes) return;
-    std::optional<std::string> error;
-    if (!app.gui_context || app.synchronous_work) {
-        app.look.content_shown = true;
-        error = open_file_path(app, name, std::nullopt, std::nullopt, *bytes, true);
-    } else {
-        OpenRequest request;
-        request.name = name;
-        request.source = open_source::Bytes{*bytes};
-        error = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
-                                std::move(request));
-    }
-    if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
+    if (!can_use_worker(app)) app.look.content_shown = true;
+    open_file_bytes(app, name, *bytes, [name](App& into, const std::string& e) {
+        notice(into, "Couldn't open {name}: {e}", name, e);
+    });
 }
 
 bool idle_opens_may_run(const App& app) {

@@ -13,6 +13,7 @@
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
+#include "ui/app/extract_run.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/folder_writes.hpp"
@@ -132,6 +133,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_conversions(app.transfers, app.notice);
     poll_combined_creations(app);
     poll_document_reloads(app);
+    poll_extract(app);
 }
 
 void step_picks(App& app, ShellContext&) {

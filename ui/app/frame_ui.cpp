@@ -17,6 +17,7 @@
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/document_reloads.hpp"
+#include "ui/app/extract_run.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -128,6 +129,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
     add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
+    add("extract", extract_progress(app), extract_cancel(app));
     return boxes;
 }
 

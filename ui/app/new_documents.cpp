@@ -53,8 +53,10 @@ std::expected<cos::SharedBytes, std::string> prepared(
 
 void open_made(App& app, NoticeState& notice, const std::string& name,
                std::expected<cos::SharedBytes, std::string> made) {
-    if (auto error = open_new_document_tab(app, name, std::move(made)))
-        creation_failed(notice, *error);
+    if (!made) return creation_failed(notice, made.error());
+    OpenEnd end;
+    end.failed = [](App& into, const std::string& e) { creation_failed(into.notice, e); };
+    open_new_document_tab(app, name, std::move(*made), std::move(end));
 }
 
 // The name before its last full stop, the whole name when it has none.
@@ -207,15 +209,15 @@ void poll_image_pdf_jobs(App& app) {
 
 std::expected<bool, std::string> open_file_converting_to_pdf(App& app, engine::Engine& engine,
                                                              const std::string& name,
-                                                             const cos::SharedBytes& bytes) {
+                                                             const cos::SharedBytes& bytes,
+                                                             OpenEnd end) {
     if (!bytes) return false;
     const create::InputKind kind = create::classify_input_file(name, *bytes);
     if (kind != create::InputKind::Image && kind != create::InputKind::Text) return false;
     auto made = engine::load_file_as_pdf(engine, name, bytes);
     if (!made) return std::unexpected(made.error().message());
-    if (auto error =
-            open_new_document_tab(app, before_last_dot(name) + ".pdf", std::move(made->second)))
-        return std::unexpected(std::move(*error));
+    open_new_document_tab(app, before_last_dot(name) + ".pdf", std::move(made->second),
+                          std::move(end));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
+#include "ui/open_worker/open_worker.hpp"
 #include "ui/requests/file_lists.hpp"
 #include "ui/requests/read_file.hpp"
 #include "ui/widgets/notice.hpp"
@@ -41,10 +42,12 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
 void poll_image_pdf_jobs(App& app);
 
 // An image or text file made into a new unsaved PDF named after it: true
-// when opened, false when the bytes are neither, or the error text.
+// when made and handed to the open, which runs `end` once it is over; false
+// when the bytes are neither; or the error text of the making.
 std::expected<bool, std::string> open_file_converting_to_pdf(App& app, engine::Engine& engine,
                                                              const std::string& name,
-                                                             const cos::SharedBytes& bytes);
+                                                             const cos::SharedBytes& bytes,
+                                                             OpenEnd end);
 
 // "--create-images": the named files read in order, each named by the
 // path's last component, for the Create PDF from images dialog; the first

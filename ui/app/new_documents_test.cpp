@@ -104,6 +104,8 @@ TEST(NewDocuments, ImagesWithAWindowAreMadeOffTheFrame) {
     EXPECT_TRUE(app.documents.tabs.empty()) << "the frame has not taken the result yet";
     ASSERT_EQ(app.transfers.image_pdf_jobs.size(), 1u);
     ASSERT_TRUE(finished());
+    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }))
+        << "the made PDF opens on the open worker";
     ASSERT_EQ(made_tab_names(app), std::vector<std::string>{"Images.pdf"}) << made_notice(app);
     const engine::Session* session = session_of(app.documents, app.documents.tabs[0].document_id);
     ASSERT_TRUE(session && session->document);
@@ -122,16 +124,16 @@ TEST(NewDocuments, OpenedImagesAndTextsAreConverted) {
     App app = default_app();
     const std::string text = "hello";
     auto converted = open_file_converting_to_pdf(app, app.documents.engine, "notes.txt",
-                                                 cos::share_bytes({text.begin(), text.end()}));
+                                                 cos::share_bytes({text.begin(), text.end()}), {});
     ASSERT_TRUE(converted) << converted.error();
     EXPECT_TRUE(*converted);
-    EXPECT_TRUE(
-        *open_file_converting_to_pdf(app, app.documents.engine, "scan.png", made_grey_png(4, 4)));
+    EXPECT_TRUE(*open_file_converting_to_pdf(app, app.documents.engine, "scan.png",
+                                             made_grey_png(4, 4), {}));
     EXPECT_EQ(made_tab_names(app), (std::vector<std::string>{"notes.pdf", "scan.pdf"}));
     EXPECT_TRUE(session_of(app.documents, app.documents.tabs[0].document_id)->dirty);
     const auto pdf = testing::pdf_bytes(1);
     EXPECT_FALSE(*open_file_converting_to_pdf(app, app.documents.engine, "a.pdf",
-                                              cos::share_bytes({pdf.begin(), pdf.end()})));
+                                              cos::share_bytes({pdf.begin(), pdf.end()}), {}));
     EXPECT_EQ(app.documents.tabs.size(), 2u);
 }
 

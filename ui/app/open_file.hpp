@@ -1,6 +1,7 @@
 #pragma once
 // The one opener for a file whose bytes were already read: images and text
 // files become a new PDF, everything else opens as a PDF document.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,12 @@ std::optional<std::string> open_file_path(App& app, const std::string& name,
                                           const std::optional<std::string>& path,
                                           const std::optional<std::string>& password,
                                           cos::SharedBytes bytes, bool activate);
+
+// Bytes from memory (a dropped item, an attachment, a report) opened the
+// same way as an unsaved document in front: on the open worker when the App
+// has one, else at once. A failure, now or once the worker answered, goes
+// to `failed` with its reason.
+void open_file_bytes(App& app, const std::string& name, cos::SharedBytes bytes,
+                     const std::function<void(App&, const std::string& reason)>& failed);
 
 }  // namespace ts::ui

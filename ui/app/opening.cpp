@@ -50,12 +50,9 @@ void open_now(App& app, const std::string& path, const std::string& name,
     app.look.content_shown = true;
     const std::size_t tabs_before = app.documents.tabs.size();
     const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
-    if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
-        if (!*converted) {
-            notice(app, "Couldn't open {name}: {e}", name, converted->error());
-        } else if (**converted && after_command) {
-            invoke_command(app, *after_command);
-        }
+    if (const auto converted =
+            convert_when_not_pdf(app, name, bytes, converted_end(name, after_command, {}))) {
+        if (!*converted) notice(app, "Couldn't open {name}: {e}", name, converted->error());
         return;
     }
     if (auto error = open_with_password(app, name, path, bytes, std::nullopt, true)) {
@@ -81,8 +78,9 @@ std::string_view open_failure_text(const std::optional<RecoveryMeta>& recovery) 
 }
 
 // A recovered snapshot, a revision or a signed version that failed to open is
-// named as such.
+// named as such; a caller with a failure step of its own takes it.
 void open_failed(App& app, const PendingOpen& pending, const std::string& e) {
+    if (pending.end.failed) return pending.end.failed(app, e);
     if (pending.snapshot) return show_snapshot_open_failure(app, *pending.snapshot, e);
     notice(app, open_failure_text(pending.recovery), pending.name, e);
 }
@@ -132,9 +130,13 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     const std::string& name = pending.name;
     if (auto* opened = std::get_if<open_message::Opened>(&message.payload)) {
         if (opened->outcome) {
+            if (pending.made) {
+                opened->outcome->dirty = true;
+                ++opened->outcome->edit_count;
+            }
             const std::uint64_t size = opened->bytes ? opened->bytes->size() : 0;
-            // A command or destination still to act on it wants it shown.
-            const bool acted_on = pending.after_command ||
+            // A command, destination or step still to act on it wants it shown.
+            const bool acted_on = pending.after_command || pending.end.opened ||
                                   !std::holds_alternative<std::monostate>(pending.destination);
             const bool activate = pending.activate &&
                                   (pending.job_id > app.opening.newest_shown_open_job || acted_on);
@@ -157,14 +159,15 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             if (activate) app.opening.newest_shown_open_job = pending.job_id;
             after_document_opened(app, *added, pending.destination, pending.page,
                                   std::move(pending.recovery), pending.after_command);
+            if (pending.end.opened) pending.end.opened(app);
             return;
         }
         const render::PdfOpenError& error = opened->outcome.error();
         const auto kind = error.kind();
         // The program gave the open up (it is quitting): nothing to tell.
         if (kind == render::PdfOpenError::Kind::Cancelled) return;
-        if (kind == render::PdfOpenError::Kind::PasswordNeeded ||
-            kind == render::PdfOpenError::Kind::WrongPassword) {
+        if (!pending.made && (kind == render::PdfOpenError::Kind::PasswordNeeded ||
+                              kind == render::PdfOpenError::Kind::WrongPassword)) {
             PasswordRequest request;
             request.name = name;
             request.path = std::move(pending.path);
@@ -181,12 +184,9 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
         open_failed(app, pending, pdf_error_text(error));
     } else if (auto* convert = std::get_if<open_message::Convert>(&message.payload)) {
         const auto converted =
-            open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes);
-        if (!converted) {
-            notice(app, "Couldn't open {name}: {e}", name, converted.error());
-        } else if (*converted && pending.after_command) {
-            invoke_command(app, *pending.after_command);
-        }
+            open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes,
+                                        converted_end(name, pending.after_command, pending.end));
+        if (!converted) open_failed(app, pending, converted.error());
     } else if (auto* read = std::get_if<open_message::ReadFailed>(&message.payload)) {
         notice(app, "Couldn't read {name}: {e}", name, read->error);
     } else if (auto* linked = std::get_if<open_message::LinkedReadFailed>(&message.payload)) {
@@ -194,7 +194,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                            {{"reason", linked->error}});
     } else if (auto* snapshot = std::get_if<open_message::SnapshotReadFailed>(&message.payload)) {
         notice(app, "Couldn't recover {name}: {e}", name, snapshot->error);
-    } else if (pending.snapshot || pending.recovery) {
+    } else if (pending.snapshot || pending.recovery || pending.end.failed) {
         open_failed(app, pending, std::get<open_message::Fault>(message.payload).error);
     } else {
         set_status_message(
@@ -228,6 +228,21 @@ bool passes_prompt(const PendingOpen& entry) {
 }
 
 }  // namespace
+
+OpenEnd converted_end(const std::string& name, std::optional<std::string> after_command,
+                      OpenEnd end) {
+    if (!end.failed)
+        end.failed = [name](App& app, const std::string& e) {
+            notice(app, "Couldn't open {name}: {e}", name, e);
+        };
+    if (after_command)
+        end.opened = [opened = std::move(end.opened),
+                      command = std::move(*after_command)](App& app) {
+            if (opened) opened(app);
+            invoke_command(app, command);
+        };
+    return end;
+}
 
 std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
@@ -397,8 +412,12 @@ void take_open_results(App& app) {
             continue;
         }
         if (arrival == Arrival::Lost) {
-            notice(app, open_failure_text(entry.recovery), entry.name,
-                   "the background worker stopped");
+            if (entry.end.failed) {
+                entry.end.failed(app, "the background worker stopped");
+            } else {
+                notice(app, open_failure_text(entry.recovery), entry.name,
+                       "the background worker stopped");
+            }
             continue;
         }
         apply_message(app, entry, std::move(*entry.answer));

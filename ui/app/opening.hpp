@@ -8,6 +8,7 @@
 
 #include "cos/document.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/open_worker/open_worker.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
 
@@ -19,6 +20,12 @@ struct App;
 // Whether documents open on the open workers (a window and no synchronous
 // work), else in the frame.
 bool can_use_worker(const App& app);
+
+// The end of opening what the file `name` was converted into: the caller's
+// steps, then the command; a failure says "Couldn't open {name}: {e}" unless
+// the caller says it its own way.
+OpenEnd converted_end(const std::string& name, std::optional<std::string> after_command,
+                      OpenEnd end);
 
 void open_paths(App& app, const std::string& path,
                 std::optional<std::string> after_command = std::nullopt);

@@ -16,6 +16,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/extract_pages.hpp"
+#include "ui/app/extract_run.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_logic.hpp"
@@ -335,6 +336,17 @@ TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
     EXPECT_FALSE(app.notice.notice) << "not even \"Wrote 0 files\"";
 }
 
+// Polls as the frames do until the extract's worker has handed over its
+// files and the frame went on with them (or a minute has gone).
+void finish_extract(App& app, OpenGenerated open = open_generated_document) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (app.extract_runs.current && std::chrono::steady_clock::now() < give_up) {
+        poll_extract(app, open);
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(app.extract_runs.current) << "the extract did not finish";
+}
+
 struct ExtractCase {
     TestFolder folder;
     App app = default_app();
@@ -353,6 +365,7 @@ struct ExtractCase {
 TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     ExtractCase c;
     run_extract_pages(c.app);
+    finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(finish_file_runs(c.app));
     const std::vector<fs::path> files = files_in(c.folder.path());
@@ -381,6 +394,7 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
         c.app.documents.tabs[0].selected_pages = t.selected;
         c.app.dialogs.dialog_states.extract = {t.typed, false, true};
         run_extract_pages(c.app);
+        finish_extract(c.app);
         run_file_picks(c.app);
         ASSERT_TRUE(finish_file_runs(c.app));
         std::vector<std::string> names;
@@ -394,6 +408,7 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
 TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     ExtractCase c;
     run_extract_pages(c.app);
+    finish_extract(c.app);
     // The preset answer is taken on the next run of the picks: edit first.
     ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
     run_file_picks(c.app);
@@ -408,6 +423,7 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
 TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     ExtractCase c;
     run_extract_pages(c.app);
+    finish_extract(c.app);
     c.app.documents.tabs.clear();
     c.app.documents.active_tab.reset();
     ASSERT_TRUE(engine::close_session(c.app.documents.engine, c.id));
@@ -422,11 +438,12 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
 TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     ExtractCase c;
     c.app.dialogs.dialog_states.extract = {"Report", true, false};
-    run_extract_pages(c.app,
-                      [](App& app, const std::string&, cos::SharedBytes, const std::string&) {
-                          set_notice_text(app.notice, "the open failed");
-                          return false;
-                      });
+    run_extract_pages(c.app);
+    finish_extract(c.app, [](App& app, const std::string&, cos::SharedBytes, const std::string&,
+                             std::function<void(App&)>) {
+        set_notice_text(app.notice, "the open failed");
+        return false;
+    });
     EXPECT_EQ(c.app.documents.tabs.size(), 1u);
     EXPECT_EQ(c.pages(), 10u);
     EXPECT_TRUE(engine::find_session(c.app.documents.engine, c.id)->undo.empty());
@@ -542,6 +559,7 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
     c.id = open_tab(c.app, engine::testing::text_pages(3), "Short.pdf");
     c.app.documents.tabs.back().selected_pages = {0, 1, 2, 3, 4, 5};
     run_extract_pages(c.app);
+    finish_extract(c.app);
     ASSERT_TRUE(c.app.notice.notice);
     EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't extract pages: "))
         << *c.app.notice.notice;
@@ -556,6 +574,7 @@ TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {
     ExtractCase c;
     c.app.dialogs.dialog_states.extract = {"Report", true, false};
     run_extract_pages(c.app);
+    finish_extract(c.app);
     ASSERT_EQ(c.app.documents.tabs.size(), 2u);
     EXPECT_EQ(c.app.documents.active_tab, 0u) << "the source is active again";
     EXPECT_EQ(c.pages(), 8u);

@@ -91,6 +91,9 @@ TEST(ExtractDialog, OpeningNamesItAfterTheDocumentAndExtractHandsOverTheChoice) 
     doc.frames.frame();
     doc.click(tr("Extract"), 0);
     EXPECT_FALSE(app.requests.dialog);
+    // The pages are copied, then the copy opens, off the frame.
+    ASSERT_TRUE(doc.frames.frames_until(std::chrono::seconds(60),
+                                        [&] { return app.documents.tabs.size() == 2; }));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Extracted 1 page");
     ASSERT_EQ(app.documents.tabs.size(), 2u);

@@ -36,8 +36,10 @@ TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
     EXPECT_FALSE(app.requests.dialog);
     // The outcome step hands the confirmation to the summary of the open
-    // document, which answers with a notice (made, or why not).
-    EXPECT_TRUE(app.notice.notice);
+    // document, which answers with a notice (made, or why not) once its
+    // work off the frame is done.
+    EXPECT_TRUE(frames.frames_until(std::chrono::seconds(60),
+                                    [&] { return app.notice.notice.has_value(); }));
 }
 
 TEST(SummarizeDialog, ClickingTheOnlyLayoutChangesNothing) {

@@ -206,6 +206,8 @@ std::optional<std::string> submit_open_job(Opening& opening, const engine::Engin
     pending.destination = std::move(request.destination);
     pending.page = request.page;
     pending.snapshot = std::move(request.snapshot);
+    pending.made = request.made;
+    pending.end = std::move(request.end);
     pending.cancel = OpenCancel(std::move(cancel));
     return std::nullopt;
 }

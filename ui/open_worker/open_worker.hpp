@@ -35,6 +35,7 @@
 
 namespace ts::ui {
 
+struct App;
 class ShellContext;
 
 inline constexpr std::size_t kMaxWaitingOpenJobs = 16;
@@ -64,6 +65,14 @@ using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, 
 // a named destination.
 using LinkedDestination = decltype(LinkAction::GoToFile::destination);
 
+// The caller's own steps at the end of an open, given the App: `opened` once
+// the tab was added, `failed` with the reason in place of the usual notice.
+// Either may be empty; neither runs when the program gave the open up.
+struct OpenEnd {
+    std::function<void(App&)> opened;
+    std::function<void(App&, const std::string& reason)> failed;
+};
+
 // What a caller hands to the worker.
 struct OpenRequest {
     std::string name;                 // display name, also the tab title
@@ -77,6 +86,10 @@ struct OpenRequest {
     LinkedDestination destination;         // applied once a linked PDF opened
     std::optional<std::uint64_t> page;     // shown once opened (a reopened session's)
     std::optional<TabSnapshot> snapshot;   // the tab shows a signed version or revision
+    // Made in memory by a tool: it opens as changed, since nothing on disk
+    // holds it yet, and a password it would ask for is a failure.
+    bool made = false;
+    OpenEnd end;
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -169,6 +182,8 @@ struct PendingOpen {
     LinkedDestination destination;
     std::optional<std::uint64_t> page;
     std::optional<TabSnapshot> snapshot;
+    bool made = false;
+    OpenEnd end;
     // The answer, once taken off the channel but held back behind a prompt.
     std::optional<OpenMessage> answer;
     OpenCancel cancel;

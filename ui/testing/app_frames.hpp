@@ -47,13 +47,23 @@ struct AppFrames {
         }
         return most + 1;
     }
+    // Frames as the shell asks for them (a worker's answer asks for one),
+    // until `done`; false when none is asked for within `longest`.
+    template <typename Done>
+    bool frames_until(std::chrono::seconds longest, Done done) {
+        while (!done()) {
+            if (!shell.wait_for_next_frame(longest)) return false;
+            frame();
+        }
+        return true;
+    }
     // What the last frame drew: its draw lists' vertices, indices, clip
     // rectangles and textures. Two pictures are the same when they differ by
     // less than 1/64 point anywhere (layout sums round differently from one
     // frame to the next), in texture coordinates by less than 1e-5.
     struct Picture {
-        std::vector<float> points;   // positions and clip rectangles
-        std::vector<float> texture;  // texture coordinates
+        std::vector<float> points;         // positions and clip rectangles
+        std::vector<float> texture;        // texture coordinates
         std::vector<std::uint64_t> exact;  // colours, indices, textures, counts
         bool operator==(const Picture& other) const {
             const auto near = [](const std::vector<float>& a, const std::vector<float>& b,
