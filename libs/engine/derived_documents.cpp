@@ -362,17 +362,29 @@ std::expected<cos::SharedBytes, EngineError> create_source_document(
 
 std::expected<cos::SharedBytes, EngineError> comment_summary_document(Engine& engine, DocumentId id,
                                                                       CommentSummaryOrder order) {
+    auto source = comment_summary_source(engine, id);
+    if (!source) return std::unexpected(source.error());
+    return comment_summary_document(*source, order);
+}
+
+std::expected<CommentSummarySource, EngineError> comment_summary_source(Engine& engine,
+                                                                        DocumentId id) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
-    std::vector<annot::CommentRecord> comments;
+    CommentSummarySource source{session->file_name, {}, engine.now_hook};
     for (const inspect::InspectComment& comment : session->structure.inspected.comments) {
-        comments.push_back(comment_record(comment));
+        source.comments.push_back(comment_record(comment));
     }
-    const std::string text = comment_summary_text(session->file_name, comments, order);
-    const std::string title = fmt::format("Summary of Comments on {}", session->file_name);
+    return source;
+}
+
+std::expected<cos::SharedBytes, EngineError> comment_summary_document(
+    const CommentSummarySource& source, CommentSummaryOrder order) {
+    const std::string text = comment_summary_text(source.file_name, source.comments, order);
+    const std::string title = fmt::format("Summary of Comments on {}", source.file_name);
     auto made = create::text_to_pdf(title, text, kLetterWidth, kLetterHeight, kTextSize);
     if (!made) return create_failed(made.error());
-    return prepare_source_document(engine, made->first);
+    return prepare_with_clock(source.now_hook, made->first);
 }
 
 std::vector<std::pair<std::uint64_t, std::string>> outline_entries(Engine& engine, DocumentId id) {

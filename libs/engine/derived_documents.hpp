@@ -95,6 +95,17 @@ std::expected<cos::SharedBytes, EngineError> create_source_document(
 
 std::expected<cos::SharedBytes, EngineError> comment_summary_document(Engine& engine, DocumentId id,
                                                                       CommentSummaryOrder order);
+// The same in two halves: what the summary lists, copied on the session's
+// thread, then the making on any thread.
+struct CommentSummarySource {
+    std::string file_name;
+    std::vector<annot::CommentRecord> comments;
+    std::function<std::int64_t()> now_hook;
+};
+std::expected<CommentSummarySource, EngineError> comment_summary_source(Engine& engine,
+                                                                        DocumentId id);
+std::expected<cos::SharedBytes, EngineError> comment_summary_document(
+    const CommentSummarySource& source, CommentSummaryOrder order);
 
 // (zero-based page, title) of the top-level bookmarks, by page, the first
 // bookmark of each page only.

@@ -6,6 +6,7 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/extract_run.hpp"
@@ -79,6 +80,7 @@ struct App {
     std::vector<CombinedCreation> combined_creations;
     DocumentReloads reloads;                       // changed files and Revert opening again
     ExtractRuns extract_runs;                      // Extract pages copying them out
+    CommentSummaryRuns comment_summary_runs;       // comment summaries being made
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -19,6 +19,7 @@
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/extract_run.hpp"
@@ -440,16 +441,19 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
         // A comparison reads its pages, a split cuts its parts, an extract
-        // copies its pages, the accessibility checker reads the document and
-        // a revert reads the saved version on a worker; their notice or
-        // folder dialog comes when the frames take in the result.
+        // copies its pages, a summary is made, the accessibility checker
+        // reads the document and a revert reads the saved version on a
+        // worker; their notice or folder dialog comes when the frames take
+        // in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((app.compare_job || app.split_runs.current || app.extract_runs.current ||
-                app.panels.accessibility.check || !app.reloads.running.empty()) &&
+                app.comment_summary_runs.current || app.panels.accessibility.check ||
+                !app.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
             poll_split(app);
             poll_extract(app);
+            poll_comment_summary(app);
             take_accessibility_check(accessibility_scope(app));
             poll_document_reloads(app);
         }

@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/app/create_combined.hpp"
@@ -134,6 +135,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_combined_creations(app);
     poll_document_reloads(app);
     poll_extract(app);
+    poll_comment_summary(app);
 }
 
 void step_picks(App& app, ShellContext&) {

@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
 #include "ui/app/create_combined.hpp"
@@ -130,6 +131,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
     add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
     add("extract", extract_progress(app), extract_cancel(app));
+    add("comment-summary", comment_summary_progress(app), comment_summary_cancel(app));
     return boxes;
 }
 

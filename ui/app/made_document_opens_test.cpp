@@ -1,7 +1,8 @@
 // Documents made in memory opened with a window: on the open worker while
 // the frames go on, the caller's notice and step once the tab has landed and
 // never after a failure; and Extract pages copying its pages on a worker,
-// deleting them only once their copy is open and the source unchanged.
+// deleting them only once their copy is open and the source unchanged; and
+// the comment summary made on a worker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "engine/open_session.hpp"
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/extract_run.hpp"
 #include "ui/app/generated_document.hpp"
@@ -31,8 +33,8 @@ namespace {
 constexpr auto kMadeOpenWait = std::chrono::seconds(60);
 
 // The program's frames with the open worker's opens held at `open_gate`,
-// and the making of Extract's copies held at `copy_gate` (the clock they are
-// written with is read on their worker).
+// and the making of Extract's copies and of comment summaries held at
+// `copy_gate` (the clock they are written with is read on their worker).
 struct HeldMadeWork {
     AppFrames frames;
     App& app = frames.app;
@@ -274,6 +276,44 @@ TEST(ExtractRun, ADocumentThatCannotBeCutIsReportedWithoutAWorker) {
     EXPECT_FALSE(app.extract_runs.current);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't extract pages: ")) << *app.notice.notice;
+}
+
+TEST(CommentSummaryRun, TheSummaryIsMadeOnAWorkerWhileTheFramesGoOnThenOpens) {
+    HeldExtract held;
+    App& app = held.app;
+    held.open_gate->release();
+    held.hold_making();
+    create_comment_summary(app);
+    const std::optional<std::thread::id> maker = held.copy_gate->reached_by(kMadeOpenWait);
+    ASSERT_TRUE(maker) << "the frame made the summary";
+    EXPECT_NE(*maker, std::this_thread::get_id());
+    EXPECT_TRUE(held.frames.frame_showing_progress());
+    ASSERT_TRUE(comment_summary_progress(app));
+    EXPECT_EQ(comment_summary_progress(app)->message, "Summarizing comments…");
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
+
+    held.copy_gate->release();
+    ASSERT_TRUE(held.frames_until([&] { return app.documents.tabs.size() == 2; }));
+    EXPECT_FALSE(comment_summary_progress(app));
+    EXPECT_EQ(testing::active_file_name(app), "Summary of comments on Report.pdf");
+    EXPECT_EQ(held.notice(), "Created a comment summary");
+}
+
+TEST(CommentSummaryRun, ACancelledSummaryOpensNothingAndSaysNothing) {
+    HeldExtract held;
+    App& app = held.app;
+    held.open_gate->release();
+    held.hold_making();
+    create_comment_summary(app);
+    ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
+    request_optimization_cancel(comment_summary_cancel(app));
+    EXPECT_FALSE(comment_summary_progress(app)->cancellable) << "Cancel is pressed once";
+    held.copy_gate->release();
+    ASSERT_TRUE(held.frames_until([&] { return !app.comment_summary_runs.current; }));
+    held.frames.frame();
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+    EXPECT_EQ(held.notice(), "");
 }
 
 }  // namespace
