@@ -19,6 +19,7 @@
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/extract_run.hpp"
 #include "ui/app/generated_document.hpp"
+#include "ui/app/open_file.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -125,6 +126,54 @@ TEST(MadeDocumentOpens, AFailedOpenSaysWhyAndRunsNoStepNorAsksForAPassword) {
         EXPECT_FALSE(stepped) << c.notice;
         EXPECT_TRUE(app.documents.tabs.empty());
         EXPECT_FALSE(app.requests.password_request) << c.notice;
+    }
+}
+
+// What an attachment, a comparison report or a dropped item opens through:
+// the bytes go to the open worker; a PDF opens as it is, a text file is
+// made into a PDF first, and a failure goes to the caller's step.
+TEST(MadeDocumentOpens, BytesFromMemoryOpenOnTheWorkerAndAFailureGoesToTheCaller) {
+    const std::vector<std::uint8_t> pdf = engine::testing::text_pages(3);
+    const struct {
+        const char* name;
+        cos::SharedBytes bytes;
+        const char* tab;  // none: the open fails
+        bool changed;
+    } cases[] = {
+        {"inner.pdf", made_bytes(pdf), "inner.pdf", false},
+        {"notes.txt", engine::testing::shared(std::string("some notes")), "notes.pdf", true},
+        {"broken.pdf", engine::testing::shared(std::string("%PDF-1.7 broken")), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        HeldMadeWork held;
+        App& app = held.app;
+        std::vector<std::string> failures;
+        open_file_bytes(app, c.name, c.bytes,
+                        [&](App&, const std::string& e) { failures.push_back(e); });
+        // A text file is made into a PDF once the worker named its kind;
+        // that PDF's open is the one held.
+        if (c.changed) {
+            ASSERT_TRUE(held.frames_until([&] {
+                return !app.opening.pending_opens.empty() && app.opening.pending_opens[0].made;
+            }));
+        }
+        ASSERT_TRUE(held.open_gate->reached_by(kMadeOpenWait)) << c.name;
+        held.frames.frame();
+        EXPECT_TRUE(app.documents.tabs.empty()) << c.name;
+        held.open_gate->release();
+        ASSERT_TRUE(held.frames_until([&] { return app.opening.pending_opens.empty(); }));
+        if (!c.tab) {
+            EXPECT_EQ(failures.size(), 1u) << c.name;
+            EXPECT_TRUE(app.documents.tabs.empty());
+            EXPECT_EQ(held.notice(), "") << "the caller says it";
+            continue;
+        }
+        EXPECT_TRUE(failures.empty()) << c.name;
+        ASSERT_EQ(app.documents.tabs.size(), 1u) << c.name;
+        EXPECT_EQ(testing::active_file_name(app), c.tab);
+        const engine::Session* session = tab_session(app.documents, 0);
+        EXPECT_FALSE(session->file_path) << c.name;
+        EXPECT_EQ(session->dirty, c.changed) << c.name;
     }
 }
 
