@@ -27,6 +27,7 @@
 #include "ui/chrome/side_panel.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/file_runs.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
@@ -219,6 +220,7 @@ TEST_F(HeldChecks, AReportAskedForDuringACheckIsWrittenOnceFromItsResults) {
     gate->release();
     ASSERT_TRUE(frames_until_checked());
     run_file_picks(app);
+    ASSERT_TRUE(finish_file_runs(app)) << "the report is written on a worker";
     EXPECT_TRUE(std::filesystem::exists(report));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))

@@ -59,6 +59,9 @@ TEST(CreateCombinedRun, TheFilesAreJoinedOnAWorkerWhileTheFramesGoOn) {
     c.gate->release();
     ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_FALSE(combined_creation_progress(c.app));
+    // The made PDF opens on the open worker.
+    ASSERT_TRUE(c.frames.frames_until(std::chrono::seconds(30),
+                                      [&] { return !c.app.documents.tabs.empty(); }));
     EXPECT_EQ(c.app.notice.notice, "Created a PDF from 2 files");
     ASSERT_EQ(c.app.documents.tabs.size(), 1u);
     const engine::Session* session = tab_session(c.app.documents, 0);
@@ -94,6 +97,8 @@ TEST(CreateCombinedRun, ASecondRunGoesOnBesideTheFirstAndBothOpenInOrder) {
 
     c.gate->release();
     ASSERT_TRUE(finish_file_runs(c.app));
+    ASSERT_TRUE(c.frames.frames_until(std::chrono::seconds(30),
+                                      [&] { return c.app.documents.tabs.size() >= 2; }));
     ASSERT_EQ(c.app.documents.tabs.size(), 2u);
     EXPECT_EQ(session_pages(*tab_session(c.app.documents, 0)).size(), 3u);
     EXPECT_EQ(session_pages(*tab_session(c.app.documents, 1)).size(), 1u);

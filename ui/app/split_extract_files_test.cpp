@@ -496,6 +496,7 @@ TEST(ExtractFiles, ThePagesGoOnlyOnceEveryFileIsWritten) {
     ExtractCase c;
     HeldWrites writes(c.app);
     run_extract_pages(c.app);
+    finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(writes.held());
     poll_folder_writes(c.app);
@@ -524,6 +525,8 @@ TEST(ExtractFiles, ADocumentChangedOrClosedWhileTheFilesAreWrittenKeepsItsPages)
         ExtractCase c;
         HeldWrites writes(c.app);
         run_extract_pages(c.app);
+        finish_extract(c.app);
+    finish_extract(c.app);
         run_file_picks(c.app);
         ASSERT_TRUE(writes.held());
         change(c);
@@ -544,6 +547,7 @@ TEST(ExtractFiles, AFailedWriteIsReportedAndDeletesNothing) {
     c.app.transfers.preset_file_answer =
         std::vector<std::string>{(c.folder.path() / "gone").string()};
     run_extract_pages(c.app);
+    finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(finish_file_runs(c.app));
     ASSERT_TRUE(c.app.notice.notice);
