@@ -8,6 +8,7 @@
 #include "a11y/checker_run.hpp"
 #include "base/log.hpp"
 #include "engine/clock.hpp"
+#include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -276,20 +277,17 @@ void go_to_page_recorded(std::vector<DocumentTab>& tabs, std::size_t index, std:
                          const std::optional<cos::Rect>& area) {
     if (index >= tabs.size()) return;
     DocumentTab& tab = tabs[index];
-    go_to_page(tab.view, page);
-    tab.view.pending_position.reset();
     tab.view.zoom_anchor.reset();
     tab.view.pending_scroll_y = 0;
-    if (!area || page != tab.view.current_page || page >= tab.pages.size()) return;
-    // The area's top edge near the top of the view (page space grows upward).
-    const PageInfo& info = tab.pages[page];
-    const double height = usable_side(info.y1 - info.y0);
-    const double top = std::max(area->y0, area->y1);
-    tab.view.scroll_request->fraction =
-        static_cast<float>(std::clamp((info.y1 - top) / height, 0.0, 1.0));
-    flash_jump_target(tab.frame.area.overlays, page,
-                      {static_cast<float>(area->x0), static_cast<float>(area->y0),
-                       static_cast<float>(area->x1), static_cast<float>(area->y1)});
+    if (!area || page >= tab.pages.size()) {
+        go_to_page(tab.view, page);
+        tab.view.pending_position.reset();
+        return;
+    }
+    const auto x0 = static_cast<float>(area->x0), y0 = static_cast<float>(area->y0);
+    const auto x1 = static_cast<float>(area->x1), y1 = static_cast<float>(area->y1);
+    reveal_page_rectangle(tab.view, page, DestFitR{x0, y0, x1, y1}, tab.pages);
+    flash_jump_target(tab.frame.area.overlays, page, {x0, y0, x1, y1});
 }
 
 }  // namespace ts::ui

@@ -321,9 +321,11 @@ TEST(GoToPageRecorded, RecordsThePageLeftOnceAndKeepsTheLast200) {
     view.forward_history = {7};
     go_to_page_recorded(tabs, 0, 10, cos::Rect{0, 100, 50, 600});
     EXPECT_TRUE(view.forward_history.empty());
-    ASSERT_TRUE(view.scroll_request);
-    EXPECT_EQ(view.scroll_request->page, 10u);
-    EXPECT_FLOAT_EQ(view.scroll_request->fraction, 0.25f) << "the area's top near the top";
+    EXPECT_EQ(view.current_page, 10u);
+    ASSERT_TRUE(view.pending_position && view.pending_position->x && view.pending_position->y);
+    EXPECT_EQ(view.pending_position->page, 10u);
+    EXPECT_FLOAT_EQ(*view.pending_position->y, 0.25f) << "the area's top near the top";
+    EXPECT_FLOAT_EQ(*view.pending_position->x, 0.0f) << "and its left edge near the left";
     go_to_page_recorded(tabs, 4, 3, {});  // no such tab
     EXPECT_EQ(view.current_page, 10u);
 }
