@@ -11,6 +11,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -118,22 +119,10 @@ void poll_extract(App& app, OpenGenerated open) {
 std::optional<ProgressNotice> extract_progress(const App& app) {
     const ExtractRuns& runs = app.extract_runs;
     if (!runs.current) return std::nullopt;
-    ExtractCount count;
-    bool cancelling = false;
-    {
-        OptimizationCancel& control = runs.current->shared->control;
-        const std::lock_guard lock(control.mutex);
-        count = runs.current->shared->progress;
-        cancelling = control.cancel_requested;
-    }
-    if (!runs.plan.separate)
-        return ProgressNotice{std::string(tr("Extracting pages…")), 0.0f, !cancelling, true};
-    const float fraction =
-        count.total == 0 ? 0.0f : static_cast<float>(count.done) / static_cast<float>(count.total);
-    return ProgressNotice{
-        fill_placeholders(tr("Extracting… {d} of {t}"),
-                          {{"d", std::to_string(count.done)}, {"t", std::to_string(count.total)}}),
-        fraction, !cancelling};
+    if (runs.plan.separate)
+        return count_progress_notice("Extracting… {d} of {t}", *runs.current, true);
+    const bool cancelling = peek_tool_run(*runs.current).second;
+    return ProgressNotice{std::string(tr("Extracting pages…")), 0.0f, !cancelling, true};
 }
 
 OptimizationCancel* extract_cancel(App& app) {

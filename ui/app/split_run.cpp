@@ -4,8 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/files/result_files.hpp"
-#include "ui/i18n/placeholders.hpp"
-#include "ui/i18n/translate.hpp"
+#include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -37,20 +36,7 @@ void poll_split(App& app) {
 std::optional<ProgressNotice> split_progress(const App& app) {
     const std::optional<SplitRun>& current = app.split_runs.current;
     if (!current) return std::nullopt;
-    SplitCount count;
-    bool cancelling = false;
-    {
-        OptimizationCancel& control = current->shared->control;
-        const std::lock_guard lock(control.mutex);
-        count = current->shared->progress;
-        cancelling = control.cancel_requested;
-    }
-    const float fraction =
-        count.total == 0 ? 0.0f : static_cast<float>(count.done) / static_cast<float>(count.total);
-    return ProgressNotice{
-        fill_placeholders(tr("Splitting… {d} of {t}"),
-                          {{"d", std::to_string(count.done)}, {"t", std::to_string(count.total)}}),
-        fraction, !cancelling};
+    return count_progress_notice("Splitting… {d} of {t}", *current, true);
 }
 
 OptimizationCancel* split_cancel(App& app) {
