@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "annot/redraw.hpp"
 #include "cos/document.hpp"
 #include "engine/engine.hpp"
 #include "engine/render_drawing.hpp"
@@ -27,6 +28,9 @@ struct ViewsInputs {
     std::optional<cos::Document> fields_read_from;
     std::vector<inspect::InspectField> kept_fields;  // read from fields_read_from
     std::shared_ptr<const RenderDrawing> drawing;    // the session's last drawing
+    // A save's: the document read back from the written file shares no
+    // object with the last drawing, so its comments are drawn here as well.
+    bool draw_anew = false;
 };
 ViewsInputs views_inputs(const Session& session, std::optional<std::string> password);
 
@@ -39,6 +43,9 @@ struct ReadViews {
     // it must be drawn anew.
     std::shared_ptr<const RenderDrawing> drawing;
     std::shared_ptr<const RenderDrawing> drawn_after;
+    // The cache a drawing made anew filled; it replaces the session's, whose
+    // entries were drawn from objects the new document does not share.
+    std::optional<annot::AppearanceCache> appearances;
 };
 
 // Reads the views of `document` (which the field reader may mark, as the

@@ -1,5 +1,5 @@
-// The views an edit's or a step's run reads ahead, installed by its finish,
-// are the views a full rebuild makes of the same document.
+// The views an edit's, a step's or a save's run reads ahead, installed by
+// its finish, are the views a full rebuild makes of the same document.
 #include "engine/read_views.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
@@ -25,6 +26,24 @@ std::string form_file() {
     form.objects = {{10, forms::testing::merged_widget("Qty", "10 120 90 150",
                                                        "/FT /Tx /DA (/Helv 12 Tf 0 g)")}};
     return form.pdf().finish();
+}
+
+// A page with a comment that has no appearance of its own: the render
+// source draws it.
+std::string undrawn_comment_file() {
+    forms::testing::PageForm form;
+    form.annots = "11 0 R";
+    form.objects = {{11, "<< /Type /Annot /Subtype /Square /Rect [10 10 60 40] /C [1 0 0] >>"}};
+    return form.pdf().finish();
+}
+
+PasswordProtection open_password() {
+    PasswordProtection protection;
+    protection.open_password = "user pw";
+    protection.compatibility = 3;
+    protection.printing = 1;
+    protection.changes = 1;
+    return protection;
 }
 
 annot::NewComment rectangle() {
@@ -124,6 +143,95 @@ TEST(ReadViews, AStepPreparedBeforeAnotherChangeIsDropped) {
     EXPECT_EQ(session.undo.size(), 2u);
     EXPECT_TRUE(session.redo.empty());
     EXPECT_EQ(session.structure.inspected.pages[1].rotation, 90);
+}
+
+// A document with the edit made, ready to be saved.
+struct EditedDocument {
+    Engine engine;
+    DocumentId id = 0;
+    EditedDocument(const std::string& file, const DocumentEdit& edit) {
+        engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+        id = open_in(engine, shared(file));
+        EXPECT_TRUE(apply_to_document(engine, id, edit, SignatureRecheck::Later));
+    }
+    Session& session() { return *find_session(engine, id); }
+};
+
+// The save's steps as its worker runs them: the written bytes, the document
+// read back from them and, when `read_ahead`, its views.
+struct WorkerSave {
+    cos::SharedBytes bytes;
+    std::optional<cos::Document> reopened;
+    std::optional<SavedViews> views;
+};
+WorkerSave save_on_worker(Engine& engine, DocumentId id, bool read_ahead) {
+    auto prepared = prepare_save(engine, id, false);
+    EXPECT_TRUE(prepared);
+    auto bytes = write_prepared_save(*prepared);
+    EXPECT_TRUE(bytes && verify_prepared_save(*prepared, *bytes));
+    auto reopened = reopen_prepared_save(*prepared, *bytes);
+    EXPECT_TRUE(reopened && *reopened);
+    WorkerSave save{*bytes, std::move(*reopened), std::nullopt};
+    if (read_ahead) save.views = read_saved_views(*prepared, *save.reopened);
+    return save;
+}
+
+void adopt(Engine& engine, DocumentId id, WorkerSave save) {
+    ASSERT_TRUE(adopt_saved_document(engine, id, save.bytes, std::move(save.reopened), "/tmp/a.pdf",
+                                     SignatureRecheck::Later, std::move(save.views)));
+}
+
+// The views a landing would read of the session: a rebuild drawing anew.
+void expect_as_read_on_landing(Session& session, const std::string& what) {
+    const Views installed = views_of(session);
+    session.render_drawing.reset();
+    session.appearance_cache = {};
+    ASSERT_TRUE(rebuild_session_views(session, true)) << what;
+    EXPECT_TRUE(installed == views_of(session)) << what << ": the views differ from a landing's";
+}
+
+TEST(ReadViews, ASavedDocumentTakesTheViewsItsSaveReadAsALandingReadingThemWouldMake) {
+    struct Case {
+        std::string name;
+        std::string file;
+        DocumentEdit edit;
+    };
+    const std::vector<std::uint8_t> pages = testing::text_pages(4);
+    const std::string paged(pages.begin(), pages.end());
+    const std::vector<Case> cases = {
+        {"plain", paged, edits::SetInfo{"Title", "Saved"}},
+        {"form fields", form_file(), edits::FillField{"Qty", {forms::FieldValue::Text{"7"}}}},
+        {"comments", undrawn_comment_file(), edits::AddComment{rectangle()}},
+        {"encrypted", paged, edits::ProtectWithPassword{open_password()}},
+    };
+    for (const Case& c : cases) {
+        EditedDocument document(c.file, c.edit);
+        WorkerSave saved = save_on_worker(document.engine, document.id, true);
+        ASSERT_TRUE(saved.views && saved.views->read.views) << c.name;
+        const std::shared_ptr<const RenderDrawing> drawn = saved.views->read.views->drawing;
+        ASSERT_TRUE(drawn) << c.name << ": the render source is drawn by the save";
+        adopt(document.engine, document.id, std::move(saved));
+        Session& session = document.session();
+        EXPECT_TRUE(session.render_drawing == drawn) << c.name << ": drawn again on landing";
+        EXPECT_EQ(session.structure.inspected.encrypted, c.name == "encrypted") << c.name;
+        EXPECT_EQ(session.render_drawing->drew, c.name == "comments") << c.name;
+        EXPECT_FALSE(session.dirty) << c.name;
+        expect_as_read_on_landing(session, c.name);
+    }
+}
+
+// Views read for the session as it was before another change are not
+// installed: the landing reads its own.
+TEST(ReadViews, ASaveLandingAfterAnotherChangeReadsTheViewsItself) {
+    EditedDocument document(undrawn_comment_file(), edits::AddComment{rectangle()});
+    WorkerSave saved = save_on_worker(document.engine, document.id, true);
+    ASSERT_TRUE(saved.views && saved.views->read.views && saved.views->read.views->drawing);
+    const std::shared_ptr<const RenderDrawing> drawn = saved.views->read.views->drawing;
+    ASSERT_TRUE(apply_to_document(document.engine, document.id, edits::SetInfo{"Title", "Later"}));
+    adopt(document.engine, document.id, std::move(saved));
+    Session& session = document.session();
+    EXPECT_TRUE(session.render_drawing != drawn);
+    expect_as_read_on_landing(session, "after another change");
 }
 
 }  // namespace

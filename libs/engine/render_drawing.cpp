@@ -83,6 +83,19 @@ std::shared_ptr<const RenderDrawing> drawing_after_page_changes(
         RenderDrawing{cos::copy_document(now), *bytes, last.drew});
 }
 
+DrawnSource draw_render_source(std::optional<cos::Document>& now, annot::AppearanceCache& cache,
+                               const cos::SharedBytes& file_bytes) {
+    cos::Document drawn_from = cos::copy_document(*now);
+    const std::size_t warnings = now->warnings->size();
+    cos::SharedBytes bytes = make_render_source(now, cache, file_bytes);
+    // A pass that left comments undrawn, or could not write them, is made
+    // again next time.
+    if (cache.pass_cut_short || now->warnings->size() != warnings) return {bytes, nullptr};
+    const bool drew = bytes != file_bytes;
+    return {bytes, std::make_shared<const RenderDrawing>(
+                       RenderDrawing{std::move(drawn_from), bytes, drew})};
+}
+
 cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes) {
     if (!session.document) {
         session.render_drawing.reset();
@@ -95,20 +108,9 @@ cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes&
             return session.render_drawing->bytes;
         }
     }
-    cos::Document drawn_from = cos::copy_document(now);
-    const std::size_t warnings = now.warnings->size();
-    cos::SharedBytes bytes =
-        make_render_source(session.document, session.appearance_cache, file_bytes);
-    // A pass that left comments undrawn, or could not write them, is made
-    // again next time.
-    if (session.appearance_cache.pass_cut_short || session.document->warnings->size() != warnings) {
-        session.render_drawing.reset();
-    } else {
-        const bool drew = bytes != file_bytes;
-        session.render_drawing = std::make_shared<const RenderDrawing>(
-            RenderDrawing{std::move(drawn_from), bytes, drew});
-    }
-    return bytes;
+    DrawnSource drawn = draw_render_source(session.document, session.appearance_cache, file_bytes);
+    session.render_drawing = std::move(drawn.drawing);
+    return drawn.bytes;
 }
 
 }  // namespace ts::engine

@@ -6,7 +6,9 @@
 // saved file) renders from the last drawn bytes with those pages appended,
 // instead of drawing and writing every appearance again.
 #include <memory>
+#include <optional>
 
+#include "annot/redraw.hpp"
 #include "cos/document.hpp"
 #include "engine/engine.hpp"
 
@@ -24,6 +26,17 @@ struct RenderDrawing {
 std::shared_ptr<const RenderDrawing> drawing_after_page_changes(const RenderDrawing& last,
                                                                 const cos::Document& now,
                                                                 const cos::SharedBytes& file_bytes);
+
+// A drawing made anew of `now`'s comments over `file_bytes` with `cache`,
+// and what the pool renders from it; the drawing is null when it is not to
+// be followed (a pass cut short, or one that could not write, which leaves
+// its warning in `now`). Reads no session, so it may run on any thread.
+struct DrawnSource {
+    cos::SharedBytes bytes;
+    std::shared_ptr<const RenderDrawing> drawing;
+};
+DrawnSource draw_render_source(std::optional<cos::Document>& now, annot::AppearanceCache& cache,
+                               const cos::SharedBytes& file_bytes);
 
 // What the pool renders for the session's document, whose current bytes
 // are `file_bytes`; remembers how it was made in the session.

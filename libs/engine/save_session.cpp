@@ -134,6 +134,11 @@ std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId
     save.password = session->password;
     save.page_count = session->structure.inspected.pages.size();
     save.options = engine_save_options(engine);
+    save.edit_count = session->edit_count;
+    if (session->document && !session->structure.inspected.xfa_needs_rendering) {
+        save.views_inputs = views_inputs(*session, session->password);
+        save.views_inputs->draw_anew = true;
+    }
     return save;
 }
 
@@ -197,13 +202,35 @@ std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
     return std::move(*loaded);
 }
 
-std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId id,
-                                                      cos::SharedBytes bytes,
-                                                      std::optional<cos::Document> document,
-                                                      std::optional<std::string> path,
-                                                      SignatureRecheck recheck) {
+std::optional<SavedViews> read_saved_views(const PreparedSave& save,
+                                           const cos::Document& document) {
+    if (!save.views_inputs) return std::nullopt;
+    SavedViews saved{save.edit_count, cos::copy_document(document), {}};
+    // The rebuild reads the document's own current bytes, which its load
+    // may have changed from those written. A reading that fails leaves the
+    // rebuild to meet the failure itself.
+    std::expected<EditedBytes, EngineError> read = write_edited_bytes(saved.document);
+    if (!read) return std::nullopt;
+    std::expected<ReadViews, PdfOpenError> views =
+        read_views(saved.document, read->bytes, *save.views_inputs);
+    if (!views) return std::nullopt;
+    read->views = std::move(*views);
+    saved.read = std::move(*read);
+    return saved;
+}
+
+std::expected<void, EngineError> adopt_saved_document(
+    Engine& engine, DocumentId id, cos::SharedBytes bytes, std::optional<cos::Document> document,
+    std::optional<std::string> path, SignatureRecheck recheck, std::optional<SavedViews> views) {
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
+    SignatureRefresh how = refresh_for(recheck);
+    // What was read ahead is the rebuild's own reading while nothing
+    // changed the session since the save was prepared.
+    if (views && document && session->document && views->edit_count == session->edit_count) {
+        document = std::move(views->document);
+        how.written = &views->read;
+    }
     if (session->document && document) {
         session->document = std::move(*document);
         session->saved_bytes = std::move(bytes);
@@ -216,7 +243,7 @@ std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId
     }
     session->dirty = false;
     session->edit_count += 1;
-    if (auto rebuilt = rebuild_session_views(*session, true, refresh_for(recheck)); !rebuilt) {
+    if (auto rebuilt = rebuild_session_views(*session, true, how); !rebuilt) {
         restart_render_pool(*session);
         return rebuilt;
     }

@@ -15,6 +15,7 @@
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
 #include "engine/open_session.hpp"
+#include "engine/read_views.hpp"
 #include "engine/session_refresh.hpp"
 #include "render/pdf_open_error.hpp"
 
@@ -43,7 +44,8 @@ std::expected<void, EngineError> reload_from_bytes(
 // thread: prepare_save takes from the session what the save reads (a copy
 // of its document, the bytes it was saved as, its passwords and verdicts);
 // write_prepared_save, verify_prepared_save and reopen_prepared_save read
-// only that, on any thread, while the session is used; adopt_saved_document
+// only that, on any thread, while the session is used, and read_saved_views
+// reads the views of the document read back there too; adopt_saved_document
 // makes the session continue from the bytes and the document read back.
 struct PreparedSave {
     bool rewrite = false;
@@ -57,6 +59,10 @@ struct PreparedSave {
     std::optional<std::string> password;
     std::uint64_t page_count = 0;  // of the session's summary
     cos::SaveOptions options;
+    std::uint64_t edit_count = 0;
+    // None for a view-only session, and for an XFA form, whose rebuild reads
+    // the session's form state first.
+    std::optional<ViewsInputs> views_inputs;
 };
 // A rewrite of a signed or a view-only document is refused here.
 std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId id, bool rewrite);
@@ -67,11 +73,24 @@ std::expected<void, EngineError> verify_prepared_save(const PreparedSave& save,
 // view-only session).
 std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
     const PreparedSave& save, const cos::SharedBytes& bytes);
+// The views of the document read back, read for the session as it was
+// prepared from a copy of it (which the reading may mark, as the rebuild
+// marks the session's), with the copy's current bytes; none when the save
+// reads none ahead or the reading failed.
+struct SavedViews {
+    std::uint64_t edit_count = 0;
+    cos::Document document;
+    EditedBytes read;
+};
+std::optional<SavedViews> read_saved_views(const PreparedSave& save, const cos::Document& document);
+// While the session is as it was prepared, `views` are installed with
+// their copy of the document; otherwise the views are read here.
 std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId id,
                                                       cos::SharedBytes bytes,
                                                       std::optional<cos::Document> document,
                                                       std::optional<std::string> path,
-                                                      SignatureRecheck recheck);
+                                                      SignatureRecheck recheck,
+                                                      std::optional<SavedViews> views = {});
 // As reload_from_bytes; the history is emptied, since the signature covers
 // the saved state.
 std::expected<void, EngineError> reload_after_signing(

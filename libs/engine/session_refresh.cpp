@@ -95,10 +95,11 @@ std::expected<cos::SharedBytes, EngineError> refreshed_bytes(const Session& sess
 
 // The last part of every refresh that replaces the pool; `drawing`, read
 // ahead, is taken when it follows the session's last drawing.
-void restart_views(Session& session, cos::SharedBytes bytes, const ReadViews* views = nullptr) {
+void restart_views(Session& session, cos::SharedBytes bytes, ReadViews* views = nullptr) {
     if (views && views->drawing && views->drawn_after == session.render_drawing) {
         session.render_drawing = views->drawing;
         session.render_source = views->drawing->bytes;
+        if (views->appearances) session.appearance_cache = std::move(*views->appearances);
     } else {
         session.render_source = session_render_source(session, bytes);
     }

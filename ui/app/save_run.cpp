@@ -36,12 +36,14 @@ SaveOutcome run_save(const engine::PreparedSave& save, const std::string& path,
     if (!bytes) return std::unexpected(SaveStopped{false, name, bytes.error().message()});
     if (const auto written = save_bytes_atomically(path, **bytes); !written)
         return std::unexpected(SaveStopped{true, base::utf8_lossy(path), written.error().text});
-    SaveWritten done{*bytes, read_path_stamp(path), std::optional<cos::Document>()};
+    SaveWritten done{*bytes, read_path_stamp(path), std::optional<cos::Document>(), std::nullopt};
     // The program is stopping: nothing continues from the file.
     if (!report({}))
         done.reopened = std::unexpected(engine::EngineError::of(engine::EngineError::Kind::Cancelled));
     else
         done.reopened = engine::reopen_prepared_save(save, *bytes);
+    if (done.reopened && *done.reopened)
+        done.views = engine::read_saved_views(save, **done.reopened);
     return done;
 }
 
@@ -91,7 +93,7 @@ bool land_save(App& app, const RunningSave& save, SaveOutcome outcome) {
     }
     const auto adopted = engine::adopt_saved_document(
         app.documents.engine, document, std::move(written.bytes), std::move(*written.reopened),
-        save.path, engine::SignatureRecheck::Later);
+        save.path, engine::SignatureRecheck::Later, std::move(written.views));
     hand_over_signature_check(app, document);
     if (!adopted) {
         reopening_failed(app, adopted.error());

@@ -1,9 +1,10 @@
 #pragma once
 // Save and Save As on a worker of their own ("tessolan-save"): the frame
 // takes a copy of what the save reads and starts it; the worker makes the
-// bytes, checks them by reopening, writes them and reads them back; a later
-// frame makes the session continue from them and runs what waited for the
-// save. A save's write always completes: the program's exit waits for it.
+// bytes, checks them by reopening, writes them, reads them back and reads
+// the views of what it read back; a later frame makes the session continue
+// from them and runs what waited for the save. A save's write always
+// completes: the program's exit waits for it.
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -23,12 +24,13 @@ namespace ts::ui {
 
 struct App;
 
-// The file written: its bytes, its stamp, and the document read back from
-// them (none for a view-only session).
+// The file written: its bytes, its stamp, the document read back from them
+// (none for a view-only session) and the views read from it.
 struct SaveWritten {
     cos::SharedBytes bytes;
     std::optional<FileStamp> stamp;
     std::expected<std::optional<cos::Document>, engine::EngineError> reopened;
+    std::optional<engine::SavedViews> views;
 };
 // A save that stopped before the file was replaced: the name its notice
 // shows and why.

@@ -1,6 +1,7 @@
 // Save and Save As writing on their worker: the frames go on while a save is
-// held there, the document takes no edit until it has landed, and what
-// waited for it (a close) goes on only once it has.
+// held there, the document takes no edit until it has landed, the views of
+// the saved file are read there too, and what waited for it (a close) goes
+// on only once it has.
 #include "ui/app/save_run.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <thread>
 
 #include "engine/document_edit.hpp"
+#include "engine/render_drawing.hpp"
+#include "engine/session_refresh.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
@@ -67,6 +70,26 @@ struct HeldSave : ::testing::Test {
     }
     const engine::Session* session() const { return tab_session(app.documents, 0); }
     DocumentId id() const { return app.documents.tabs[0].document_id; }
+    // Lets the held save end, and gives the render drawing it read ahead.
+    std::shared_ptr<const engine::RenderDrawing> drawing_read_ahead() {
+        gate->release();
+        RunningSave& save = app.saves.running.at(0);
+        wait_for_tool_run(save.run, std::nullopt);
+        const std::optional<SaveOutcome>& outcome = save.run.shared->result;
+        if (!outcome || !*outcome || !(*outcome)->views || !(*outcome)->views->read.views)
+            return nullptr;
+        return (*outcome)->views->read.views->drawing;
+    }
+    // The session's views are those a rebuild reading them anew makes.
+    void expect_views_as_rebuilt() {
+        engine::Session& landed = *session_of(app.documents, id());
+        const inspect::StructureSummary summary = landed.structure.inspected;
+        const cos::Bytes render = *landed.render_source;
+        landed.render_drawing.reset();
+        ASSERT_TRUE(engine::rebuild_session_views(landed, true));
+        EXPECT_TRUE(summary == landed.structure.inspected);
+        EXPECT_TRUE(render == *landed.render_source);
+    }
     // The save has reached its worker, which is not this thread.
     void expect_held() {
         const auto saver = gate->reached_by(60s);
@@ -111,6 +134,37 @@ TEST_F(HeldSave, TheFramesGoOnWhileTheFileIsWrittenAndTheDocumentTakesNoEdit) {
     EXPECT_EQ(saved.find("Later"), std::string::npos);
     EXPECT_EQ(session()->undo.size(), 1u) << "the history goes on across the save";
     EXPECT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Later"}));
+}
+
+TEST_F(HeldSave, TheLandingInstallsTheViewsTheWorkerReadOfTheSavedFile) {
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    expect_held();
+    frames.frame();
+    const std::shared_ptr<const engine::RenderDrawing> drawing = drawing_read_ahead();
+    ASSERT_TRUE(drawing) << "the worker read no views";
+    frames.frame();
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    EXPECT_FALSE(session()->dirty);
+    EXPECT_TRUE(session()->render_drawing == drawing) << "the landing read the views itself";
+    EXPECT_EQ(session()->structure.inspected.title, "Changed");
+    expect_views_as_rebuilt();
+}
+
+// The render drawing the worker followed was replaced meanwhile (a new
+// trusted list draws the pages anew): the landing reads the views itself.
+TEST_F(HeldSave, ALandingAfterTheViewsChangedMeanwhileReadsThemItself) {
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    expect_held();
+    (void)engine::change_trusted_certificates(app.documents.engine, {});
+    const std::shared_ptr<const engine::RenderDrawing> drawing = drawing_read_ahead();
+    ASSERT_TRUE(drawing);
+    frames.frame();
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    EXPECT_FALSE(session()->dirty);
+    ASSERT_TRUE(session()->render_drawing);
+    EXPECT_TRUE(session()->render_drawing != drawing);
+    EXPECT_EQ(session()->structure.inspected.title, "Changed");
+    expect_views_as_rebuilt();
 }
 
 TEST_F(HeldSave, AClosingTabThatSavesFirstClosesOnceTheSaveHasLanded) {
