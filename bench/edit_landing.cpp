@@ -1,8 +1,9 @@
 // What the interface thread does for a one-page rotate and its undo on a
 // 5,000-page document, each with a square comment: the landing of the edit
-// (its finish, after its run on the worker) and of the undo (its prepare
-// and finish, around its run). Beside each, the same landing reading the
-// views itself, as it did before the run read them ahead.
+// (its finish, after its run on the worker), of the undo (its prepare and
+// finish, around its run) and of a save after a change of the title (its
+// adopting of the file read back). Beside each, the same landing reading
+// the views itself, as it did before the run read them ahead.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
+#include "engine/save_session.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace {
@@ -86,5 +88,30 @@ void BM_UndoLanding(benchmark::State& state) { undo_landing(state, true); }
 void BM_UndoLandingReadingTheViews(benchmark::State& state) { undo_landing(state, false); }
 BENCHMARK(BM_UndoLanding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoLandingReadingTheViews)->Unit(benchmark::kMillisecond);
+
+void save_landing(benchmark::State& state, bool read_ahead) {
+    engine::Engine engine;
+    const engine::DocumentId id = open_long(engine);
+    int saves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)engine::apply_to_document(
+            engine, id, engine::edits::SetInfo{"Title", "Save " + std::to_string(++saves)}, kLater);
+        auto prepared = engine::prepare_save(engine, id, false);
+        auto bytes = engine::write_prepared_save(*prepared);
+        auto reopened = engine::reopen_prepared_save(*prepared, *bytes);
+        std::optional<engine::SavedViews> views;
+        if (read_ahead) views = engine::read_saved_views(*prepared, **reopened);
+        state.ResumeTiming();
+        if (!engine::adopt_saved_document(engine, id, *bytes, std::move(*reopened), "long.pdf",
+                                          kLater, std::move(views)))
+            state.SkipWithError("the save failed");
+    }
+}
+
+void BM_SaveLanding(benchmark::State& state) { save_landing(state, true); }
+void BM_SaveLandingReadingTheViews(benchmark::State& state) { save_landing(state, false); }
+BENCHMARK(BM_SaveLanding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLandingReadingTheViews)->Unit(benchmark::kMillisecond);
 
 }  // namespace
