@@ -14,8 +14,6 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/reloaded_tab.hpp"
 #include "ui/editing/running_edit.hpp"
-#include "ui/i18n/placeholders.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -277,13 +275,9 @@ void poll_document_reloads(App& app) {
 
 std::optional<ProgressNotice> reload_progress(const DocumentReloads& reloads,
                                               std::chrono::steady_clock::time_point now) {
-    for (const DocumentReload& reload : reloads.running) {
-        if (now - reload.started < kEditProgressDelay) continue;
-        ProgressNotice notice;
-        notice.message = fill_placeholders(tr("Reloading {name}…"), {{"name", reload.name}});
-        notice.indeterminate = true;
-        return notice;
-    }
+    for (const DocumentReload& reload : reloads.running)
+        if (auto notice = named_work_notice("Reloading {name}…", reload.name, reload.started, now))
+            return notice;
     return std::nullopt;
 }
 

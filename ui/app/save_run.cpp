@@ -11,8 +11,6 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/file_watch/file_watcher.hpp"
-#include "ui/i18n/placeholders.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -175,14 +173,9 @@ void poll_saves(App& app) {
 
 std::optional<ProgressNotice> save_progress(const App& app,
                                             std::chrono::steady_clock::time_point now) {
-    for (const RunningSave& save : app.saves.running) {
-        if (now - save.started < kEditProgressDelay) continue;
-        ProgressNotice notice;
-        notice.message = fill_placeholders(tr("Saving {name}…"), {{"name", save.name}});
-        // A save reports no progress as it runs.
-        notice.indeterminate = true;
-        return notice;
-    }
+    for (const RunningSave& save : app.saves.running)
+        if (auto notice = named_work_notice("Saving {name}…", save.name, save.started, now))
+            return notice;
     return std::nullopt;
 }
 

@@ -63,6 +63,23 @@ void set_zoom_from_destination(ViewState& view, float zoom) {
     view.zoom_anchor.reset();
 }
 
+// Goes to the page and gives the page shown and how far its content is
+// turned in the view; none past the last page.
+struct ShownPage {
+    std::uint64_t index = 0;
+    const PageInfo* info = nullptr;
+    unsigned turns = 0;
+};
+std::optional<ShownPage> go_to_shown_page(ViewState& view, std::uint64_t page,
+                                          std::span<const PageInfo> pages) {
+    go_to_page(view, page);
+    view.pending_position.reset();
+    const std::uint64_t t = view.current_page;
+    if (t >= pages.size()) return std::nullopt;
+    return ShownPage{t, &pages[t],
+                     quarter_turns(view.view_rotation) + quarter_turns(pages[t].rotation)};
+}
+
 void go_to_rectangle(ViewState& view, std::uint64_t t, const PageInfo& page, const DestFitR& r,
                      unsigned turns) {
     const BoxFractions box{page};
@@ -90,13 +107,12 @@ void go_to_rectangle(ViewState& view, std::uint64_t t, const PageInfo& page, con
 
 void go_to_destination(ViewState& view, std::uint64_t page, const Destination& destination,
                        std::span<const PageInfo> pages) {
-    go_to_page(view, page);
-    view.pending_position.reset();
-    const std::uint64_t t = view.current_page;
-    if (t >= pages.size()) return;
-    const PageInfo& info = pages[t];
+    const std::optional<ShownPage> shown = go_to_shown_page(view, page, pages);
+    if (!shown) return;
+    const std::uint64_t t = shown->index;
+    const PageInfo& info = *shown->info;
     const BoxFractions box{info};
-    const unsigned turns = quarter_turns(view.view_rotation) + quarter_turns(info.rotation);
+    const unsigned turns = shown->turns;
 
     Fraction u, v;
     if (std::holds_alternative<DestPage>(destination)) return;
@@ -125,17 +141,14 @@ void go_to_destination(ViewState& view, std::uint64_t page, const Destination& d
 
 void reveal_page_rectangle(ViewState& view, std::uint64_t page, const DestFitR& rectangle,
                            std::span<const PageInfo> pages) {
-    go_to_page(view, page);
-    view.pending_position.reset();
-    const std::uint64_t t = view.current_page;
-    if (t >= pages.size()) return;
-    const PageInfo& info = pages[t];
-    const BoxFractions box{info};
-    const unsigned turns = quarter_turns(view.view_rotation) + quarter_turns(info.rotation);
-    const ViewFractions a = turn(box.u(rectangle.left), box.v(rectangle.top), turns);
-    const ViewFractions b = turn(box.u(rectangle.right), box.v(rectangle.bottom), turns);
+    const std::optional<ShownPage> shown = go_to_shown_page(view, page, pages);
+    if (!shown) return;
+    const BoxFractions box{*shown->info};
+    const ViewFractions a = turn(box.u(rectangle.left), box.v(rectangle.top), shown->turns);
+    const ViewFractions b = turn(box.u(rectangle.right), box.v(rectangle.bottom), shown->turns);
     if (!a.x || !a.y || !b.x || !b.y) return;
-    view.pending_position = PagePosition{t, std::fmin(*a.x, *b.x), std::fmin(*a.y, *b.y),
+    view.pending_position = PagePosition{shown->index, std::fmin(*a.x, *b.x),
+                                         std::fmin(*a.y, *b.y),
                                          ViewPoint{kRevealMargin, kRevealMargin}};
 }
 

@@ -93,6 +93,16 @@ void reap_cancelled_edits(std::vector<RunningEdit>& cancelled) {
     });
 }
 
+std::optional<ProgressNotice> named_work_notice(std::string_view english, const std::string& name,
+                                                std::chrono::steady_clock::time_point started,
+                                                std::chrono::steady_clock::time_point now) {
+    if (now - started < kEditProgressDelay) return std::nullopt;
+    ProgressNotice notice;
+    notice.message = fill_placeholders(tr(english), {{"name", name}});
+    notice.indeterminate = true;
+    return notice;
+}
+
 std::optional<ProgressNotice> running_edit_notice(const RunningEdit& running,
                                                   std::chrono::steady_clock::time_point now) {
     if (now - running.started < kEditProgressDelay) return std::nullopt;

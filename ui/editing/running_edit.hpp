@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -80,6 +82,12 @@ void cancel_running_edit(std::vector<RunningEdit>& cancelled, RunningEdit runnin
 
 // Joins the workers of cancelled edits that have ended.
 void reap_cancelled_edits(std::vector<RunningEdit>& cancelled);
+
+// The box of work on a document that reports no progress (a save, a
+// reload), once it has run past the edit's delay: `english` with its {name}.
+std::optional<ProgressNotice> named_work_notice(std::string_view english, const std::string& name,
+                                                std::chrono::steady_clock::time_point started,
+                                                std::chrono::steady_clock::time_point now);
 
 // The progress box's contents for an edit that has run past the delay.
 std::optional<ProgressNotice> running_edit_notice(const RunningEdit& running,
