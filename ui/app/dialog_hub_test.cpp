@@ -185,6 +185,13 @@ TEST_F(DialogHub, EveryDialogLetsTheWindowSleepOnItsPicture) {
         for (std::uint8_t payload = 0; payload < payloads; ++payload) {
             give_state(kind);
             app.requests.dialog = DialogKind{kind, payload};
+            // Word Count's spinner draws while its worker counts, as long as
+            // that takes on a busy machine; the picture it settles on is the
+            // count's.
+            if (kind == Dialog::WordCount) {
+                frames.frame();  // the dialog opens and starts counting
+                settle(kind);
+            }
             EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
                 << dialog_name(kind) << " " << int{payload};
             app.requests.dialog.reset();
