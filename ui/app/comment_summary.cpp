@@ -62,12 +62,7 @@ void poll_comment_summary(App& app) {
 std::optional<ProgressNotice> comment_summary_progress(const App& app) {
     const std::optional<CommentSummaryRun>& current = app.comment_summary_runs.current;
     if (!current) return std::nullopt;
-    bool cancelling = false;
-    {
-        OptimizationCancel& control = current->shared->control;
-        const std::lock_guard lock(control.mutex);
-        cancelling = control.cancel_requested;
-    }
+    const bool cancelling = peek_tool_run(*current).second;
     return ProgressNotice{std::string(tr("Summarizing comments…")), 0.0f, !cancelling, true};
 }
 
