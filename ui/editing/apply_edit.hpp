@@ -42,8 +42,7 @@ bool waits_behind_running_edit(const EditScope& scope);
 // Queues one that waits, first in first out: `start` prepares and starts it
 // once those before it have ended (a document closed meanwhile takes
 // nothing; a cancel of the running edit drops it).
-void queue_behind_running_edit(const EditScope& scope, engine::DocumentId document,
-                               EditStep start);
+void queue_behind_running_edit(const EditScope& scope, engine::DocumentId document, EditStep start);
 // A queued edit starts without holding the frame that landed the one before
 // it: a later frame lands it.
 inline constexpr std::chrono::milliseconds kQueuedEditWait{0};

@@ -92,12 +92,10 @@ TEST_F(QueuedEdits, AnEditAndAnUndoAskedForWhileOneRunsWaitAndLandInOrder) {
     // the undo took the title back, not the turn.
     EXPECT_EQ(seen, (std::vector<std::string>{"title landed 2", "after the title 2"}));
     EXPECT_EQ(labels(session(0).undo), std::vector<std::string>{"Rotate page"});
-    EXPECT_EQ(labels(session(0).redo),
-              std::vector<std::string>{engine::history_label(title).text});
+    EXPECT_EQ(labels(session(0).redo), std::vector<std::string>{engine::history_label(title).text});
     EXPECT_EQ(rotation(0), 90);
     EXPECT_EQ(frames.app.documents.tabs[0].pages[0].rotation, 90);
-    EXPECT_EQ(frames.app.notice.notice,
-              "Undid " + tr_step_label(engine::history_label(title)));
+    EXPECT_EQ(frames.app.notice.notice, "Undid " + tr_step_label(engine::history_label(title)));
 }
 
 TEST_F(QueuedEdits, ACancelOfTheRunningEditDropsThoseQueuedBehindIt) {
@@ -142,9 +140,9 @@ TEST_F(QueuedEdits, ARefusedQueuedEditShowsItsNoticeWhenItComesAndTheNextStillLa
     bool refused_landed = false;
     const engine::DocumentEdit refused = engine::edits::SetInfo{"", "x"};
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), turn));
-    EXPECT_TRUE(apply_edit(edit_scope(frames.app), refused,
-                           [&](const EditScope&) { refused_landed = true; }))
-        << "its refusal comes once its turn does";
+    EXPECT_TRUE(apply_edit(edit_scope(frames.app), refused, [&](const EditScope&) {
+        refused_landed = true;
+    })) << "its refusal comes once its turn does";
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
     frames.frame();
     const std::string failed = tr_step_label(engine::history_label(refused)) + " failed: ";

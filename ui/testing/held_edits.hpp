@@ -42,7 +42,6 @@ class HeldEdits {
     }
 
   private:
-
     App& app_;
     std::promise<void> release_;
     bool let_go_ = false;
