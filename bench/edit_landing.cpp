@@ -5,7 +5,8 @@
 // adopting of the file read back). Beside each, the same landing reading
 // the views itself, as it did before the run read them ahead. Then the
 // finish of comment and form-fill edits and of their undo on a 5,000-page
-// document with three comments a page and a small form.
+// document with three comments a page and a small form, beside the same
+// finish reading the fields, comments and drawing itself.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -78,8 +79,8 @@ const cos::SharedBytes& commented_form() {
         pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) +
                              " 0 R /AcroForm << /Fields [" + fields +
                              "] /DA (/Helv 0 Tf 0 g) >> >>");
-        pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) +
-                          " >>");
+        pdf.set(tree,
+                "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
         const std::vector<std::uint8_t> file = pdf.finish(catalog);
         return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
     }();
@@ -193,7 +194,7 @@ engine::DocumentEdit annotation_edit(int which, int round) {
 }
 constexpr const char* kAnnotationEdits[] = {"colour", "contents", "new comment", "fill"};
 
-void annotation_landing(benchmark::State& state) {
+void annotation_landing(benchmark::State& state, bool read_ahead) {
     const int which = static_cast<int>(state.range(0));
     state.SetLabel(kAnnotationEdits[which]);
     engine::Engine engine;
@@ -203,6 +204,7 @@ void annotation_landing(benchmark::State& state) {
         state.PauseTiming();
         auto prepared = engine::prepare_edit(engine, id, annotation_edit(which, ++round));
         engine::run_prepared_edit(*prepared);
+        if (!read_ahead && prepared->written) prepared->written->annotation_views.reset();
         state.ResumeTiming();
         if (!engine::finish_prepared_edit(engine, std::move(*prepared), kLater))
             state.SkipWithError("the edit failed");
@@ -212,7 +214,7 @@ void annotation_landing(benchmark::State& state) {
     }
 }
 
-void annotation_undo_landing(benchmark::State& state) {
+void annotation_undo_landing(benchmark::State& state, bool read_ahead) {
     const int which = static_cast<int>(state.range(0));
     state.SetLabel(kAnnotationEdits[which]);
     engine::Engine engine;
@@ -222,6 +224,7 @@ void annotation_undo_landing(benchmark::State& state) {
         state.PauseTiming();
         auto prepared = engine::prepare_step(engine, id, true);
         engine::run_prepared_step(*prepared);
+        if (!read_ahead && prepared->written) prepared->written->annotation_views.reset();
         state.ResumeTiming();
         if (!engine::finish_prepared_step(engine, std::move(*prepared), kLater))
             state.SkipWithError("the undo failed");
@@ -231,9 +234,17 @@ void annotation_undo_landing(benchmark::State& state) {
     }
 }
 
-void BM_AnnotationLanding(benchmark::State& state) { annotation_landing(state); }
-void BM_AnnotationUndoLanding(benchmark::State& state) { annotation_undo_landing(state); }
+void BM_AnnotationLanding(benchmark::State& state) { annotation_landing(state, true); }
+void BM_AnnotationLandingReadingTheViews(benchmark::State& state) {
+    annotation_landing(state, false);
+}
+void BM_AnnotationUndoLanding(benchmark::State& state) { annotation_undo_landing(state, true); }
+void BM_AnnotationUndoLandingReadingTheViews(benchmark::State& state) {
+    annotation_undo_landing(state, false);
+}
 BENCHMARK(BM_AnnotationLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnnotationUndoLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationUndoLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
