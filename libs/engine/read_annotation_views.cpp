@@ -1,5 +1,6 @@
 #include "engine/read_annotation_views.hpp"
 
+#include <expected>
 #include <utility>
 
 #include "engine/read_views.hpp"
