@@ -15,6 +15,7 @@
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/editing/running_edit.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -27,6 +28,15 @@ namespace {
 bool needs_document(Requirement requirement) {
     return requirement != Requirement::Always && requirement != Requirement::CanUndo &&
            requirement != Requirement::CanRedo;
+}
+
+// An undo or redo asked for while an edit of the document still runs waits
+// behind it, and its turn tells whether there is a step to take: the history
+// the check would read now is the one before that edit lands.
+bool history_step_waits(const App& app, const CommandEntry& entry) {
+    if (entry.id != "edit.undo" && entry.id != "edit.redo") return false;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    return tab && edit_of_document_pending(app.editing.running_edit, tab->document_id);
 }
 
 std::string without_trailing_ellipsis(std::string text) {
@@ -63,7 +73,7 @@ void report_command_fault(App& app, std::string_view message) {
 bool run_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) return false;
-    if (!can_run_command(app.documents, app.combine, *entry)) {
+    if (!history_step_waits(app, *entry) && !can_run_command(app.documents, app.combine, *entry)) {
         set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));
         return false;
     }

@@ -13,6 +13,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -176,6 +177,30 @@ TEST_F(QueuedEdits, AQueuedEditOfADocumentClosedMeanwhileIsDropped) {
               (std::vector<std::string>{"Rotate page", engine::history_label(author).text}))
         << "the open document's edits land behind it";
     EXPECT_FALSE(frames.app.notice.notice) << "the closed document's edit and undo say nothing";
+}
+
+TEST_F(QueuedEdits, UndoAndRedoCommandsAskedForWhileAnEditRunsTakeTheirTurnsInsteadOfBeingRefused) {
+    hold();
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), turn));
+    // Judged now, the history is empty: the turn has not landed, and no
+    // step was undone yet to redo.
+    EXPECT_TRUE(run_command(frames.app, "edit.undo"));
+    EXPECT_TRUE(run_command(frames.app, "edit.redo"));
+    EXPECT_TRUE(run_command(frames.app, "edit.undo"));
+    EXPECT_TRUE(run_command(frames.app, "edit.undo")) << "one more than the history will hold";
+    EXPECT_FALSE(frames.app.notice.notice) << "nothing was refused while the turn ran";
+
+    held->let_go();
+    ASSERT_TRUE(frames_until([&] { return !running(); }));
+    EXPECT_EQ(rotation(0), 0) << "turned, undone, redone, undone";
+    EXPECT_TRUE(session(0).undo.empty());
+    EXPECT_EQ(labels(session(0).redo), std::vector<std::string>{"Rotate page"});
+    EXPECT_EQ(frames.app.notice.notice, "Nothing to undo") << "the last undo's turn found none";
+
+    // With nothing running, the command's own check refuses at once.
+    frames.app.notice.notice.reset();
+    EXPECT_FALSE(run_command(frames.app, "edit.undo"));
+    EXPECT_EQ(frames.app.notice.notice, "Nothing to undo");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "engine/edit_history.hpp"
@@ -10,6 +11,7 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/editing_state.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -33,6 +35,16 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
+// A step queued behind an edit finds the history only at its turn: an empty
+// one says so as the command's own check does.
+std::string step_refusal(const engine::EngineError& error) {
+    if (error.kind() == engine::EngineError::Kind::NothingToUndo)
+        return std::string(tr("Nothing to undo"));
+    if (error.kind() == engine::EngineError::Kind::NothingToRedo)
+        return std::string(tr("Nothing to redo"));
+    return error.message();
+}
+
 // Prepares the step from the document's history as it is now and starts
 // it. A document closed meanwhile takes nothing.
 void start_step(const EditScope& scope, engine::DocumentId document, bool undo,
@@ -40,7 +52,7 @@ void start_step(const EditScope& scope, engine::DocumentId document, bool undo,
     if (!tab_of_document(scope.documents, document) || refused_while_replaced(scope, document))
         return;
     auto prepared = engine::prepare_step(scope.documents.engine, document, undo);
-    if (!prepared) return set_notice_text(scope.notice, prepared.error().message());
+    if (!prepared) return set_notice_text(scope.notice, step_refusal(prepared.error()));
     run_step(scope, std::move(*prepared), wait);
 }
 
