@@ -4,9 +4,12 @@
 // finish, around its run) and of a save after a change of the title (its
 // adopting of the file read back). Beside each, the same landing reading
 // the views itself, as it did before the run read them ahead, and for the
-// save, checking the signatures itself too. Last, the restart of the
-// render pool that every landing ends with, after the pool drew a page,
-// beside the same restart dropping the old pool in the call.
+// save, checking the signatures itself too. Then the finish of comment and
+// form-fill edits and of their undo on a 5,000-page document with three
+// comments a page and a small form, beside the same finish reading the
+// fields, comments and drawing itself. Last, the restart of the render pool
+// that every landing ends with, after the pool drew a page, beside the same
+// restart dropping the old pool in the call.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "annot/new_comment.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
 #include "engine/save_session.hpp"
+#include "forms/field_model.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
 
@@ -42,10 +47,56 @@ const cos::SharedBytes& long_document() {
     return bytes;
 }
 
-engine::DocumentId open_long(engine::Engine& engine) {
+constexpr int kFormFields = 4;
+
+// Three comments without appearances on each page, which the render source
+// draws, and a form of a few text fields on the first page.
+const cos::SharedBytes& commented_form() {
+    static const cos::SharedBytes bytes = [] {
+        render::fixtures::PdfBuilder pdf;
+        const int catalog = pdf.reserve();
+        const int tree = pdf.reserve();
+        const std::string parent = " /Parent " + std::to_string(tree) + " 0 R";
+        std::string kids;
+        std::string fields;
+        for (int i = 0; i < kPages; ++i) {
+            const std::string page = std::to_string(i + 1);
+            std::string annots;
+            for (const char* kind : {"Square", "Circle", "Line /L [10 70 80 90]"}) {
+                annots += std::to_string(pdf.add(
+                              std::string("<< /Type /Annot /Subtype /") + kind +
+                              " /Rect [10 10 90 90] /C [1 0 0] /Contents (Page " + page + ") >>")) +
+                          " 0 R ";
+            }
+            for (int f = 0; i == 0 && f < kFormFields; ++f) {
+                const std::string field = std::to_string(pdf.add(
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Field" + std::to_string(f) +
+                    ") /Rect [100 " + std::to_string(100 + 40 * f) + " 300 " +
+                    std::to_string(130 + 40 * f) + "] /F 4 /DA (/Helv 12 Tf 0 g) >>"));
+                annots += field + " 0 R ";
+                fields += field + " 0 R ";
+            }
+            const int content = pdf.add_stream("", "0 0 1 rg 72 72 200 100 re f");
+            kids += std::to_string(pdf.add("<< /Type /Page" + parent +
+                                           " /MediaBox [0 0 612 792] /Annots [" + annots +
+                                           "] /Contents " + std::to_string(content) + " 0 R >>")) +
+                    " 0 R ";
+        }
+        pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) +
+                             " 0 R /AcroForm << /Fields [" + fields +
+                             "] /DA (/Helv 0 Tf 0 g) >> >>");
+        pdf.set(tree,
+                "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
+        const std::vector<std::uint8_t> file = pdf.finish(catalog);
+        return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
+    }();
+    return bytes;
+}
+
+engine::DocumentId open_long(engine::Engine& engine,
+                             const cos::SharedBytes& bytes = long_document()) {
     engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
-    return *engine::open_session_guarded(engine, "long.pdf", std::nullopt, long_document(),
-                                         std::nullopt);
+    return *engine::open_session_guarded(engine, "long.pdf", std::nullopt, bytes, std::nullopt);
 }
 
 constexpr auto kLater = engine::SignatureRecheck::Later;
@@ -131,6 +182,88 @@ void BM_SaveLandingReadingTheViews(benchmark::State& state) {
 BENCHMARK(BM_SaveLanding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLandingCheckingTheSignatures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLandingReadingTheViews)->Unit(benchmark::kMillisecond);
+
+annot::NewComment new_square() {
+    annot::NewComment comment;
+    comment.colour = {0, 0, 1};
+    comment.kind = annot::kinds::Rectangle{{100, 600}, {200, 700}};
+    comment.page = 2'500;
+    return comment;
+}
+
+// Each edit in turn flips between two forms, so that every landing changes
+// the document; an added comment is undone before the next.
+engine::DocumentEdit annotation_edit(int which, int round) {
+    const bool odd = round % 2 != 0;
+    switch (which) {
+        case 0: {
+            engine::edits::SetCommentProperties colour;
+            colour.colour = odd ? annot::Rgb{0, 1, 0} : annot::Rgb{1, 0, 0};
+            colour.page = 2'500;
+            return colour;
+        }
+        case 1:
+            return engine::edits::EditComment{odd ? "Odd" : "Even", 2'500, 1};
+        case 2:
+            return engine::edits::AddComment{new_square()};
+        default:
+            return engine::edits::FillField{"Field1", {forms::FieldValue::Text{odd ? "7" : "8"}}};
+    }
+}
+constexpr const char* kAnnotationEdits[] = {"colour", "contents", "new comment", "fill"};
+
+void annotation_landing(benchmark::State& state, bool read_ahead) {
+    const int which = static_cast<int>(state.range(0));
+    state.SetLabel(kAnnotationEdits[which]);
+    engine::Engine engine;
+    const engine::DocumentId id = open_long(engine, commented_form());
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prepared = engine::prepare_edit(engine, id, annotation_edit(which, ++round));
+        engine::run_prepared_edit(*prepared);
+        if (!read_ahead && prepared->written) prepared->written->annotation_views.reset();
+        state.ResumeTiming();
+        if (!engine::finish_prepared_edit(engine, std::move(*prepared), kLater))
+            state.SkipWithError("the edit failed");
+        state.PauseTiming();
+        if (which == 2) (void)engine::undo_edit(engine, id, kLater);
+        state.ResumeTiming();
+    }
+}
+
+void annotation_undo_landing(benchmark::State& state, bool read_ahead) {
+    const int which = static_cast<int>(state.range(0));
+    state.SetLabel(kAnnotationEdits[which]);
+    engine::Engine engine;
+    const engine::DocumentId id = open_long(engine, commented_form());
+    (void)engine::apply_to_document(engine, id, annotation_edit(which, 1), kLater);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prepared = engine::prepare_step(engine, id, true);
+        engine::run_prepared_step(*prepared);
+        if (!read_ahead && prepared->written) prepared->written->annotation_views.reset();
+        state.ResumeTiming();
+        if (!engine::finish_prepared_step(engine, std::move(*prepared), kLater))
+            state.SkipWithError("the undo failed");
+        state.PauseTiming();
+        (void)engine::redo_edit(engine, id, kLater);
+        state.ResumeTiming();
+    }
+}
+
+void BM_AnnotationLanding(benchmark::State& state) { annotation_landing(state, true); }
+void BM_AnnotationLandingReadingTheViews(benchmark::State& state) {
+    annotation_landing(state, false);
+}
+void BM_AnnotationUndoLanding(benchmark::State& state) { annotation_undo_landing(state, true); }
+void BM_AnnotationUndoLandingReadingTheViews(benchmark::State& state) {
+    annotation_undo_landing(state, false);
+}
+BENCHMARK(BM_AnnotationLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationUndoLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotationUndoLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The first page drawn, so that the pool holds the parsed document.
 void draw_first_page(renderpool::RenderPool& pool) {

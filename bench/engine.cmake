@@ -5,5 +5,6 @@ ts_add_benchmark(engine_refresh ${CMAKE_CURRENT_SOURCE_DIR}/engine_refresh.cpp L
 ts_add_benchmark(engine_steps ${CMAKE_CURRENT_SOURCE_DIR}/engine_steps.cpp LIBS ts_engine)
 # 2000 calculate scripts in one batch beside the same requests sent bare.
 ts_add_benchmark(xfa_batch ${CMAKE_CURRENT_SOURCE_DIR}/xfa_batch.cpp LIBS ts_engine)
-# The landing of a one-page rotate and of its undo on a 5,000-page document.
+# The landing of a one-page rotate, a save and comment and form edits, and of
+# their undo, on a 5,000-page document.
 ts_add_benchmark(edit_landing ${CMAKE_CURRENT_SOURCE_DIR}/edit_landing.cpp LIBS ts_engine)

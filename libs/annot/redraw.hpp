@@ -3,6 +3,7 @@
 // and, at every open and refresh, for each comment that has none.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -30,6 +31,9 @@ struct AppearanceCache {
     // comments this one left without appearance.
     bool pass_cut_short = false;
 };
+// A cache shared with the runs that draw ahead from it: a pass extends a
+// copy, which then replaces it, so a reader never sees it change.
+using SharedAppearanceCache = std::shared_ptr<const AppearanceCache>;
 inline constexpr std::uint64_t kAppearanceCacheBytes = std::uint64_t{64} << 20;
 inline constexpr std::size_t kAppearanceCacheEntries = 1'000'000;
 // One pass draws at most this much content in all: past it the remaining

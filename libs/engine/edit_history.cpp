@@ -21,6 +21,7 @@
 #include "engine/object_difference.hpp"
 #include "engine/open_session.hpp"
 #include "engine/protection_passwords.hpp"
+#include "engine/read_annotation_views.hpp"
 #include "engine/read_views.hpp"
 #include "engine/redaction_check.hpp"
 #include "engine/session_refresh.hpp"
@@ -246,11 +247,19 @@ bool rebuilds_views(RefreshKind kind) {
     return kind == RefreshKind::Full || kind == RefreshKind::Links;
 }
 
-// A reading that fails leaves the finish to meet the failure itself.
-void read_views_ahead(cos::Document& document, EditedBytes& written, const ViewsInputs& inputs) {
-    std::expected<ReadViews, render::PdfOpenError> views =
-        read_views(document, written.bytes, inputs);
-    if (views) written.views = std::move(*views);
+// What the finish's refresh reads, read from the run's copy: the views of a
+// rebuild, or the fields, comments and drawing. A reading that fails leaves
+// the finish to meet the failure itself.
+void read_ahead(cos::Document& document, EditedBytes& written,
+                const std::optional<ViewsInputs>& views,
+                const std::optional<AnnotationViewsInputs>& annotations) {
+    if (views) {
+        std::expected<ReadViews, render::PdfOpenError> read =
+            read_views(document, written.bytes, *views);
+        if (read) written.views = std::move(*read);
+    }
+    if (annotations)
+        written.annotation_views = read_annotation_views(document, written.bytes, *annotations);
 }
 
 std::unexpected<EngineError> nothing_to_move(bool undo) {
@@ -314,11 +323,18 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     prepared.signature_cache = session.signature_cache;
     prepared.run_hook = engine.edit_run_hook;
     prepared.colour_source = text_colour_source(session, prepared.edit);
-    if (!prepared.xfa_form && rebuilds_views(edit_refresh_kind(prepared.edit))) {
+    const RefreshKind kind = edit_refresh_kind(prepared.edit);
+    if (!prepared.xfa_form && (rebuilds_views(kind) || refreshes_annotations(kind))) {
         // With the open password the finish gives the session.
         const std::optional<ProtectionPasswords> passwords = passwords_after_edit(prepared.edit);
-        prepared.views_inputs =
-            views_inputs(session, passwords ? passwords->open : session.protection_passwords.open);
+        std::optional<std::string> password =
+            passwords ? passwords->open : session.protection_passwords.open;
+        if (rebuilds_views(kind)) {
+            prepared.views_inputs = views_inputs(session, std::move(password));
+        } else {
+            prepared.annotation_inputs =
+                annotation_views_inputs(session, kind, std::move(password));
+        }
     }
     return prepared;
 }
@@ -406,8 +422,8 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
                        : write_edited_bytes(copy);
         // Written in vain, the refresh meets the same failure and rolls back.
         if (written) prepared.written = std::move(*written);
-        if (prepared.written && prepared.views_inputs)
-            read_views_ahead(copy, *prepared.written, *prepared.views_inputs);
+        if (prepared.written)
+            read_ahead(copy, *prepared.written, prepared.views_inputs, prepared.annotation_inputs);
     }
     // A stopped check may have left signatures out.
     cancelled();
@@ -497,8 +513,12 @@ std::expected<PreparedStep, EngineError> prepare_step(Engine& engine, DocumentId
     const bool encryption_changes =
         session->structure.inspected.encrypted != document_encrypted(step.previous_document);
     const bool xfa_form = session->structure.inspected.xfa_needs_rendering.has_value();
-    if (!xfa_form && (rebuilds_views(step.refresh) || encryption_changes))
+    if (!xfa_form && (rebuilds_views(step.refresh) || encryption_changes)) {
         prepared.views_inputs = views_inputs(*session, step.previous_protection.open);
+    } else if (!xfa_form && refreshes_annotations(step.refresh)) {
+        prepared.annotation_inputs =
+            annotation_views_inputs(*session, step.refresh, step.previous_protection.open);
+    }
     return prepared;
 }
 
@@ -508,8 +528,7 @@ void run_prepared_step(PreparedStep& prepared) {
     // Written in vain, the refresh meets the same failure.
     if (!written) return;
     prepared.written = std::move(*written);
-    if (prepared.views_inputs)
-        read_views_ahead(prepared.copy, *prepared.written, *prepared.views_inputs);
+    read_ahead(prepared.copy, *prepared.written, prepared.views_inputs, prepared.annotation_inputs);
 }
 
 std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, PreparedStep prepared,

@@ -58,9 +58,11 @@ struct PreparedEdit {
     // check pending instead.
     bool run_checks_signatures = true;
     std::function<void()> run_hook;
-    // What the run reads the views from when the finish rebuilds them;
-    // none for a refresh that does not.
+    // What the run reads the views from when the finish rebuilds them, or
+    // the fields, comments and drawing when it refreshes those; none for
+    // another refresh.
     std::optional<ViewsInputs> views_inputs;
+    std::optional<AnnotationViewsInputs> annotation_inputs;
     // A paragraph edit without colours takes them from its drawn block,
     // measured by the run before the edit applies.
     std::optional<TextColourSource> colour_source;
@@ -95,8 +97,10 @@ struct PreparedStep {
     RefreshKind refresh = RefreshKind::Full;
     cos::Document copy;
     // None when the refresh keeps the summary, or for an XFA form, whose
-    // refresh reads the session's form state first.
+    // refresh reads the session's form state first; the annotation inputs
+    // likewise for a comment or form refresh.
     std::optional<ViewsInputs> views_inputs;
+    std::optional<AnnotationViewsInputs> annotation_inputs;
     std::optional<EditedBytes> written;
     std::function<void()> run_hook;
 };

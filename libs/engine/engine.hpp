@@ -54,7 +54,8 @@ struct Session {
     ProtectionPasswords protection_passwords;
     ProtectionPasswords saved_protection_passwords;
     cos::SharedBytes saved_bytes = std::make_shared<const cos::Bytes>();
-    annot::AppearanceCache appearance_cache;
+    annot::SharedAppearanceCache appearance_cache =
+        std::make_shared<const annot::AppearanceCache>();
     bool dirty = false;
     std::uint64_t edit_count = 0;
     std::uint64_t recovery_count = 0;

@@ -45,21 +45,20 @@ std::expected<ReadViews, render::PdfOpenError> read_views(cos::Document& documen
         views.fields =
             std::make_shared<const std::vector<forms::FormField>>(read_marked_fields(document));
     }
-    if (inputs.drawing) {
-        views.drawn_after = inputs.drawing;
-        views.drawing = drawing_after_page_changes(*inputs.drawing, document, bytes);
-    }
-    if (!views.drawing && inputs.draw_anew) {
+    if (inputs.draw_anew) {
         // Drawn from a copy: a pass that could not write leaves its warning
         // to the rebuild, which draws again.
         std::optional<cos::Document> copy = cos::copy_document(document);
-        annot::AppearanceCache cache;
-        DrawnSource drawn = draw_render_source(copy, cache, bytes);
+        annot::SharedAppearanceCache fresh;
+        DrawnSource drawn = follow_drawing(inputs.drawing.get(), copy, fresh, bytes);
         if (drawn.drawing) {
             views.drawn_after = inputs.drawing;
             views.drawing = std::move(drawn.drawing);
-            views.appearances = std::move(cache);
+            views.appearances = std::move(fresh);
         }
+    } else if (inputs.drawing) {
+        views.drawn_after = inputs.drawing;
+        views.drawing = drawing_after_page_changes(*inputs.drawing, document, bytes);
     }
     return views;
 }

@@ -44,8 +44,9 @@ struct ReadViews {
     std::shared_ptr<const RenderDrawing> drawing;
     std::shared_ptr<const RenderDrawing> drawn_after;
     // The cache a drawing made anew filled; it replaces the session's, whose
-    // entries were drawn from objects the new document does not share.
-    std::optional<annot::AppearanceCache> appearances;
+    // entries were drawn from objects the new document does not share. Null
+    // when the session keeps its own.
+    annot::SharedAppearanceCache appearances;
 };
 
 // Reads the views of `document` (which the field reader may mark, as the

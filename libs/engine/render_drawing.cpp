@@ -96,19 +96,28 @@ DrawnSource draw_render_source(std::optional<cos::Document>& now, annot::Appeara
                        RenderDrawing{std::move(drawn_from), bytes, drew})};
 }
 
+DrawnSource follow_drawing(const RenderDrawing* last, std::optional<cos::Document>& now,
+                           annot::SharedAppearanceCache& appearances,
+                           const cos::SharedBytes& file_bytes) {
+    if (last) {
+        if (auto next = drawing_after_page_changes(*last, *now, file_bytes)) {
+            cos::SharedBytes bytes = next->bytes;
+            return {std::move(bytes), std::move(next)};
+        }
+    }
+    annot::AppearanceCache cache = appearances ? *appearances : annot::AppearanceCache{};
+    DrawnSource drawn = draw_render_source(now, cache, file_bytes);
+    appearances = std::make_shared<const annot::AppearanceCache>(std::move(cache));
+    return drawn;
+}
+
 cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes) {
     if (!session.document) {
         session.render_drawing.reset();
         return file_bytes;
     }
-    const cos::Document& now = *session.document;
-    if (session.render_drawing) {
-        if (auto next = drawing_after_page_changes(*session.render_drawing, now, file_bytes)) {
-            session.render_drawing = std::move(next);
-            return session.render_drawing->bytes;
-        }
-    }
-    DrawnSource drawn = draw_render_source(session.document, session.appearance_cache, file_bytes);
+    DrawnSource drawn = follow_drawing(session.render_drawing.get(), session.document,
+                                       session.appearance_cache, file_bytes);
     session.render_drawing = std::move(drawn.drawing);
     return drawn.bytes;
 }

@@ -38,6 +38,14 @@ struct DrawnSource {
 DrawnSource draw_render_source(std::optional<cos::Document>& now, annot::AppearanceCache& cache,
                                const cos::SharedBytes& file_bytes);
 
+// The drawing that follows `last` (null: none yet) for `now`: `last` with
+// the changed pages appended when only those changed, else drawn anew
+// (draw_render_source) with a copy of `appearances`, which then replaces
+// it. Reads no session, so it may run on any thread.
+DrawnSource follow_drawing(const RenderDrawing* last, std::optional<cos::Document>& now,
+                           annot::SharedAppearanceCache& appearances,
+                           const cos::SharedBytes& file_bytes);
+
 // What the pool renders for the session's document, whose current bytes
 // are `file_bytes`; remembers how it was made in the session.
 cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes);

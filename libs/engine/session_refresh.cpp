@@ -15,6 +15,7 @@
 #include "engine/field_carry.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
+#include "engine/read_annotation_views.hpp"
 #include "engine/render_drawing.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
@@ -28,17 +29,6 @@ using Result = std::expected<void, EngineError>;
 
 EngineError refresh_reopen_failed(const render::PdfOpenError& error) {
     return EngineError::with_text(EngineError::Kind::ReopenFailed, error.message());
-}
-
-// The comment list of the summary as the inspector reads it from the new
-// bytes; stands in for the annotation layer's display list, which is not
-// built yet. Unchanged when the bytes cannot be inspected.
-std::vector<inspect::InspectComment> comments_for_summary(const Session& session,
-                                                          const cos::SharedBytes& bytes) {
-    std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect_session_bytes(session, bytes);
-    if (!inspected) return session.structure.inspected.comments;
-    return std::move(inspected->comments);
 }
 
 struct LayerIdHash {
@@ -93,16 +83,33 @@ std::expected<cos::SharedBytes, EngineError> refreshed_bytes(const Session& sess
     return current_document_bytes(*session.document);
 }
 
-// The last part of every refresh that replaces the pool; `drawing`, read
-// ahead, is taken when it follows the session's last drawing.
-void restart_views(Session& session, cos::SharedBytes bytes, ReadViews* views = nullptr) {
-    if (views && views->drawing && views->drawn_after == session.render_drawing) {
-        session.render_drawing = views->drawing;
-        session.render_source = views->drawing->bytes;
-        if (views->appearances) session.appearance_cache = std::move(*views->appearances);
-    } else {
-        session.render_source = session_render_source(session, bytes);
+// A rebuild's drawing read ahead is taken when it follows the session's
+// last drawing.
+bool take_drawing(Session& session, ReadViews& views) {
+    if (!views.drawing || views.drawn_after != session.render_drawing) return false;
+    session.render_drawing = std::move(views.drawing);
+    if (views.appearances) session.appearance_cache = std::move(views.appearances);
+    return true;
+}
+
+// A comment or form refresh's drawing read ahead extended the session's
+// appearance cache as well: it is taken while the session's drawing and
+// cache are both those it started from.
+bool take_drawing(Session& session, AnnotationViews& views) {
+    if (!views.drawing || views.drawn_after != session.render_drawing ||
+        views.drawn_with != session.appearance_cache) {
+        return false;
     }
+    session.render_drawing = std::move(views.drawing);
+    session.appearance_cache = std::move(views.appearances);
+    return true;
+}
+
+// The last part of every refresh that replaces the pool; the render source
+// is drawn here unless the refresh took a drawing read ahead.
+void restart_views(Session& session, cos::SharedBytes bytes, bool drawn_ahead = false) {
+    session.render_source =
+        drawn_ahead ? session.render_drawing->bytes : session_render_source(session, bytes);
     restart_render_pool(session);
     session.file_bytes = std::move(bytes);
 }
@@ -125,19 +132,31 @@ void refresh_info(Session& session, const cos::SharedBytes& bytes, SignatureRefr
     session.file_bytes = bytes;
 }
 
+// What the run read ahead, else read here.
+std::optional<AnnotationViews> annotation_views_read_ahead(SignatureRefresh how) {
+    if (!how.written) return std::nullopt;
+    return std::exchange(how.written->annotation_views, std::nullopt);
+}
+
 void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::SharedBytes& bytes,
                                 SignatureRefresh how) {
-    std::vector<forms::FormField> fields = read_marked_fields(*session.document);
-    session.form_fields = std::make_shared<const std::vector<forms::FormField>>(std::move(fields));
+    std::optional<AnnotationViews> ahead = annotation_views_read_ahead(how);
+    session.form_fields = ahead ? std::move(ahead->fields)
+                                : std::make_shared<const std::vector<forms::FormField>>(
+                                      read_marked_fields(*session.document));
     inspect::StructureSummary& summary = session.structure.inspected;
     if (kind == RefreshKind::Forms) update_field_values(summary.form_fields, *session.form_fields);
     if (kind == RefreshKind::Comments) {
-        summary.comments = comments_for_summary(session, bytes);
+        // The list stays as it was when the new bytes cannot be inspected.
+        std::optional<std::vector<inspect::InspectComment>> comments =
+            ahead ? std::move(ahead->comments)
+                  : listed_comments(*session.document, bytes, session.password);
+        if (comments) summary.comments = std::move(*comments);
         session.cached_links.reset();
     }
     summary.file_size = bytes->size();
     if (may_have_signatures(session)) revalidate_signatures(session, bytes, how);
-    restart_views(session, bytes);
+    restart_views(session, bytes, ahead && take_drawing(session, *ahead));
 }
 
 // Content edits after which the cache may list added items that moved or
@@ -175,7 +194,7 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
 std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document) {
     std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(document);
     if (!bytes) return std::unexpected(bytes.error());
-    return EditedBytes{std::move(*bytes), nullptr, std::nullopt};
+    return EditedBytes{std::move(*bytes), nullptr, std::nullopt, std::nullopt};
 }
 
 std::expected<EditedBytes, EngineError> check_edited_signatures(
@@ -315,7 +334,8 @@ Result rebuild_session_views(Session& session, bool reset_caches, SignatureRefre
     } else {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>();
     }
-    restart_views(session, std::move(bytes), &*views);
+    const bool drawn_ahead = take_drawing(session, *views);
+    restart_views(session, std::move(bytes), drawn_ahead);
     return {};
 }
 

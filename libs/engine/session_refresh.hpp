@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/read_annotation_views.hpp"
 #include "engine/read_views.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "inspect/summary.hpp"
@@ -58,11 +59,13 @@ bool document_encrypted(const cos::Document& document);
 // An edited document's bytes as an edit's run wrote them off the interface
 // thread, with its signatures' verdicts over them (none when the run left
 // the check: the session's earlier one was still pending, or found none)
-// and, for a refresh that rebuilds the views, the views it read from them.
+// and, for a refresh that rebuilds the views, the views it read from them;
+// for a comment or form refresh, the fields, comments and drawing.
 struct EditedBytes {
     cos::SharedBytes bytes;
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures;
     std::optional<ReadViews> views;
+    std::optional<AnnotationViews> annotation_views;
 };
 std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document);
 std::expected<EditedBytes, EngineError> check_edited_signatures(

@@ -39,11 +39,20 @@ void fix_checker_rule(const AccessibilityScope& scope, std::uint8_t rule) {
         set_notice_text(scope.edits.notice, std::move(edit.error()));
         return;
     }
+    const engine::DocumentId document = tab->document_id;
     if (!apply_edit(scope.edits, *edit)) return;
-    settle_running_edit(scope.edits);
-    run_accessibility_check(scope);
-    if (rule == kFixTitleRule)
-        scope.requests.dialog = DialogKind{Dialog::Properties, kFixDescriptionTab};
+    // The check and the title's dialog see the document as the fix leaves it,
+    // once it has ended; the frames go on meanwhile. Another document shown
+    // by then is not what they were asked for.
+    after_running_edit(scope.edits, [document, rule, &transfers = scope.transfers,
+                                     &requests = scope.requests, &tags = scope.tags,
+                                     &accessibility = scope.accessibility](const EditScope& ended) {
+        const DocumentTab* shown = active_document_tab(ended.documents);
+        if (!shown || shown->document_id != document) return;
+        run_accessibility_check({ended, transfers, requests, tags, accessibility});
+        if (rule == kFixTitleRule)
+            requests.dialog = DialogKind{Dialog::Properties, kFixDescriptionTab};
+    });
 }
 
 void skip_checker_rule(AccessibilityState& accessibility, std::uint8_t rule) {

@@ -248,9 +248,8 @@ void take_accessibility_check(const AccessibilityScope& scope) {
         drop_check(accessibility);  // its document was closed
         return;
     }
-    // An edit of the document still running decides first.
-    const std::optional<RunningEdit>& edit = scope.edits.editing.running_edit;
-    if (edit && edit->document == session->id) return;
+    // An edit of the document still running, or waiting to, decides first.
+    if (edit_of_document_pending(scope.edits.editing.running_edit, session->id)) return;
     auto ended = take_tool_run_state(accessibility.check->run);
     if (!ended.result) return;
     AccessibilityCheck check = std::move(*accessibility.check);

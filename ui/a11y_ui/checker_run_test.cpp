@@ -28,6 +28,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/file_runs.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
@@ -204,6 +205,26 @@ TEST_F(HeldChecks, TheCheckAfterAFixRunsOnTheWorkerAndShowsTheFixedRule) {
     held->release();
     ASSERT_TRUE(frames_until_checked());
     EXPECT_EQ((*panel().results)[5].status, RuleStatus::Passed);
+}
+
+// A fix whose edit outlives the frame's wait: the frames go on, and its
+// check and the title's dialog come once it has landed.
+TEST_F(HeldChecks, AFixStillRunningIsCheckedOnceItHasLanded) {
+    testing::open_well_made(app, "Annual plan.pdf", " ");
+    gate->release();
+    testing::HeldEdits held(app);
+    carry_out_accessibility_action(scope(), checker_action::Fix{5});
+    ASSERT_TRUE(held.running());
+    for (int i = 0; i < 3; ++i) frames.frame();
+    EXPECT_FALSE(accessibility.check) << "nothing checked before the fix lands";
+    EXPECT_FALSE(app.requests.dialog);
+    held.let_go();
+    ASSERT_TRUE(frames.frames_until(20s, [&] { return !held.running(); }));
+    EXPECT_EQ(*app.requests.dialog, (DialogKind{Dialog::Properties, 0}));
+    ASSERT_TRUE(frames_until_checked());
+    ASSERT_TRUE(panel().results);
+    EXPECT_EQ((*panel().results)[5].status, RuleStatus::Passed);
+    EXPECT_EQ(checks->load(), 1);
 }
 
 TEST_F(HeldChecks, AReportAskedForDuringACheckIsWrittenOnceFromItsResults) {

@@ -21,11 +21,7 @@ void refresh_view_session(DocumentTab& tab, const engine::Session& session) {
     if (tab.view_session_edit == session.edit_count &&
         tab.view_session.pages.size() == tab.pages.size())
         return;
-    const inspect::StructureSummary& summary = session.structure.inspected;
-    tab.view_session.pages = tab.pages;
-    tab.view_session.link_areas = link_areas_of(summary);
-    tab.view_session.comment_areas = comment_areas_of(summary);
-    index_view_session(tab.view_session);
+    tab.view_session = view_session_of(tab.pages, session.structure.inspected);
     tab.view_session_edit = session.edit_count;
 }
 

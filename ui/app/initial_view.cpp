@@ -81,10 +81,6 @@ std::optional<std::uint8_t> panel_of(PageMode mode) {
 
 }  // namespace
 
-InitialView session_initial_view(const engine::Session& session) {
-    return session.document ? organize::read_initial_view(*session.document) : InitialView{};
-}
-
 void apply_initial_view(App& app, const InitialView& initial) {
     if (app.documents.tabs.empty()) return;
     const std::size_t index = app.documents.tabs.size() - 1;

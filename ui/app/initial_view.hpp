@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/canvas/side_panels.hpp"
 
@@ -15,9 +14,6 @@ struct App;
 // The catalog's page mode, page layout and open action, as the organize
 // library reads them.
 using InitialView = organize::InitialView;
-
-// The settings of the session's editable document; all none without one.
-InitialView session_initial_view(const engine::Session& session);
 
 // Steps of a new tab (the last one) that follow the document: the side
 // panel of its page mode when it is the active tab, then its layout, zoom

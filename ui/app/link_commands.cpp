@@ -65,8 +65,8 @@ void poll_web_link_search(App& app) {
         search.finished.reset();
         return;
     }
-    // An edit of the document still running decides first.
-    if (app.editing.running_edit && app.editing.running_edit->document == session->id) return;
+    // An edit of the document still running, or waiting to, decides first.
+    if (edit_of_document_pending(app.editing.running_edit, session->id)) return;
     if (session->edit_count != search.finished->edit_count) {
         // The addresses were found in a state the document has left: they
         // are looked for again in the document as it is now.

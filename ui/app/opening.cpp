@@ -140,8 +140,9 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                                   !std::holds_alternative<std::monostate>(pending.destination);
             const bool activate = pending.activate &&
                                   (pending.job_id > app.opening.newest_shown_open_job || acted_on);
-            auto added = add_document_tab(app, name, pending.path, size,
-                                          std::move(*opened->outcome), activate, pending.stamp);
+            auto added =
+                add_document_tab(app, name, pending.path, size, std::move(*opened->outcome),
+                                 activate, pending.stamp, std::move(opened->tab));
             if (!added) {
                 open_failed(app, pending, added.error());
                 return;

@@ -69,8 +69,10 @@ void switch_to_default_mode(App& app) {
 
 std::expected<engine::DocumentId, std::string> add_document_tab(
     App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
-    engine::Session session, bool activate, std::optional<FileStamp> stamp) {
+    engine::Session session, bool activate, std::optional<FileStamp> stamp,
+    std::optional<TabReading> reading) {
     drop_own_password_request(app, session);
+    if (!reading) reading = read_tab(session);
     const engine::DocumentId id = engine::add_session(app.documents.engine, std::move(session));
     const engine::Session* added = session_of(app.documents, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
@@ -79,8 +81,9 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     watch_document_file(app.file_watcher, id, stamp);
 
     if (activate) open_side_panel_for_content(app, *added);
-    const InitialView initial = session_initial_view(*added);
-    app.documents.tabs.push_back(new_tab(id, session_pages(*added), app.documents.default_view));
+    const InitialView initial = reading->initial_view;
+    app.documents.tabs.push_back(new_tab_from_reading(
+        id, std::move(*reading), app.documents.default_view, added->edit_count));
     const std::uint64_t page_count = app.documents.tabs.back().view.page_count;
     if (activate) app.documents.active_tab = app.documents.tabs.size() - 1;
     apply_initial_view(app, initial);

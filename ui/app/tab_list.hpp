@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "ui/canvas/tab_reading.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 
 namespace ts::ui {
@@ -18,10 +19,12 @@ inline constexpr std::size_t kMaxRecentFiles = 12;
 
 // Hands the session to the engine and adds its tab; the new document's id,
 // or the error text. The file watcher takes the stamp as the version shown,
-// else the file's stamp now.
+// else the file's stamp now. The tab shows the reading the open worker made
+// of the session, else one made here.
 std::expected<engine::DocumentId, std::string> add_document_tab(
     App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
-    engine::Session session, bool activate, std::optional<FileStamp> stamp = {});
+    engine::Session session, bool activate, std::optional<FileStamp> stamp = {},
+    std::optional<TabReading> reading = {});
 
 void close_tab(App& app, std::size_t index);
 void move_tab(App& app, std::size_t from, std::size_t to);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "edit/text_format.hpp"
 #include "edit/text_regions.hpp"
 #include "engine/edit_previews.hpp"
 #include "ui/app/app.hpp"
@@ -75,13 +76,20 @@ void take_style(TextEditSession& s, const TextBoxSpec& before, const TextBoxSpec
 }
 
 // Once the paragraph's edit has landed, the session still open on it starts
-// again from what the page now holds.
-void take_written_paragraph(Documents& documents, DocumentId document, std::uint64_t page,
-                            std::uint64_t paragraph) {
+// again from what the page now holds, while it holds the text and format
+// that edit wrote: a later commit's, queued behind it, is left for that
+// commit's own landing.
+void take_written_paragraph(Documents& documents, DocumentId document,
+                            const engine::edits::EditParagraphText& written) {
     const std::optional<std::size_t> index = tab_of_document(documents, document);
     if (!index) return;
     std::optional<TextEditSession>& state = documents.tabs[*index].text_edit;
-    if (!state || state->page != page || state->paragraph != paragraph) return;
+    const std::uint64_t page = written.page;
+    const std::uint64_t paragraph = written.paragraph;
+    if (!state || state->page != page || state->paragraph != paragraph ||
+        state->text != written.text ||
+        !edit::text_format_eq(current_text_format(*state), written.details))
+        return;
     reset_text_edit_baseline(*state);
     const engine::Session* session = session_of(documents, document);
     if (!session || !session->document) return;
@@ -183,19 +191,13 @@ FieldChange horizontal_scale_row(double& value) {
 }
 
 void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession state) {
-    const EditScope scope = edit_scope(app);
-    const engine::DocumentEdit edit = engine::edits::EditParagraphText{
-        current_text_format(state), state.text, state.page, state.paragraph};
-    // An earlier commit still running lands on the session it stored, not on
-    // this one.
-    settle_running_edit(scope);
     if (tab_index >= app.documents.tabs.size()) return;
+    const engine::edits::EditParagraphText written{current_text_format(state), state.text,
+                                                   state.page, state.paragraph};
     const DocumentId document = app.documents.tabs[tab_index].document_id;
-    const std::uint64_t page = state.page;
-    const std::uint64_t paragraph = state.paragraph;
     app.documents.tabs[tab_index].text_edit = std::move(state);
-    apply_edit(scope, edit, [document, page, paragraph](const EditScope& landed) {
-        take_written_paragraph(landed.documents, document, page, paragraph);
+    apply_edit(edit_scope(app), written, [document, written](const EditScope& landed) {
+        take_written_paragraph(landed.documents, document, written);
     });
 }
 

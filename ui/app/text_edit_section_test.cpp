@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -215,6 +217,48 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
     EXPECT_EQ(doc.session().edit_count, before) << "refused: the page is unchanged";
     EXPECT_TRUE(app.documents.tabs[0].text_edit->underline) << "the user's values are kept";
     EXPECT_FALSE(app.documents.tabs[0].text_edit->saved);
+}
+
+// A commit asked for while an earlier one runs waits behind it; the earlier
+// one's landing leaves the later session alone, which reads the page once
+// its own edit has landed.
+TEST(TextEditSection, ACommitQueuedBehindARunningOneKeepsItsSessionUntilItLands) {
+    testing::CommentApp doc;
+    App& app = doc.app;
+    app.editing.edit_frame_wait = kEditFrameWait;
+    WorkerGate first_run;
+    WorkerGate second_run;
+    const ReleaseAtEnd first_released{first_run};
+    const ReleaseAtEnd second_released{second_run};
+    std::atomic<int> runs = 0;
+    app.documents.engine.edit_run_hook = [&] { (runs++ == 0 ? first_run : second_run).pass(); };
+    const std::uint64_t before = doc.session().edit_count;
+    TextEditSession first;
+    first.text = "First";
+    commit_text_edit_session(app, 0, first);
+    ASSERT_TRUE(first_run.reached_by(std::chrono::seconds(20)));
+    TextEditSession second;
+    second.text = "Second";
+    second.underline = true;
+    commit_text_edit_session(app, 0, second);
+    EXPECT_EQ(app.documents.tabs[0].text_edit->text, "Second") << "shown at once";
+
+    first_run.release();
+    ASSERT_TRUE(wait_for_edit(*app.editing.running_edit, std::nullopt));
+    poll_running_edit(edit_scope(app));
+    ASSERT_TRUE(second_run.reached_by(std::chrono::seconds(20))) << "the second starts then";
+    EXPECT_EQ(doc.session().edit_count, before + 1);
+    EXPECT_EQ(app.documents.tabs[0].text_edit->text, "Second");
+    EXPECT_TRUE(app.documents.tabs[0].text_edit->underline);
+    EXPECT_FALSE(app.documents.tabs[0].text_edit->saved) << "the first's landing left it alone";
+
+    second_run.release();
+    settle_running_edit(edit_scope(app));
+    EXPECT_EQ(doc.session().edit_count, before + 2);
+    const TextEditSession& after = *app.documents.tabs[0].text_edit;
+    EXPECT_TRUE(after.saved);
+    EXPECT_NE(after.text.find("Second"), std::string::npos) << after.text;
+    EXPECT_EQ(after.text, after.baseline_text);
 }
 
 // The Edit pane's texts in one frame.

@@ -10,6 +10,11 @@ bool is_mark(std::string_view state) { return state == "Marked" || state == "Unm
 
 }  // namespace
 
+std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session) {
+    if (!session.document) return {};
+    return annot::read_comment_list(*session.document);
+}
+
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records) {
     static std::atomic<std::uint64_t> made = 0;
     CommentThreads threads;

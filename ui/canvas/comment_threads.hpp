@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "engine/engine.hpp"
 #include "inspect/summary.hpp"
 #include "ui/canvas/page_info.hpp"
 
@@ -26,6 +27,9 @@ struct CommentThreads {
     // kept of a comment list knows when the list was read again.
     std::uint64_t generation = 0;
 };
+
+// The session's comment records; none for a view-only session.
+std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session);
 
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records);
 

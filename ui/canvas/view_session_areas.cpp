@@ -1,5 +1,7 @@
 #include "ui/canvas/view_session_areas.hpp"
 
+#include <utility>
+
 #include "base/overloaded.hpp"
 
 namespace ts::ui {
@@ -88,6 +90,15 @@ std::vector<CommentArea> comment_areas_of(const inspect::StructureSummary& summa
         out.push_back(
             {c.subtype, c.author, c.contents, c.in_reply_to, c.page_index, c.rect, false});
     return out;
+}
+
+ViewSession view_session_of(std::vector<PageInfo> pages, const inspect::StructureSummary& summary) {
+    ViewSession session;
+    session.pages = std::move(pages);
+    session.link_areas = link_areas_of(summary);
+    session.comment_areas = comment_areas_of(summary);
+    index_view_session(session);
+    return session;
 }
 
 }  // namespace ts::ui

@@ -18,4 +18,8 @@ std::vector<LinkArea> link_areas_of(const inspect::StructureSummary& summary);
 // The comments in the summary's order.
 std::vector<CommentArea> comment_areas_of(const inspect::StructureSummary& summary);
 
+// The view's session of those pages, with the summary's links and comments
+// indexed by page.
+ViewSession view_session_of(std::vector<PageInfo> pages, const inspect::StructureSummary& summary);
+
 }  // namespace ts::ui

@@ -113,7 +113,6 @@ void comment_filter_menu(const CommentChoices& choices, CommentsPanelState& stat
 
 std::optional<std::string> comments_panel_menu(std::span<const annot::CommentRecord> records,
                                                CommentsPanelState& state, bool comments_hidden) {
-    const CommentChoices choices = comment_filter_choices(records);
     std::optional<std::string> chosen;
     const Response more = icon_button("ellipsis", 26.0f, false, tr("More options"));
     if (more.clicked) ImGui::OpenPopup("comments-more-options");
@@ -128,8 +127,9 @@ std::optional<std::string> comments_panel_menu(std::span<const annot::CommentRec
         icon_button("filter", 26.0f, any_comment_filter(state), tr("Filter comments"));
     if (filter.clicked) ImGui::OpenPopup("comments-filter");
     place_popup_below("comments-filter", filter.rect, PopupEdge::Right);
+    // Read from every comment, so only while the menu shows.
     if (ImGui::BeginPopup("comments-filter")) {
-        comment_filter_menu(choices, state);
+        comment_filter_menu(comment_filter_choices(records), state);
         ImGui::EndPopup();
     }
     return chosen;

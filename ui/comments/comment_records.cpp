@@ -4,11 +4,6 @@
 
 namespace ts::ui {
 
-std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session) {
-    if (!session.document) return {};
-    return annot::read_comment_list(*session.document);
-}
-
 const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
                                                                  const engine::Session* session) {
     if (!session) {

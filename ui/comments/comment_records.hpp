@@ -12,9 +12,6 @@
 
 namespace ts::ui {
 
-// Empty for a view-only session.
-std::vector<annot::CommentRecord> session_comment_records(const engine::Session& session);
-
 struct CommentLayerState;
 
 // The layer's copy of the session's comments (with their replies indexed),

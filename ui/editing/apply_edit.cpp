@@ -39,16 +39,23 @@ namespace ts::ui {
 namespace {
 
 // Shapes just drawn stay painted while their comment is added; any other
-// edit (or a refusal, for the shapes not yet added) makes them stale.
-void settle_drawn_shapes(DocumentTab& tab, const engine::DocumentEdit& edit, bool applied) {
+// edit makes them stale.
+void settle_drawn_shapes(DocumentTab& tab, const engine::DocumentEdit& edit) {
     std::vector<DrawnShape>& shapes = tab.comment_layer.recent_shapes;
-    if (!applied) {
-        std::erase_if(shapes, [](const DrawnShape& s) { return !s.applied; });
-    } else if (edit.as<engine::edits::AddComment>()) {
+    if (edit.as<engine::edits::AddComment>()) {
         for (DrawnShape& s : shapes) s.applied = true;
     } else {
         shapes.clear();
     }
+}
+
+// An edit that did not happen (refused, cancelled, or dropped with the
+// cancelled one it was asked for after): the shapes not yet added are stale,
+// and the tool's one use did not happen: it stays, and a later edit of
+// another kind does not give it up.
+void settle_unapplied_edit(DocumentTab& tab) {
+    std::erase_if(tab.comment_layer.recent_shapes, [](const DrawnShape& s) { return !s.applied; });
+    tab.one_shot_tool = false;
 }
 
 std::vector<std::uint64_t> consecutive(std::uint64_t first, std::uint64_t count) {
@@ -249,16 +256,9 @@ std::string refused_edit_text(const engine::DocumentEdit& edit, const std::strin
 
 namespace {
 
-void settle_refused_edit(DocumentTab& tab, const engine::DocumentEdit& edit) {
-    settle_drawn_shapes(tab, edit, false);
-    // The tool's one use did not happen: it stays, and a later edit of
-    // another kind does not give it up.
-    tab.one_shot_tool = false;
-}
-
 bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
                  const engine::HistoryLabel& label, const engine::EngineError& error) {
-    settle_refused_edit(tab, edit);
+    settle_unapplied_edit(tab);
     // Field detection is a command of its own, not a step the user took:
     // its failure is the engine's text alone.
     if (edit.as<engine::edits::DetectFormFields>()) {
@@ -288,7 +288,7 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     DocumentTab& tab = scope.documents.tabs[*index];
     const engine::DocumentEdit& edit = *running.edit;
     if (!applied) return refuse_edit(scope, tab, edit, running.label, applied.error());
-    settle_drawn_shapes(tab, edit, true);
+    settle_drawn_shapes(tab, edit);
     const engine::Session* session = session_of(scope.documents, id);
     if (!session) return true;
     settle_comment_drag(tab, edit);
@@ -314,17 +314,17 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     return true;
 }
 
-// Steps that waited for an edit, in order; once one starts another edit,
-// the rest wait for that one.
-void run_waiting_steps(const EditScope& scope, std::vector<EditStep> steps) {
+// What waited for an edit, in order; once a step or a queued edit starts
+// another edit, the rest wait for that one.
+void run_waiting_steps(const EditScope& scope, std::vector<WaitingStep> steps) {
     for (auto step = steps.begin(); step != steps.end(); ++step) {
         if (scope.editing.running_edit) {
-            std::vector<EditStep>& next = scope.editing.running_edit->waiting;
+            std::vector<WaitingStep>& next = scope.editing.running_edit->waiting;
             next.insert(next.begin(), std::make_move_iterator(step),
                         std::make_move_iterator(steps.end()));
             return;
         }
-        (*step)(scope);
+        step->run(scope);
     }
 }
 
@@ -339,6 +339,73 @@ bool finish_edit(const EditScope& scope, RunningEdit& running) {
 std::function<void()> repaint_from_worker(const EditScope& scope) {
     if (!scope.shell) return {};
     return repaint_from_worker(scope.shell);
+}
+
+// Finishes the edit if it ends within `wait`; else the frame goes on, and
+// the frame that finds it ended finishes it.
+bool finish_within(const EditScope& scope, RunningEdit running,
+                   std::optional<std::chrono::milliseconds> wait) {
+    if (wait_for_edit(running, wait)) return finish_edit(scope, running);
+    scope.editing.running_edit = std::move(running);
+    return true;
+}
+
+// Prepares the edit on the document as it is now and starts it. A document
+// closed meanwhile takes nothing.
+bool start_edit(const EditScope& scope, DocumentId id, const engine::DocumentEdit& edit,
+                EditStep landed, std::optional<std::chrono::milliseconds> wait) {
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
+    if (!index) return false;
+    if (refused_while_replaced(scope, id)) {
+        settle_unapplied_edit(scope.documents.tabs[*index]);
+        return false;
+    }
+    EditBefore before;
+    if (const engine::Session* session = session_of(scope.documents, id)) {
+        before = {session->form_fields, session_pages(*session).size(),
+                  session->xfa_layout.has_value()};
+    }
+    auto prepared = engine::prepare_edit(scope.documents.engine, id, clone_document_edit(edit));
+    if (!prepared) {
+        return refuse_edit(scope, scope.documents.tabs[*index], edit, engine::history_label(edit),
+                           prepared.error());
+    }
+    RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
+                                             repaint_from_worker(scope));
+    running.before = std::move(before);
+    running.landed = std::move(landed);
+    return finish_within(scope, std::move(running), wait);
+}
+
+// The progress box's Cancel, or Escape: what was asked for after the edit
+// was asked for on top of it, so the edits queued behind it go with it.
+void cancel_edit(const EditScope& scope) {
+    RunningEdit& running = *scope.editing.running_edit;
+    const auto forget = [&scope](DocumentId document) {
+        if (const auto index = tab_of_document(scope.documents, document))
+            settle_unapplied_edit(scope.documents.tabs[*index]);
+    };
+    forget(running.document);
+    std::uint64_t dropped = 0;
+    for (const WaitingStep& waiting : running.waiting) {
+        if (!waiting.queued_edit) continue;
+        forget(*waiting.queued_edit);
+        ++dropped;
+    }
+    const std::string label = tr_step_label(running.label);
+    cancel_running_edit(scope.editing.cancelled_edits, std::move(running));
+    scope.editing.running_edit.reset();
+    if (dropped == 0) {
+        set_status_message(scope.notice, "{label} was cancelled; the document is unchanged",
+                           {{"label", label}});
+        return;
+    }
+    const std::string text = plural(
+        dropped,
+        "{label} was cancelled, with the change asked for after it; the document is unchanged",
+        "{label} was cancelled, with the {n} changes asked for after it; the document is "
+        "unchanged");
+    set_notice_text(scope.notice, fill_placeholders(text, {{"label", label}}));
 }
 
 }  // namespace
@@ -363,46 +430,41 @@ bool refused_while_replaced(const EditScope& scope, engine::DocumentId document)
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed) {
     if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
-    if (DocumentTab& tab = scope.documents.tabs[*scope.documents.active_tab];
-        refused_while_replaced(scope, tab.document_id)) {
-        settle_refused_edit(tab, edit);
+    return apply_document_edit(scope, scope.documents.tabs[*scope.documents.active_tab].document_id,
+                               edit, std::move(landed));
+}
+
+bool apply_document_edit(const EditScope& scope, DocumentId document,
+                         const engine::DocumentEdit& edit, EditStep landed) {
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
+    if (!index) return false;
+    if (refused_while_replaced(scope, document)) {
+        settle_unapplied_edit(scope.documents.tabs[*index]);
         return false;
     }
-    // Edits apply one after another: this one starts from what the running
-    // one leaves.
-    settle_running_edit(scope);
-    if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
-        return false;
-    const std::size_t index = *scope.documents.active_tab;
-    const DocumentId id = scope.documents.tabs[index].document_id;
-    EditBefore before;
-    if (const engine::Session* session = session_of(scope.documents, id)) {
-        before = {session->form_fields, session_pages(*session).size(),
-                  session->xfa_layout.has_value()};
-    }
-    auto prepared = engine::prepare_edit(scope.documents.engine, id, clone_document_edit(edit));
-    if (!prepared) {
-        return refuse_edit(scope, scope.documents.tabs[index], edit, engine::history_label(edit),
-                           prepared.error());
-    }
-    RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
-                                             repaint_from_worker(scope));
-    running.before = std::move(before);
-    running.landed = std::move(landed);
-    if (wait_for_edit(running, scope.editing.edit_frame_wait)) return finish_edit(scope, running);
-    // Still running: the frame goes on, and the edit is finished by the
-    // frame that finds it ended.
-    scope.editing.running_edit = std::move(running);
+    if (!waits_behind_running_edit(scope))
+        return start_edit(scope, document, edit, std::move(landed), scope.editing.edit_frame_wait);
+    queue_behind_running_edit(
+        scope, document,
+        [document, edit = clone_document_edit(edit), landed = std::move(landed)](
+            const EditScope& turn) { start_edit(turn, document, edit, landed, kQueuedEditWait); });
     return true;
 }
 
-void run_step(const EditScope& scope, engine::PreparedStep prepared) {
-    RunningEdit running = start_running_step(std::move(prepared), repaint_from_worker(scope));
-    if (wait_for_edit(running, scope.editing.edit_frame_wait)) {
-        finish_edit(scope, running);
-        return;
-    }
-    scope.editing.running_edit = std::move(running);
+bool waits_behind_running_edit(const EditScope& scope) {
+    if (!scope.editing.running_edit) return false;
+    if (scope.editing.edit_frame_wait) return true;
+    settle_running_edit(scope);
+    return false;
+}
+
+void queue_behind_running_edit(const EditScope& scope, DocumentId document, EditStep start) {
+    scope.editing.running_edit->waiting.push_back({std::move(start), document});
+}
+
+void run_step(const EditScope& scope, engine::PreparedStep prepared,
+              std::optional<std::chrono::milliseconds> wait) {
+    finish_within(scope, start_running_step(std::move(prepared), repaint_from_worker(scope)), wait);
 }
 
 void poll_running_edit(const EditScope& scope) {
@@ -413,18 +475,7 @@ void poll_running_edit(const EditScope& scope) {
         !running.work->step && (running.work->cancel_button.cancel_requested ||
                                 (running_edit_notice(running, std::chrono::steady_clock::now()) &&
                                  named_key_pressed(ImGuiKey_Escape)));
-    if (cancel) {
-        if (const auto index = tab_of_document(scope.documents, running.document)) {
-            settle_drawn_shapes(scope.documents.tabs[*index], *running.edit, false);
-            scope.documents.tabs[*index].one_shot_tool = false;
-        }
-        const engine::HistoryLabel label = running.label;
-        cancel_running_edit(scope.editing.cancelled_edits, std::move(running));
-        scope.editing.running_edit.reset();
-        set_status_message(scope.notice, "{label} was cancelled; the document is unchanged",
-                           {{"label", tr_step_label(label)}});
-        return;
-    }
+    if (cancel) return cancel_edit(scope);
     if (wait_for_edit(running, std::chrono::milliseconds(0))) {
         RunningEdit ended = std::move(running);
         scope.editing.running_edit.reset();
@@ -440,8 +491,8 @@ void poll_running_edit(const EditScope& scope) {
 }
 
 void settle_running_edit(const EditScope& scope) {
-    // A step run at an edit's end may start the next edit: that one is
-    // waited for too.
+    // A queued edit, or a step run at an edit's end, may start the next
+    // edit: that one is waited for too.
     while (scope.editing.running_edit) {
         RunningEdit running = std::move(*scope.editing.running_edit);
         scope.editing.running_edit.reset();
@@ -462,7 +513,7 @@ EditStep select_inserted_pages(DocumentId document, std::uint64_t first, std::ui
 
 void after_running_edit(const EditScope& scope, EditStep step) {
     if (scope.editing.running_edit) {
-        scope.editing.running_edit->waiting.push_back(std::move(step));
+        scope.editing.running_edit->waiting.push_back({std::move(step), std::nullopt});
         return;
     }
     step(scope);

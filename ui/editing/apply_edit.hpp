@@ -2,6 +2,7 @@
 // The one way the interface changes a document: an edit for the active tab,
 // applied by the engine as one undoable step, and the commit path that turns
 // text still being typed into edits before a save, print, export or close.
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,12 +25,33 @@ struct FillSignInput;
 // refused (one notice says why). An edit still running after the frame's
 // wait returns true and lands on a later frame: what must see its result
 // goes in `landed`, run once it has been applied (at once when it ended
-// within the wait; never when it is refused or cancelled).
+// within the wait; never when it is refused or cancelled). One asked for
+// while another runs returns true too: it waits behind it, see
+// queue_behind_running_edit, and a refusal shows its notice when it comes.
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed = {});
+// The same for the document's tab, active or not.
+bool apply_document_edit(const EditScope& scope, engine::DocumentId document,
+                         const engine::DocumentEdit& edit, EditStep landed = {});
+
+// Edits apply one after another, each from what the one before leaves.
+// Whether an edit, undo or redo asked for now waits behind the running one:
+// true while one runs and the frame has a wait. With no frame wait (the
+// commit path, headless runs) what runs is waited for here, and the caller
+// starts at once.
+bool waits_behind_running_edit(const EditScope& scope);
+// Queues one that waits, first in first out: `start` prepares and starts it
+// once those before it have ended (a document closed meanwhile takes
+// nothing; a cancel of the running edit drops it).
+void queue_behind_running_edit(const EditScope& scope, engine::DocumentId document, EditStep start);
+// A queued edit starts without holding the frame that landed the one before
+// it: a later frame lands it.
+inline constexpr std::chrono::milliseconds kQueuedEditWait{0};
 
 // Runs an undo or redo the way apply_edit runs an edit: on a worker, landed
-// by land_step (undo_redo.cpp) within the frame's wait or on a later frame.
-void run_step(const EditScope& scope, engine::PreparedStep prepared);
+// by land_step (undo_redo.cpp) if it ends within `wait`, else on a later
+// frame.
+void run_step(const EditScope& scope, engine::PreparedStep prepared,
+              std::optional<std::chrono::milliseconds> wait);
 bool land_step(const EditScope& scope, engine::PreparedStep& prepared);
 
 // True, with the notice that says so, when `document` is being signed,
@@ -42,8 +64,10 @@ bool refused_while_replaced(const EditScope& scope, engine::DocumentId document)
 // the finish of one that has ended; called once a frame.
 void poll_running_edit(const EditScope& scope);
 
-// Waits for the running edit, if any, and finishes it: what an action that
-// needs the document as the edits leave it does first.
+// Waits for the running edit and those queued behind it, and finishes them:
+// what the commit path does first, as its callers need the document as the
+// edits leave it when it returns. Every other action that needs it so waits
+// with after_running_edit instead, and lets the frame go on.
 void settle_running_edit(const EditScope& scope);
 
 // The step of an edit that inserts pages: the tab showing `document` selects
@@ -51,8 +75,8 @@ void settle_running_edit(const EditScope& scope);
 EditStep select_inserted_pages(engine::DocumentId document, std::uint64_t first, std::uint64_t end);
 
 // Runs `step` on the document as the running edit leaves it, without
-// waiting for it: at once when none runs, else once it has ended (applied
-// or refused; a cancel drops the step).
+// waiting for it: at once when none runs, else once it and the edits queued
+// before the step have ended (applied or refused; a cancel drops the step).
 void after_running_edit(const EditScope& scope, EditStep step);
 
 // An undo step's label in the interface language.

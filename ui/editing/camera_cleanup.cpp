@@ -16,6 +16,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -201,8 +202,6 @@ void land_camera_run(const EditScope& scope, std::size_t tab_index, const Camera
         }
         return enhance_refused(scope.notice, outcome.error());
     }
-    // A running edit lands first, so the swap sees the document it leaves.
-    settle_running_edit(scope);
     const bool landed = run.replaces_steps == 0
                             ? land_first_enhancement(scope, tab_index, run, std::move(*outcome))
                             : land_reapplication(scope, tab_index, run, std::move(*outcome));
@@ -294,8 +293,11 @@ void poll_camera_cleanup(const EditScope& scope) {
     for (std::size_t i = 0; i < scope.documents.tabs.size(); ++i) {
         const std::shared_ptr<CameraRun> run = scope.documents.tabs[i].camera_cleanup.run;
         // The page waits while a signed copy or a save of its document is
-        // made, as either replaces the document when done.
-        if (!run || document_being_replaced(scope, run->document)) continue;
+        // made, as either replaces the document when done, and while an edit
+        // of it runs or waits, so the swap sees the document they leave.
+        if (!run || document_being_replaced(scope, run->document) ||
+            edit_of_document_pending(scope.editing.running_edit, run->document))
+            continue;
         auto taken = take_tool_run_state(run->worker);
         if (!taken.result) {
             show_camera_progress(scope, *run, taken.progress);

@@ -12,6 +12,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -111,6 +112,27 @@ TEST_F(CameraCleanups, ThePictureWaitsWhileASignedCopyIsMadeAndLandsAfter) {
     poll_camera_cleanup(edit_scope(app));
     EXPECT_FALSE(camera_cleanup_busy(tab(0)));
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << notice();
+}
+
+TEST_F(CameraCleanups, ThePictureWaitsForAnEditOfItsDocumentAndLandsAfterIt) {
+    open("a.pdf", 1);
+    pick_inner_corners();
+    start_camera_cleanup(edit_scope(app), 0);
+    ASSERT_TRUE(tab(0).camera_cleanup.run);
+    tab(0).camera_cleanup.run->worker.thread.join();
+    testing::HeldEdits held(app);
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "meanwhile"}));
+    ASSERT_TRUE(held.running());
+    poll_camera_cleanup(edit_scope(app));
+    EXPECT_TRUE(camera_cleanup_busy(tab(0))) << "the picture waits for the edit";
+    EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
+    held.finish();
+    poll_camera_cleanup(edit_scope(app));
+    EXPECT_FALSE(camera_cleanup_busy(tab(0)));
+    const engine::Session& session = *tab_session(app.documents, 0);
+    ASSERT_EQ(session.undo.size(), 2u) << notice();
+    EXPECT_EQ(session.undo[0].label.text, "Change Title");
+    EXPECT_EQ(session.undo[1].label.text, "Enhance camera image");
 }
 
 TEST_F(CameraCleanups, AStepMadeWhileThePictureIsMadeDropsIt) {

@@ -1,5 +1,6 @@
 #include "ui/editing/running_edit.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "base/thread_name.hpp"
@@ -76,6 +77,15 @@ bool wait_for_edit(RunningEdit& running, std::optional<std::chrono::milliseconds
     lock.unlock();
     if (running.thread.joinable()) running.thread.join();
     return true;
+}
+
+bool edit_of_document_pending(const std::optional<RunningEdit>& running,
+                              engine::DocumentId document) {
+    if (!running) return false;
+    return running->document == document ||
+           std::ranges::any_of(running->waiting, [document](const WaitingStep& waiting) {
+               return waiting.queued_edit == document;
+           });
 }
 
 void cancel_running_edit(std::vector<RunningEdit>& cancelled, RunningEdit running) {

@@ -3,7 +3,8 @@
 // engine prepares it here, runs it on its own copy of the document there,
 // and the interface thread finishes it when it is done. After a short wait
 // its label shows with a Cancel button; a cancelled edit leaves the
-// document as it was. One edit runs at a time: the next waits for it.
+// document as it was. One edit runs at a time: the next one asked for waits
+// behind it, and starts from what it leaves.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -49,6 +50,13 @@ struct EditBefore {
     bool xfa_layout = false;
 };
 
+// What waits for the running edit: a step, or an edit, undo or redo asked
+// for while it ran (`queued_edit` names its document), which starts then.
+struct WaitingStep {
+    EditStep run;
+    std::optional<engine::DocumentId> queued_edit;
+};
+
 struct RunningEdit {
     engine::DocumentId document = 0;
     EditBefore before;
@@ -59,7 +67,7 @@ struct RunningEdit {
     // What waits for the edit: `landed` once it has been applied, `waiting`
     // in order once it has ended, applied or refused (a cancel drops both).
     EditStep landed;
-    std::vector<EditStep> waiting;
+    std::vector<WaitingStep> waiting;
     std::jthread thread;
 };
 
@@ -75,6 +83,11 @@ RunningEdit start_running_step(engine::PreparedStep prepared, std::function<void
 // Waits for the edit to end, at most `limit` (none: until it has); true
 // when it has ended.
 bool wait_for_edit(RunningEdit& running, std::optional<std::chrono::milliseconds> limit);
+
+// Whether the running edit, or one queued behind it, is of `document`:
+// work that must see the document as its edits leave it waits until not.
+bool edit_of_document_pending(const std::optional<RunningEdit>& running,
+                              engine::DocumentId document);
 
 // Lets the worker go on alone: its outcome is dropped, the document stays
 // as it was, and the thread is joined once the edit has ended.

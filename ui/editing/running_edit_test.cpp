@@ -110,7 +110,8 @@ TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
     EXPECT_TRUE(session().dirty);
 }
 
-// The next edit starts from what the running one leaves: it waits for it.
+// The next edit starts from what the running one leaves. With no frame wait
+// (the commit path, headless runs) it waits for it in the call.
 TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
     held.wait();

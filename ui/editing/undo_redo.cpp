@@ -1,5 +1,7 @@
 #include "ui/editing/undo_redo.hpp"
 
+#include <chrono>
+#include <optional>
 #include <variant>
 
 #include "engine/edit_history.hpp"
@@ -7,6 +9,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -30,6 +33,17 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
+// Prepares the step from the document's history as it is now and starts
+// it. A document closed meanwhile takes nothing.
+void start_step(const EditScope& scope, engine::DocumentId document, bool undo,
+                std::optional<std::chrono::milliseconds> wait) {
+    if (!tab_of_document(scope.documents, document) || refused_while_replaced(scope, document))
+        return;
+    auto prepared = engine::prepare_step(scope.documents.engine, document, undo);
+    if (!prepared) return set_notice_text(scope.notice, prepared.error().message());
+    run_step(scope, std::move(*prepared), wait);
+}
+
 }  // namespace
 
 void undo(const EditScope& scope, CombineState& combine) {
@@ -47,13 +61,15 @@ void redo(const EditScope& scope, CombineState& combine) {
 }
 
 void undo_redo_step(const EditScope& scope, bool undo) {
-    // The step to take back is the running edit's once it has ended.
-    settle_running_edit(scope);
-    DocumentTab* tab = active_document_tab(scope.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab || refused_while_replaced(scope, tab->document_id)) return;
-    auto prepared = engine::prepare_step(scope.documents.engine, tab->document_id, undo);
-    if (!prepared) return set_notice_text(scope.notice, prepared.error().message());
-    run_step(scope, std::move(*prepared));
+    // The step to take back is the one the edits asked for before it leave.
+    const engine::DocumentId document = tab->document_id;
+    if (!waits_behind_running_edit(scope))
+        return start_step(scope, document, undo, scope.editing.edit_frame_wait);
+    queue_behind_running_edit(scope, document, [document, undo](const EditScope& turn) {
+        start_step(turn, document, undo, kQueuedEditWait);
+    });
 }
 
 bool land_step(const EditScope& scope, engine::PreparedStep& prepared) {

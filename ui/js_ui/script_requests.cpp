@@ -26,15 +26,16 @@ void run_field_script_action(const EditScope& scope, engine::DocumentId, std::st
 }
 
 void detect_form_fields_command(const EditScope& scope) {
-    // Detection starts from what a running edit leaves.
-    settle_running_edit(scope);
-    if (!scope.documents.active_tab) return;
-    const engine::Session* session =
-        session_of(scope.documents, scope.documents.tabs[*scope.documents.active_tab].document_id);
-    if (!session) return;
-    // It runs as an edit: on the edit worker, with its progress box and
-    // Cancel; its finish tells what it found.
-    apply_edit(scope, engine::detect_form_fields_edit(*session, {}));
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    if (!tab) return;
+    // Detection starts from what a running edit leaves. It runs as an edit:
+    // on the edit worker, with its progress box and Cancel; its finish tells
+    // what it found.
+    after_running_edit(scope, [document = tab->document_id](const EditScope& turn) {
+        const engine::Session* session = session_of(turn.documents, document);
+        if (!session) return;
+        apply_document_edit(turn, document, engine::detect_form_fields_edit(*session, {}));
+    });
 }
 
 }  // namespace ts::ui

@@ -17,6 +17,7 @@
 #include "ui/editing/running_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 
 namespace ts::ui {
 namespace {
@@ -185,6 +186,39 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, "Detect form fields");
     EXPECT_EQ(session().form_fields->size(), 3u);
+}
+
+// Asked for while another edit runs, detection waits behind it without
+// holding the frame, and lands after it.
+TEST(FormDetection, AskedForWhileAnEditRunsItWaitsBehindIt) {
+    using namespace std::chrono_literals;
+    AppFrames frames;
+    const std::string bytes = boxed_page(3);
+    auto opened = engine::open_session_for_engine(
+        frames.app.documents.engine, "boxes.pdf", std::nullopt,
+        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
+    ASSERT_TRUE(opened);
+    const auto id =
+        add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
+    ASSERT_TRUE(id);
+    frames.start();
+    const auto session = [&]() -> const engine::Session& {
+        return *engine::find_session(frames.app.documents.engine, *id);
+    };
+    testing::HeldEdits held(frames.app);
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::SetInfo{"Title", "Boxes"}));
+    ASSERT_TRUE(held.running());
+    detect_form_fields_command(edit_scope(frames.app));
+    EXPECT_EQ(frames.app.editing.running_edit->label.text, "Change Title") << "returned at once";
+    frames.frame();
+    EXPECT_TRUE(session().undo.empty());
+    held.let_go();
+    ASSERT_TRUE(frames.frames_until(20s, [&] { return !held.running(); }));
+    ASSERT_EQ(session().undo.size(), 2u);
+    EXPECT_EQ(session().undo[0].label.text, "Change Title");
+    EXPECT_EQ(session().undo[1].label.text, "Detect form fields");
+    EXPECT_EQ(session().form_fields->size(), 3u);
+    EXPECT_EQ(frames.app.notice.notice, "Detected 3 form fields");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/ocr_ui/ocr_files.hpp"
@@ -33,8 +34,6 @@ void refresh_recognized_tabs(Documents& documents, engine::DocumentId id) {
 
 void finish_page_run(const OcrScope& scope, engine::DocumentId id,
                      std::vector<engine::PageOcrResult> results) {
-    // A running edit first lands, so the words go onto the pages it leaves.
-    settle_running_edit(scope.edit);
     const auto applied = engine::apply_ocr_results(scope.edit.documents.engine, id, results,
                                                    engine::SignatureRecheck::Later);
     hand_over_signature_check(scope.edit, id);
@@ -48,8 +47,12 @@ void finish_page_run(const OcrScope& scope, engine::DocumentId id,
 void poll_page_run(const OcrScope& scope) {
     if (!scope.runs.page_run) return;
     // A signed copy or a save being made replaces the document when done:
-    // the words wait, and land on the new one instead of going with it.
-    if (document_being_replaced(scope.edit, scope.runs.page_run->document)) return;
+    // the words wait, and land on the new one instead of going with it. They
+    // wait for the document's edits too, and go onto the pages they leave.
+    const engine::DocumentId document = scope.runs.page_run->document;
+    if (document_being_replaced(scope.edit, document) ||
+        edit_of_document_pending(scope.edit.editing.running_edit, document))
+        return;
     auto taken = take_tool_run_state(scope.runs.page_run->worker);
     if (!taken.result) {
         std::string text = ocr_page_progress_text(taken.progress);
@@ -58,10 +61,9 @@ void poll_page_run(const OcrScope& scope) {
         if (scope.edit.shell) scope.edit.shell->request_repaint_after(kOcrRepaintSeconds);
         return;
     }
-    const engine::DocumentId id = scope.runs.page_run->document;
     scope.runs.page_run.reset();
     if (!*taken.result) return set_notice_text(scope.edit.notice, taken.result->error());
-    finish_page_run(scope, id, std::move(**taken.result));
+    finish_page_run(scope, document, std::move(**taken.result));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/scanned_pages.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -96,6 +97,20 @@ struct OcrApp {
         return *session_of(app.documents, app.documents.tabs[0].document_id);
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
+    // Lets the recognizer go, and waits until the worker's result is in
+    // (without taking it, as a poll would).
+    bool result_in() {
+        gate->release();
+        const auto shared = app.ocr_runs.page_run->worker.shared;
+        const auto has_result = [&] {
+            const std::lock_guard lock(shared->control.mutex);
+            return shared->result.has_value();
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!has_result() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        return has_result();
+    }
     // Polls as the frames do until the page run has ended.
     bool finish() {
         gate->release();
@@ -204,17 +219,8 @@ TEST(TextRecognition, WordsWaitWhileASignedCopyIsMadeAndLandOnItAfter) {
     ASSERT_TRUE(f.app.ocr_runs.page_run);
     f.app.sign.signing.emplace();
     f.app.sign.signing->document = id;
-    f.gate->release();
     // The worker's result is in; the polls leave it waiting.
-    const auto shared = f.app.ocr_runs.page_run->worker.shared;
-    const auto has_result = [&] {
-        const std::lock_guard lock(shared->control.mutex);
-        return shared->result.has_value();
-    };
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!has_result() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(has_result());
+    ASSERT_TRUE(f.result_in());
     const std::size_t steps = f.session().undo.size();
     poll_text_recognition(ocr_scope(f.app));
     EXPECT_TRUE(f.app.ocr_runs.page_run) << "the words wait for the signed copy";
@@ -224,6 +230,25 @@ TEST(TextRecognition, WordsWaitWhileASignedCopyIsMadeAndLandOnItAfter) {
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(f.notice(), "Recognized 2 words on 2 pages");
     EXPECT_EQ(f.session().undo.size(), steps + 1);
+}
+
+TEST(TextRecognition, WordsWaitWhileAnEditOfTheDocumentRunsAndLandOnWhatItLeaves) {
+    OcrApp f(testing::pdf_bytes(3));
+    start_text_recognition(ocr_scope(f.app));
+    ASSERT_TRUE(f.app.ocr_runs.page_run);
+    testing::HeldEdits held(f.app);
+    ASSERT_TRUE(apply_edit(edit_scope(f.app), engine::edits::DeletePages{{0}}));
+    ASSERT_TRUE(held.running());
+    ASSERT_TRUE(f.result_in());
+    poll_text_recognition(ocr_scope(f.app));
+    EXPECT_TRUE(f.app.ocr_runs.page_run) << "the words wait for the edit";
+    EXPECT_TRUE(f.session().undo.empty());
+    held.finish();
+    ASSERT_TRUE(f.finish());
+    EXPECT_EQ(f.notice(),
+              "Recognized 2 words on 2 pages; 1 page changed meanwhile and got no words");
+    ASSERT_EQ(f.session().undo.size(), 2u);
+    EXPECT_EQ(f.session().undo.back().label.text, "Recognize text");
 }
 
 TEST(TextRecognition, WordsLandOnTheirPageAfterAnEarlierPageIsDeleted) {

@@ -43,7 +43,8 @@ engine::OpenContext open_context(const engine::Engine& engine,
     return context;
 }
 
-// Steps 3 and 4 of a job: the bytes by the source, then the open.
+// Steps 3 and 4 of a job: the bytes by the source, then the open, with the
+// reading of what its tab shows first.
 OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
     cos::SharedBytes bytes;
     if (const auto* local = std::get_if<open_source::LocalFile>(&job.source)) {
@@ -67,7 +68,9 @@ OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
     if (kind == create::InputKind::Image || kind == create::InputKind::Text)
         return {open_message::Convert{std::move(bytes)}, job.id};
     OpenOutcome outcome = run_open_job(hooks, job, bytes);
-    return {open_message::Opened{std::move(bytes), std::move(outcome)}, job.id};
+    std::optional<TabReading> tab;
+    if (outcome) tab = read_tab(*outcome);
+    return {open_message::Opened{std::move(bytes), std::move(outcome), std::move(tab)}, job.id};
 }
 
 // The views an opened session left for later, shared with it.

@@ -29,6 +29,7 @@
 #include "render/pdf_open_error.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/link_action.hpp"
+#include "ui/canvas/tab_reading.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
@@ -99,6 +100,7 @@ namespace open_message {
 struct Opened {  // the PDF was opened or refused
     cos::SharedBytes bytes;
     OpenOutcome outcome;
+    std::optional<TabReading> tab;  // of the opened session, read before it was handed over
 };
 struct Convert {  // an image or text file, to be converted into a PDF
     cos::SharedBytes bytes;

@@ -34,13 +34,14 @@ class HeldEdits {
         settle_running_edit(edit_scope(app_));
     }
 
-  private:
+    // Lets every edit run: the frames that find them ended finish them.
     void let_go() {
         if (let_go_) return;
         release_.set_value();
         let_go_ = true;
     }
 
+  private:
     App& app_;
     std::promise<void> release_;
     bool let_go_ = false;

@@ -428,8 +428,8 @@ keep_shot() {
   [[ -z ${E2E_SHOT_DIR:-} ]] || cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$1.png"
 }
 
-# Ctrl+Q to the window, then the program must end with status 0:
-# quit_with_ctrl_q <pid>
+# Ctrl+Q to the window, then the program must end with status 0 within a
+# minute: quit_with_ctrl_q <pid>
 quit_with_ctrl_q() {
   local app=$1 code=0
   xdotool key --window "$window" ctrl+q
@@ -437,8 +437,25 @@ quit_with_ctrl_q() {
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done
+  kill -0 "$app" 2>/dev/null && still_running_after_ctrl_q "$app"
   wait "$app" || code=$?
   expect_eq "exit code after Ctrl+Q" "$code" 0
+}
+
+# Fails with what a program still running a minute after Ctrl+Q shows:
+# whether its window is still there (the key did nothing), where its main
+# thread waits in the kernel, and its threads by name and wait. It is killed
+# first, since the cleanup's wait would not end either:
+# still_running_after_ctrl_q <pid>
+still_running_after_ctrl_q() {
+  local state="its window is gone" main threads task
+  xdotool getwindowname "$window" >/dev/null 2>&1 && state="its window is still open"
+  main=$(cat "/proc/$1/wchan" 2>/dev/null)
+  threads=$(for task in /proc/"$1"/task/*; do
+      echo "$(cat "$task/comm")@$(cat "$task/wchan")"
+    done 2>/dev/null | sed 's/-[0-9]*@/@/' | sort | uniq -c | awk '{n = $1; sub(/^ *[0-9]+ /, ""); printf " %s x%d", $0, n}')
+  kill -KILL "$1" 2>/dev/null
+  fail "the program still ran a minute after Ctrl+Q, $state; main thread in ${main:-?}; threads:$threads"
 }
 
 check_cli() {
