@@ -3,13 +3,18 @@
 // (its finish, after its run on the worker), of the undo (its prepare and
 // finish, around its run) and of a save after a change of the title (its
 // adopting of the file read back). Beside each, the same landing reading
-// the views itself, as it did before the run read them ahead. Then the
-// finish of comment and form-fill edits and of their undo on a 5,000-page
-// document with three comments a page and a small form, beside the same
-// finish reading the fields, comments and drawing itself.
+// the views itself, as it did before the run read them ahead, and for the
+// save, checking the signatures itself too. Then the finish of comment and
+// form-fill edits and of their undo on a 5,000-page document with three
+// comments a page and a small form, beside the same finish reading the
+// fields, comments and drawing itself. Last, the restart of the render pool
+// that every landing ends with, after the pool drew a page, beside the same
+// restart dropping the old pool in the call.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "annot/new_comment.hpp"
@@ -18,6 +23,7 @@
 #include "engine/save_session.hpp"
 #include "forms/field_model.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "renderpool/poll_render_pool.hpp"
 
 namespace {
 
@@ -140,7 +146,10 @@ void BM_UndoLandingReadingTheViews(benchmark::State& state) { undo_landing(state
 BENCHMARK(BM_UndoLanding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoLandingReadingTheViews)->Unit(benchmark::kMillisecond);
 
-void save_landing(benchmark::State& state, bool read_ahead) {
+// What the save's worker read ahead of the landing.
+enum class SavedAhead { Nothing, Views, ViewsAndSignatures };
+
+void save_landing(benchmark::State& state, SavedAhead ahead) {
     engine::Engine engine;
     const engine::DocumentId id = open_long(engine);
     int saves = 0;
@@ -152,7 +161,8 @@ void save_landing(benchmark::State& state, bool read_ahead) {
         auto bytes = engine::write_prepared_save(*prepared);
         auto reopened = engine::reopen_prepared_save(*prepared, *bytes);
         std::optional<engine::SavedViews> views;
-        if (read_ahead) views = engine::read_saved_views(*prepared, **reopened);
+        if (ahead != SavedAhead::Nothing) views = engine::read_saved_views(*prepared, **reopened);
+        if (views && ahead == SavedAhead::Views) views->read.signatures.reset();
         state.ResumeTiming();
         if (!engine::adopt_saved_document(engine, id, *bytes, std::move(*reopened), "long.pdf",
                                           kLater, std::move(views)))
@@ -160,9 +170,17 @@ void save_landing(benchmark::State& state, bool read_ahead) {
     }
 }
 
-void BM_SaveLanding(benchmark::State& state) { save_landing(state, true); }
-void BM_SaveLandingReadingTheViews(benchmark::State& state) { save_landing(state, false); }
+void BM_SaveLanding(benchmark::State& state) {
+    save_landing(state, SavedAhead::ViewsAndSignatures);
+}
+void BM_SaveLandingCheckingTheSignatures(benchmark::State& state) {
+    save_landing(state, SavedAhead::Views);
+}
+void BM_SaveLandingReadingTheViews(benchmark::State& state) {
+    save_landing(state, SavedAhead::Nothing);
+}
 BENCHMARK(BM_SaveLanding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLandingCheckingTheSignatures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLandingReadingTheViews)->Unit(benchmark::kMillisecond);
 
 annot::NewComment new_square() {
@@ -246,5 +264,42 @@ BENCHMARK(BM_AnnotationLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_AnnotationLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnnotationUndoLanding)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnnotationUndoLandingReadingTheViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The first page drawn, so that the pool holds the parsed document.
+void draw_first_page(renderpool::RenderPool& pool) {
+    renderpool::RenderRequest first;
+    first.scale = 1.0f;
+    renderpool::queue_render_requests(pool, {first});
+    while (!renderpool::poll_render_pool(pool))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void pool_restart(benchmark::State& state, bool released_elsewhere) {
+    engine::Engine engine;
+    engine::Session& session = *engine::find_session(engine, open_long(engine));
+    for (auto _ : state) {
+        state.PauseTiming();
+        draw_first_page(*session.render_pool);
+        state.ResumeTiming();
+        if (released_elsewhere) {
+            engine::restart_render_pool(session);
+            continue;
+        }
+        std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
+        session.render_pool = renderpool::start_render_pool(
+            session.render_source, engine::render_worker_count(), session.render_options, false);
+        renderpool::shutdown_render_pool(std::move(*old));
+    }
+}
+
+void BM_PoolRestartAfterDrawing(benchmark::State& state) { pool_restart(state, true); }
+void BM_PoolRestartDroppingTheOldPoolInTheCall(benchmark::State& state) {
+    pool_restart(state, false);
+}
+// Each restart waits for a page to be drawn first, outside the timing.
+BENCHMARK(BM_PoolRestartAfterDrawing)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_PoolRestartDroppingTheOldPoolInTheCall)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 }  // namespace

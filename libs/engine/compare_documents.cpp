@@ -136,12 +136,12 @@ std::expected<compare::TextDiff, EngineError> diff_documents(const CompareSource
 }
 
 std::expected<cos::SharedBytes, EngineError> compare_report_document(
-    Engine& engine, std::span<const compare::TextChange> changes, const std::string& old_name,
-    const std::string& new_name) {
+    const std::function<std::int64_t()>& now_hook, std::span<const compare::TextChange> changes,
+    const std::string& old_name, const std::string& new_name) {
     const std::string text = compare::compare_report_text(changes, old_name, new_name);
     auto made = create::text_to_pdf("Compare Report", text, 612, 792, 11);
     if (!made) return std::unexpected(EngineError::other(made.error().file, made.error().text));
-    return prepare_source_document(engine, made->first);
+    return prepare_with_clock(now_hook, made->first);
 }
 
 std::expected<std::uint64_t, EngineError> mark_differences(

@@ -57,10 +57,11 @@ std::expected<compare::TextDiff, EngineError> diff_documents(
     const ComparePageProgress& progress = {});
 
 // A "Compare Report" document listing the changes between the documents
-// named `old_name` and `new_name`.
+// named `old_name` and `new_name`, dated by `now_hook` (else the system
+// clock); on any thread.
 std::expected<cos::SharedBytes, EngineError> compare_report_document(
-    Engine& engine, std::span<const compare::TextChange> changes, const std::string& old_name,
-    const std::string& new_name);
+    const std::function<std::int64_t()>& now_hook, std::span<const compare::TextChange> changes,
+    const std::string& old_name, const std::string& new_name);
 
 // One "Mark differences" step on the new document: a highlight per change
 // with words there, a note where deleted words were; the comments added.

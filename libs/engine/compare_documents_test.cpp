@@ -54,8 +54,8 @@ std::expected<std::uint64_t, EngineError> mark_found(Engine& engine, DocumentId 
 
 std::expected<cos::SharedBytes, EngineError> report_of(Engine& engine, DocumentId old_id,
                                                        DocumentId new_id) {
-    return compare_report_document(engine, diff_of(engine, old_id, new_id)->changes, "old.pdf",
-                                   "new.pdf");
+    return compare_report_document(engine.now_hook, diff_of(engine, old_id, new_id)->changes,
+                                   "old.pdf", "new.pdf");
 }
 
 struct TwoVersions {

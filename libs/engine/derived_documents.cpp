@@ -66,6 +66,8 @@ std::vector<std::uint64_t> page_run(std::uint64_t start, std::uint64_t end) {
     return pages;
 }
 
+}  // namespace
+
 std::expected<cos::SharedBytes, EngineError> prepare_with_clock(
     const std::function<std::int64_t()>& now_hook, const cos::Document& document) {
     auto bytes = rewrite_to_bytes(now_hook, document);
@@ -82,6 +84,8 @@ std::expected<cos::SharedBytes, EngineError> prepare_with_clock(
     }
     return *bytes;
 }
+
+namespace {
 
 // Steps before `done` of `total` are finished; false when the caller stops.
 bool go_on(const SplitProgress& progress, std::uint64_t done, std::uint64_t total) {

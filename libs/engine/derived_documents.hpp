@@ -40,6 +40,10 @@ struct CombineInput {
 
 std::expected<cos::SharedBytes, EngineError> prepare_source_document(Engine& engine,
                                                                      const cos::Document& document);
+// The same dated by `now_hook` (else the system clock), for a worker, which
+// has no engine.
+std::expected<cos::SharedBytes, EngineError> prepare_with_clock(
+    const std::function<std::int64_t()>& now_hook, const cos::Document& document);
 
 // A copy of a session's document to cut parts from on any thread; it shares
 // the file's bytes and caches with the session's.

@@ -54,8 +54,7 @@ void restart_render_pool(Session& session) {
     std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);
-    // Dropping the handed-over workers never waits for a busy one.
-    if (old) renderpool::shutdown_render_pool(std::move(*old));
+    if (old) renderpool::release_render_pool(std::move(*old));
 }
 
 }  // namespace ts::engine

@@ -139,6 +139,8 @@ std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId
         save.views_inputs = views_inputs(*session, session->password);
         save.views_inputs->draw_anew = true;
     }
+    save.trusted = session->trusted_certificates;
+    save.signature_cache = session->signature_cache;
     return save;
 }
 
@@ -205,11 +207,16 @@ std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
 std::optional<SavedViews> read_saved_views(const PreparedSave& save,
                                            const cos::Document& document) {
     if (!save.views_inputs) return std::nullopt;
-    SavedViews saved{save.edit_count, cos::copy_document(document), {}};
+    SavedViews saved{save.edit_count, save.trusted, cos::copy_document(document), {}};
     // The rebuild reads the document's own current bytes, which its load
     // may have changed from those written. A reading that fails leaves the
-    // rebuild to meet the failure itself.
-    std::expected<EditedBytes, EngineError> read = write_edited_bytes(saved.document);
+    // rebuild to meet the failure itself. The signatures are checked here
+    // while the session's earlier check is done: one still pending is not
+    // waited for, and the landing leaves the new one for later.
+    std::expected<EditedBytes, EngineError> read =
+        save.signatures.ready()
+            ? check_edited_signatures(saved.document, save.trusted, *save.signature_cache)
+            : write_edited_bytes(saved.document);
     if (!read) return std::nullopt;
     std::expected<ReadViews, PdfOpenError> views =
         read_views(saved.document, read->bytes, *save.views_inputs);
@@ -229,6 +236,8 @@ std::expected<void, EngineError> adopt_saved_document(
     // changed the session since the save was prepared.
     if (views && document && session->document && views->edit_count == session->edit_count) {
         document = std::move(views->document);
+        // Verdicts for another list than the session's are checked again.
+        if (views->trusted != session->trusted_certificates) views->read.signatures.reset();
         how.written = &views->read;
     }
     if (session->document && document) {

@@ -63,6 +63,10 @@ struct PreparedSave {
     // None for a view-only session, and for an XFA form, whose rebuild reads
     // the session's form state first.
     std::optional<ViewsInputs> views_inputs;
+    // What read_saved_views checks the signatures of the document read back
+    // with, so that the landing only installs the verdicts.
+    SharedCertificates trusted;
+    std::shared_ptr<sign::SignatureValidationCache> signature_cache;
 };
 // A rewrite of a signed or a view-only document is refused here.
 std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId id, bool rewrite);
@@ -75,16 +79,20 @@ std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
     const PreparedSave& save, const cos::SharedBytes& bytes);
 // The views of the document read back, read for the session as it was
 // prepared from a copy of it (which the reading may mark, as the rebuild
-// marks the session's), with the copy's current bytes; none when the save
-// reads none ahead or the reading failed.
+// marks the session's), with the copy's current bytes and, when the
+// session's verdicts were known, its signatures' verdicts over them; none
+// when the save reads none ahead or the reading failed.
 struct SavedViews {
     std::uint64_t edit_count = 0;
+    SharedCertificates trusted;  // what the verdicts were checked with
     cos::Document document;
     EditedBytes read;
 };
 std::optional<SavedViews> read_saved_views(const PreparedSave& save, const cos::Document& document);
 // While the session is as it was prepared, `views` are installed with
-// their copy of the document; otherwise the views are read here.
+// their copy of the document, and their verdicts while the session trusts
+// the certificates they were checked with (else its signatures are checked
+// as `recheck` says); otherwise the views are read here.
 std::expected<void, EngineError> adopt_saved_document(Engine& engine, DocumentId id,
                                                       cos::SharedBytes bytes,
                                                       std::optional<cos::Document> document,

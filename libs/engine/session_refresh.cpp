@@ -273,7 +273,7 @@ void park_render_pool(Session& session) {
     std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
     session.render_pool = renderpool::start_render_pool(std::make_shared<const cos::Bytes>(), 0,
                                                         session.render_options, true);
-    if (old) renderpool::shutdown_render_pool(std::move(*old));
+    if (old) renderpool::release_render_pool(std::move(*old));
     session.render_source = session.document->file_bytes;
     session.file_bytes = session.document->file_bytes;
 }

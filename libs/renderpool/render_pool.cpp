@@ -247,6 +247,14 @@ std::vector<WorkerThread> shutdown_render_pool(RenderPool pool) {
     return handles;  // `pool` is dropped on return
 }
 
+void release_render_pool(RenderPool pool) {
+    auto held = std::make_shared<RenderPool>(std::move(pool));
+    // The handle is let go of at once: the thread stash joins the work by
+    // the program's exit at the latest.
+    (void)start_worker_thread("tessolan-render-free",
+                              [held = std::move(held)]() mutable { held.reset(); });
+}
+
 RenderPoolStatistics render_pool_statistics(const RenderPool& pool) {
     const PoolCounters& counters = pool.core().shared->counters;
     return {counters.parses_started.load(), counters.raster_jobs.load(),

@@ -90,6 +90,13 @@ std::uint64_t busy_worker_count(RenderPool& pool);
 // Drops the pool and hands over its worker threads without joining them.
 std::vector<WorkerThread> shutdown_render_pool(RenderPool pool);
 
+// Drops the pool as shutdown_render_pool does, but on a worker thread of
+// its own: stopping the workers and letting go of what the pool holds (its
+// parsed document, the results it kept, its bytes) takes milliseconds on a
+// large document, which the caller, the interface thread, does not wait
+// for. Dropped in the call when no thread can be had.
+void release_render_pool(RenderPool pool);
+
 RenderPoolStatistics render_pool_statistics(const RenderPool& pool);
 
 // Makes `wake` what a worker calls, on its own thread, after it stores a

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/pool_worker.hpp"
@@ -340,6 +342,41 @@ TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
     fake->gate.open();
     EXPECT_TRUE(wait_until([&] { return reap_finished_workers(handles) == 0; }))
         << "the busy one ends after its page";
+}
+
+// The bytes of a pool, noting the thread that frees them.
+struct NotedBytes {
+    std::shared_ptr<std::atomic<std::thread::id>> freed_on =
+        std::make_shared<std::atomic<std::thread::id>>();
+    DocumentBytes bytes{new std::vector<std::uint8_t>(*small_document(3)),
+                        [freed_on = freed_on](const std::vector<std::uint8_t>* gone) {
+                            freed_on->store(std::this_thread::get_id());
+                            delete gone;
+                        }};
+};
+
+TEST_F(RenderPoolTest, AReleasedPoolIsLetGoOfOffTheCallersThread) {
+    // Never drawn, the pool alone holds its bytes; drawing, a worker busy
+    // with a page holds them too.
+    for (const bool drawing : {false, true}) {
+        fake = std::make_shared<fixtures::FakeRenderer>();
+        fake->stuck = {{1, false}};
+        NotedBytes noted;
+        RenderPool pool = start_render_pool(noted.bytes, 2, {}, false,
+                                            fixtures::fake_hooks(fake, kRenderTimeLimit));
+        noted.bytes.reset();
+        if (drawing) {
+            queue_render_requests(pool, {raster(1)});
+            ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) >= 1; }));
+        }
+        const auto before = std::chrono::steady_clock::now();
+        release_render_pool(std::move(pool));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << drawing;
+        fake->gate.open();
+        ASSERT_TRUE(wait_until([&] { return noted.freed_on->load() != std::thread::id(); }))
+            << "everything the pool held is let go of: " << drawing;
+        EXPECT_NE(noted.freed_on->load(), std::this_thread::get_id()) << drawing;
+    }
 }
 
 TEST(EndedWorker, ItsSlotIsFreedAndItsJobPendingAgain) {

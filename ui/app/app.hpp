@@ -72,6 +72,7 @@ struct App {
     Panels panels;
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
     std::optional<CompareJob> compare_job;         // the comparison running
+    CompareReportRuns compare_reports;             // the comparison's report being made
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files

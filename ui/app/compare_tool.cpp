@@ -19,11 +19,6 @@ float content_width() {
     return ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f;
 }
 
-std::string document_file_name(const App& app, DocumentId id) {
-    const engine::Session* session = session_of(app.documents, id);
-    return session ? session->file_name : std::string();
-}
-
 void mark_current_differences(App& app) {
     const CompareState& compare = app.panels.compare;
     const auto added =
@@ -38,16 +33,20 @@ void mark_current_differences(App& app) {
     set_notice_text(app.notice, added_comments_text(*added));
 }
 
-void open_current_report(App& app) {
-    const CompareState& compare = app.panels.compare;
-    const auto report = engine::compare_report_document(app.documents.engine, compare.changes,
-                                                        document_file_name(app, compare.older),
-                                                        document_file_name(app, compare.newer));
-    if (!report) {
-        set_notice_display(app.notice, report.error());
+void make_current_report(App& app) {
+    start_compare_report(app.documents, app.panels.compare, app.compare_reports,
+                         repaint_from_worker(app.gui_context));
+}
+
+void open_made_report(App& app) {
+    std::optional<CompareReportOutcome> report =
+        poll_compare_report(app.documents, app.panels.compare, app.compare_reports);
+    if (!report) return;
+    if (!*report) {
+        set_notice_display(app.notice, report->error());
         return;
     }
-    open_file_bytes(app, "Compare Report.pdf", *report,
+    open_file_bytes(app, "Compare Report.pdf", std::move(**report),
                     [](App& into, const std::string& e) { set_notice_text(into.notice, e); });
 }
 
@@ -72,7 +71,8 @@ void poll_comparison(App& app) {
     const auto follow_up = poll_compare(app.documents, app.panels.compare, app.workspace,
                                         app.notice, app.compare_job, content_width());
     if (follow_up == CompareFollowUp::MarkDifferences) mark_current_differences(app);
-    if (follow_up == CompareFollowUp::OpenReport) open_current_report(app);
+    if (follow_up == CompareFollowUp::OpenReport) make_current_report(app);
+    open_made_report(app);
 }
 
 void mark_compared_differences(App& app) {
@@ -84,7 +84,7 @@ void mark_compared_differences(App& app) {
 
 void open_compare_report(App& app) {
     if (comparison_is_current(app.documents, app.panels.compare))
-        open_current_report(app);
+        make_current_report(app);
     else
         compare_again(app, CompareFollowUp::OpenReport);
 }

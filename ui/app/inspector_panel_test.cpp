@@ -55,11 +55,15 @@ struct InspectorFrames {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
-    // Polls the comparison as the frames do until its worker is done.
+    // Polls the comparison as the frames do until its workers are done:
+    // the comparison's, then the report's its follow-up asked for.
     void finish_comparison() {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app.compare_job && std::chrono::steady_clock::now() < give_up) poll_comparison(app);
+        while ((app.compare_job || app.compare_reports.current) &&
+               std::chrono::steady_clock::now() < give_up)
+            poll_comparison(app);
         ASSERT_FALSE(app.compare_job);
+        ASSERT_FALSE(app.compare_reports.current);
     }
     void show(SidePanel panel) { app.workspace.side_panel = static_cast<std::uint8_t>(panel); }
     // Carries out the requests `fill` writes.

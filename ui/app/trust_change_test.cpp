@@ -498,38 +498,40 @@ TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
     ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
 }
 
-// A save of the edited file and a revert to the saved version return with
-// the check pending on its thread; the verdict that arrives is the one a
-// check of the document as the step left it gives.
-TEST(SignatureRecheck, ASaveOrARevertShowsThePendingCheckUntilItsThreadHasCheckedIt) {
-    using Step = std::function<void(SignedTab&)>;
-    const std::vector<std::tuple<const char*, Step, bool>> steps = {
-        {"save",
-         [](SignedTab& tab) {
-             const std::string copy = (tab.folder.path() / "copy.pdf").string();
-             EXPECT_TRUE(save_tab(tab.app, tab.id(), copy, true));
-             EXPECT_TRUE(std::filesystem::exists(copy));
-         },
-         false},
-        {"revert",
-         [](SignedTab& tab) {
-             revert_to_saved(tab.app);
-             testing::finish_reloads(tab.app);
-         },
-         true},
-    };
-    for (const auto& [name, step, unchanged] : steps) {
-        SCOPED_TRACE(name);
-        SignedTab tab;
-        ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
-        step(tab);
-        ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+// A revert to the saved version returns with the check pending on its
+// thread; the verdict that arrives is the one a check of the document as
+// the revert left it gives.
+TEST(SignatureRecheck, ARevertShowsThePendingCheckUntilItsThreadHasCheckedIt) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    revert_to_saved(tab.app);
+    testing::finish_reloads(tab.app);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
 
-        ASSERT_NO_FATAL_FAILURE(tab.release_check());
-        EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
-        EXPECT_EQ(tab.changes() == sign::ChangeVerdict::Kind::NotModified, unchanged);
-        ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
-    }
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    EXPECT_EQ(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// A save of the edited file checks the signatures of what it wrote on its
+// own worker: it lands with the verdict, which is the one a check of the
+// document as the save left it gives, and leaves the check thread nothing.
+TEST(SignatureRecheck, ASaveLandsWithTheVerdictItsWorkerChecked) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    const std::uint64_t checks = tab.checks_run();
+    const std::string copy = (tab.folder.path() / "copy.pdf").string();
+    EXPECT_TRUE(save_tab(tab.app, tab.id(), copy, true));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    ASSERT_TRUE(tab.session().signatures.ready());
+    EXPECT_GT(tab.checks_run(), checks) << "the saved bytes were checked";
+    const std::string checked = inspector_frame(tab.frames);
+    EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+    EXPECT_EQ(*tab.reads, 0) << "nothing was left for the check thread";
 }
 
 }  // namespace

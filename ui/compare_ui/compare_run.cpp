@@ -191,4 +191,44 @@ std::optional<ProgressNotice> compare_progress_notice(const std::optional<Compar
     return ProgressNotice{std::string(tr("Comparing files…")), fraction, !job->cancelling, false};
 }
 
+void start_compare_report(const Documents& documents, const CompareState& compare,
+                          CompareReportRuns& runs, std::function<void()> wake) {
+    const auto file_name = [&documents](DocumentId id) {
+        const engine::Session* session = session_of(documents, id);
+        return session ? session->file_name : std::string();
+    };
+    CompareReportRun run = start_tool_run<std::monostate, CompareReportOutcome>(
+        "tessolan-compare",
+        [changes = compare.changes, old_name = file_name(compare.older),
+         new_name = file_name(compare.newer), now_hook = documents.engine.now_hook,
+         hook = runs.worker_hook](const ToolRunReporter<std::monostate, CompareReportOutcome>&) {
+            if (hook) hook();
+            return engine::compare_report_document(now_hook, changes, old_name, new_name);
+        },
+        [](std::string text) -> CompareReportOutcome {
+            return std::unexpected(engine::EngineError::with_text(
+                engine::EngineError::Kind::Message, std::move(text)));
+        },
+        std::move(wake));
+    if (runs.current) runs.dropped.push_back(std::move(runs.current->run));
+    runs.current.emplace(compare.older, compare.newer, compare.older_edits, compare.newer_edits,
+                         std::move(run));
+}
+
+std::optional<CompareReportOutcome> poll_compare_report(const Documents& documents,
+                                                        const CompareState& compare,
+                                                        CompareReportRuns& runs) {
+    let_go_of_ended_runs(runs.dropped);
+    if (!runs.current) return std::nullopt;
+    auto state = take_tool_run_state(runs.current->run);
+    if (!state.result) return std::nullopt;
+    const CompareReportJob made = std::move(*runs.current);
+    runs.current.reset();
+    const bool same_comparison = compare.older == made.older && compare.newer == made.newer &&
+                                 compare.older_edits == made.older_edits &&
+                                 compare.newer_edits == made.newer_edits;
+    if (!same_comparison || !comparison_is_current(documents, compare)) return std::nullopt;
+    return std::move(state.result);
+}
+
 }  // namespace ts::ui

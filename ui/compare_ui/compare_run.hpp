@@ -1,7 +1,8 @@
 #pragma once
 // Running a comparison of the chosen older document with the active one:
 // the text and picture differences, their marks on both documents' pages,
-// the comparison state, the Compare tab and the notice.
+// the comparison state, the Compare tab and the notice; and the report of
+// the comparison shown.
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -92,5 +93,38 @@ std::optional<CompareFollowUp> poll_compare(Documents& documents, CompareState& 
 // "Comparing files…" with the share of pages done and Cancel while a
 // comparison runs.
 std::optional<ProgressNotice> compare_progress_notice(const std::optional<CompareJob>& job);
+
+// The report of a comparison, made on a worker ("tessolan-compare"): a long
+// list of changes takes longer than a frame to lay out. It keeps what names
+// the comparison it was made from: the documents and their edit counts.
+using CompareReportOutcome = std::expected<cos::SharedBytes, engine::EngineError>;
+using CompareReportRun = ToolRun<std::monostate, CompareReportOutcome>;
+struct CompareReportJob {
+    DocumentId older = 0;
+    DocumentId newer = 0;
+    std::uint64_t older_edits = 0;
+    std::uint64_t newer_edits = 0;
+    CompareReportRun run;
+};
+struct CompareReportRuns {
+    std::optional<CompareReportJob> current;  // the report that will open
+    // Reports a newer one replaced, let go once they have ended.
+    std::vector<CompareReportRun> dropped;
+    // Called on the worker before it makes the report: tests hold it there.
+    std::function<void()> worker_hook;
+};
+
+// Starts making the report of the comparison shown, from a copy of its
+// changes and the documents' names (a report running is replaced).
+void start_compare_report(const Documents& documents, const CompareState& compare,
+                          CompareReportRuns& runs, std::function<void()> wake);
+
+// Once a frame: the finished report's bytes, or why it could not be made,
+// while the comparison it was made from is still the one shown and its
+// documents are as they were compared; otherwise it is dropped. None while
+// it runs.
+std::optional<CompareReportOutcome> poll_compare_report(const Documents& documents,
+                                                        const CompareState& compare,
+                                                        CompareReportRuns& runs);
 
 }  // namespace ts::ui

@@ -8,6 +8,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -244,6 +245,79 @@ TEST(RunCompare, AnOldDocumentInNoTabMarksOnlyTheNewOne) {
     EXPECT_FALSE(f.app.panels.compare.show);
     EXPECT_FALSE(f.marks(1).empty());
     EXPECT_TRUE(f.marks(0).empty()) << "the other tab shows another document";
+}
+
+// The report of the comparison `f` shows, its worker held at `gate` until
+// the test releases it.
+struct HeldReport {
+    WorkerGate gate;
+    CompareReportRuns runs;
+    ReleaseAtEnd release{gate};  // before the run is joined
+
+    explicit HeldReport(TwoOpen& f) {
+        runs.worker_hook = [this] { gate.pass(); };
+        start_compare_report(f.app.documents, f.app.panels.compare, runs, {});
+    }
+    // Polls as the frames do until the run has ended; what it gave them.
+    std::optional<CompareReportOutcome> finish(TwoOpen& f) {
+        gate.release();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::optional<CompareReportOutcome> taken;
+        while (runs.current && std::chrono::steady_clock::now() < give_up) {
+            if (auto polled = poll_compare_report(f.app.documents, f.app.panels.compare, runs))
+                taken = std::move(polled);
+            std::this_thread::yield();
+        }
+        EXPECT_FALSE(runs.current) << "the report's run ended";
+        return taken;
+    }
+};
+
+TEST(CompareReport, IsMadeOnAWorkerAsTheFrameMadeIt) {
+    TwoOpen f;
+    f.app.documents.engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+    f.run(f.older);
+    HeldReport report(f);
+    const auto worker = report.gate.reached_by(std::chrono::seconds(30));
+    ASSERT_TRUE(worker);
+    EXPECT_NE(*worker, std::this_thread::get_id());
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(poll_compare_report(f.app.documents, f.app.panels.compare, report.runs))
+            << "the frames go on while it is made";
+    }
+    const std::optional<CompareReportOutcome> made = report.finish(f);
+    ASSERT_TRUE(made && *made);
+    const auto in_the_frame = engine::compare_report_document(
+        f.app.documents.engine.now_hook, f.app.panels.compare.changes, "old.pdf", "new.pdf");
+    ASSERT_TRUE(in_the_frame);
+    EXPECT_EQ(***made, **in_the_frame);
+}
+
+TEST(CompareReport, AReportOfAComparisonNoLongerShownIsDropped) {
+    struct Case {
+        std::string name;
+        std::function<void(TwoOpen&)> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"the newer document changed",
+         [](TwoOpen& f) {
+             engine::find_session(f.app.documents.engine, f.newer)->edit_count += 1;
+         }},
+        {"the comparison ended", [](TwoOpen& f) { f.app.panels.compare = CompareState{}; }},
+        {"another comparison shown",
+         [](TwoOpen& f) {
+             f.open("alpha beta", 250, "third.pdf");
+             f.run(f.older);
+         }},
+    };
+    for (const Case& c : cases) {
+        TwoOpen f;
+        f.run(f.older);
+        HeldReport report(f);
+        ASSERT_TRUE(report.gate.reached_by(std::chrono::seconds(30))) << c.name;
+        c.meanwhile(f);
+        EXPECT_FALSE(report.finish(f)) << c.name;
+    }
 }
 
 }  // namespace
