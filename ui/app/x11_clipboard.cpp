@@ -18,6 +18,7 @@
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
 #include "engine/picture_codecs.hpp"
+#include "ui/shell/x11_connection_loss.hpp"
 
 // GLFW's X11 access (see ui/shell/window_moves.cpp).
 extern "C" {
@@ -110,11 +111,14 @@ class X11Selection {
     // selection with them.
     std::expected<void, ClipboardError> offer(std::vector<SelectionOffer> offers) {
         std::unique_lock lock(mutex_);
+        if (ended_) return std::unexpected(lost_error());
         const std::uint64_t request = ++requested_;
         waiting_offers_ = std::move(offers);
         wake();
-        if (!answered_.wait_for(lock, kOwnWait, [&] { return answered_id_ >= request; }))
+        if (!answered_.wait_for(lock, kOwnWait,
+                                [&] { return answered_id_ >= request || ended_; }))
             return std::unexpected(ClipboardError{ClipboardFailure::Occupied, {}});
+        if (answered_id_ < request) return std::unexpected(lost_error());
         if (!owned_answer_) return std::unexpected(ClipboardError{ClipboardFailure::Occupied, {}});
         return {};
     }
@@ -123,6 +127,11 @@ class X11Selection {
     X11Selection(Display* display, const int pipe_ends[2])
         : display_(display), wake_read_(pipe_ends[0]), wake_write_(pipe_ends[1]) {
         register_display(display_);
+        // A broken connection ends this thread's work, not the process.
+        leave_lost_x_connections_to_their_displays();
+        XSetIOErrorExitHandler(
+            display_, [](Display*, void* self) { static_cast<X11Selection*>(self)->lost_ = true; },
+            this);
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(display_, window_, PropertyChangeMask);
         clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
@@ -144,9 +153,13 @@ class X11Selection {
         [[maybe_unused]] const ssize_t written = ::write(wake_write_, &byte, 1);
     }
 
+    static ClipboardError lost_error() {
+        return {ClipboardFailure::Other, "the connection to the X display was lost"};
+    }
+
     void run(std::stop_token stop) {
         base::set_thread_name("tessolan-clipboard");
-        while (!stop.stop_requested()) {
+        while (!stop.stop_requested() && !lost_) {
             take_offers();
             while (XPending(display_) > 0) {
                 XEvent event;
@@ -161,29 +174,43 @@ class X11Selection {
             while (::read(wake_read_, drained, sizeof drained) > 0) {
             }
         }
-        XDestroyWindow(display_, window_);
+        if (lost_) {
+            base::log(base::LogLevel::warn, kTarget,
+                      "the clipboard's connection to the X display was lost; pictures and "
+                      "files can't be copied any more");
+            std::scoped_lock lock(mutex_);
+            ended_ = true;
+            answered_.notify_all();
+        } else {
+            XDestroyWindow(display_, window_);
+        }
         unregister_display(display_);
         XCloseDisplay(display_);
     }
 
     // A server time for the selection: the PropertyNotify of an empty
-    // append to the window's own property carries one.
+    // append to the window's own property carries one. Waited for here
+    // rather than in XIfEvent, which never returns once the connection is
+    // lost.
     Time server_time() {
         XChangeProperty(display_, window_, stamp_property_, XA_STRING, 8, PropModeAppend, nullptr,
                         0);
+        XFlush(display_);
         XEvent event;
         struct Match {
             Window window;
             Atom property;
         } match{window_, stamp_property_};
-        XIfEvent(
-            display_, &event,
-            [](Display*, XEvent* e, XPointer arg) -> Bool {
-                const auto* m = reinterpret_cast<const Match*>(arg);
-                return e->type == PropertyNotify && e->xproperty.window == m->window &&
-                       e->xproperty.atom == m->property;
-            },
-            reinterpret_cast<XPointer>(&match));
+        const auto is_stamp = [](Display*, XEvent* e, XPointer arg) -> Bool {
+            const auto* m = reinterpret_cast<const Match*>(arg);
+            return e->type == PropertyNotify && e->xproperty.window == m->window &&
+                   e->xproperty.atom == m->property;
+        };
+        while (!XCheckIfEvent(display_, &event, is_stamp, reinterpret_cast<XPointer>(&match))) {
+            if (lost_) return CurrentTime;
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            ::poll(&connection, 1, -1);
+        }
         return event.xproperty.time;
     }
 
@@ -197,6 +224,7 @@ class X11Selection {
             request = requested_;
         }
         const Time time = server_time();
+        if (lost_) return;  // the offer is answered as the thread ends
         XSetSelectionOwner(display_, clipboard_, window_, time);
         const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
         offered_.clear();
@@ -330,6 +358,9 @@ class X11Selection {
     std::uint64_t requested_ = 0;
     std::uint64_t answered_id_ = 0;
     bool owned_answer_ = false;
+    bool ended_ = false;  // the connection was lost: no offer is taken any more
+    // Set by the connection's exit handler, on whichever thread saw the loss.
+    std::atomic<bool> lost_{false};
     std::jthread thread_;  // last: it starts once everything above is set
 };
 

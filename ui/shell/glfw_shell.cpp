@@ -24,6 +24,7 @@
 #include "ui/shell/vulkan_renderer.hpp"
 #include "ui/shell/window_background.hpp"
 #include "ui/shell/window_moves.hpp"
+#include "ui/shell/x11_connection_loss.hpp"
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -544,6 +545,7 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
                                           description ? description : "unknown error")});
     }
     install_close_signals();
+    end_process_when_window_display_is_lost();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     // The GPU renderer draws with Vulkan: the window gets no OpenGL context.
