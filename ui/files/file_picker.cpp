@@ -26,12 +26,21 @@ struct PickerThread {
     std::mutex lock;
     std::jthread thread;
     std::atomic<pid_t> child{0};
+    // Up while close() ends the dialog: a program that starts meanwhile,
+    // before close() could see its pid, is ended by its thread.
+    std::atomic<bool> closing{false};
 
     ~PickerThread() { close(); }
     void close() {
         const std::lock_guard guard(lock);
+        closing = true;
         if (const pid_t pid = child.load(); pid > 0) ::kill(pid, SIGTERM);
         if (thread.joinable()) thread.join();
+        closing = false;
+    }
+    void started(pid_t pid) {
+        child = pid;
+        if (closing) ::kill(pid, SIGTERM);
     }
 };
 
@@ -49,7 +58,7 @@ std::expected<std::vector<std::string>, int> run_picker_program(const FileDialog
     program.argv = picker_arguments(request);
     program.capture_output = true;
     program.max_output = kMaxPickerOutput;
-    program.started = [](pid_t pid) { picker().child = pid; };
+    program.started = [](pid_t pid) { picker().started(pid); };
     const auto outcome = run_child_program(program);
     picker().child = 0;
     if (!outcome) return std::unexpected(outcome.error());

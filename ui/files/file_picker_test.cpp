@@ -152,6 +152,25 @@ TEST(FilePicker, ThePickOfAnEndedDialogLeavesTheNextOneOpen) {
     EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
 }
 
+// An exit right after a dialog was asked for comes while its program starts,
+// before its pid is known: the program is ended all the same, so the join at
+// exit does not wait for someone to answer the dialog.
+TEST(FilePicker, ClosingWhileTheDialogStartsEndsIt) {
+    FakeDialogProgram program("exec sleep 60");
+    AppFrames frames;
+    frames.start();
+    for (int round = 0; round < 5; ++round) {
+        start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
+                          [](App&, const std::vector<std::string>&) {});
+        ASSERT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
+        const auto asked = std::chrono::steady_clock::now();
+        close_file_picker();
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30)) << round;
+        EXPECT_FALSE(frames.app.transfers.file_lists->file_dialog_open) << round;
+        frames.frame();
+    }
+}
+
 // Starts one dialog and runs frames until it has closed: how often its
 // continuation ran.
 int continuations_of_one_dialog(AppFrames& frames) {
