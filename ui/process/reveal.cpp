@@ -4,7 +4,11 @@
 #include <glib.h>
 #include <pthread.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -20,25 +24,56 @@ bool unreserved(unsigned char c) {
            c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
 }
 
+// How long xdg-open's answer is waited for. Where it runs the file manager
+// in the foreground it answers only once the file manager is closed: still
+// running then, it counts as showing the folder and is reaped on a later
+// frame, so that neither the call nor the exit waits for the file manager.
+constexpr std::chrono::seconds kFolderOpenAnswer{3};
+constexpr std::chrono::milliseconds kExitPoll{5};
+
+// The programs that ran on past their wait, until a later frame reaps them.
+std::mutex g_unreaped_mutex;
+std::vector<GPid> g_unreaped;
+
 // Runs the program found on PATH with `argv`, output discarded; true when
-// it started and ended with exit code 0.
-bool run_program(const std::vector<std::string>& argv) {
+// it started and ended with exit code 0 or, with a wait, still runs after it.
+bool run_program(const std::vector<std::string>& argv,
+                 std::optional<std::chrono::milliseconds> wait = std::nullopt) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    int status = 0;
+    GPid pid = 0;
     GError* error = nullptr;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                G_SPAWN_STDERR_TO_DEV_NULL);
-    const bool started = g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr,
-                                      nullptr, nullptr, &status, &error);
-    if (!started) {
+    const auto flags =
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                 G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    if (!g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
         g_clear_error(&error);
         return false;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + wait.value_or(std::chrono::milliseconds{0});
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, wait ? WNOHANG : 0);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return false;
+        if (!wait || done < 0) continue;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const std::lock_guard lock(g_unreaped_mutex);
+            g_unreaped.push_back(pid);
+            return true;
+        }
+        std::this_thread::sleep_for(kExitPoll);
     }
     const bool ok = g_spawn_check_wait_status(status, &error);
     g_clear_error(&error);
     return ok;
+}
+
+void reap_ended_programs() {
+    const std::lock_guard lock(g_unreaped_mutex);
+    std::erase_if(g_unreaped, [](GPid pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace
@@ -82,7 +117,7 @@ std::vector<std::string> open_folder_command(const std::string& path) {
 std::optional<std::string> reveal_in_file_manager(const std::string& path) {
     if (path.find('"') != std::string::npos) return std::string(kQuoteRefused);
     if (run_program(show_items_command(path))) return std::nullopt;
-    if (run_program(open_folder_command(path))) return std::nullopt;
+    if (run_program(open_folder_command(path), kFolderOpenAnswer)) return std::nullopt;
     return std::string(kRevealFailed);
 }
 
@@ -111,6 +146,7 @@ std::vector<std::string> RevealCalls::take_messages() {
 
 void RevealCalls::reap() {
     std::erase_if(calls_, [](const Call& call) { return call.ended->load(); });
+    reap_ended_programs();
 }
 
 }  // namespace ts::ui

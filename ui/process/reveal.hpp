@@ -25,7 +25,9 @@ std::vector<std::string> show_items_command(const std::string& path);
 std::vector<std::string> open_folder_command(const std::string& path);
 
 // Shows the file selected; the error text for the notice on failure.
-// Waits for the started programs.
+// Waits for the D-Bus call, and for xdg-open a few seconds: one still
+// running then shows the folder in a file manager it runs itself, and is
+// reaped by a later RevealCalls::reap.
 std::optional<std::string> reveal_in_file_manager(const std::string& path);
 
 class RevealCalls {
@@ -40,7 +42,8 @@ class RevealCalls {
     void start(std::string path, std::function<void()> done);
     // The failure texts of the calls that ended since the last take.
     std::vector<std::string> take_messages();
-    // Joins the threads whose calls have ended.
+    // Joins the threads whose calls have ended, and reaps the xdg-open
+    // processes left running that have ended since.
     void reap();
 
   private:

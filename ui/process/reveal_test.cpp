@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +30,20 @@ class FakePrograms {
         setenv("PATH", (folder_.string() + ":" + old_path_).c_str(), 1);
     }
     ~FakePrograms() { setenv("PATH", old_path_.c_str(), 1); }
+    // Makes the program write its process id into "{name}.pid", then wait
+    // until it is killed.
+    void run_on(const std::string& name) {
+        const fs::path script = folder_ / name;
+        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << folder_.string() << "/" << name
+                              << ".pid\"\nexec sleep 120\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    std::optional<pid_t> pid(const std::string& program) const {
+        std::ifstream in(folder_ / (program + ".pid"));
+        pid_t pid = 0;
+        if (!(in >> pid)) return std::nullopt;
+        return pid;
+    }
     std::optional<std::vector<std::string>> arguments(const std::string& program) const {
         std::ifstream in(folder_ / (program + ".args"));
         if (!in) return std::nullopt;
@@ -81,6 +97,30 @@ TEST(RevealInFileManager, FallsBackToTheFolderThenFails) {
         EXPECT_EQ(reveal_in_file_manager("/srv/docs/a.pdf"),
                   "Could not reveal the file in the system file manager");
     }
+}
+
+// Some xdg-open run the file manager in the foreground and end only with it:
+// the reveal counts as done without waiting for that, and the process is
+// reaped once it ends.
+TEST(RevealInFileManager, AnXdgOpenThatStaysIsNotWaitedFor) {
+    FakePrograms programs(1, 0);
+    programs.run_on("xdg-open");
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(reveal_in_file_manager("/srv/docs/a.pdf"), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(60));
+    const std::optional<pid_t> pid = programs.pid("xdg-open");
+    ASSERT_TRUE(pid.has_value());
+    const fs::path process = "/proc/" + std::to_string(*pid);
+    ASSERT_TRUE(fs::exists(process)) << "still running";
+
+    ::kill(*pid, SIGTERM);
+    RevealCalls calls;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fs::exists(process) && std::chrono::steady_clock::now() < deadline) {
+        calls.reap();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(fs::exists(process)) << "reaped, not left a zombie";
 }
 
 TEST(RevealInFileManager, RefusesADoubleQuoteBeforeStartingAnything) {
