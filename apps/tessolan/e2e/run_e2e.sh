@@ -327,6 +327,11 @@
 #             dialog; the path typed there gets a smaller copy that qpdf
 #             checks and whose pages pdftotext reads as the original's, the
 #             original stays as it was, and the notice shows both sizes
+#   display_gone the program's X connections broken under it: the
+#             clipboard's alone (killed by xkill) ends only that thread's
+#             work, and Ctrl+Q still ends the program with 0; then the
+#             Xvfb killed: the program ends once, with status 1 and its log
+#             line, not with a fault
 #   ask_ai    a text PDF and a scripted local model server on a free port:
 #             "Ask local AI", Settings, both check boxes, the port, the model
 #             list, "This page", Preview and Send; the window shows the
@@ -523,6 +528,49 @@ toast_pixels() {
 band_toast_pixels() {
   convert "$1" +repage -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" \
     -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The top-level window of the program's clipboard connection: X numbers each
+# client's resources from a base of its own above the low 21 bits, and the
+# clipboard's connection is the program's one client besides the window's.
+clipboard_window() {
+  local id
+  for id in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do
+    (( (id >> 21) != (window >> 21) )) && { echo "$id"; return; }
+  done
+}
+
+# Waits at most a minute for the program to end: ends_within_a_minute <pid>
+ends_within_a_minute() {
+  for _ in $(seq 600); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+  fail "the program still ran a minute after its display went away"
+}
+
+check_display_gone() {
+  make_pdf "$work/c.pdf" "1 0 0"
+  start_with "$work/c.pdf"
+  local clipboard
+  clipboard=$(clipboard_window)
+  [[ -n $clipboard ]] || fail "no window of the clipboard's connection: $(xwininfo -root -children)"
+  xkill -id "$clipboard" >/dev/null || fail "xkill refused $clipboard"
+  wait_until 30 grep -q "the clipboard's connection to the X display was lost" "$work/err.txt" ||
+    fail "no record of the clipboard's lost connection: $(tail -n 5 "$work/err.txt")"
+  kill -0 "$app" 2>/dev/null || fail "the clipboard's lost connection ended the program: $(tail -n 5 "$work/err.txt")"
+  quit_with_ctrl_q "$app"
+
+  start_with "$work/c.pdf"
+  wait_for_page "#FF0000" display-gone
+  local server=$DISPLAY code=0
+  kill "$xvfb"
+  ends_within_a_minute "$app"
+  wait "$app" || code=$?
+  expect_eq "exit code after the display went away" "$code" 1
+  expect_eq "records of the lost display" \
+    "$(grep -c "the connection to the X display $server was lost; ending now" "$work/err.txt")" 1
 }
 
 check_vulkan() {
@@ -6774,6 +6822,7 @@ case $check in
   signature_rows) check_signature_rows ;;
   compare) check_compare ;;
   ask_ai) check_ask_ai ;;
+  display_gone) check_display_gone ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
