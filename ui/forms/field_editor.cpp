@@ -24,6 +24,7 @@
 #include "ui/forms/placed_widgets.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
+#include "ui/toolkit/keyboard_wait.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -183,6 +184,7 @@ EditorKeys draw_editor(DocumentTab& tab, const PlacedWidget& placed) {
             ImGui::InputText("##field", &draft.text, flags, place_caret, &caret);
         }
         if (ImGui::IsItemActive()) draft.awaiting_keyboard = false;
+        if (draft.awaiting_keyboard) hold_keys_for_input(ImGui::GetCurrentContext());
         ImGui::PopAllowKeyboardFocus();
         if (ImGui::IsItemActive() && tab_pressed()) keys.tab_forward = !ImGui::GetIO().KeyShift;
         left = ImGui::IsItemDeactivated();

@@ -1,7 +1,10 @@
 #include "ui/forms/field_editor.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -133,6 +136,35 @@ TEST_F(LongValueFrames, AClickInsideTheTextPutsTheCaretBetweenItsCharacters) {
     EXPECT_GT(at, 0u) << typed;
     EXPECT_LT(at, std::string("John Smith").size()) << typed;
     EXPECT_EQ(std::string(typed).erase(at, 1), "John Smith") << typed;
+}
+
+struct AdaFrames : FormFrames {
+    AdaFrames() : FormFrames("/V (Ada)") {}
+};
+
+// A click into the field, Ctrl+A and "Bo", all reported between two frames
+// (a slow frame): the field opens on the click and takes the keyboard frames
+// later, yet Ctrl+A still selects its text and the typing replaces it.
+TEST_F(AdaFrames, KeysPressedRightAfterAClickReachTheFieldItOpens) {
+    const ViewRect field = on_screen(kWidget);
+    const ImVec2 at(field.min_x + field.width() * 0.1f, (field.min_y + field.max_y) / 2);
+    FakeShell& shell = frames.shell;
+    shell.queue_input(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, at});
+    shell.queue_input(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, at});
+    shell.queue_input(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_PRESS, 0});
+    shell.queue_input(QueuedKey{GLFW_KEY_A, GLFW_PRESS, GLFW_MOD_CONTROL});
+    shell.queue_input(QueuedKey{GLFW_KEY_A, GLFW_RELEASE, GLFW_MOD_CONTROL});
+    shell.queue_input(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, GLFW_MOD_CONTROL});
+    for (const char c : std::string("Bo")) {
+        const int key = GLFW_KEY_A + (std::tolower(c) - 'a');
+        shell.queue_input(QueuedKey{key, GLFW_PRESS, 0});
+        shell.queue_input(QueuedCharacter{static_cast<unsigned>(c)});
+        shell.queue_input(QueuedKey{key, GLFW_RELEASE, 0});
+    }
+    for (int i = 0; i < 40 && shell.wait_for_next_frame(std::chrono::milliseconds(50)); ++i)
+        frames.frame();
+    ASSERT_TRUE(tab().field_draft) << "the click opens the field";
+    EXPECT_EQ(tab().field_draft->text, "Bo");
 }
 
 struct PasswordFrames : FormFrames {

@@ -9,6 +9,7 @@
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
+#include "ui/toolkit/keyboard_wait.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
 
@@ -53,6 +54,14 @@ void FakeShell::move_pointer(ImVec2 position) { pointer_ = position; }
 
 void FakeShell::add_input_event(InputEvent event) { events_.push_back(event); }
 
+void FakeShell::queue_input(QueuedInput event) {
+    if (!queued_input_) {
+        use_glfw_key_map();
+        queued_input_ = true;
+    }
+    queue_.push(event);
+}
+
 bool FakeShell::input_pending() const {
     return !keys_.empty() || modifiers_ != 0 || click_ || held_ || pointer_ || !events_.empty() ||
            !queue_.empty();
@@ -84,7 +93,9 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     keys_.clear();
     modifiers_ = 0;
     if (queued_input_) {
-        if (const auto pressed_at = queue_.feed(io, context_->keys())) io.MousePos = *pressed_at;
+        const bool keys_wait = keys_held_for_input(imgui_);
+        if (const auto pressed_at = queue_.feed(io, context_->keys(), keys_wait))
+            io.MousePos = *pressed_at;
         queue_.apply_buttons(io);
     } else {
         io.MouseDown[0] = false;
@@ -166,11 +177,7 @@ void FakeShell::frame(ShellApp& app) {
     input.events = std::exchange(events_, {});
     app.raw_input_hook(*context_, input);
     events_ = std::move(input.events);
-    if (!input.queued.empty() && !queued_input_) {
-        use_glfw_key_map();
-        queued_input_ = true;
-    }
-    for (const QueuedInput& event : input.queued) queue_.push(event);
+    for (const QueuedInput& event : input.queued) queue_input(event);
     frame([&](ShellContext& context) {
         app.frame_logic(context);
         app.frame_ui(context);

@@ -38,6 +38,9 @@ class FakeShell {
     void hold_pointer(ImVec2 position);
     void move_pointer(ImVec2 position);
     void add_input_event(InputEvent event);
+    // A key, character or button as the window reports it, through the
+    // shell's queue (with GLFW's key codes, as in the window shell).
+    void queue_input(QueuedInput event);
     void set_time_step(double seconds) { time_step_ = seconds; }
 
     // One frame: the frame's input, NewFrame, `body`, Render. The viewport

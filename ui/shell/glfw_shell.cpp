@@ -28,6 +28,7 @@
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
+#include "ui/toolkit/keyboard_wait.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
@@ -309,7 +310,9 @@ bool GlfwShell::frame() {
     rebuild_fonts(window_, *context_, renderer_);
     renderer_.new_frame();
     ImGui_ImplGlfw_NewFrame();
-    if (const auto pressed_at = input_.queue.feed(io, context_->keys())) io.MousePos = *pressed_at;
+    const bool keys_wait = keys_held_for_input(ImGui::GetCurrentContext());
+    if (const auto pressed_at = input_.queue.feed(io, context_->keys(), keys_wait))
+        io.MousePos = *pressed_at;
     input_.queue.apply_buttons(io);
     // What stays queued is fed in the next frames.
     context_->set_input_held(!input_.queue.empty());

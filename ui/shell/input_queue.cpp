@@ -43,6 +43,9 @@ bool moved_as_a_drag(const ImGuiIO& io, ImVec2 from, ImVec2 to) {
 
 constexpr int kKeySlots = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bool));
 
+// An input takes the keyboard within two or three frames of being opened.
+constexpr int kMostFramesKeysWait = 8;
+
 }  // namespace
 
 void InputQueue::note_press(const ImGuiIO& io, std::size_t slot, const QueuedButton& press) {
@@ -65,7 +68,9 @@ bool InputQueue::takes_repeated_press(const QueuedKey& release) const {
            press->mods == release.mods;
 }
 
-std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
+std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_wait) {
+    frames_keys_waited_ = keys_wait ? frames_keys_waited_ + 1 : 0;
+    const bool keys_held = keys_wait && frames_keys_waited_ <= kMostFramesKeysWait;
     std::bitset<kKeySlots> keys_changed;
     unsigned buttons_changed = 0;
     bool any_key_changed = false;
@@ -76,6 +81,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
     while (!queue_.empty()) {
         const QueuedInput& next = queue_.front();
         if (const auto* key = std::get_if<QueuedKey>(&next)) {
+            if (keys_held || buttons_changed != 0) break;
             const bool in_range = key->key >= 0 && key->key < kKeySlots;
             const bool transition = key->action != GLFW_REPEAT && in_range;
             if (transition && keys_changed.test(key->key) && !text_fed &&
@@ -89,12 +95,9 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
             }
             if (transition && (keys_changed.test(key->key) || text_fed)) break;
             // The toolkit reads the modifiers once a frame: one that changes
-            // after another key or a button did waits, or that key or click
-            // would be seen with the wrong modifiers (xdotool lets go of Ctrl
-            // before Return; a Ctrl-click's release and Ctrl's can share a
-            // frame when frames fall behind).
-            if (transition && is_modifier(key->key) && (other_key_changed || buttons_changed != 0))
-                break;
+            // after another key did waits, or that key would be seen with
+            // the wrong modifiers (xdotool lets go of Ctrl before Return).
+            if (transition && is_modifier(key->key) && other_key_changed) break;
             if (transition) {
                 io.KeysDown[key->key] = key->action == GLFW_PRESS;
                 keys_changed.set(key->key);
@@ -104,7 +107,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
             }
             keys.record(key->key, key->action, key->mods);
         } else if (const auto* character = std::get_if<QueuedCharacter>(&next)) {
-            if (any_key_changed || buttons_changed != 0) break;
+            if (keys_held || any_key_changed || buttons_changed != 0) break;
             io.AddInputCharacter(character->code_point);
             text_fed = true;
         } else if (const auto* button = std::get_if<QueuedButton>(&next)) {

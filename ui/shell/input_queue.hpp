@@ -43,12 +43,15 @@ class InputQueue {
     // Moves this frame's share of the queue into the toolkit's input and
     // the frame's key events: events in order until one would be a second
     // transition of a key or button already changed this frame, a modifier
-    // would change after another key or a button did, or text would mix
-    // with key or button changes. A release a drag's distance from its press
-    // is shown first as the button held where it is let go, for one frame.
-    // Returns the pointer position of the last button event fed, if any
-    // (window pixels).
-    std::optional<ImVec2> feed(ImGuiIO& io, FrameKeys& keys);
+    // would change after another key or a button did, a key or text would
+    // follow a button change (the press may open or activate the input the
+    // keys are for, which takes them only from the next frame), or text would
+    // mix with key changes. A release a drag's distance from its press is
+    // shown first as the button held where it is let go, for one frame.
+    // While `keys_wait` (the last frame had an input waiting for the
+    // keyboard) keys and text wait, for a few frames at most. Returns the
+    // pointer position of the last button event fed, if any (window pixels).
+    std::optional<ImVec2> feed(ImGuiIO& io, FrameKeys& keys, bool keys_wait);
 
     // The buttons as the toolkit should see them this frame (the window
     // backend reads the live state, which would skip queued transitions).
@@ -79,6 +82,7 @@ class InputQueue {
     };
 
     std::deque<QueuedInput> queue_;
+    int frames_keys_waited_ = 0;  // in a row, so that an input that never comes cannot keep them
     std::array<bool, 5> buttons_down_{};
     std::array<LastPress, 5> last_press_{};
     std::array<bool, 5> double_clicked_{};

@@ -11,7 +11,7 @@ namespace {
 
 // An ImGui context with the GLFW key map, as the window shell sets it up.
 class InputQueueTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -39,10 +39,10 @@ class InputQueueTest : public ::testing::Test {
     };
 
     // One frame as the shell runs it: feed, then the toolkit's frame.
-    Seen frame(float seconds = 1.0f / 60.0f) {
+    Seen frame(float seconds = 1.0f / 60.0f, bool keys_wait = false) {
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = seconds;
-        if (const auto at = queue_.feed(io, keys_)) io.MousePos = *at;
+        if (const auto at = queue_.feed(io, keys_, keys_wait)) io.MousePos = *at;
         queue_.apply_buttons(io);
         keys_.begin_frame();
         ImGui::NewFrame();
@@ -79,6 +79,81 @@ TEST_F(InputQueueTest, APressAndReleaseWithinOneFrameAreSeenInTwo) {
     EXPECT_FALSE(second.enter_down);
     EXPECT_TRUE(second.presses.empty());
     EXPECT_TRUE(queue_.empty());
+}
+
+// What one frame showed the toolkit, in a few words: the button's press
+// or release, the keys pressed (with Ctrl), the text typed.
+std::string shown(const InputQueueTest::Seen& seen) {
+    std::string words;
+    const auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
+    if (seen.clicked) add("click");
+    if (seen.released) add("release");
+    for (const int key : seen.presses) {
+        const std::string name = key == GLFW_KEY_ENTER ? "Enter"
+                                 : key == GLFW_KEY_LEFT_CONTROL
+                                     ? "Ctrl"
+                                     : std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
+        add(seen.ctrl && key != GLFW_KEY_LEFT_CONTROL ? "Ctrl+" + name : name);
+    }
+    if (!seen.text.empty()) add("'" + seen.text + "'");
+    return words;
+}
+
+// A batch of events reported between two frames, and what the frames after
+// it show: nothing lost, nothing out of order, and keys never in the frame
+// of a button change (the press may open the input they are for).
+TEST_F(InputQueueTest, EachBatchIsShownWholeAndInOrder) {
+    const ImVec2 at(40, 50);
+    const QueuedInput press = QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, at};
+    const QueuedInput release = QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, at};
+    const QueuedInput ctrl_down = QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_PRESS, 0};
+    const QueuedInput ctrl_up = QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, GLFW_MOD_CONTROL};
+    const QueuedInput a_down = QueuedKey{GLFW_KEY_A, GLFW_PRESS, GLFW_MOD_CONTROL};
+    const QueuedInput a_up = QueuedKey{GLFW_KEY_A, GLFW_RELEASE, GLFW_MOD_CONTROL};
+    const QueuedInput enter_down = QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, 0};
+    const QueuedInput enter_up = QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0};
+    const struct {
+        const char* what;
+        std::vector<QueuedInput> batch;
+        std::vector<std::string> frames;  // what each frame shows, until the queue is empty
+    } cases[] = {
+        {"a click, Ctrl+A and two characters",
+         {press, release, ctrl_down, a_down, a_up, ctrl_up, QueuedCharacter{'B'},
+          QueuedCharacter{'o'}},
+         {"click", "release", "Ctrl Ctrl+A", "", "", "'Bo'"}},
+        {"a key down and up", {enter_down, enter_up}, {"Enter", ""}},
+        {"characters only", {QueuedCharacter{'a'}, QueuedCharacter{'b'}}, {"'ab'"}},
+        {"a click only", {press, release}, {"click", "release"}},
+        {"Return after a click", {press, enter_down, enter_up}, {"click", "Enter", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QueuedInput& event : c.batch) queue_.push(event);
+        std::vector<std::string> frames;
+        for (int i = 0; i < 10 && !queue_.empty(); ++i) frames.push_back(shown(frame()));
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_TRUE(queue_.empty());
+        frame();
+    }
+}
+
+// While an input waits for the keyboard the keys wait too, the buttons
+// before them do not; and they wait a few frames at most.
+TEST_F(InputQueueTest, KeysWaitForAnInputTakingTheKeyboard) {
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50)});
+    queue_.push(QueuedCharacter{'x'});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50)});
+    EXPECT_EQ(shown(frame(1.0f / 60.0f, true)), "click");
+    EXPECT_EQ(shown(frame(1.0f / 60.0f, true)), "");
+    EXPECT_EQ(shown(frame(1.0f / 60.0f, false)), "release 'x'");
+    EXPECT_TRUE(queue_.empty());
+
+    queue_.push(QueuedCharacter{'y'});
+    std::string text;
+    int frames = 0;
+    for (; frames < 20 && text.empty(); ++frames) text = frame(1.0f / 60.0f, true).text;
+    EXPECT_EQ(text, "y") << "an input that never takes the keyboard keeps the keys";
+    EXPECT_GT(frames, 2);
 }
 
 TEST_F(InputQueueTest, RepeatedPressesOfAScrollingKeyComeInOneFrame) {
