@@ -11,7 +11,7 @@ namespace {
 
 // An ImGui context with the GLFW key map, as the window shell sets it up.
 class InputQueueTest : public ::testing::Test {
-  public:
+  protected:
     void SetUp() override {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -62,6 +62,27 @@ class InputQueueTest : public ::testing::Test {
         return seen;
     }
 
+    // What one frame showed the toolkit, in a few words: the button's press
+    // or release, the keys pressed (with Ctrl), the text typed.
+    static std::string shown(const Seen& seen) {
+        std::string words;
+        const auto add = [&](const std::string& word) {
+            words += (words.empty() ? "" : " ") + word;
+        };
+        if (seen.clicked) add("click");
+        if (seen.released) add("release");
+        for (const int key : seen.presses) {
+            const std::string name =
+                key == GLFW_KEY_ENTER ? "Enter"
+                : key == GLFW_KEY_LEFT_CONTROL
+                    ? "Ctrl"
+                    : std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
+            add(seen.ctrl && key != GLFW_KEY_LEFT_CONTROL ? "Ctrl+" + name : name);
+        }
+        if (!seen.text.empty()) add("'" + seen.text + "'");
+        return words;
+    }
+
     ImGuiContext* context_ = nullptr;
     InputQueue queue_;
     FrameKeys keys_;
@@ -79,24 +100,6 @@ TEST_F(InputQueueTest, APressAndReleaseWithinOneFrameAreSeenInTwo) {
     EXPECT_FALSE(second.enter_down);
     EXPECT_TRUE(second.presses.empty());
     EXPECT_TRUE(queue_.empty());
-}
-
-// What one frame showed the toolkit, in a few words: the button's press
-// or release, the keys pressed (with Ctrl), the text typed.
-std::string shown(const InputQueueTest::Seen& seen) {
-    std::string words;
-    const auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
-    if (seen.clicked) add("click");
-    if (seen.released) add("release");
-    for (const int key : seen.presses) {
-        const std::string name = key == GLFW_KEY_ENTER ? "Enter"
-                                 : key == GLFW_KEY_LEFT_CONTROL
-                                     ? "Ctrl"
-                                     : std::string(1, static_cast<char>('A' + key - GLFW_KEY_A));
-        add(seen.ctrl && key != GLFW_KEY_LEFT_CONTROL ? "Ctrl+" + name : name);
-    }
-    if (!seen.text.empty()) add("'" + seen.text + "'");
-    return words;
 }
 
 // A batch of events reported between two frames, and what the frames after
