@@ -11,6 +11,7 @@
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "engine/testing/worker_save.hpp"
 #include "forms/testing/page_form.hpp"
 
 namespace ts::engine {
@@ -18,6 +19,9 @@ namespace {
 
 using testing::open_in;
 using testing::shared;
+using testing::WorkerSave;
+using testing::adopt_worker_save;
+using testing::save_on_worker;
 
 std::string form_file() {
     forms::testing::PageForm form;
@@ -157,30 +161,6 @@ struct EditedDocument {
     Session& session() { return *find_session(engine, id); }
 };
 
-// The save's steps as its worker runs them: the written bytes, the document
-// read back from them and, when `read_ahead`, its views.
-struct WorkerSave {
-    cos::SharedBytes bytes;
-    std::optional<cos::Document> reopened;
-    std::optional<SavedViews> views;
-};
-WorkerSave save_on_worker(Engine& engine, DocumentId id, bool read_ahead) {
-    auto prepared = prepare_save(engine, id, false);
-    EXPECT_TRUE(prepared);
-    auto bytes = write_prepared_save(*prepared);
-    EXPECT_TRUE(bytes && verify_prepared_save(*prepared, *bytes));
-    auto reopened = reopen_prepared_save(*prepared, *bytes);
-    EXPECT_TRUE(reopened && *reopened);
-    WorkerSave save{*bytes, std::move(*reopened), std::nullopt};
-    if (read_ahead) save.views = read_saved_views(*prepared, *save.reopened);
-    return save;
-}
-
-void adopt(Engine& engine, DocumentId id, WorkerSave save) {
-    ASSERT_TRUE(adopt_saved_document(engine, id, save.bytes, std::move(save.reopened), "/tmp/a.pdf",
-                                     SignatureRecheck::Later, std::move(save.views)));
-}
-
 // The views a landing would read of the session: a rebuild drawing anew.
 void expect_as_read_on_landing(Session& session, const std::string& what) {
     const Views installed = views_of(session);
@@ -206,11 +186,11 @@ TEST(ReadViews, ASavedDocumentTakesTheViewsItsSaveReadAsALandingReadingThemWould
     };
     for (const Case& c : cases) {
         EditedDocument document(c.file, c.edit);
-        WorkerSave saved = save_on_worker(document.engine, document.id, true);
+        WorkerSave saved = save_on_worker(document.engine, document.id);
         ASSERT_TRUE(saved.views && saved.views->read.views) << c.name;
         const std::shared_ptr<const RenderDrawing> drawn = saved.views->read.views->drawing;
         ASSERT_TRUE(drawn) << c.name << ": the render source is drawn by the save";
-        adopt(document.engine, document.id, std::move(saved));
+        adopt_worker_save(document.engine, document.id, std::move(saved));
         Session& session = document.session();
         EXPECT_TRUE(session.render_drawing == drawn) << c.name << ": drawn again on landing";
         EXPECT_EQ(session.structure.inspected.encrypted, c.name == "encrypted") << c.name;
@@ -224,11 +204,11 @@ TEST(ReadViews, ASavedDocumentTakesTheViewsItsSaveReadAsALandingReadingThemWould
 // installed: the landing reads its own.
 TEST(ReadViews, ASaveLandingAfterAnotherChangeReadsTheViewsItself) {
     EditedDocument document(undrawn_comment_file(), edits::AddComment{rectangle()});
-    WorkerSave saved = save_on_worker(document.engine, document.id, true);
+    WorkerSave saved = save_on_worker(document.engine, document.id);
     ASSERT_TRUE(saved.views && saved.views->read.views && saved.views->read.views->drawing);
     const std::shared_ptr<const RenderDrawing> drawn = saved.views->read.views->drawing;
     ASSERT_TRUE(apply_to_document(document.engine, document.id, edits::SetInfo{"Title", "Later"}));
-    adopt(document.engine, document.id, std::move(saved));
+    adopt_worker_save(document.engine, document.id, std::move(saved));
     Session& session = document.session();
     EXPECT_TRUE(session.render_drawing != drawn);
     expect_as_read_on_landing(session, "after another change");

@@ -11,6 +11,7 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "engine/testing/worker_save.hpp"
 #include "sign/sign_pdf.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/verify_signatures.hpp"
@@ -19,6 +20,9 @@ namespace ts::engine {
 namespace {
 
 using testing::shared;
+using testing::WorkerSave;
+using testing::adopt_worker_save;
+using testing::save_on_worker;
 
 const sign::DigitalId& signer() {
     static const sign::DigitalId id = sign::testing::p256_identity("Saved Signer");
@@ -64,29 +68,6 @@ struct TitledDocument {
     Session& session() { return *find_session(engine, id); }
 };
 
-// The save's steps as its worker runs them, up to the views it reads.
-struct WorkerSave {
-    cos::SharedBytes bytes;
-    std::optional<cos::Document> reopened;
-    std::optional<SavedViews> views;
-};
-WorkerSave save_on_worker(Engine& engine, DocumentId id) {
-    auto prepared = prepare_save(engine, id, false);
-    EXPECT_TRUE(prepared);
-    auto bytes = write_prepared_save(*prepared);
-    EXPECT_TRUE(bytes && verify_prepared_save(*prepared, *bytes));
-    auto reopened = reopen_prepared_save(*prepared, *bytes);
-    EXPECT_TRUE(reopened && *reopened);
-    WorkerSave save{*bytes, std::move(*reopened), std::nullopt};
-    save.views = read_saved_views(*prepared, *save.reopened);
-    return save;
-}
-
-void adopt(Engine& engine, DocumentId id, WorkerSave save) {
-    ASSERT_TRUE(adopt_saved_document(engine, id, save.bytes, std::move(save.reopened), "/tmp/a.pdf",
-                                     SignatureRecheck::Later, std::move(save.views)));
-}
-
 // What a check of the session's signatures made now finds.
 Verdicts fresh_verdicts(const Session& session) {
     return verdicts_of(sign::verify_signatures_uncached(*session.document, *session.file_bytes,
@@ -106,7 +87,7 @@ TEST(SavedSignatures, TheLandingInstallsTheVerdictsTheSavesWorkerFound) {
         WorkerSave saved = save_on_worker(document.engine, document.id);
         ASSERT_TRUE(saved.views && saved.views->read.signatures) << c.name;
         const auto found = saved.views->read.signatures;
-        adopt(document.engine, document.id, std::move(saved));
+        adopt_worker_save(document.engine, document.id, std::move(saved));
         const Session& session = document.session();
         ASSERT_TRUE(session.signatures.ready()) << c.name << ": nothing is left to check";
         EXPECT_EQ(session.signatures.get(), found.get()) << c.name << ": not checked again";
@@ -145,7 +126,7 @@ TEST(SavedSignatures, VerdictsThatNoLongerApplyAreLeftForTheCheckThread) {
         EXPECT_EQ(saved.views->read.signatures != nullptr, !c.before_the_save) << c.name;
         const auto found = saved.views->read.signatures;
         if (!c.before_the_save) c.meanwhile(document);
-        adopt(document.engine, document.id, std::move(saved));
+        adopt_worker_save(document.engine, document.id, std::move(saved));
         const Session& session = document.session();
         EXPECT_FALSE(session.signatures.ready()) << c.name << ": left for the check thread";
         ASSERT_TRUE(read_signature_check(session.signatures)) << c.name;

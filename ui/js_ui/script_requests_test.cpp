@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <optional>
 #include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
@@ -76,6 +77,18 @@ std::string boxed_page(int boxes) {
     return pdf.str();
 }
 
+// The boxed page opened in a tab of `app`, made the active one.
+std::optional<engine::DocumentId> open_boxed_page(App& app, int boxes) {
+    const std::string bytes = boxed_page(boxes);
+    auto session = engine::open_session_for_engine(
+        app.documents.engine, "boxes.pdf", std::nullopt,
+        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
+    if (!session) return std::nullopt;
+    auto id = add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
+    if (!id) return std::nullopt;
+    return *id;
+}
+
 TEST(FormDetection, NoticesForFoundAndMissingFields) {
     struct Case {
         int boxes;
@@ -89,14 +102,8 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
     };
     for (const Case& c : cases) {
         App app = default_app();
-        const std::string bytes = boxed_page(c.boxes);
-        auto session = engine::open_session_for_engine(
-            app.documents.engine, "boxes.pdf", std::nullopt,
-            cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
-        ASSERT_TRUE(session) << c.notice;
-        const auto id =
-            add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
-        ASSERT_TRUE(id);
+        const auto id = open_boxed_page(app, c.boxes);
+        ASSERT_TRUE(id) << c.notice;
         detect_form_fields_command(edit_scope(app));
         EXPECT_EQ(app.notice.notice, c.notice);
         std::vector<std::string> names;
@@ -123,13 +130,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
 TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     using namespace std::chrono_literals;
     AppFrames frames;
-    const std::string bytes = boxed_page(3);
-    auto opened = engine::open_session_for_engine(
-        frames.app.documents.engine, "boxes.pdf", std::nullopt,
-        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
-    ASSERT_TRUE(opened);
-    const auto id =
-        add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
+    const auto id = open_boxed_page(frames.app, 3);
     ASSERT_TRUE(id);
     frames.start();
     frames.app.editing.edit_frame_wait = 10ms;
@@ -193,13 +194,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
 TEST(FormDetection, AskedForWhileAnEditRunsItWaitsBehindIt) {
     using namespace std::chrono_literals;
     AppFrames frames;
-    const std::string bytes = boxed_page(3);
-    auto opened = engine::open_session_for_engine(
-        frames.app.documents.engine, "boxes.pdf", std::nullopt,
-        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
-    ASSERT_TRUE(opened);
-    const auto id =
-        add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
+    const auto id = open_boxed_page(frames.app, 3);
     ASSERT_TRUE(id);
     frames.start();
     const auto session = [&]() -> const engine::Session& {
