@@ -179,7 +179,7 @@ TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     EXPECT_EQ(app.notice.notice, "Redid Rotate page");
     undo(edit_scope(app), app.combine);
     undo(edit_scope(app), app.combine);
-    EXPECT_EQ(app.notice.notice, "nothing to undo");
+    EXPECT_EQ(app.notice.notice, "Nothing to undo") << "as the Undo command's own check says";
 }
 
 TEST_F(Editing, AnEditRedrawsOnlyWhatItTouched) {
