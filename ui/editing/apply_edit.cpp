@@ -400,11 +400,12 @@ void cancel_edit(const EditScope& scope) {
                            {{"label", label}});
         return;
     }
-    const std::string text = plural(
-        dropped,
-        "{label} was cancelled, with the change asked for after it; the document is unchanged",
-        "{label} was cancelled, with the {n} changes asked for after it; the document is "
-        "unchanged");
+    const std::string text =
+        plural(dropped,
+               "{label} was cancelled, with the {n} change asked for after it; the document is "
+               "unchanged",
+               "{label} was cancelled, with the {n} changes asked for after it; the document is "
+               "unchanged");
     set_notice_text(scope.notice, fill_placeholders(text, {{"label", label}}));
 }
 

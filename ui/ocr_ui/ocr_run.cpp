@@ -172,12 +172,12 @@ std::string ocr_result_message(const std::vector<engine::PageOcrResult>& results
     const std::uint64_t other = results.size() - ok - changed;
     std::string message =
         fill_placeholders(tr("{words} on {pages}"),
-                          {{"words", plural(words, "Recognized 1 word", "Recognized {n} words")},
-                           {"pages", plural(ok, "1 page", "{n} pages")}});
+                          {{"words", plural(words, "Recognized {n} word", "Recognized {n} words")},
+                           {"pages", plural(ok, "{n} page", "{n} pages")}});
     if (other > 0)
-        message += plural(other, "; 1 page already had text", "; {n} pages already had text");
+        message += plural(other, "; {n} page already had text", "; {n} pages already had text");
     if (changed > 0) {
-        message += plural(changed, "; 1 page changed meanwhile and got no words",
+        message += plural(changed, "; {n} page changed meanwhile and got no words",
                           "; {n} pages changed meanwhile and got no words");
     }
     return message;

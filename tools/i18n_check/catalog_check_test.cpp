@@ -1,0 +1,126 @@
+#include "tools/i18n_check/catalog_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ts::i18n_check {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCatalogs = fs::path(TS_SOURCE_DIR) / "ui" / "i18n" / "catalogs";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+const ui::Language& language(std::string_view code) {
+    const ui::Language* found = ui::find_language(code);
+    EXPECT_NE(found, nullptr) << code;
+    return found != nullptr ? *found : ui::LANGUAGES[0];
+}
+
+const SourceList kSources = parse_source_list(
+    "# a list written by the test\n"
+    "\tOpen…\tui/a.cpp:1\n"
+    "\tRemove {name} from Recent\tui/a.cpp:2\n"
+    "\tSave\tui/a.cpp:3\n"
+    "key\tDelete\tui/b.cpp:4\n"
+    "@plural\t{n} page|{n} pages\tui/c.cpp:5\n"
+    "@id\tfile.word_count\tui/d.cpp:6\n");
+
+TEST(CatalogCheck, ACompleteCatalogPasses) {
+    const std::string catalog =
+        "# German\n"
+        "\tOpen…\tÖffnen…\n"
+        "\tRemove {name} from Recent\t{name} aus Zuletzt verwendet entfernen\n"
+        "\tSave\tSpeichern\n"
+        "key\tDelete\tEntf\n"
+        "@plural\t{n} page|{n} pages\t{n} Seite|{n} Seiten\n"
+        "@id\tfile.word_count\tWörter zählen…\n"
+        "flag\tenglish signature labels\tyes\n";
+    const CatalogFindings findings = check_catalog(language("de"), catalog, kSources);
+    EXPECT_TRUE(findings.passes());
+    EXPECT_EQ(findings.translated, kSources.size());
+    EXPECT_EQ(coverage_line("de", findings, kSources.size()), "de: 6 of 6 sources (100.0 %)");
+}
+
+TEST(CatalogCheck, ReportsWhatTheReaderDropsWhatIsStaleAndWhatIsMissing) {
+    const std::string catalog =
+        "\tOpen…\tÖffnen\n"                                // ellipsis lost
+        "\tRemove {name} from Recent\t{file} entfernen\n"  // placeholder differs
+        "\tSave\tSpeichern\n"
+        "\tPrint\tDrucken\n"  // not in the list
+        "key\tDelete\tEntf\n"
+        "@plural\t{n} page|{n} pages\t{n} stránka|{n} stránky\n"  // Czech has three
+        "@idx\tfile.word_count\tWörter\n";                        // reserved context
+    const CatalogFindings findings = check_catalog(language("cs"), catalog, kSources);
+    ASSERT_EQ(findings.dropped.size(), 4u);
+    EXPECT_EQ(findings.dropped[0], "line 1: trailing ellipsis differs from the English source");
+    EXPECT_EQ(findings.dropped[1], "line 2: placeholders differ from the English source");
+    EXPECT_EQ(findings.dropped[2], "line 6: expected 3 nonempty plural forms");
+    EXPECT_EQ(findings.dropped[3], "line 7: unknown reserved context @idx");
+    EXPECT_EQ(findings.stale, (std::vector<SourceKey>{{"", "Print"}}));
+    EXPECT_EQ(findings.missing, (std::vector<SourceKey>{{"", "Open…"},
+                                                        {"", "Remove {name} from Recent"},
+                                                        {"@id", "file.word_count"},
+                                                        {"@plural", "{n} page|{n} pages"}}));
+    EXPECT_FALSE(findings.passes());
+}
+
+TEST(CatalogCheck, KeyNamesAndContextsAreTheirOwnSources) {
+    // "Delete" as a plain text is not the key name "Delete".
+    const std::string catalog = "\tDelete\tLöschen\n";
+    const CatalogFindings findings = check_catalog(language("de"), catalog, kSources);
+    EXPECT_EQ(findings.stale, (std::vector<SourceKey>{{"", "Delete"}}));
+    EXPECT_NE(
+        std::find(findings.missing.begin(), findings.missing.end(), SourceKey{"key", "Delete"}),
+        findings.missing.end());
+}
+
+TEST(SourceList, ReadsTheCommittedListWithItsEscapes) {
+    const SourceList list = parse_source_list(read_file(kCatalogs / "sources.tsv"));
+    EXPECT_GT(list.size(), 1000u);
+    EXPECT_TRUE(list.contains({"", "Open…"}));
+    EXPECT_TRUE(list.contains({"@id", "file.word_count"}));
+    for (const auto& [context, source] : list) {
+        EXPECT_FALSE(source.empty()) << context;
+        EXPECT_FALSE(context.starts_with('@') && context != "@id" && context != "@plural")
+            << context;
+    }
+}
+
+// Every shipped catalog is complete and passes every check; coverage is
+// printed per language.
+TEST(ShippedCatalogs, PassEveryCheck) {
+    const SourceList sources = parse_source_list(read_file(kCatalogs / "sources.tsv"));
+    std::size_t shipped = 0;
+    for (const auto& entry : fs::directory_iterator(kCatalogs)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".tsv" || path.stem().string().starts_with("sources")) continue;
+        ++shipped;
+        const std::string code = path.stem().string();
+        const ui::Language* catalog_language = ui::find_language(code);
+        ASSERT_NE(catalog_language, nullptr) << path << " names no interface language";
+        const CatalogFindings findings = check_catalog(*catalog_language, read_file(path), sources);
+        std::cout << coverage_line(code, findings, sources.size()) << "\n";
+        for (const std::string& message : findings.dropped)
+            ADD_FAILURE() << code << ": " << message;
+        for (const auto& [context, source] : findings.stale) {
+            ADD_FAILURE() << code << ": stale entry \"" << context << "\" / \"" << source << "\"";
+        }
+        for (const auto& [context, source] : findings.missing) {
+            ADD_FAILURE() << code << ": missing \"" << context << "\" / \"" << source << "\"";
+        }
+    }
+    if (shipped == 0) GTEST_SKIP() << "no catalog is shipped yet";
+}
+
+}  // namespace
+}  // namespace ts::i18n_check

@@ -1,0 +1,45 @@
+#include "ui/i18n/pseudo_language.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/i18n/placeholders.hpp"
+
+namespace ts::ui {
+namespace {
+
+std::size_t characters(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+TEST(PseudoLanguage, LengthensAccentsAndBracketsEveryText) {
+    for (const std::string_view source :
+         {"Open…", "OK", "Remove {name} from Recent", "Line one\nline two", "ü"}) {
+        const std::string pseudo = pseudo_translation(source);
+        EXPECT_TRUE(pseudo.starts_with('[') && pseudo.ends_with(']')) << pseudo;
+        EXPECT_GE(characters(pseudo), characters(source) * 14 / 10 + 2) << pseudo;
+    }
+    EXPECT_EQ(pseudo_translation("Open…"), "[Öpéñ… ~]");
+    EXPECT_EQ(pseudo_translation("Line one\nline two"), "[Líñé öñé\nlíñé twö ~~~~~~]");
+    EXPECT_EQ(pseudo_translation(""), "");
+}
+
+TEST(PseudoLanguage, PlaceholdersStayFillable) {
+    const std::string pseudo = pseudo_translation("Remove {name} from Recent");
+    EXPECT_NE(pseudo.find("{name}"), std::string::npos);
+    const std::string filled = fill_placeholders(pseudo, {{"name", "a.pdf"}});
+    EXPECT_NE(filled.find("a.pdf"), std::string::npos);
+    EXPECT_EQ(filled.find('{'), std::string::npos);
+}
+
+TEST(PseudoLanguage, InternedTextsKeepTheirAddress) {
+    const std::string_view first = interned_pseudo_translation("Save");
+    for (int i = 0; i < 1000; ++i) interned_pseudo_translation("text " + std::to_string(i));
+    const std::string_view again = interned_pseudo_translation("Save");
+    EXPECT_EQ(first.data(), again.data());
+    EXPECT_EQ(again, pseudo_translation("Save"));
+}
+
+}  // namespace
+}  // namespace ts::ui
