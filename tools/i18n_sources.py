@@ -45,6 +45,13 @@ LOOKUPS = {
 # The command table's rows: row(menu, id, label, icon, ...) and keyed(...).
 TABLE_ROWS = {"row": 2, "keyed": 2}
 TABLE_FILES = {os.path.join("ui", "command_table", "command_table.cpp")}
+# Arrays whose every literal is looked up, under a context, through an
+# index the scan cannot follow.
+TABLE_ARRAYS = [
+    ("", "ui/forms/date_picker.cpp", "kMonths"),
+    ("calendar date", "ui/forms/date_picker.cpp", "kMonths"),
+    ("calendar weekday", "ui/forms/date_picker.cpp", "kWeekdays"),
+]
 # The one command whose label a catalog gives by its id.
 ID_SOURCES = [("@id", "file.word_count", "ui/command_table/command_table.cpp")]
 
@@ -278,6 +285,20 @@ def scan_calls():
     return found, problems, literals
 
 
+def scan_arrays():
+    found = []
+    for context, rel, name in TABLE_ARRAYS:
+        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+            scanner = Scanner(f.read())
+        m = re.search(r"\b" + re.escape(name) + r"\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
+        if not m:
+            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        for span in scanner.arguments(m.end() - 1):
+            if (text := scanner.literal(span)) is not None:
+                found.append((context, text, rel))
+    return found
+
+
 def read_seen(path):
     rows = []
     if not os.path.exists(path):
@@ -343,6 +364,7 @@ def main():
     options = parser.parse_args()
 
     calls, problems, literals = scan_calls()
+    calls += scan_arrays()
     if options.seen:
         merge_seen(options.seen, literals)
     text = render(build_list(read_seen(os.path.join(ROOT, SEEN)), literals, calls))

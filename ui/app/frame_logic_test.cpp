@@ -103,15 +103,15 @@ TEST(FrameSettings, FontsAreReinstalledOnlyWhenTheVariantChanges) {
     frames.frame();  // the atlas of the last change is baked before it
     EXPECT_EQ(frames.shell.font_uploads(), 5u) << "en -> zh-hant -> en -> zh-Hans -> en";
     EXPECT_EQ(frames.app.look.font_variant, 0);
-    EXPECT_EQ(chinese_variant("zh-hans"), 1);
-    EXPECT_EQ(chinese_variant("zh-hant"), 2);
+    EXPECT_EQ(cjk_variant("zh-hans"), 1);
+    EXPECT_EQ(cjk_variant("zh-hant"), 2);
 }
 
-// The Chinese fonts follow the interface language the setting names, in
-// whatever letter case it is written.
+// The Chinese and Japanese fonts follow the interface language the setting
+// names, in whatever letter case it is written.
 TEST(FrameSettings, TheFontsFollowTheInterfaceLanguageInEffect) {
     const std::pair<const char*, std::uint8_t> cases[] = {
-        {"zh-Hant", 2}, {"ZH-HANS", 1}, {"zh-hant", 2}, {"ja", 0}};
+        {"zh-Hant", 2}, {"ZH-HANS", 1}, {"zh-hant", 2}, {"ja", 3}, {"JA", 3}, {"de", 0}};
     for (const auto& [setting, variant] : cases) {
         AppFrames frames;
         frames.app.user_settings.language = setting;

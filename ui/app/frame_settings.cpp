@@ -32,8 +32,7 @@ void install_fonts_when_needed(App& app, ShellContext& context) {
     ImGuiContext* imgui = context.imgui();
     // The interface language in effect, not the setting ("auto" stands for
     // the detected language).
-    const std::uint8_t variant =
-        chinese_variant(language_or_detected(app.user_settings.language).code);
+    const std::uint8_t variant = cjk_variant(language_or_detected(app.user_settings.language).code);
     if (!app.look.fonts_installed) {
         set_font_definitions(imgui, install_fonts(variant));
         app.look.font_variant = variant;

@@ -47,14 +47,19 @@ class FreeType {
     FreeType(const FreeType&) = delete;
     FreeType& operator=(const FreeType&) = delete;
 
-    // Whether face `index` parses and maps `sample` to a glyph.
-    bool has_glyph(std::span<const std::uint8_t> bytes, int index, char32_t sample) const {
+    // Whether face `index` parses and maps `sample` to a glyph, and its
+    // family name ends with `family_suffix`.
+    bool has_glyph(std::span<const std::uint8_t> bytes, int index, char32_t sample,
+                   std::string_view family_suffix = {}) const {
         FT_Face face = nullptr;
         if (!library_ ||
             FT_New_Memory_Face(library_, bytes.data(), FT_Long(bytes.size()), index, &face) != 0)
             return false;
         const bool found = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
-                           FT_Get_Char_Index(face, sample) != 0;
+                           FT_Get_Char_Index(face, sample) != 0 &&
+                           (family_suffix.empty() ||
+                            (face->family_name != nullptr &&
+                             std::string_view(face->family_name).ends_with(family_suffix)));
         FT_Done_Face(face);
         return found;
     }
@@ -75,7 +80,7 @@ std::optional<FontData> lookup(std::size_t row) {
 }  // namespace
 
 const FallbackRow& fallback_row(std::size_t row) {
-    static const std::array<FallbackRow, 8> rows{{
+    static const std::array<FallbackRow, 9> rows{{
         {U'\u0915',
          kScriptFontLimit,
          {"Nirmala.ttf", "NirmalaB.ttf", "mangal.ttf", "aparaj.ttf", "utsah.ttf",
@@ -95,25 +100,36 @@ const FallbackRow& fallback_row(std::size_t row) {
           "DejaVuSans.ttf"}},
         {U'\u6B22',
          kChineseFontLimit,
-         {"msyh.ttc", "msjh.ttc", "simsun.ttc", "mingliu.ttc", "NotoSansCJK-Regular.ttc"}},
+         {"msyh.ttc", "msjh.ttc", "simsun.ttc", "mingliu.ttc", "NotoSansCJK-Regular.ttc"},
+         "SC"},
         {U'\u8AAA',
          kChineseFontLimit,
-         {"msjh.ttc", "msyh.ttc", "mingliu.ttc", "simsun.ttc", "NotoSansCJK-Regular.ttc"}},
+         {"msjh.ttc", "msyh.ttc", "mingliu.ttc", "simsun.ttc", "NotoSansCJK-Regular.ttc"},
+         "TC"},
         // The interface's own symbols that Inter lacks: ▸ in messages, │
         // before quoted answer text, ☐ and ☑ before task-list items.
         {U'\u2611', kScriptFontLimit, {"seguisym.ttf", "DejaVuSans.ttf"}},
+        {U'\u3042',
+         kChineseFontLimit,
+         {"YuGothM.ttc", "meiryo.ttc", "msgothic.ttc", "NotoSansCJK-Regular.ttc"},
+         "JP"},
     }};
     return rows.at(row);
 }
 
-std::optional<int> face_with_glyph(std::span<const std::uint8_t> bytes, char32_t sample) {
+std::optional<int> face_with_glyph(std::span<const std::uint8_t> bytes, char32_t sample,
+                                   std::string_view family_suffix) {
     const FreeType freetype;
+    std::optional<int> first;
     for (int index = 0; index < kMaxFaces; ++index) {
         const auto cmap = font_table(bytes, index, "cmap");
         if (!cmap || cmap->size() < 4) continue;
-        if (freetype.has_glyph(bytes, index, sample)) return index;
+        if (!freetype.has_glyph(bytes, index, sample)) continue;
+        if (family_suffix.empty() || freetype.has_glyph(bytes, index, sample, family_suffix))
+            return index;
+        if (!first) first = index;
     }
-    return std::nullopt;
+    return first;
 }
 
 FontFileIndex index_font_files(const std::vector<std::filesystem::path>& folders,
@@ -149,14 +165,15 @@ FontFileIndex index_font_files(const std::vector<std::filesystem::path>& folders
 }
 
 std::optional<FontData> load_system_fallback_font(const std::filesystem::path& path,
-                                                  char32_t sample, std::uint64_t size_limit) {
+                                                  char32_t sample, std::uint64_t size_limit,
+                                                  std::string_view family_suffix) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         std::uint64_t(info.st_size) > size_limit)
         return std::nullopt;
     auto bytes = read_local_file(path.string());
     if (!bytes || bytes->size() > size_limit) return std::nullopt;
-    const auto index = face_with_glyph(*bytes, sample);
+    const auto index = face_with_glyph(*bytes, sample, family_suffix);
     if (!index) return std::nullopt;
     base::logf(base::LogLevel::info, kTarget, "interface font fallback: {} (face {})",
                path.string(), *index);
@@ -174,7 +191,8 @@ std::optional<FontData> find_fallback_font(const FontFileIndex& files, const Fal
     for (const std::string_view name : row.files) {
         const auto found = files.find(name);
         if (found == files.end()) continue;
-        if (auto font = load_system_fallback_font(found->second, row.sample, row.size_limit))
+        if (auto font = load_system_fallback_font(found->second, row.sample, row.size_limit,
+                                                  row.face_family_suffix))
             return font;
     }
     return std::nullopt;
@@ -204,8 +222,10 @@ const std::optional<FontData>& general_fallback_font(std::uint8_t selector) {
     static const auto arabic = lookup(4);
     static const auto simplified = lookup(5);
     static const auto traditional = lookup(6);
+    static const auto japanese = lookup(8);
     if (selector == 1) return simplified;
     if (selector == 2) return traditional;
+    if (selector == 3) return japanese;
     return arabic;
 }
 

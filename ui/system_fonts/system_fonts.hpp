@@ -30,11 +30,16 @@ struct FallbackRow {
     char32_t sample = 0;
     std::uint64_t size_limit = 0;
     std::vector<std::string_view> files;  // Windows' names, then Debian's
+    // In a collection of faces for several languages (Noto Sans CJK holds
+    // JP, KR, SC, TC and HK), the face whose family name ends so is taken
+    // before the first face with the sample: the glyph forms differ.
+    std::string_view face_family_suffix = {};
 };
 
 // The rows: 0 Devanagari, 1 Tamil, 2 Telugu, 3 Sinhala, then the general
 // slot for selectors 0 (Arabic), 1 (simplified Chinese), 2 (traditional),
-// then 7, the symbols the interface draws that Inter lacks.
+// then 7, the symbols the interface draws that Inter lacks, and 8, the
+// general slot for selector 3 (Japanese).
 const FallbackRow& fallback_row(std::size_t row);
 
 // File names found in the folders and their subfolders, the first path of
@@ -44,14 +49,16 @@ FontFileIndex index_font_files(const std::vector<std::filesystem::path>& folders
                                const engine::FontScanLimits& limits = {});
 
 // The first face (of at most 16) with a character map and a glyph for
-// `sample`.
-std::optional<int> face_with_glyph(std::span<const std::uint8_t> bytes, char32_t sample);
+// `sample`, one whose family name ends with `family_suffix` first.
+std::optional<int> face_with_glyph(std::span<const std::uint8_t> bytes, char32_t sample,
+                                   std::string_view family_suffix = {});
 
 // The face of the file at `path` (at most `size_limit` bytes, not a link)
 // with a glyph for `sample`, aligned with Inter; its bytes stay for the
 // whole process.
 std::optional<FontData> load_system_fallback_font(const std::filesystem::path& path,
-                                                  char32_t sample, std::uint64_t size_limit);
+                                                  char32_t sample, std::uint64_t size_limit,
+                                                  std::string_view family_suffix = {});
 
 // The row's first file that loads; none when TESSOLAN_SYSTEM_FONTS is "0".
 std::optional<FontData> find_fallback_font(const FontFileIndex& files, const FallbackRow& row);

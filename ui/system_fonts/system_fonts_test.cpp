@@ -91,6 +91,23 @@ TEST(SystemFonts, EveryScriptRowFindsItsInstalledNotoFace) {
     EXPECT_EQ(&devanagari_fallback_font(), &devanagari_fallback_font()) << "one per process";
 }
 
+// Noto Sans CJK holds one face per language; each CJK row takes its own, so
+// a Japanese interface never draws Chinese glyph forms or the reverse.
+TEST(SystemFonts, EachCjkRowTakesItsLanguagesFaceOfTheCollection) {
+    const FontFileIndex files = index_font_files(engine::font_folders());
+    ASSERT_TRUE(files.contains("NotoSansCJK-Regular.ttc")) << "installed by scripts/setup";
+    struct Row {
+        std::size_t row;
+        int face;  // JP 0, KR 1, SC 2, TC 3, HK 4 in the collection
+    };
+    for (const Row& r : {Row{5, 2}, Row{6, 3}, Row{8, 0}}) {
+        const auto font = find_fallback_font(files, fallback_row(r.row));
+        ASSERT_TRUE(font) << r.row;
+        EXPECT_EQ(font->face_index, r.face) << r.row;
+    }
+    EXPECT_EQ(general_fallback_font(3)->face_index, 0);
+}
+
 TEST(SystemFonts, OnlyZeroSwitchesThemOff) {
     const FontFileIndex files = {{"NotoSansDevanagari-Regular.ttf", kDevanagari}};
     for (const auto& [value, on] : {std::pair{"0", false}, {"00", true}, {"false", true}}) {

@@ -45,9 +45,10 @@ FontDefinitions load_interface_fonts() {
     return defs;
 }
 
-std::uint8_t chinese_variant(std::string_view code) {
+std::uint8_t cjk_variant(std::string_view code) {
     if (code == "zh-hans") return 1;
     if (code == "zh-hant") return 2;
+    if (code == "ja") return 3;
     return 0;
 }
 
@@ -97,7 +98,7 @@ void add_catalog_glyphs(ImGuiContext* context, const Catalog& catalog) {
 
 bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,
                             std::optional<std::uint8_t>& installed) {
-    const std::uint8_t variant = chinese_variant(language_code);
+    const std::uint8_t variant = cjk_variant(language_code);
     if (installed == variant) return false;
     set_font_definitions(context, install_fonts(variant));
     installed = variant;

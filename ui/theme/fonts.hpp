@@ -25,7 +25,7 @@ struct SystemFallbackFonts {
     std::optional<FontData> telugu;
     std::optional<FontData> sinhala;
     std::optional<FontData> tamil;
-    // Chinese for the Chinese interface variants, else Arabic.
+    // Chinese or Japanese for those interface languages, else Arabic.
     std::optional<FontData> general;
     // Chinese, Japanese and Korean beside an Arabic general face.
     std::optional<FontData> cjk;
@@ -33,13 +33,14 @@ struct SystemFallbackFonts {
     std::optional<FontData> symbols;
 };
 
-// 1 for "zh-hans", 2 for "zh-hant", 0 otherwise.
-std::uint8_t chinese_variant(std::string_view language_code);
+// The face set a language needs: 1 for "zh-hans", 2 for "zh-hant", 3 for
+// "ja" (each with its own glyph forms of the shared characters), 0 otherwise.
+std::uint8_t cjk_variant(std::string_view language_code);
 
-FontDefinitions install_fonts(std::uint8_t chinese_variant);
+FontDefinitions install_fonts(std::uint8_t cjk_variant);
 FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks);
 
-// The per-frame check: installs the fonts for the language's Chinese
+// The per-frame check: installs the fonts for the language's CJK
 // variant when it differs from `installed` (always the first time); true
 // when it installed. The atlas follows at the next rebuild_fonts_if_needed.
 bool update_interface_fonts(ImGuiContext* context, std::string_view language_code,

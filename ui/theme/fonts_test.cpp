@@ -54,15 +54,15 @@ TEST(InterfaceFonts, FallbacksAppendedToEveryFamily) {
     EXPECT_EQ(defs.families.at(FontFamily::SemiBold)[1], "Inter");
 }
 
-TEST(InterfaceFonts, ReinstalledOnlyWhenTheChineseVariantChanges) {
+TEST(InterfaceFonts, ReinstalledOnlyWhenTheCjkVariantChanges) {
     testing::HeadlessImGui imgui(install_fonts(0));
     std::optional<std::uint8_t> installed;
     int installs = 0;
     for (const char* code : {"de", "fr", "zh-hans", "zh-hans", "zh-hant", "ja", "en"}) {
         if (update_interface_fonts(imgui.context(), code, installed)) ++installs;
     }
-    // de (first), zh-hans, zh-hant, ja (back to 0).
-    EXPECT_EQ(installs, 4);
+    // de (first), zh-hans, zh-hant, ja (its own glyph forms), en (back to 0).
+    EXPECT_EQ(installs, 5);
     EXPECT_EQ(installed, 0);
 }
 
