@@ -51,10 +51,9 @@ std::string id_second_line(const DigitalIdEntry& id) {
         line = tr("Keychain  ·  ");
     if (id.unusable) return line + *id.unusable;
     if (!id.email.empty()) line += id.email + "  ·  ";
-    line += tr("Issued by: ");
-    line += id.issuer;
-    line += tr(", Expires: ");
-    line += id.expires;
+    // One sentence for the translators, not three pieces joined here.
+    line += fill_placeholders(tr("Issued by: {issuer}, Expires: {expires}"),
+                              {{"issuer", id.issuer}, {"expires", id.expires}});
     return line;
 }
 
