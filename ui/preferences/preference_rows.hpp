@@ -25,8 +25,9 @@ void painted_label(std::string_view text, FontId font, Color32 color);
 void dialog_heading(std::string_view text, const ThemePalette& palette);
 void section_heading(std::string_view text, const ThemePalette& palette);
 // Starts a row with its label, centred on the controls' height; the caller
-// places each following control with the row's place(). In a right-to-left
-// interface the row runs from the right edge leftwards.
+// places each following control with the row's place(); controls that would
+// pass the edge wrap to a line below. In a right-to-left interface the row
+// runs from the right edge leftwards.
 ControlRow row_label(std::string_view text);
 // The same before a text field at least `min_height` high.
 ControlRow row_label_for_field(std::string_view text, float min_height);

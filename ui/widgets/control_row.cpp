@@ -17,30 +17,44 @@ float row_width_or_available(float width) {
 
 }  // namespace
 
-ControlRow::ControlRow(float width)
+ControlRow::ControlRow(float width, RowWrap wrap)
     : right_to_left_(current_language().right_to_left),
+      wraps_(wrap == RowWrap::AtEdge),
       start_(ImGui::GetCursorScreenPos()),
-      left_(start_.x + row_width_or_available(width)) {}
+      near_edge_(right_to_left_ ? start_.x + row_width_or_available(width) : start_.x),
+      far_edge_(right_to_left_ ? start_.x : start_.x + row_width_or_available(width)),
+      left_(near_edge_) {}
 
 void ControlRow::place(float width, float height, float spacing) {
     const float frame = ImGui::GetFrameHeight();
     const float lower = std::max(0.0f, (frame - (height > 0.0f ? height : frame)) * 0.5f);
+    const float gap = spacing < 0.0f ? ImGui::GetStyle().ItemSpacing.x : spacing;
+    if (placed_ > 0) line_bottom_ = std::max(line_bottom_, ImGui::GetItemRectMax().y);
+    const bool passes_far_edge = right_to_left_
+                                     ? left_ - gap - width < far_edge_ - 0.5f
+                                     : ImGui::GetItemRectMax().x + gap + width > far_edge_ + 0.5f;
+    if (wraps_ && placed_ >= 2 && passes_far_edge) {
+        start_.y = line_bottom_ + ImGui::GetStyle().ItemSpacing.y;
+        const float x = right_to_left_ ? wrap_edge_ - width : wrap_edge_;
+        left_ = x;
+        ImGui::SetCursorScreenPos(ImVec2(x, start_.y + lower));
+        ++placed_;
+        return;
+    }
     // SameLine keeps the line's text offset; the position is then set anew,
     // since the line's top would follow a lowered control.
-    if (placed_) ImGui::SameLine(0.0f, spacing);
+    if (placed_ > 0) ImGui::SameLine(0.0f, spacing);
     float x = ImGui::GetCursorScreenPos().x;
     if (right_to_left_) {
-        const float gap = !placed_         ? 0.0f
-                          : spacing < 0.0f ? ImGui::GetStyle().ItemSpacing.x
-                                           : spacing;
-        x = left_ - gap - width;
+        x = left_ - (placed_ > 0 ? gap : 0.0f) - width;
         left_ = x;
     }
+    if (placed_ == 1) wrap_edge_ = right_to_left_ ? x + width : x;
     ImGui::SetCursorScreenPos(ImVec2(x, start_.y + lower));
     // The row's text sits at the frame padding, so labels and themed
     // controls line up with its fields.
-    if (!placed_) ImGui::AlignTextToFramePadding();
-    placed_ = true;
+    if (placed_ == 0) ImGui::AlignTextToFramePadding();
+    ++placed_;
 }
 
 float label_width(std::string_view text) {

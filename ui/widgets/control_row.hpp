@@ -11,23 +11,36 @@
 
 namespace ts::ui {
 
+// Whether a row's controls take further lines where they would pass its
+// far edge. Only a row of a fixed width wraps: in a table column or a window
+// that fits its content, the width follows the row instead.
+enum class RowWrap : bool { No, AtEdge };
+
 class ControlRow {
   public:
     // The row starts at the cursor and is `width` wide (the available width
     // where negative).
-    explicit ControlRow(float width = -1.0f);
+    explicit ControlRow(float width = -1.0f, RowWrap wrap = RowWrap::No);
 
     // Puts the cursor where the next control, `width` wide and `height`
     // high, goes: on the row's line, `spacing` after the control before it
     // (the item spacing where negative), and vertically centred on its
-    // controls' height (a height of 0 is the frame height).
+    // controls' height (a height of 0 is the frame height). In a wrapping
+    // row, a control from the third on that would pass the far edge starts
+    // a line of its own below, under the second, so that a longer
+    // translation wraps instead of running out of the dialog.
     void place(float width, float height = 0.0f, float spacing = -1.0f);
 
   private:
     bool right_to_left_;
+    bool wraps_;
     ImVec2 start_;
+    float near_edge_;  // where the row starts: its left, or in right to left its right edge
+    float far_edge_;
     float left_;  // the left edge of the controls placed so far
-    bool placed_ = false;
+    float line_bottom_ = 0.0f;
+    float wrap_edge_ = 0.0f;  // the second control's near edge, where a wrapped line starts
+    int placed_ = 0;
 };
 
 // The width of a one-line label of display text (nothing after "##").

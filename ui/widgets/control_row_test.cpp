@@ -19,12 +19,12 @@ struct Control {
 // Draws the controls as plain boxes in a row starting 10 points into the
 // line; their top-left corners.
 std::vector<ImVec2> corners(testing::WidgetFrame& frame, std::string_view language,
-                            const std::vector<Control>& controls) {
+                            const std::vector<Control>& controls, RowWrap wrap = RowWrap::AtEdge) {
     set_current_language(*find_language(language));
     std::vector<ImVec2> at;
     frame.frame([&] {
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10.0f);
-        ControlRow row;
+        ControlRow row(-1.0f, wrap);
         for (const Control& control : controls) {
             row.place(control.width, control.height, control.spacing);
             const float height = control.height > 0.0f ? control.height : ImGui::GetFrameHeight();
@@ -71,6 +71,23 @@ TEST(ControlRow, PlacesControlsInTheReadingDirection) {
          {{right - 100, top}, {right - 140 - 16, top}, {right - 200 - 16 - gap, top}}},
         // German reads left to right like English.
         {"de", {{30, 0}, {30, 0}}, {{left, top}, {left + 30 + gap, top}}},
+        // A control that would pass the far edge starts a line below, under
+        // the label's first control; the label's own first control never
+        // leaves its line.
+        {"en",
+         {{100, 0}, {300, 0}, {300, 0}, {300, 0}, {200, 0}},
+         {{left, top},
+          {left + 100 + gap, top},
+          {left + 400 + 2 * gap, top},
+          {left + 100 + gap, top + row + style.ItemSpacing.y},
+          {left + 400 + 2 * gap, top + row + style.ItemSpacing.y}}},
+        {"ar",
+         {{100, 0}, {300, 0}, {300, 0}, {300, 0}},
+         {{right - 100, top},
+          {right - 400 - gap, top},
+          {right - 700 - 2 * gap, top},
+          {right - 400 - gap, top + row + style.ItemSpacing.y}}},
+        {"en", {{100, 0}, {900, 0}}, {{left, top}, {left + 100 + gap, top}}},
     };
     for (const Case& c : cases) {
         const std::vector<ImVec2> at = corners(frame, c.language, c.controls);
@@ -80,6 +97,17 @@ TEST(ControlRow, PlacesControlsInTheReadingDirection) {
             EXPECT_FLOAT_EQ(at[i].y, c.expected[i].y) << c.language << " control " << i;
         }
     }
+}
+
+// A row whose width follows its content (a table column, a window fitting
+// its content) keeps its controls on one line, past the edge.
+TEST(ControlRow, ARowThatDoesNotWrapKeepsOneLine) {
+    testing::WidgetFrame frame;
+    const std::vector<ImVec2> at =
+        corners(frame, "en", {{100, 0}, {300, 0}, {300, 0}, {300, 0}}, RowWrap::No);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_FLOAT_EQ(at[3].y, at[0].y);
+    EXPECT_FLOAT_EQ(at[3].x, at[2].x + 300 + ImGui::GetStyle().ItemSpacing.x);
 }
 
 }  // namespace
