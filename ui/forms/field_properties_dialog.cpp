@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/forms/field_appearance_controls.hpp"
@@ -218,12 +219,14 @@ void general_properties_grid(std::string& name, std::string& tooltip, bool& comm
 }
 
 void field_properties_tab_strip(FieldPropertiesState& state) {
-    bool first = true;
-    for (const auto& [tab, label] : field_properties_tabs(state.kind)) {
-        if (!first) ImGui::SameLine(0.0f, 0.0f);
-        first = false;
-        if (toggle_text_button(tr(label), state.tab == tab).clicked) state.tab = tab;
+    const auto tabs = field_properties_tabs(state.kind);
+    std::vector<std::string_view> labels;
+    std::size_t selected = tabs.size();
+    for (const auto& [tab, label] : tabs) {
+        if (tab == state.tab) selected = labels.size();
+        labels.push_back(tr(label));
     }
+    if (const auto clicked = toggle_text_tabs(labels, selected)) state.tab = tabs[*clicked].first;
 }
 
 void field_properties_page(const FieldPropertiesPage& page) { field_properties_body_ui(page); }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/forms/field_appearance_controls.hpp"
@@ -187,13 +188,16 @@ void bulk_tab_strip(SharedTab& tab, bool all_text, bool all_choice, bool all_che
     const std::array<std::pair<SharedTab, const char*>, 3> tabs{
         std::pair{SharedTab::General, "General"}, std::pair{SharedTab::Appearance, "Appearance"},
         std::pair{SharedTab::Options, "Options"}};
-    bool first = true;
+    std::vector<SharedTab> shown;
+    std::vector<std::string_view> labels;
+    std::size_t selected = tabs.size();
     for (const auto& [value, label] : tabs) {
         if (value == SharedTab::Options && !options) continue;
-        if (!first) ImGui::SameLine(0.0f, 0.0f);
-        first = false;
-        if (toggle_text_button(tr(label), tab == value).clicked) tab = value;
+        if (value == tab) selected = shown.size();
+        shown.push_back(value);
+        labels.push_back(tr(label));
     }
+    if (const auto clicked = toggle_text_tabs(labels, selected)) tab = shown[*clicked];
 }
 
 void bulk_property_grid(BulkFieldProperties& state) {

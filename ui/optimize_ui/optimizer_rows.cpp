@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -25,9 +28,11 @@ std::string compression_face(optimize::ImageCompression compression) {
     return std::string(tr(optimize::image_compression_label(compression)));
 }
 
+constexpr float kPpiFieldWidth = 90.0f;
+
 bool ppi_field(const char* id, double& ppi, bool enabled) {
     ImGui::BeginDisabled(!enabled);
-    ImGui::SetNextItemWidth(90.0f);
+    ImGui::SetNextItemWidth(kPpiFieldWidth);
     const bool changed = ImGui::DragScalar(id, ImGuiDataType_Double, &ppi, 1.0f, &kMinPpi, &kMaxPpi,
                                            "%.0f ppi", ImGuiSliderFlags_AlwaysClamp);
     ImGui::EndDisabled();
@@ -43,23 +48,26 @@ void row_label(std::string_view english) {
 }  // namespace
 
 void optimizer_tab_strip(OptimizerTab& tab) {
-    for (std::size_t i = 0; i < std::size(kOptimizerTabNames); ++i) {
-        if (i > 0) ImGui::SameLine(0.0f, 0.0f);
-        const auto value = static_cast<OptimizerTab>(i);
-        const std::string label(tr(kOptimizerTabNames[i]));
-        ImGui::PushID(static_cast<int>(i));
-        if (toggle_text_button(label, tab == value).clicked) tab = value;
-        ImGui::PopID();
-    }
+    std::vector<std::string_view> labels;
+    for (const std::string_view name : kOptimizerTabNames) labels.push_back(tr(name));
+    if (const auto clicked = toggle_text_tabs(labels, static_cast<std::size_t>(tab)))
+        tab = static_cast<OptimizerTab>(*clicked);
 }
 
 void downsampling_row(bool& downsample, double& target_ppi, double& above_ppi) {
-    ImGui::AlignTextToFramePadding();
-    add_themed_checkbox(tr("Bicubic downsampling to"), downsample);
-    ImGui::SameLine();
+    // One sentence with two fields in it, wrapped at the dialog's edge where
+    // a translation is longer.
+    ControlRow row(-1.0f, RowWrap::AtStart);
+    const std::string_view check = tr("Bicubic downsampling to");
+    row.place(themed_control_width(check));
+    add_themed_checkbox(check, downsample);
+    row.place(kPpiFieldWidth);
     ppi_field("##target-ppi", target_ppi, downsample);
-    ImGui::SameLine();
-    row_label("for images above");
+    const std::string_view above = tr("for images above");
+    row.place(label_width(above));
+    std::string storage;
+    ImGui::TextUnformatted(std::string(text_for_imgui(above, storage)).c_str());
+    row.place(kPpiFieldWidth);
     ppi_field("##above-ppi", above_ppi, downsample);
 }
 

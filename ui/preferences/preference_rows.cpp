@@ -48,7 +48,7 @@ void row_text(ControlRow& row, std::string_view text) {
 }
 
 ControlRow row_label(std::string_view text) {
-    ControlRow row(-1.0f, RowWrap::AtEdge);
+    ControlRow row(-1.0f, RowWrap::UnderSecond);
     row_text(row, text);
     return row;
 }

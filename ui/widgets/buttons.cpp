@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
@@ -149,14 +150,29 @@ bool icon_label_menu_entry(bool enabled, std::string_view icon, std::string_view
     return enabled && r.clicked;
 }
 
-Response toggle_text_button(std::string_view label, bool selected) {
+namespace {
+
+constexpr float kToggleTextPadding = 22.0f;
+
+FontId toggle_text_font(bool selected) {
+    return {13.5f, selected ? FontFamily::SemiBold : FontFamily::Medium};
+}
+
+}  // namespace
+
+Response toggle_text_button(std::string_view label, bool selected, float max_width) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
-    const FontId font{13.5f, selected ? FontFamily::SemiBold : FontFamily::Medium};
-    const ImVec2 label_size = text_size(font, label);
+    const FontId font = toggle_text_font(selected);
+    const float room = max_width - kToggleTextPadding;
+    const bool cut = max_width > 0.0f && text_size(font, label).x > room;
+    const std::string shown = cut ? elide_to_width(label, font, room, label.size()) : std::string();
+    const std::string_view drawn = cut ? std::string_view(shown) : label;
+    const ImVec2 label_size = text_size(font, drawn);
     WidgetFacts facts;
     facts.selected = selected;
-    const Response r = claim(label, ImVec2(label_size.x + 22.0f, 48.0f), std::move(facts));
+    const Response r =
+        claim(label, ImVec2(label_size.x + kToggleTextPadding, 48.0f), std::move(facts));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImRect background(r.rect.Min.x + 2.0f, r.rect.Min.y + 9.0f, r.rect.Max.x - 2.0f,
@@ -170,14 +186,49 @@ Response toggle_text_button(std::string_view label, bool selected) {
     const ImVec2 centre = r.rect.GetCenter();
     draw_text(list, font,
               ImVec2(centre.x - label_size.x * 0.5f, centre.y - label_size.y * 0.5f + anim.down),
-              styled(selected ? palette.text_primary : palette.text_secondary), label);
+              styled(selected ? palette.text_primary : palette.text_secondary), drawn);
     if (selected) {
         list->AddRectFilled(ImVec2(r.rect.Min.x + 10.0f, r.rect.Max.y - 2.0f),
                             ImVec2(r.rect.Max.x - 10.0f, r.rect.Max.y), styled(palette.accent),
                             1.0f, ImDrawFlags_RoundCornersTop);
     }
+    if (cut && r.hovered) hover_tooltip(label);
     pointing_hand_when_hovered(r);
     return r;
+}
+
+std::optional<std::size_t> toggle_text_tabs(std::span<const std::string_view> labels,
+                                            std::size_t selected) {
+    std::vector<float> widths;
+    float total = 0.0f;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        widths.push_back(text_size(toggle_text_font(i == selected), labels[i]).x +
+                         kToggleTextPadding);
+        total += widths.back();
+    }
+    // The widest tabs share what is left once the narrower ones have theirs.
+    const float room = ImGui::GetContentRegionAvail().x;
+    float cap = 0.0f;
+    if (total > room && !widths.empty()) {
+        std::vector<float> sorted = widths;
+        std::sort(sorted.begin(), sorted.end());
+        float narrower = 0.0f;
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            const float share = (room - narrower) / static_cast<float>(sorted.size() - i);
+            if (share <= sorted[i]) {
+                cap = std::max(share, kToggleTextPadding + 1.0f);
+                break;
+            }
+            narrower += sorted[i];
+        }
+    }
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) ImGui::SameLine(0.0f, 0.0f);
+        // Each tab's id is its label's, as a tab strip's labels differ.
+        if (toggle_text_button(labels[i], i == selected, cap).clicked) clicked = i;
+    }
+    return clicked;
 }
 
 }  // namespace ts::ui

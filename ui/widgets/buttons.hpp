@@ -2,6 +2,8 @@
 // The shared buttons of dialogs, panels and prompts: the rounded dialog
 // button, the wide button with an icon, the flat icon-and-label button and
 // the text tab button with its underline.
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "ui/theme/palette.hpp"
@@ -37,6 +39,13 @@ Response icon_text_button(std::string_view icon, std::string_view label, float h
 // inert while `enabled` is off: whether it was clicked in this frame.
 bool icon_label_menu_entry(bool enabled, std::string_view icon, std::string_view label);
 // (label width + 22) x 48; selected: semibold label and an accent underline.
-Response toggle_text_button(std::string_view label, bool selected);
+// With a `max_width`, a label that does not fit is cut with "…" and shows
+// whole as the button's tooltip.
+Response toggle_text_button(std::string_view label, bool selected, float max_width = 0.0f);
+// A dialog's tabs as toggle text buttons side by side; where they pass the
+// available width, the widest are narrowed alike until all fit (a longer
+// translation). The index of the tab clicked in this frame.
+std::optional<std::size_t> toggle_text_tabs(std::span<const std::string_view> labels,
+                                            std::size_t selected);
 
 }  // namespace ts::ui

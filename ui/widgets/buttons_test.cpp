@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -137,6 +139,47 @@ TEST(IconLabelMenuEntry, ShowsItsIconAndClicksOnlyWhileEnabled) {
         draw(false);
         EXPECT_EQ(clicks, c.enabled ? 1 : 0);
     }
+}
+
+// Tabs that pass the width they have are narrowed, the widest first, each
+// keeping its whole label for the pointer and the automation tree.
+TEST(ToggleTextTabs, NarrowTheWidestWhereTheyPassTheirWidth) {
+    WidgetFrame ui(false, {360.0f, 200.0f});
+    const std::string_view labels[] = {"General", "Appearance and borders of the field", "Options",
+                                       "Calculate"};
+    std::vector<ImRect> tabs;
+    const auto draw = [&](std::size_t selected) {
+        tabs.clear();
+        ui.frame([&] {
+            toggle_text_tabs(labels, selected);
+            tabs.push_back(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+        });
+    };
+    draw(0);
+    ASSERT_EQ(tabs.size(), 1u);
+    const float edge = 360.0f - ImGui::GetStyle().WindowPadding.x;
+    EXPECT_LE(tabs.back().Max.x, edge + 0.5f) << "the last tab ends inside the window";
+
+    // Each tab's own width: the short ones keep theirs, the long one is cut.
+    const testing::RecordedWidgets shown = testing::recorded_widgets(
+        ui.context(), [&] { ui.frame([&] { toggle_text_tabs(labels, 0); }); });
+    const WidgetNode* general = shown.only(WidgetRole::Button, "General");
+    const WidgetNode* appearance =
+        shown.only(WidgetRole::Button, "Appearance and borders of the field");
+    ASSERT_TRUE(general && appearance && general->bounds && appearance->bounds);
+    EXPECT_NEAR(general->bounds->x1 - general->bounds->x0,
+                text_width("General", {13.5f, FontFamily::SemiBold}) + 22.0f, 0.5f);
+    EXPECT_LT(appearance->bounds->x1 - appearance->bounds->x0,
+              text_width(labels[1], {13.5f, FontFamily::Medium}) + 22.0f);
+
+    // Where they fit, nothing is cut.
+    WidgetFrame wide(false, {1200.0f, 200.0f});
+    const testing::RecordedWidgets roomy = testing::recorded_widgets(
+        wide.context(), [&] { wide.frame([&] { toggle_text_tabs(labels, 1); }); });
+    const WidgetNode* whole = roomy.only(WidgetRole::Button, "Appearance and borders of the field");
+    ASSERT_TRUE(whole && whole->bounds);
+    EXPECT_NEAR(whole->bounds->x1 - whole->bounds->x0,
+                text_width(labels[1], {13.5f, FontFamily::SemiBold}) + 22.0f, 0.5f);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ float row_width_or_available(float width) {
 
 ControlRow::ControlRow(float width, RowWrap wrap)
     : right_to_left_(current_language().right_to_left),
-      wraps_(wrap == RowWrap::AtEdge),
+      wrap_(wrap),
       start_(ImGui::GetCursorScreenPos()),
       near_edge_(right_to_left_ ? start_.x + row_width_or_available(width) : start_.x),
       far_edge_(right_to_left_ ? start_.x : start_.x + row_width_or_available(width)),
@@ -33,7 +33,8 @@ void ControlRow::place(float width, float height, float spacing) {
     const bool passes_far_edge = right_to_left_
                                      ? left_ - gap - width < far_edge_ - 0.5f
                                      : ImGui::GetItemRectMax().x + gap + width > far_edge_ + 0.5f;
-    if (wraps_ && placed_ >= 2 && passes_far_edge) {
+    const int first_to_wrap = wrap_ == RowWrap::AtStart ? 1 : 2;
+    if (wrap_ != RowWrap::No && placed_ >= first_to_wrap && passes_far_edge) {
         start_.y = line_bottom_ + ImGui::GetStyle().ItemSpacing.y;
         const float x = right_to_left_ ? wrap_edge_ - width : wrap_edge_;
         left_ = x;
@@ -49,7 +50,7 @@ void ControlRow::place(float width, float height, float spacing) {
         x = left_ - (placed_ > 0 ? gap : 0.0f) - width;
         left_ = x;
     }
-    if (placed_ == 1) wrap_edge_ = right_to_left_ ? x + width : x;
+    if (placed_ == (wrap_ == RowWrap::AtStart ? 0 : 1)) wrap_edge_ = right_to_left_ ? x + width : x;
     ImGui::SetCursorScreenPos(ImVec2(x, start_.y + lower));
     // The row's text sits at the frame padding, so labels and themed
     // controls line up with its fields.

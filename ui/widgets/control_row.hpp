@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -12,9 +13,11 @@
 namespace ts::ui {
 
 // Whether a row's controls take further lines where they would pass its
-// far edge. Only a row of a fixed width wraps: in a table column or a window
-// that fits its content, the width follows the row instead.
-enum class RowWrap : bool { No, AtEdge };
+// far edge, and where such a line starts: under the row's second control
+// (the first choice after a label), or at the row's start (a sentence with
+// fields in it). Only a row of a fixed width wraps: in a table column or a
+// window that fits its content, the width follows the row instead.
+enum class RowWrap : std::uint8_t { No, UnderSecond, AtStart };
 
 class ControlRow {
   public:
@@ -26,14 +29,15 @@ class ControlRow {
     // high, goes: on the row's line, `spacing` after the control before it
     // (the item spacing where negative), and vertically centred on its
     // controls' height (a height of 0 is the frame height). In a wrapping
-    // row, a control from the third on that would pass the far edge starts
-    // a line of its own below, under the second, so that a longer
-    // translation wraps instead of running out of the dialog.
+    // row, a control that would pass the far edge starts a line below (from
+    // the third on under the second, or from the second on at the start),
+    // so that a longer translation wraps instead of running out of the
+    // dialog.
     void place(float width, float height = 0.0f, float spacing = -1.0f);
 
   private:
     bool right_to_left_;
-    bool wraps_;
+    RowWrap wrap_;
     ImVec2 start_;
     float near_edge_;  // where the row starts: its left, or in right to left its right edge
     float far_edge_;

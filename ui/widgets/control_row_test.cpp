@@ -19,7 +19,8 @@ struct Control {
 // Draws the controls as plain boxes in a row starting 10 points into the
 // line; their top-left corners.
 std::vector<ImVec2> corners(testing::WidgetFrame& frame, std::string_view language,
-                            const std::vector<Control>& controls, RowWrap wrap = RowWrap::AtEdge) {
+                            const std::vector<Control>& controls,
+                            RowWrap wrap = RowWrap::UnderSecond) {
     set_current_language(*find_language(language));
     std::vector<ImVec2> at;
     frame.frame([&] {
@@ -97,6 +98,23 @@ TEST(ControlRow, PlacesControlsInTheReadingDirection) {
             EXPECT_FLOAT_EQ(at[i].y, c.expected[i].y) << c.language << " control " << i;
         }
     }
+}
+
+// A sentence with fields in it wraps at its start, from its second control.
+TEST(ControlRow, ASentenceWrapsAtItsStart) {
+    testing::WidgetFrame frame;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float left = style.WindowPadding.x + 10.0f;
+    const float below = style.WindowPadding.y + ImGui::GetFrameHeight() + style.ItemSpacing.y;
+    const std::vector<ImVec2> at =
+        corners(frame, "en", {{300, 0}, {300, 0}, {300, 0}}, RowWrap::AtStart);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_FLOAT_EQ(at[2].x, left);
+    EXPECT_FLOAT_EQ(at[2].y, below);
+    const std::vector<ImVec2> wide = corners(frame, "en", {{100, 0}, {900, 0}}, RowWrap::AtStart);
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_FLOAT_EQ(wide[1].x, left);
+    EXPECT_FLOAT_EQ(wide[1].y, below);
 }
 
 // A row whose width follows its content (a table column, a window fitting
