@@ -78,7 +78,10 @@ void colored_text(ControlRow& row, std::string_view text, Color32 color) {
 bool begin_combo(ControlRow& row, const char* id, std::string_view shown, float width) {
     std::string storage;
     const std::string preview(text_for_imgui(shown, storage));
-    const float w = width > 0.0f ? width : ImGui::CalcItemWidth();
+    // Narrower where a long label leaves less room, never below a useful width.
+    constexpr float kNarrowestCombo = 80.0f;
+    const float wanted = width > 0.0f ? width : ImGui::CalcItemWidth();
+    const float w = std::min(wanted, std::max(row.room(), kNarrowestCombo));
     row.place(w);
     ImGui::SetNextItemWidth(w);
     return ImGui::BeginCombo(id, preview.c_str());

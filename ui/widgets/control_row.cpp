@@ -58,6 +58,15 @@ void ControlRow::place(float width, float height, float spacing) {
     ++placed_;
 }
 
+float ControlRow::room(float spacing) const {
+    const float gap = placed_ == 0     ? 0.0f
+                      : spacing < 0.0f ? ImGui::GetStyle().ItemSpacing.x
+                                       : spacing;
+    if (right_to_left_) return left_ - gap - far_edge_;
+    const float next = placed_ == 0 ? start_.x : ImGui::GetItemRectMax().x + gap;
+    return far_edge_ - next;
+}
+
 float label_width(std::string_view text) {
     std::string storage;
     const std::string shown(text_for_imgui(text, storage));

@@ -34,6 +34,10 @@ class ControlRow {
     // so that a longer translation wraps instead of running out of the
     // dialog.
     void place(float width, float height = 0.0f, float spacing = -1.0f);
+    // The width left on the current line for the next control, after
+    // `spacing` (the item spacing where negative): what a field that may be
+    // narrower than it would like can take.
+    float room(float spacing = -1.0f) const;
 
   private:
     bool right_to_left_;

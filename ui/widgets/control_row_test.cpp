@@ -117,6 +117,29 @@ TEST(ControlRow, ASentenceWrapsAtItsStart) {
     EXPECT_FLOAT_EQ(wide[1].y, below);
 }
 
+TEST(ControlRow, RoomIsWhatTheLineHasLeft) {
+    testing::WidgetFrame frame;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = 800.0f - 2 * style.WindowPadding.x;
+    for (const char* language : {"en", "ar"}) {
+        set_current_language(*find_language(language));
+        std::vector<float> rooms;
+        frame.frame([&] {
+            ControlRow row;
+            rooms.push_back(row.room());
+            row.place(100);
+            ImGui::Dummy(ImVec2(100, ImGui::GetFrameHeight()));
+            rooms.push_back(row.room());
+            rooms.push_back(row.room(30));
+        });
+        set_current_language(LANGUAGES[0]);
+        ASSERT_EQ(rooms.size(), 3u);
+        EXPECT_FLOAT_EQ(rooms[0], width) << language;
+        EXPECT_FLOAT_EQ(rooms[1], width - 100 - style.ItemSpacing.x) << language;
+        EXPECT_FLOAT_EQ(rooms[2], width - 130) << language;
+    }
+}
+
 // A row whose width follows its content (a table column, a window fitting
 // its content) keeps its controls on one line, past the edge.
 TEST(ControlRow, ARowThatDoesNotWrapKeepsOneLine) {
