@@ -95,6 +95,21 @@ TEST(LayOutXfaForm, IndependentReadersSeeTheLaidOutPagesAndFields) {
     EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
 }
 
+// A damaged datasets packet leaves the template laid out, without data.
+TEST(LayOutXfaForm, ADamagedDatasetsPacketLeavesTheTemplateLaidOut) {
+    cos::Document document =
+        open_objects(dynamic_form_objects(testing::kHelloTemplate, "<form1><Name>Ada</Nome>"));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    EXPECT_EQ(info->pages, 1u);
+    EXPECT_EQ(info->fields, 1u);
+    const std::string text =
+        layout_tool_output(layout_saved(document), "mutool draw -q -F txt -o -");
+    EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Ada"), std::string::npos) << text;
+}
+
 TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
     // A PNG whose header reads but whose pixels don't: the layout places it,
     // the page writer leaves it out with a warning, once for each of the two.
