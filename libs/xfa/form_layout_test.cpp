@@ -5,6 +5,7 @@
 
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
+#include "cos/stream.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
@@ -108,6 +109,52 @@ TEST(LayOutXfaForm, ADamagedDatasetsPacketLeavesTheTemplateLaidOut) {
     EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
     EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
     EXPECT_EQ(text.find("Ada"), std::string::npos) << text;
+}
+
+// The decoded content of the laid-out form's first page.
+std::string first_page_content(const cos::Document& document) {
+    const cos::SharedObject tree = cos::get_object(document, 2);
+    const cos::Reference page =
+        *cos::dict_get(*tree->as_dict(), "Kids")->as_array()->at(0).as_ref();
+    const cos::SharedObject page_object = cos::get_object(document, page.number);
+    const cos::Reference contents = *cos::dict_get(*page_object->as_dict(), "Contents")->as_ref();
+    const cos::SharedObject stream = cos::get_object(document, contents.number);
+    auto bytes = cos::decode_stream(*stream->as_stream(), 1 << 20);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Text is drawn in the face fontconfig matches for the template's typeface,
+// weight and posture, at its size; a form that names no typeface keeps the
+// standard fonts.
+TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
+    const struct {
+        const char* font_element;
+        const char* text;
+        const char* font;  // the font pdffonts names for the page's text
+        const char* size;  // the text's Tf operands
+    } cases[] = {
+        {"<font typeface=\"DejaVu Serif\" size=\"14pt\"/>", "Serif text", "DejaVuSerif ", " 14 Tf"},
+        {"<font typeface=\"DejaVu Serif\" weight=\"bold\"/>", "Bold text", "DejaVuSerif-Bold ",
+         " 10 Tf"},
+        {"<font typeface=\"DejaVu Sans\" posture=\"italic\" size=\"9pt\"/>", "Oblique text",
+         "DejaVuSans-Oblique ", " 9 Tf"},
+        {"", "Plain text", "Courier ", "/Cour 10 Tf"},
+    };
+    for (const auto& c : cases) {
+        const std::string draw = fmt::format(
+            "<draw name=\"d\" w=\"400pt\" h=\"30pt\">{}<value><text>{}</text></value></draw>",
+            c.font_element, c.text);
+        cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+        ASSERT_TRUE(lay_out_xfa_form(document).has_value()) << c.text;
+        const std::string content = first_page_content(document);
+        EXPECT_NE(content.find(c.size), std::string::npos) << c.text << ": " << content;
+        const cos::Bytes saved = layout_saved(document);
+        EXPECT_QPDF_ACCEPTS(saved);
+        const std::string fonts = layout_tool_output(saved, "pdffonts");
+        EXPECT_NE(fonts.find(c.font), std::string::npos) << c.text << "\n" << fonts;
+        const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.text << ": " << text;
+    }
 }
 
 TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
