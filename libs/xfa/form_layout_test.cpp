@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
@@ -155,6 +157,36 @@ TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
         const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
         EXPECT_NE(text.find(c.text), std::string::npos) << c.text << ": " << text;
     }
+}
+
+// A typeface used on every page is stored once and named by each page.
+TEST(LayOutXfaForm, ATypefaceOnManyPagesIsStoredOnce) {
+    std::string pages;
+    for (int i = 0; i < 3; ++i) {
+        pages += fmt::format(
+            "<subform name=\"p\" layout=\"tb\"><breakBefore targetType=\"pageArea\"/><draw "
+            "w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu Serif\"/><value><text>Page {}"
+            "</text></value></draw></subform>",
+            i + 1);
+    }
+    cos::Document document = open_objects(dynamic_form_objects(pages, ""));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    ASSERT_EQ(info->pages, 3u);
+    std::set<std::uint32_t> programs;
+    std::size_t descriptors = 0;
+    for (std::uint32_t number : cos::object_numbers(document)) {
+        const cos::SharedObject object = cos::get_object(document, number);
+        const cos::Dictionary* dict = cos::dictionary_of(*object);
+        if (dict == nullptr || cos::dict_get_name(*dict, "Type") != "FontDescriptor") continue;
+        ++descriptors;
+        if (const cos::Object* file = cos::dict_get(*dict, "FontFile2"))
+            programs.insert(file->as_ref()->number);
+    }
+    EXPECT_EQ(descriptors, 3u);
+    EXPECT_EQ(programs.size(), 1u);
+    const std::string fonts = layout_tool_output(layout_saved(document), "pdffonts");
+    EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
 }
 
 TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {

@@ -82,14 +82,14 @@ struct PageFace {
 // `font_resources`; a text whose face could not be embedded keeps the
 // standard fonts.
 std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage& page,
-                                        std::map<const TextFace*, PageFace>& faces,
+                                        std::map<TextFace*, PageFace>& faces,
                                         cos::Dictionary& font_resources) {
     std::vector<PageFace*> of_item(page.items.size(), nullptr);
     for (std::size_t index = 0; index < page.items.size(); ++index) {
         const auto* text = std::get_if<page_item::Text>(&page.items[index]);
         if (text == nullptr || is_standard_typeface(text->typeface)) continue;
         if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
-        const TextFace* face =
+        TextFace* face =
             state.text_faces->face_for(text->typeface, text->bold, text->italic, text->text);
         if (face == nullptr) continue;
         PageFace& used = faces[face];
@@ -104,8 +104,9 @@ std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage
         of_item[index] = &used;
     }
     for (auto& [face, used] : faces) {
-        std::expected<std::string, std::string> embedded = fonts::embed_shaped_font(
-            state.document, font_resources, face->program, face->postscript, used.glyphs);
+        std::expected<std::string, std::string> embedded =
+            fonts::embed_shaped_font(state.document, font_resources, face->program,
+                                     face->postscript, used.glyphs, &face->stored_program);
         if (embedded) used.resource = std::move(*embedded);
     }
     for (PageFace*& used : of_item) {
@@ -139,7 +140,7 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
     std::string content;
     std::map<std::string, std::string_view> fonts;  // resource name to base font
     cos::Dictionary embedded_fonts;
-    std::map<const TextFace*, PageFace> faces;
+    std::map<TextFace*, PageFace> faces;
     const std::vector<PageFace*> item_faces = embed_text_faces(state, page, faces, embedded_fonts);
     cos::Dictionary xobjects;
     cos::Array annots;

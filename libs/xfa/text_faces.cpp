@@ -34,12 +34,13 @@ std::optional<std::size_t> TextFaces::add(std::shared_ptr<const std::vector<std:
     if (fonts::sfnt_header_problem(program)) return std::nullopt;
     std::optional<fonts::CharMap> map = fonts::CharMap::open(program);
     if (!map) return std::nullopt;
-    faces_.push_back(TextFace{std::move(owned), program, std::move(postscript), std::move(*map)});
+    faces_.push_back(
+        TextFace{std::move(owned), program, std::move(postscript), std::move(*map), std::nullopt});
     return faces_.size() - 1;
 }
 
-const TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
-                                    std::string_view text) {
+TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
+                              std::string_view text) {
     if (typeface.empty() || is_standard_typeface(typeface)) return nullptr;
     auto [at, added] = matched_.try_emplace({std::string(typeface), bold, italic});
     if (added && matched_.size() <= kMaxMatchedFaces) {

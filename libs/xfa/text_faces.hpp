@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cos/object.hpp"
 #include "fonts/char_map.hpp"
 #include "fonts/sfnt_tables.hpp"
 
@@ -23,6 +24,8 @@ struct TextFace {
     fonts::FontProgram program;
     std::string postscript;
     fonts::CharMap map;
+    // The program's stream once a page of this write embedded it.
+    std::optional<cos::Reference> stored_program;
 };
 
 // Whether the typeface names one of the standard fonts, which pages draw
@@ -33,8 +36,7 @@ bool is_standard_typeface(std::string_view typeface);
 class TextFaces {
   public:
     // The face to draw `text` with; nothing when the standard fonts draw it.
-    const TextFace* face_for(std::string_view typeface, bool bold, bool italic,
-                             std::string_view text);
+    TextFace* face_for(std::string_view typeface, bool bold, bool italic, std::string_view text);
 
   private:
     std::optional<std::size_t> add(std::shared_ptr<const std::vector<std::uint8_t>> owned,
