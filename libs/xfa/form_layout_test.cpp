@@ -113,6 +113,27 @@ TEST(LayOutXfaForm, ADamagedDatasetsPacketLeavesTheTemplateLaidOut) {
     EXPECT_EQ(text.find("Ada"), std::string::npos) << text;
 }
 
+// Without readable data the laid-out fields show what the form's own
+// AcroForm fields of their SOM paths hold; with readable data the data wins.
+TEST(LayOutXfaForm, UnreadableDataFallsBackToTheAcroFormValues) {
+    const auto laid_out_value = [](std::string_view data) {
+        cos::Document document = open_objects(
+            dynamic_form_objects(testing::kHelloTemplate, data, "/Fields [9 0 R]",
+                                 {{9, "<< /T (form1[0]) /Kids [10 0 R] >>"},
+                                  {10, "<< /T (#subform[0]) /Parent 9 0 R /Kids [11 0 R] >>"},
+                                  {11, "<< /T (Name[0]) /FT /Tx /V (Grace) /Parent 10 0 R >>"}}));
+        EXPECT_TRUE(lay_out_xfa_form(document).has_value());
+        const std::string json =
+            layout_tool_output(layout_saved(document), "qpdf --json=2 --json-key=acroform");
+        const std::size_t at = json.find("\"fullname\": \"Name\"");
+        if (at == std::string::npos) return std::string("(no field)");
+        const std::size_t value = json.find("\"value\": ", at);
+        return json.substr(value, json.find('\n', value) - value);
+    };
+    EXPECT_EQ(laid_out_value("<form1><Name>Ada</Nome></form1>"), "\"value\": \"u:Grace\"");
+    EXPECT_EQ(laid_out_value(testing::kHelloData), "\"value\": \"u:Ada\"");
+}
+
 // The decoded content of the laid-out form's first page.
 std::string first_page_content(const cos::Document& document) {
     const cos::SharedObject tree = cos::get_object(document, 2);
