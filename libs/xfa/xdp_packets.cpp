@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kMaxXmlDepth = 1024;
 constexpr std::size_t kDataNodeLimit = 1'000'000;
-// Past this nesting the scan stops: the packet open then runs to the end
-// of the text, and its own reader refuses it.
+// Open elements kept while scanning; deeper ones are passed over, and
+// their packet's own reader refuses them.
 constexpr std::size_t kMaxScanDepth = kMaxXmlDepth + 2;
 
 struct PacketRange {
@@ -123,10 +123,9 @@ XdpLayout scan_xdp(std::string_view text) {
                     layout.packets.back().end = next == std::string_view::npos ? text.size() : next;
                 }
             }
-            if (!tag.self_closing) {
-                if (open.size() >= kMaxScanDepth) break;
-                open.push_back(tag.name);
-            }
+            // Elements past the depth are not kept: an end tag further out
+            // still closes what it names.
+            if (!tag.self_closing && open.size() < kMaxScanDepth) open.push_back(tag.name);
         }
         if (next == std::string_view::npos) break;
         i = next;

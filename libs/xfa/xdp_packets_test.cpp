@@ -108,5 +108,39 @@ TEST(XdpPackets, ADamagedTemplateFailsAlone) {
     EXPECT_FALSE(unreadable_data_note(text));
 }
 
+// Damaged and hostile texts end the scan with an answer: constructs that
+// run off the end, end tags that match nothing, and nesting past the
+// reader's limit.
+TEST(XdpPackets, HostileTextsEndTheScan) {
+    std::string nest;
+    for (int i = 0; i < 5000; ++i) nest += "<a>";
+    const std::string deep = xdp("<template>" + nest + "</template>" + std::string(kDatasets));
+    const struct {
+        const char* name;
+        std::string text;
+        bool template_found;
+    } cases[] = {
+        {"an unterminated comment", xdp(std::string(kTemplate) + "<!-- no end"), true},
+        {"an unterminated start tag", xdp(std::string(kTemplate) + "<datasets a=\"x>"), true},
+        // The packet runs to the end of the text; its reader refuses it.
+        {"an unterminated quoted value", "<xdp:xdp><template a=\"never closed>", true},
+        {"stray end tags", xdp("</b></c>" + std::string(kTemplate) + "</d>"), true},
+        {"a self-closing root", "<xdp:xdp/><template/>", false},
+        {"nothing but text", "no markup at all", false},
+        {"an empty text", "", false},
+        {"deep nesting", deep, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xdp_packet_text(c.text, "template").has_value(), c.template_found) << c.name;
+        (void)unreadable_data_note(c.text);
+        (void)parse_xfa_template(c.text);
+        (void)parse_xfa_datasets(c.text);
+    }
+    // The deep template is refused by its own reader; the data still reads.
+    const auto parsed = parse_xfa_template(deep);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(data_name(deep), "Ada");
+}
+
 }  // namespace
 }  // namespace ts::xfa
