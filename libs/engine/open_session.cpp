@@ -26,9 +26,9 @@
 #include "sign/verify_signatures.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/form_state.hpp"
+#include "xfa/packets.hpp"
 #include "xfa/script_tree.hpp"
 #include "xfa/template_reading.hpp"
-#include "xfa/packets.hpp"
 #include "xfa/xdp_packets.hpp"
 
 namespace ts::engine {
