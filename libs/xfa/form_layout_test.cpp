@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
@@ -11,6 +12,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
+#include "xfa/text_block.hpp"
 
 namespace ts::xfa {
 namespace {
@@ -178,6 +180,35 @@ TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
         const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
         EXPECT_NE(text.find(c.text), std::string::npos) << c.text << ": " << text;
     }
+}
+
+// The layout measures text by the standard fonts' widths; a face that runs
+// wider is drawn narrower, within what the layout measured.
+TEST(LayOutXfaForm, AWiderFaceIsDrawnWithinTheMeasuredWidth) {
+    const std::string text = "Applicant's full legal name";
+    const std::string draw = fmt::format(
+        "<draw name=\"d\" w=\"400pt\" h=\"30pt\"><font typeface=\"DejaVu Sans\" "
+        "size=\"12pt\"/><value><text>{}</text></value></draw>",
+        text);
+    cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+    const std::string content = first_page_content(document);
+    const std::size_t tz = content.find(" Tz ");
+    ASSERT_NE(tz, std::string::npos) << content;
+    const double scale = std::stod(content.substr(content.rfind(' ', tz - 1) + 1));
+    EXPECT_GE(scale, 75);
+    EXPECT_LT(scale, 100);
+    // MuPDF's text extraction finds the line no wider than the measure.
+    const double measured = standard_text_width(StandardFamily::Helvetica, false, text, 12);
+    const std::string stext =
+        layout_tool_output(layout_saved(document), "mutool draw -q -F stext -o -");
+    const std::size_t line = stext.find("<line bbox=\"");
+    ASSERT_NE(line, std::string::npos) << stext;
+    std::istringstream box(stext.substr(line + 12));
+    double x0 = 0, y0 = 0, x1 = 0;
+    box >> x0 >> y0 >> x1;
+    EXPECT_LE(x1 - x0, measured + 0.5) << stext.substr(line, 80);
+    EXPECT_GE(x1 - x0, measured * 0.9) << stext.substr(line, 80);
 }
 
 // A typeface used on every page is stored once and named by each page.

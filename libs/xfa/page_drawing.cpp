@@ -12,9 +12,11 @@
 #include "cos/stream.hpp"
 #include "crypt/digest.hpp"
 #include "fonts/font_dictionary.hpp"
+#include "fonts/truetype_glyphs.hpp"
 #include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
 #include "xfa/form_pictures.hpp"
+#include "xfa/text_block.hpp"
 #include "xfa/text_faces.hpp"
 #include "xfa/xfa_widgets.hpp"
 
@@ -73,6 +75,7 @@ std::optional<cos::Reference> picture_image(XfaWidgetState& state,
 // One embedded face of a page: the glyph records of the characters its
 // texts use, each shown by the code of its position plus one.
 struct PageFace {
+    const TextFace* face = nullptr;
     std::vector<fonts::ShapedGlyph> glyphs;
     std::map<char32_t, std::uint16_t> codes;
     std::string resource;  // empty until embedded, and when embedding failed
@@ -93,6 +96,7 @@ std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage
             state.text_faces->face_for(text->typeface, text->bold, text->italic, text->text);
         if (face == nullptr) continue;
         PageFace& used = faces[face];
+        used.face = face;
         for (std::size_t at = 0; at < text->text.size();) {
             const char32_t c = base::next_code_point(text->text, at);
             if (used.codes.contains(c) || used.glyphs.size() >= fonts::kMaxShapedGlyphs) continue;
@@ -113,6 +117,28 @@ std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage
         if (used != nullptr && used->resource.empty()) used = nullptr;
     }
     return of_item;
+}
+
+// The text's width in the face, in points.
+double face_text_width(const TextFace& face, std::string_view text, double size) {
+    const fonts::SfntTables sfnt(face.program);
+    const double units = sfnt.units_per_em();
+    if (!(units > 0)) return 0;
+    double width = 0;
+    for (std::size_t at = 0; at < text.size();)
+        width +=
+            fonts::hmtx_advance(sfnt, face.map.glyph(base::next_code_point(text, at))).value_or(0);
+    return width * size / units;
+}
+
+// The layout placed the text by the standard fonts' widths: a face that
+// runs wider is drawn narrower to fit that width, so that the text keeps
+// clear of what the layout placed after it; never below three quarters.
+std::string fitting_scale(const TextFace& face, const page_item::Text& text) {
+    const double planned = standard_text_width(text.family, text.bold, text.text, text.size);
+    const double natural = face_text_width(face, text.text, text.size);
+    if (!(planned > 0) || !(natural > planned * 1.001)) return {};
+    return number(std::max(planned / natural, 0.75) * 100) + " Tz ";
 }
 
 // The text in the face's codes, as a hexadecimal string; nothing when a
@@ -162,9 +188,10 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
                     if (const PageFace* face = item_faces[index]) {
                         if (std::optional<std::string> codes = face_codes(*face, text.text)) {
                             content +=
-                                fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n",
+                                fmt::format("BT /{} {} Tf {} rg {}1 0 0 1 {} {} Tm {} Tj ET\n",
                                             face->resource, number(text.size), rgb(text.colour),
-                                            number(text.x), number(height - text.y), *codes);
+                                            fitting_scale(*face->face, text), number(text.x),
+                                            number(height - text.y), *codes);
                             return;
                         }
                     }
