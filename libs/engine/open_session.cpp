@@ -146,8 +146,10 @@ void open_xfa_form(OpenState& state, const SaveContext& save) {
         return apply_stored_xfa(state, save);
 
     cos::Document copy = cos::copy_document(*state.document);
+    // What the open made of the file is known once the open ends.
     FileAsRead as_read{state.bytes,
-                       std::make_shared<const cos::Document>(cos::copy_document(*state.document))};
+                       std::make_shared<const cos::Document>(cos::copy_document(*state.document)),
+                       nullptr};
     Guarded<XfaLayout> laid_out = lay_out_xfa_on_open(copy);
     const std::optional<std::string> failure =
         laid_out ? adopt(state, save, copy)
