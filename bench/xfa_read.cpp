@@ -2,7 +2,7 @@
 // parse_xfa_datasets of 10 MB of data, each beside expat parsing the same
 // text with no handlers. The template should stay within 3 times the bare
 // parse, the datasets within 2 times. The XML reader's own share of each is
-// measured beside them.
+// measured beside them, and so is finding the template packet.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fmt/format.h>
@@ -11,6 +11,7 @@
 
 #include "xfa/datasets.hpp"
 #include "xfa/template_parser.hpp"
+#include "xfa/xdp_packets.hpp"
 #include "xfa/xml_reader.hpp"
 
 namespace {
@@ -105,9 +106,22 @@ void BM_ReadDatasetsXml(benchmark::State& state) {
     }
 }
 
+// Finding the template packet by its tags, the parse's first step: a small
+// share of the parse.
+void BM_FindTemplatePacket(benchmark::State& state) {
+    const std::string text = template_text();
+    for (auto _ : state) {
+        auto packet = xfa::xdp_packet_text(text, "template");
+        if (!packet) state.SkipWithError("no template packet");
+        benchmark::DoNotOptimize(packet);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTemplatePacket)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTemplateXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDatasets)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "base/cancel_scope.hpp"
 #include "edit/added_items.hpp"
+#include "engine/session_as_read.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
@@ -78,12 +79,19 @@ void leave_opening_views(Session& session, const cos::SharedBytes& bytes,
     session.added_items_cache = read_later<edit::AddedItems>([opened] {
         return std::make_shared<const edit::AddedItems>(edit::list_added_items(opened->document));
     });
-    session.signatures = check_later(std::move(opened));
+    const SignatureSource source = signature_source(session, bytes);
+    if (&source.document == &*session.document) {
+        session.signatures = check_later(std::move(opened));
+        return;
+    }
+    session.signatures = check_later(std::make_shared<const ReadState>(ReadState{
+        cos::copy_document(source.document), source.bytes, trusted, session.signature_cache}));
 }
 
 void leave_signature_check(Session& session, const cos::SharedBytes& bytes) {
+    const SignatureSource source = signature_source(session, bytes);
     session.signatures = check_later(std::make_shared<const ReadState>(
-        ReadState{cos::copy_document(*session.document), bytes, session.trusted_certificates,
+        ReadState{cos::copy_document(source.document), source.bytes, session.trusted_certificates,
                   session.signature_cache}));
 }
 

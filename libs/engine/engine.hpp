@@ -38,6 +38,15 @@ struct DocumentSummary {
     std::optional<std::vector<inspect::FontReportEntry>> fonts;
 };
 
+// A file as it was read, beside the document the open made of it.
+struct FileAsRead {
+    cos::SharedBytes bytes;
+    std::shared_ptr<const cos::Document> document;
+    // What the open made of it: the session's document is unedited while it
+    // is read from these bytes and not changed.
+    cos::SharedBytes laid_out_bytes;
+};
+
 struct Session {
     // Identity and source.
     DocumentId id = 0;
@@ -76,6 +85,12 @@ struct Session {
         std::make_shared<sign::SignatureValidationCache>();
     std::optional<XfaLayout> xfa_layout;
     std::vector<std::string> xfa_notes;
+    // What the XFA banner adds to its message: why the form could not be
+    // laid out, or which of its data could not be read.
+    std::optional<std::string> xfa_banner_note;
+    // The file as read, when the open adopted its own first layout of an
+    // XFA form over it (session_as_read.hpp).
+    std::optional<FileAsRead> as_read;
     ScriptEffects script_requests;
     std::vector<UndrawnWidget> undrawn_widgets;
     // Full names of the fields whose imported values the last edit's import

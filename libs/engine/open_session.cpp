@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "base/cancel_scope.hpp"
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
@@ -25,8 +26,10 @@
 #include "sign/verify_signatures.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/form_state.hpp"
+#include "xfa/packets.hpp"
 #include "xfa/script_tree.hpp"
 #include "xfa/template_reading.hpp"
+#include "xfa/xdp_packets.hpp"
 
 namespace ts::engine {
 
@@ -49,6 +52,9 @@ struct OpenState {
     std::optional<cos::Document> document;
     std::optional<std::string> edit_error;
     std::optional<XfaLayout> xfa_layout;
+    std::optional<std::string> xfa_banner_note;
+    // Kept when the open adopts its own first layout of the form.
+    std::optional<FileAsRead> as_read;
     std::shared_ptr<const XfaTemplate> script_session;
     ScriptEffects requests;
     bool scripts_off = false;
@@ -109,23 +115,55 @@ void apply_stored_xfa(OpenState& state, const SaveContext& save) {
     add_notes(state.xfa_notes, {filled_fields_note(*filled)});
 }
 
+// A damaged data packet leaves the form laid out with the data that could
+// be read; the user is told which packet, in the banner and the log.
+void note_unreadable_data(OpenState& state) {
+    const auto packets = xfa::read_xfa_packets(*state.document);
+    if (!packets || !*packets) return;
+    std::optional<std::string> note = xfa::unreadable_data_note((*packets)->xdp_text);
+    if (!note) return;
+    base::log(base::LogLevel::warn, "tessolan_engine", *note);
+    add_notes(state.xfa_notes, {*note});
+    state.xfa_banner_note = std::move(note);
+}
+
+// Why the form shows no pages of its own, and what the user can still do.
+std::string unlaid_form_banner_note(const OpenState& state, std::string_view failure) {
+    const bool has_fields = std::ranges::any_of(state.summary.form_fields, [](const auto& field) {
+        return field.kind != inspect::InspectFieldKind::PushButton &&
+               field.kind != inspect::InspectFieldKind::Signature;
+    });
+    return fmt::format("it could not be laid out ({}). {}", failure,
+                       has_fields ? "You can still fill in its AcroForm fields and export its data"
+                                  : "You can still export its data");
+}
+
 void open_xfa_form(OpenState& state, const SaveContext& save) {
     if (!state.summary.xfa_needs_rendering || !state.document) return;
+    note_unreadable_data(state);
     const bool dynamic = *state.summary.xfa_needs_rendering;
     if (!dynamic || xfa::read_xfa_layout_warnings(*state.document))
         return apply_stored_xfa(state, save);
 
     cos::Document copy = cos::copy_document(*state.document);
+    // What the open made of the file is known once the open ends.
+    FileAsRead as_read{state.bytes,
+                       std::make_shared<const cos::Document>(cos::copy_document(*state.document)),
+                       nullptr};
     Guarded<XfaLayout> laid_out = lay_out_xfa_on_open(copy);
     const std::optional<std::string> failure =
         laid_out ? adopt(state, save, copy)
                  : guarded_failure_text(laid_out.error(), "laying it out failed unexpectedly ({})");
     if (failure) {
+        base::logf(base::LogLevel::warn, "tessolan_engine",
+                   "This dynamic XFA form could not be laid out: {}", *failure);
         add_notes(state.xfa_notes,
                   {fmt::format("This dynamic XFA form could not be laid out: {}", *failure)});
+        state.xfa_banner_note = unlaid_form_banner_note(state, *failure);
         return;
     }
     state.xfa_layout = std::move(*laid_out);
+    state.as_read = std::move(as_read);
 }
 
 void run_opening_scripts(OpenState& state, const OpenContext& context, const SaveContext& save,
@@ -421,6 +459,12 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
+    // Before the signatures are left for checking: they are the file's.
+    if (session.document && state.as_read) {
+        session.as_read = std::move(state.as_read);
+        session.as_read->laid_out_bytes = session.document->file_bytes;
+    }
+    session.xfa_banner_note = std::move(state.xfa_banner_note);
     if (base::cancel_requested()) return cancelled();
     // Neither is drawn in the first frame, and the signatures' check digests
     // the whole file: the worker that opened the file reads both after

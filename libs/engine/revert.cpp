@@ -62,6 +62,7 @@ Session revert_copy(const Session& session) {
     copy.signature_cache = session.signature_cache;
     copy.xfa_layout = session.xfa_layout;
     copy.xfa_notes = session.xfa_notes;
+    copy.as_read = session.as_read;
     copy.script_session = session.script_session;
     copy.scripts_off = session.scripts_off;
     copy.render_drawing = session.render_drawing;

@@ -19,6 +19,7 @@
 #include "engine/page_list.hpp"
 #include "engine/pdfa_save_date.hpp"
 #include "engine/render_drawing.hpp"
+#include "engine/session_as_read.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
@@ -85,6 +86,22 @@ cos::PdfResult<cos::Bytes> update_of_saved(const PreparedSave& save, const cos::
 
 std::string open_error_text(const PdfOpenError& error) { return error.message(); }
 
+// Whether a save wrote the file as read.
+bool wrote_file_as_read(const cos::SharedBytes& as_read, const cos::SharedBytes& bytes) {
+    return as_read && bytes && (as_read == bytes || *as_read == *bytes);
+}
+
+// The file as read, for an unedited signed form that the open laid out.
+cos::SharedBytes signed_file_as_read(const Session& session) {
+    const FileAsRead* as_read = unedited_file_as_read(session);
+    const std::vector<sign::SignatureInfo>* checked = session.signatures.if_ready();
+    if (!as_read || !checked || std::ranges::none_of(*checked, [](const sign::SignatureInfo& info) {
+            return info.is_signed;
+        }))
+        return nullptr;
+    return as_read->bytes;
+}
+
 // Whether `bytes` are `base` with an update appended: the objects keep their
 // numbers.
 bool extends(const cos::SharedBytes& bytes, const cos::SharedBytes& base) {
@@ -141,11 +158,13 @@ std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId
     }
     save.trusted = session->trusted_certificates;
     save.signature_cache = session->signature_cache;
+    save.as_read_bytes = signed_file_as_read(*session);
     return save;
 }
 
 std::expected<cos::SharedBytes, EngineError> write_prepared_save(const PreparedSave& save) {
     if (!save.document) return save.file_bytes;
+    if (save.as_read_bytes && !save.rewrite) return save.as_read_bytes;
     const cos::Document& document = *save.document;
     const cos::SaveOptions& options = save.options;
     if (save.rewrite)
@@ -174,6 +193,8 @@ std::expected<cos::SharedBytes, EngineError> write_prepared_save(const PreparedS
 std::expected<void, EngineError> verify_prepared_save(const PreparedSave& save,
                                                       const cos::SharedBytes& bytes) {
     if (!save.document) return {};
+    // The file as read opened before; it is not the layout the session shows.
+    if (wrote_file_as_read(save.as_read_bytes, bytes)) return {};
     cos::PdfResult<cos::Document> loaded = load_with(bytes, save.permissions);
     if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
     if (auto opened = inspect::open_pdf_guarded(bytes, save.password, save.page_count); !opened) {
@@ -199,6 +220,8 @@ std::expected<void, EngineError> verify_prepared_save(const PreparedSave& save,
 std::expected<std::optional<cos::Document>, EngineError> reopen_prepared_save(
     const PreparedSave& save, const cos::SharedBytes& bytes) {
     if (!save.document) return std::nullopt;
+    // The session goes on showing its own layout of the file it wrote back.
+    if (wrote_file_as_read(save.as_read_bytes, bytes)) return cos::copy_document(*save.document);
     cos::PdfResult<cos::Document> loaded = load_with(bytes, save.permissions);
     if (!loaded) return std::unexpected(reopen_failed(loaded.error().message()));
     return std::move(*loaded);
@@ -241,8 +264,11 @@ std::expected<void, EngineError> adopt_saved_document(
         how.written = &views->read;
     }
     if (session->document && document) {
+        // Over the file as read, the session's layout stays what later
+        // saves update.
+        if (!session->as_read || !wrote_file_as_read(session->as_read->bytes, bytes))
+            session->saved_bytes = std::move(bytes);
         session->document = std::move(*document);
-        session->saved_bytes = std::move(bytes);
         session->saved_protection_passwords = session->protection_passwords;
     }
     if (path) {

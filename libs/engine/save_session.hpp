@@ -67,6 +67,9 @@ struct PreparedSave {
     // with, so that the landing only installs the verdicts.
     SharedCertificates trusted;
     std::shared_ptr<sign::SignatureValidationCache> signature_cache;
+    // A signed form the user did not edit, shown in the program's own
+    // layout: the save writes the file as read, unchanged.
+    cos::SharedBytes as_read_bytes;
 };
 // A rewrite of a signed or a view-only document is refused here.
 std::expected<PreparedSave, EngineError> prepare_save(Engine& engine, DocumentId id, bool rewrite);

@@ -17,6 +17,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/read_annotation_views.hpp"
 #include "engine/render_drawing.hpp"
+#include "engine/session_as_read.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/document_info.hpp"
@@ -69,9 +70,10 @@ void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, Sign
     } else if (how.leave_for_later && !check_stays_in_call(session)) {
         leave_signature_check(session, bytes);
     } else {
-        session.signatures =
-            std::make_shared<const std::vector<sign::SignatureInfo>>(sign::verify_signatures(
-                *session.document, bytes, *session.trusted_certificates, *session.signature_cache));
+        const SignatureSource source = signature_source(session, bytes);
+        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
+            sign::verify_signatures(source.document, source.bytes, *session.trusted_certificates,
+                                    *session.signature_cache));
     }
 }
 

@@ -160,11 +160,10 @@ std::string free_resource_name(const cos::Dictionary& resources) {
 
 }  // namespace
 
-std::expected<std::string, std::string> embed_shaped_font(cos::Document& document,
-                                                          cos::Dictionary& font_resources,
-                                                          FontProgram program,
-                                                          std::string_view family,
-                                                          std::span<const ShapedGlyph> glyphs) {
+std::expected<std::string, std::string> embed_shaped_font(
+    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
+    std::string_view family, std::span<const ShapedGlyph> glyphs,
+    std::optional<cos::Reference>* stored_program) {
     if (auto valid = validate_font_program(program); !valid) return std::unexpected(valid.error());
     if (auto budget = check_shaped_glyph_budget(glyphs); !budget) {
         return std::unexpected(budget.error());
@@ -193,9 +192,11 @@ std::expected<std::string, std::string> embed_shaped_font(cos::Document& documen
     // Every refusal lies above; from here on objects are added.
     cos::Dictionary descriptor = font_descriptor(*metrics, *base_name, family, *metrics->bbox);
     std::optional<cos::Reference> font_file =
-        find_font_file_in_resources(document, font_resources, program);
+        stored_program != nullptr ? *stored_program : std::nullopt;
+    if (!font_file) font_file = find_font_file_in_resources(document, font_resources, program);
     if (!font_file) font_file = find_font_file_in_document(document, program);
     if (!font_file) font_file = new_font_file_stream(document, program, metrics->truetype);
+    if (stored_program != nullptr) *stored_program = font_file;
     cos::dict_set(descriptor, metrics->truetype ? "FontFile2" : "FontFile3",
                   cos::Object(*font_file));
     const std::uint32_t descriptor_number = cos::add_object(document, std::move(descriptor));

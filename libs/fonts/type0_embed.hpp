@@ -5,6 +5,7 @@
 // code i + 1. A program already stored by an earlier embedding is shared, and
 // a font identical to the one asked for is reused under its resource name.
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,11 +20,14 @@ namespace ts::fonts {
 // Font dictionary of the resources the caller will use it in) under a new
 // name "TSFull{n}", which is returned. On refusal nothing has been added to
 // either. `name` is the font's PostScript name.
-std::expected<std::string, std::string> embed_shaped_font(cos::Document& document,
-                                                          cos::Dictionary& font_resources,
-                                                          FontProgram program,
-                                                          std::string_view name,
-                                                          std::span<const ShapedGlyph> glyphs);
+// `stored_program`, when given, names the program's stream if an earlier
+// embedding of this caller stored it, and is set to the stream used: a
+// caller that embeds one program on many pages spares the search of the
+// whole document for it.
+std::expected<std::string, std::string> embed_shaped_font(
+    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
+    std::string_view name, std::span<const ShapedGlyph> glyphs,
+    std::optional<cos::Reference>* stored_program = nullptr);
 
 // One glyph record per character of the font's character map, so that any
 // text the font covers can be written.

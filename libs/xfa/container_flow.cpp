@@ -92,8 +92,12 @@ LayoutResult flow_children(LayoutState& state, const XfaSubform& subform, double
             done = flow_rows(state, *child_subform, leader, columns, inner_x, inner_w, style,
                              depth + 1, indices[i], leader_base);
         } else {
-            done =
-                place_measured_block(state, child, inner_x, inner_w, style, depth + 1, indices[i]);
+            // A block subform repeats below itself, once per instance.
+            const std::uint64_t count = instance_count(state, child, style.som_path);
+            for (std::uint64_t k = 0; k < count && done; ++k) {
+                done = place_measured_block(state, child, inner_x, inner_w, style, depth + 1,
+                                            indices[i] + k);
+            }
         }
         if (!done) return done;
     }

@@ -47,13 +47,58 @@ TEST(FlowSubform, InstanceCounts) {
         {"<occur max=\"2\"/>", true, 2, true},
         {"<occur max=\"1\"/>", true, 1, false},  // the data does not count
         {"<occur initial=\"4\" max=\"-1\"/>", false, 4, false},
-        {"<occur min=\"0\" initial=\"0\" max=\"-1\"/>", false, 1, false},
+        {"<occur min=\"0\" initial=\"0\" max=\"-1\"/>", false, 0, false},
+        {"<occur min=\"0\" max=\"-1\"/>", false, 0, false},
+        {"<occur min=\"2\" max=\"-1\"/>", false, 2, false},
+        {"<occur min=\"5\" max=\"-1\"/>", true, 5, false},  // the data holds fewer
+        {"<occur min=\"0\" max=\"-1\"/>", true, 3, false},
     };
     for (const auto& c : cases) {
         const LaidOutForm form =
             laid_out(form_of(items_subform(c.occur)), c.with_data ? &data : nullptr);
         EXPECT_EQ(fields_of(form).size(), c.fields) << c.occur;
         EXPECT_EQ(!form.warnings.empty(), c.warned) << c.occur;
+    }
+}
+
+// Subforms of the default positioned layout are blocks in their parent's
+// flow, in a positioned parent and on a page area alike; each instance is
+// laid out, none when the author's min is 0 and there is no data.
+TEST(FlowSubform, BlockInstanceCounts) {
+    const auto block = [](std::string_view tag, std::string_view occur) {
+        return fmt::format(
+            "<{0} name=\"Hint\">{1}<draw name=\"t\" w=\"100pt\" h=\"10pt\"><value><text>"
+            "You should not see this</text></value></draw><field name=\"f\" y=\"10pt\" "
+            "w=\"100pt\" h=\"10pt\"/></{0}>",
+            tag, occur);
+    };
+    const auto on_page = [](std::string_view content) {
+        return fmt::format("<pageSet><pageArea name=\"P\">{}</pageArea></pageSet>", content);
+    };
+    const struct {
+        std::string root_inner;
+        std::string root_layout;
+        std::size_t instances;
+    } cases[] = {
+        {block("subform", "<occur min=\"0\" max=\"-1\"/>"), "tb", 0},
+        {block("subform", "<occur min=\"2\" max=\"-1\"/>"), "tb", 2},
+        {block("subform", ""), "tb", 1},
+        {block("subformSet", "<occur min=\"0\" max=\"-1\"/>"), "tb", 0},
+        {block("subform", "<occur min=\"0\" max=\"-1\"/>"), "position", 0},
+        {block("subform", "<occur min=\"2\" max=\"-1\"/>"), "position", 2},
+        {on_page(block("subform", "<occur min=\"0\"/>")), "tb", 0},
+        {on_page(block("subform", "<occur min=\"2\"/>")), "tb", 2},
+    };
+    for (const auto& c : cases) {
+        const LaidOutForm form = laid_out(
+            form_of(c.root_inner, fmt::format("name=\"form1\" layout=\"{}\"", c.root_layout)));
+        const std::string label = c.root_layout + " " + c.root_inner;
+        EXPECT_EQ(fields_of(form).size(), c.instances) << label;
+        std::size_t hidden_texts = 0;
+        for (const page_item::Text* text : items_of<page_item::Text>(form)) {
+            hidden_texts += text->text.find("should not see") != std::string::npos;
+        }
+        EXPECT_EQ(hidden_texts, c.instances) << label;
     }
 }
 

@@ -397,6 +397,7 @@ TextBlockStyle text_block_style(const StyleContext& style) {
     block.size = text_size(style.size);
     block.colour = style.colour;
     block.family = standard_family_for_typeface(style.typeface);
+    block.typeface = style.typeface;
     block.bold = style.bold;
     block.italic = style.italic;
     block.underline = style.underline;
@@ -468,9 +469,9 @@ LayoutResult place_text_lines(LayoutState& state, const std::vector<PlacedRun>& 
             if (!placed) return placed;
         }
         if (!base::trim_white_space(run.text).empty()) {
-            auto placed =
-                place_item(state, page_item::Text{run.text, run.size, run.colour, run.family,
-                                                  run.bold, run.italic, run.x, run.y});
+            auto placed = place_item(
+                state, page_item::Text{run.text, run.size, run.colour, run.family, run.bold,
+                                       run.italic, run.x, run.y, run.typeface});
             if (!placed) return placed;
         }
     }

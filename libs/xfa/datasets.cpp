@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "xfa/xdp_packets.hpp"
 #include "xfa/xml_reader.hpp"
 
 namespace ts::xfa {
@@ -80,8 +81,13 @@ class DataTreeSink final : public XmlEventSink {
 }  // namespace
 
 std::optional<XfaDataNode> parse_xfa_datasets(std::string_view text) {
+    // The datasets packet alone: a damaged template or config packet leaves
+    // the data readable.
+    const std::optional<std::string> packet = xdp_packet_text(text, "datasets");
     DataTreeSink sink;
-    if (!read_xml_events(text, kDatasetsNodeLimit, kMaxXmlDepth, sink)) return std::nullopt;
+    if (!read_xml_events(packet ? std::string_view(*packet) : text, kDatasetsNodeLimit,
+                         kMaxXmlDepth, sink))
+        return std::nullopt;
     return sink.take();
 }
 

@@ -19,7 +19,8 @@ struct XfaDataNode {
 
 inline constexpr std::size_t kDatasetsNodeLimit = 1'000'000;
 
-// `text` is the whole XDP text or a datasets packet alone.
+// `text` is the whole XDP text or a datasets packet alone; of an XDP text
+// only the datasets packet is read.
 std::optional<XfaDataNode> parse_xfa_datasets(std::string_view text);
 
 }  // namespace ts::xfa

@@ -67,11 +67,9 @@ std::optional<AcroFormRef> acroform_dictionary(const cos::Document& document) {
     return found;
 }
 
-std::unordered_map<std::string, std::string> collect_acroform_fields(
-    const cos::Document& document) {
-    std::unordered_map<std::string, std::string> index;
+void for_each_acroform_field(const cos::Document& document, const AcroFormFieldVisit& visit) {
     const std::optional<AcroFormRef> form = acroform_dictionary(document);
-    if (!form) return index;
+    if (!form) return;
     // Each object is visited once, so a /Kids cycle or shared kids end.
     std::unordered_set<std::uint32_t> met;
     std::vector<PendingField> pending;
@@ -92,19 +90,41 @@ std::unordered_map<std::string, std::string> collect_acroform_fields(
     while (!pending.empty()) {
         const PendingField field = std::move(pending.back());
         pending.pop_back();
-        if (field.depth > kMaxFieldDepth || index.size() > kMaxIndexed) continue;
+        if (field.depth > kMaxFieldDepth) continue;
         const cos::SharedObject object = cos::get_object(document, field.ref.number);
         const cos::Dictionary* dict = cos::dictionary_of(*object);
         if (dict == nullptr) continue;
         const std::optional<std::string> partial = text_entry(*dict, "T");
         std::string full = field.parent;
         if (partial) full = field.parent.empty() ? *partial : field.parent + "." + *partial;
-        if (const std::optional<std::string> som = text_entry(*dict, "TSSom"); som && partial) {
-            index.insert_or_assign(*som, full);
-        }
+        if (partial && !visit(full, *dict)) return;
         enter(cos::dict_get(*dict, "Kids"), full, field.depth + 1);
     }
+}
+
+std::unordered_map<std::string, std::string> collect_acroform_fields(
+    const cos::Document& document) {
+    std::unordered_map<std::string, std::string> index;
+    for_each_acroform_field(document, [&](const std::string& full, const cos::Dictionary& dict) {
+        if (const std::optional<std::string> som = text_entry(dict, "TSSom"))
+            index.insert_or_assign(*som, full);
+        return index.size() <= kMaxIndexed;
+    });
     return index;
+}
+
+std::unordered_map<std::string, std::string> acroform_field_values(const cos::Document& document) {
+    std::unordered_map<std::string, std::string> values;
+    for_each_acroform_field(document, [&](const std::string& full, const cos::Dictionary& dict) {
+        if (cos::dict_contains(dict, "TSSom")) return true;  // a layout's own field
+        if (std::optional<std::string> text = text_entry(dict, "V")) {
+            values.insert_or_assign(full, std::move(*text));
+        } else if (std::optional<std::string_view> state = cos::dict_get_name(dict, "V")) {
+            values.insert_or_assign(full, std::string(*state));
+        }
+        return values.size() <= kMaxIndexed;
+    });
+    return values;
 }
 
 }  // namespace ts::xfa

@@ -3,6 +3,7 @@
 // the index from the SOM path a laid-out field carries to its full name.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,18 @@ struct AcroFormRef {
 };
 std::optional<AcroFormRef> acroform_dictionary(const cos::Document& document);
 
+// Every field of the AcroForm that has its own /T, depth first in /Fields
+// and /Kids order, with its full name, until `visit` answers false. Never
+// fails; at most 64 levels deep.
+using AcroFormFieldVisit =
+    std::function<bool(const std::string& full_name, const cos::Dictionary& field)>;
+void for_each_acroform_field(const cos::Document& document, const AcroFormFieldVisit& visit);
+
 // SOM path (a field's /TSSom) to the field's full name. Never fails.
 std::unordered_map<std::string, std::string> collect_acroform_fields(const cos::Document& document);
+
+// The values of the document's own fields (not a layout's): full name to
+// the text of /V, or the name of a check box's state. Never fails.
+std::unordered_map<std::string, std::string> acroform_field_values(const cos::Document& document);
 
 }  // namespace ts::xfa

@@ -1,5 +1,7 @@
 #include "xfa/form_layout.hpp"
 
+#include <unordered_map>
+
 #include "base/white_space.hpp"
 #include "cos/object_dictionary.hpp"
 #include "xfa/acroform_store.hpp"
@@ -10,6 +12,7 @@
 #include "xfa/page_writer.hpp"
 #include "xfa/pagination.hpp"
 #include "xfa/template_parser.hpp"
+#include "xfa/xdp_packets.hpp"
 
 namespace ts::xfa {
 
@@ -43,13 +46,54 @@ std::expected<XfaLayoutInfo, XfaError> write_pages(cos::Document& document, Laid
     return written;
 }
 
-// A template with the stored presence and access changes, paginated.
+// A full name with the steps of unnamed containers ("#subform[0]") left
+// out, as the layout's SOM paths name fields.
+std::string without_unnamed_steps(std::string_view name) {
+    std::string path;
+    while (!name.empty()) {
+        const std::size_t dot = name.find('.');
+        const std::string_view step = name.substr(0, dot);
+        name = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+        if (step.starts_with('#')) continue;
+        if (!path.empty()) path += '.';
+        path += step;
+    }
+    return path;
+}
+
+// Without readable data, a text or choice field shows what the form's own
+// AcroForm field of its SOM path holds.
+void take_acroform_values(const cos::Document& document, LaidOutForm& laid_out) {
+    std::unordered_map<std::string, std::string> by_path;
+    for (auto& [name, value] : acroform_field_values(document))
+        by_path.emplace(without_unnamed_steps(name), std::move(value));
+    if (by_path.empty()) return;
+    for (LaidOutPage& page : laid_out.pages) {
+        for (PageItem& item : page.items) {
+            auto* field = std::get_if<page_item::Field>(&item);
+            if (field == nullptr || !field->box || field->box->value) continue;
+            FieldBox& box = *field->box;
+            if (!std::holds_alternative<field_kind::Text>(box.kind) &&
+                !std::holds_alternative<field_kind::Choice>(box.kind))
+                continue;
+            if (const auto found = by_path.find(box.som_path); found != by_path.end())
+                box.value = found->second;
+        }
+    }
+}
+
+// A template with the stored presence and access changes, paginated. When
+// the form's data cannot be read, its AcroForm values stand in.
 std::expected<LaidOutForm, XfaError> paginate(const cos::Document& document,
                                               const XfaTemplate& form_template,
                                               std::string_view xdp_text) {
     const std::optional<XfaDataNode> data = parse_xfa_datasets(xdp_text);
     const XfaTemplate applied = apply_xfa_overrides(form_template, read_xfa_overrides(document));
-    return lay_out_xfa_pages(applied, data ? &*data : nullptr);
+    std::expected<LaidOutForm, XfaError> laid_out =
+        lay_out_xfa_pages(applied, data ? &*data : nullptr);
+    if (laid_out && !data && xdp_packet_text(xdp_text, "datasets"))
+        take_acroform_values(document, *laid_out);
+    return laid_out;
 }
 
 bool made_by_a_layout(const cos::Document& document, const cos::Object& item) {

@@ -3,11 +3,16 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
+#include "cos/stream.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
+#include "xfa/text_block.hpp"
 
 namespace ts::xfa {
 namespace {
@@ -93,6 +98,147 @@ TEST(LayOutXfaForm, IndependentReadersSeeTheLaidOutPagesAndFields) {
     EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
     EXPECT_NE(text.find("Your name"), std::string::npos) << text;
     EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
+}
+
+// A damaged datasets packet leaves the template laid out, without data.
+TEST(LayOutXfaForm, ADamagedDatasetsPacketLeavesTheTemplateLaidOut) {
+    cos::Document document =
+        open_objects(dynamic_form_objects(testing::kHelloTemplate, "<form1><Name>Ada</Nome>"));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    EXPECT_EQ(info->pages, 1u);
+    EXPECT_EQ(info->fields, 1u);
+    const std::string text =
+        layout_tool_output(layout_saved(document), "mutool draw -q -F txt -o -");
+    EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Ada"), std::string::npos) << text;
+}
+
+// Without readable data the laid-out fields show what the form's own
+// AcroForm fields of their SOM paths hold; with readable data the data wins.
+TEST(LayOutXfaForm, UnreadableDataFallsBackToTheAcroFormValues) {
+    const auto laid_out_value = [](std::string_view data) {
+        cos::Document document = open_objects(
+            dynamic_form_objects(testing::kHelloTemplate, data, "/Fields [9 0 R]",
+                                 {{9, "<< /T (form1[0]) /Kids [10 0 R] >>"},
+                                  {10, "<< /T (#subform[0]) /Parent 9 0 R /Kids [11 0 R] >>"},
+                                  {11, "<< /T (Name[0]) /FT /Tx /V (Grace) /Parent 10 0 R >>"}}));
+        EXPECT_TRUE(lay_out_xfa_form(document).has_value());
+        const std::string json =
+            layout_tool_output(layout_saved(document), "qpdf --json=2 --json-key=acroform");
+        const std::size_t at = json.find("\"fullname\": \"Name\"");
+        if (at == std::string::npos) return std::string("(no field)");
+        const std::size_t value = json.find("\"value\": ", at);
+        return json.substr(value, json.find('\n', value) - value);
+    };
+    EXPECT_EQ(laid_out_value("<form1><Name>Ada</Nome></form1>"), "\"value\": \"u:Grace\"");
+    EXPECT_EQ(laid_out_value(testing::kHelloData), "\"value\": \"u:Ada\"");
+}
+
+// The decoded content of the laid-out form's first page.
+std::string first_page_content(const cos::Document& document) {
+    const cos::SharedObject tree = cos::get_object(document, 2);
+    const cos::Reference page =
+        *cos::dict_get(*tree->as_dict(), "Kids")->as_array()->at(0).as_ref();
+    const cos::SharedObject page_object = cos::get_object(document, page.number);
+    const cos::Reference contents = *cos::dict_get(*page_object->as_dict(), "Contents")->as_ref();
+    const cos::SharedObject stream = cos::get_object(document, contents.number);
+    auto bytes = cos::decode_stream(*stream->as_stream(), 1 << 20);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Text is drawn in the face fontconfig matches for the template's typeface,
+// weight and posture, at its size; a form that names no typeface keeps the
+// standard fonts.
+TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
+    const struct {
+        const char* font_element;
+        const char* text;
+        const char* font;  // the font pdffonts names for the page's text
+        const char* size;  // the text's Tf operands
+    } cases[] = {
+        {"<font typeface=\"DejaVu Serif\" size=\"14pt\"/>", "Serif text", "DejaVuSerif ", " 14 Tf"},
+        {"<font typeface=\"DejaVu Serif\" weight=\"bold\"/>", "Bold text", "DejaVuSerif-Bold ",
+         " 10 Tf"},
+        {"<font typeface=\"DejaVu Sans\" posture=\"italic\" size=\"9pt\"/>", "Oblique text",
+         "DejaVuSans-Oblique ", " 9 Tf"},
+        {"", "Plain text", "Courier ", "/Cour 10 Tf"},
+    };
+    for (const auto& c : cases) {
+        const std::string draw = fmt::format(
+            "<draw name=\"d\" w=\"400pt\" h=\"30pt\">{}<value><text>{}</text></value></draw>",
+            c.font_element, c.text);
+        cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+        ASSERT_TRUE(lay_out_xfa_form(document).has_value()) << c.text;
+        const std::string content = first_page_content(document);
+        EXPECT_NE(content.find(c.size), std::string::npos) << c.text << ": " << content;
+        const cos::Bytes saved = layout_saved(document);
+        EXPECT_QPDF_ACCEPTS(saved);
+        const std::string fonts = layout_tool_output(saved, "pdffonts");
+        EXPECT_NE(fonts.find(c.font), std::string::npos) << c.text << "\n" << fonts;
+        const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.text << ": " << text;
+    }
+}
+
+// The layout measures text by the standard fonts' widths; a face that runs
+// wider is drawn narrower, within what the layout measured.
+TEST(LayOutXfaForm, AWiderFaceIsDrawnWithinTheMeasuredWidth) {
+    const std::string text = "Applicant's full legal name";
+    const std::string draw = fmt::format(
+        "<draw name=\"d\" w=\"400pt\" h=\"30pt\"><font typeface=\"DejaVu Sans\" "
+        "size=\"12pt\"/><value><text>{}</text></value></draw>",
+        text);
+    cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+    const std::string content = first_page_content(document);
+    const std::size_t tz = content.find(" Tz ");
+    ASSERT_NE(tz, std::string::npos) << content;
+    const double scale = std::stod(content.substr(content.rfind(' ', tz - 1) + 1));
+    EXPECT_GE(scale, 75);
+    EXPECT_LT(scale, 100);
+    // MuPDF's text extraction finds the line no wider than the measure.
+    const double measured = standard_text_width(StandardFamily::Helvetica, false, text, 12);
+    const std::string stext =
+        layout_tool_output(layout_saved(document), "mutool draw -q -F stext -o -");
+    const std::size_t line = stext.find("<line bbox=\"");
+    ASSERT_NE(line, std::string::npos) << stext;
+    std::istringstream box(stext.substr(line + 12));
+    double x0 = 0, y0 = 0, x1 = 0;
+    box >> x0 >> y0 >> x1;
+    EXPECT_LE(x1 - x0, measured + 0.5) << stext.substr(line, 80);
+    EXPECT_GE(x1 - x0, measured * 0.9) << stext.substr(line, 80);
+}
+
+// A typeface used on every page is stored once and named by each page.
+TEST(LayOutXfaForm, ATypefaceOnManyPagesIsStoredOnce) {
+    std::string pages;
+    for (int i = 0; i < 3; ++i) {
+        pages += fmt::format(
+            "<subform name=\"p\" layout=\"tb\"><breakBefore targetType=\"pageArea\"/><draw "
+            "w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu Serif\"/><value><text>Page {}"
+            "</text></value></draw></subform>",
+            i + 1);
+    }
+    cos::Document document = open_objects(dynamic_form_objects(pages, ""));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    ASSERT_EQ(info->pages, 3u);
+    std::set<std::uint32_t> programs;
+    std::size_t descriptors = 0;
+    for (std::uint32_t number : cos::object_numbers(document)) {
+        const cos::SharedObject object = cos::get_object(document, number);
+        const cos::Dictionary* dict = cos::dictionary_of(*object);
+        if (dict == nullptr || cos::dict_get_name(*dict, "Type") != "FontDescriptor") continue;
+        ++descriptors;
+        if (const cos::Object* file = cos::dict_get(*dict, "FontFile2"))
+            programs.insert(file->as_ref()->number);
+    }
+    EXPECT_EQ(descriptors, 3u);
+    EXPECT_EQ(programs.size(), 1u);
+    const std::string fonts = layout_tool_output(layout_saved(document), "pdffonts");
+    EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
 }
 
 TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {

@@ -123,6 +123,7 @@ struct Text {
     bool italic = false;
     double x = 0;  // left end of the baseline
     double y = 0;  // the baseline
+    std::string typeface;  // the template's; the page draws it when it can
 };
 struct Picture {
     std::string content_type;  // empty for a picture from the form's data

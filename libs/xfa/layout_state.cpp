@@ -183,8 +183,10 @@ LayoutResult start_page(LayoutState& state, std::size_t index) {
             measure_node(state, child, std::max(area.width - x, 1.0), style, 2);
         const LayoutRect rect{x - size.w * props.anchor_x, y - size.h * props.anchor_y, size.w,
                               std::max(size.h, 0.0)};
-        if (auto placed = place_node(state, child, rect, style, 2, indices[i]); !placed) {
-            return placed;
+        const std::uint64_t count = instance_count(state, child, style.som_path);
+        for (std::uint64_t k = 0; k < count; ++k) {
+            if (auto placed = place_node(state, child, rect, style, 2, indices[i] + k); !placed)
+                return placed;
         }
     }
     return {};
@@ -230,8 +232,10 @@ std::uint64_t instance_count(LayoutState& state, NodeRef entry, const std::strin
     if (const auto from_data = data_instances(state, *subform, som_path); from_data) {
         if (*from_data > 0) count = *from_data;
     }
+    // An author's min 0 without data hides the subform: no instance.
+    count = std::max(count, subform->occur_min);
     if (subform->occur_max && *subform->occur_max < count) count = *subform->occur_max;
-    return std::clamp<std::uint64_t>(count, 1, kInstanceLimit);
+    return std::min(count, kInstanceLimit);
 }
 
 void warn_rows_cut(LayoutState& state, const XfaSubform& subform, const std::string& som_path,

@@ -148,6 +148,9 @@ LayoutResult start_page(LayoutState& state, std::size_t page_area);
 LayoutResult next_content_area(LayoutState& state);
 LayoutResult break_to_new_page(LayoutState& state);
 
+// How many instances of a subform are laid out: the data's count, else its
+// initial count, held within its min and max and at most 50. Nothing else
+// counts 1.
 std::uint64_t instance_count(LayoutState& state, NodeRef entry, const std::string& som_path);
 void warn_rows_cut(LayoutState& state, const XfaSubform& subform, const std::string& som_path,
                    std::uint64_t shown);

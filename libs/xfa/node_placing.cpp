@@ -29,8 +29,11 @@ LayoutResult place_positioned(LayoutState& state, const std::vector<XfaNode>& ch
             measure_node(state, children[i], std::max(inner.w - x, 1.0), style, depth);
         const LayoutRect rect{inner.x + x - size.w * props.anchor_x,
                               inner.y + y - size.h * props.anchor_y, size.w, std::max(size.h, 0.0)};
-        if (auto placed = place_node(state, children[i], rect, style, depth, indices[i]); !placed) {
-            return placed;
+        // Positioned instances share their place, as the template puts them.
+        const std::uint64_t count = instance_count(state, children[i], style.som_path);
+        for (std::uint64_t k = 0; k < count; ++k) {
+            auto placed = place_node(state, children[i], rect, style, depth, indices[i] + k);
+            if (!placed) return placed;
         }
     }
     return {};

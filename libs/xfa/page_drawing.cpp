@@ -6,13 +6,18 @@
 #include <map>
 
 #include "base/overloaded.hpp"
+#include "base/utf8.hpp"
 #include "content/number_text.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "crypt/digest.hpp"
 #include "fonts/font_dictionary.hpp"
+#include "fonts/truetype_glyphs.hpp"
+#include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
 #include "xfa/form_pictures.hpp"
+#include "xfa/text_block.hpp"
+#include "xfa/text_faces.hpp"
 #include "xfa/xfa_widgets.hpp"
 
 namespace ts::xfa {
@@ -67,6 +72,87 @@ std::optional<cos::Reference> picture_image(XfaWidgetState& state,
     return *stored;
 }
 
+// One embedded face of a page: the glyph records of the characters its
+// texts use, each shown by the code of its position plus one.
+struct PageFace {
+    const TextFace* face = nullptr;
+    std::vector<fonts::ShapedGlyph> glyphs;
+    std::map<char32_t, std::uint16_t> codes;
+    std::string resource;  // empty until embedded, and when embedding failed
+};
+
+// The faces of the page's texts, the page's fonts embedded into
+// `font_resources`; a text whose face could not be embedded keeps the
+// standard fonts.
+std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage& page,
+                                        std::map<TextFace*, PageFace>& faces,
+                                        cos::Dictionary& font_resources) {
+    std::vector<PageFace*> of_item(page.items.size(), nullptr);
+    for (std::size_t index = 0; index < page.items.size(); ++index) {
+        const auto* text = std::get_if<page_item::Text>(&page.items[index]);
+        if (text == nullptr || is_standard_typeface(text->typeface)) continue;
+        if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
+        TextFace* face =
+            state.text_faces->face_for(text->typeface, text->bold, text->italic, text->text);
+        if (face == nullptr) continue;
+        PageFace& used = faces[face];
+        used.face = face;
+        for (std::size_t at = 0; at < text->text.size();) {
+            const char32_t c = base::next_code_point(text->text, at);
+            if (used.codes.contains(c) || used.glyphs.size() >= fonts::kMaxShapedGlyphs) continue;
+            used.codes.emplace(c, static_cast<std::uint16_t>(used.glyphs.size() + 1));
+            fonts::ShapedGlyph glyph{{}, face->map.glyph(c)};
+            base::append_utf8(glyph.text, c);
+            used.glyphs.push_back(std::move(glyph));
+        }
+        of_item[index] = &used;
+    }
+    for (auto& [face, used] : faces) {
+        std::expected<std::string, std::string> embedded =
+            fonts::embed_shaped_font(state.document, font_resources, face->program,
+                                     face->postscript, used.glyphs, &face->stored_program);
+        if (embedded) used.resource = std::move(*embedded);
+    }
+    for (PageFace*& used : of_item) {
+        if (used != nullptr && used->resource.empty()) used = nullptr;
+    }
+    return of_item;
+}
+
+// The text's width in the face, in points.
+double face_text_width(const TextFace& face, std::string_view text, double size) {
+    const fonts::SfntTables sfnt(face.program);
+    const double units = sfnt.units_per_em();
+    if (!(units > 0)) return 0;
+    double width = 0;
+    for (std::size_t at = 0; at < text.size();)
+        width +=
+            fonts::hmtx_advance(sfnt, face.map.glyph(base::next_code_point(text, at))).value_or(0);
+    return width * size / units;
+}
+
+// The layout placed the text by the standard fonts' widths: a face that
+// runs wider is drawn narrower to fit that width, so that the text keeps
+// clear of what the layout placed after it; never below three quarters.
+std::string fitting_scale(const TextFace& face, const page_item::Text& text) {
+    const double planned = standard_text_width(text.family, text.bold, text.text, text.size);
+    const double natural = face_text_width(face, text.text, text.size);
+    if (!(planned > 0) || !(natural > planned * 1.001)) return {};
+    return number(std::max(planned / natural, 0.75) * 100) + " Tz ";
+}
+
+// The text in the face's codes, as a hexadecimal string; nothing when a
+// character has no code on this page.
+std::optional<std::string> face_codes(const PageFace& face, std::string_view text) {
+    std::string hex = "<";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto code = face.codes.find(base::next_code_point(text, at));
+        if (code == face.codes.end()) return std::nullopt;
+        hex += fmt::format("{:04X}", code->second);
+    }
+    return hex + ">";
+}
+
 }  // namespace
 
 std::string format_rgb_operands(double red, double green, double blue) {
@@ -79,6 +165,9 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
     const double height = page.height;
     std::string content;
     std::map<std::string, std::string_view> fonts;  // resource name to base font
+    cos::Dictionary embedded_fonts;
+    std::map<TextFace*, PageFace> faces;
+    const std::vector<PageFace*> item_faces = embed_text_faces(state, page, faces, embedded_fonts);
     cos::Dictionary xobjects;
     cos::Array annots;
     for (std::size_t index = 0; index < page.items.size(); ++index) {
@@ -96,6 +185,16 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
                                            number(line.x2), number(height - line.y2));
                 },
                 [&](const page_item::Text& text) {
+                    if (const PageFace* face = item_faces[index]) {
+                        if (std::optional<std::string> codes = face_codes(*face, text.text)) {
+                            content +=
+                                fmt::format("BT /{} {} Tf {} rg {}1 0 0 1 {} {} Tm {} Tj ET\n",
+                                            face->resource, number(text.size), rgb(text.colour),
+                                            fitting_scale(*face->face, text), number(text.x),
+                                            number(height - text.y), *codes);
+                            return;
+                        }
+                    }
                     warn_of_undrawable_text(state, text.text);
                     const StandardFontResource font =
                         standard_font_resource(text.family, text.bold, text.italic);
@@ -126,6 +225,8 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
     cos::Dictionary font_resources;
     for (const auto& [name, base_font] : fonts)
         cos::dict_set(font_resources, name, fonts::standard_font_dictionary(base_font));
+    for (cos::DictEntry& entry : embedded_fonts.entries)
+        cos::dict_set(font_resources, entry.key, std::move(entry.value));
     cos::Dictionary resources;
     cos::dict_set(resources, "Font", std::move(font_resources));
     if (!xobjects.empty()) cos::dict_set(resources, "XObject", std::move(xobjects));

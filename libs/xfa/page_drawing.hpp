@@ -1,7 +1,8 @@
 #pragma once
-// Drawing one laid-out XFA page into the document: its content stream in
-// the standard fonts, its pictures, its fields and widgets, and the page
-// object itself.
+// Drawing one laid-out XFA page into the document: its content stream (text
+// in the faces of the template's typefaces where the font layer can embed
+// them, else in the standard fonts), its pictures, its fields and widgets,
+// and the page object itself.
 #include <string>
 
 #include "cos/document.hpp"

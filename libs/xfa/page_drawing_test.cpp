@@ -61,7 +61,8 @@ TEST(WriteXfaPage, ContentLinesOfEachItem) {
         {"solid line", page_item::Line{0, 0.25, 10, 10, 1, {0.5, 0, 1}, false},
          "q 0.5 0 1 RG 1 w 0 791.75 m 10 782 l S Q\n"},
         {"bold italic Times with escapes",
-         page_item::Text{"A (b)", 10, {0, 0, 0}, StandardFamily::Times, true, true, 40, 50},
+         page_item::Text{
+             "A (b)", 10, {0, 0, 0}, StandardFamily::Times, true, true, 40, 50, "Times"},
          "BT /TiBI 10 Tf 0 0 0 rg 1 0 0 1 40 742 Tm (A \\(b\\)) Tj ET\n"},
     };
     for (Case& c : cases) {
@@ -73,7 +74,8 @@ TEST(WriteXfaPage, ContentLinesOfEachItem) {
         EXPECT_TRUE(drawn.warnings.empty());
     }
     std::vector<PageItem> text;
-    text.push_back(page_item::Text{"A", 10, {}, StandardFamily::Times, true, true, 40, 50});
+    text.push_back(
+        page_item::Text{"A", 10, {}, StandardFamily::Times, true, true, 40, 50, "Times"});
     const DrawnPage times = draw(std::move(text));
     const cos::Dictionary* resources = cos::dict_get(times.page, "Resources")->as_dict();
     const cos::Dictionary* fonts = cos::dict_get(*resources, "Font")->as_dict();
@@ -97,10 +99,14 @@ TEST(WriteXfaPage, AnEmptyPageHasOnlyItsBoxAndEmptyFonts) {
 
 TEST(WriteXfaPage, FontsAreListedInNameOrder) {
     std::vector<PageItem> items;
-    items.push_back(page_item::Text{"a", 10, {}, StandardFamily::Times, false, false, 0, 10});
-    items.push_back(page_item::Text{"b", 10, {}, StandardFamily::Helvetica, true, false, 0, 20});
-    items.push_back(page_item::Text{"c", 10, {}, StandardFamily::Courier, false, false, 0, 30});
-    items.push_back(page_item::Text{"d", 10, {}, StandardFamily::Times, false, false, 0, 40});
+    items.push_back(
+        page_item::Text{"a", 10, {}, StandardFamily::Times, false, false, 0, 10, "Times"});
+    items.push_back(
+        page_item::Text{"b", 10, {}, StandardFamily::Helvetica, true, false, 0, 20, "Helvetica"});
+    items.push_back(
+        page_item::Text{"c", 10, {}, StandardFamily::Courier, false, false, 0, 30, "Courier"});
+    items.push_back(
+        page_item::Text{"d", 10, {}, StandardFamily::Times, false, false, 0, 40, "Times"});
     const DrawnPage drawn = draw(std::move(items));
     const cos::Dictionary* fonts =
         cos::dict_get(*cos::dict_get(drawn.page, "Resources")->as_dict(), "Font")->as_dict();
@@ -148,10 +154,10 @@ TEST(WriteXfaPage, UndrawableTextIsWarnedOfOncePerWrite) {
     cos::Document document = cos::new_document();
     XfaWidgetState state{.document = document};
     LaidOutPage page;
+    page.items.push_back(page_item::Text{
+        "\tΩ", 10, {}, StandardFamily::Helvetica, false, false, 0, 10, "Helvetica"});
     page.items.push_back(
-        page_item::Text{"\tΩ", 10, {}, StandardFamily::Helvetica, false, false, 0, 10});
-    page.items.push_back(
-        page_item::Text{"Ж", 10, {}, StandardFamily::Helvetica, false, false, 0, 20});
+        page_item::Text{"Ж", 10, {}, StandardFamily::Helvetica, false, false, 0, 20, "Helvetica"});
     const cos::Reference first = write_xfa_page(state, page, {1, 0});
     write_xfa_page(state, page, {1, 0});
     EXPECT_EQ(state.warnings,

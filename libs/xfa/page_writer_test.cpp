@@ -17,8 +17,8 @@ using testing::open_objects;
 std::vector<LaidOutPage> writer_pages(std::size_t count) {
     std::vector<LaidOutPage> pages(count);
     for (LaidOutPage& page : pages)
-        page.items.push_back(
-            page_item::Text{"Hello", 12, {}, StandardFamily::Helvetica, false, false, 36, 50});
+        page.items.push_back(page_item::Text{
+            "Hello", 12, {}, StandardFamily::Helvetica, false, false, 36, 50, "Helvetica"});
     return pages;
 }
 

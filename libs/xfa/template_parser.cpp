@@ -10,6 +10,7 @@
 #include "xfa/template_reading.hpp"
 #include "xfa/template_style.hpp"
 #include "xfa/template_value.hpp"
+#include "xfa/xdp_packets.hpp"
 #include "xfa/xml_text.hpp"
 
 namespace ts::xfa {
@@ -337,16 +338,33 @@ void collect_page_number_fields(const std::vector<XfaNode>& nodes,
     }
 }
 
+// The form packet's first subform, searched from `root`.
+XmlNode form_packet_subform(XmlNode root) {
+    if (!root) return {};
+    return child_element(first_in_subtree(root,
+                                          [](XmlNode node) {
+                                              return node.local_name() == "form" &&
+                                                     node.namespace_uri().find("xfa-form") !=
+                                                         std::string_view::npos;
+                                          }),
+                         "subform");
+}
+
 }  // namespace
 
 std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_text) {
-    const std::size_t depth = xml_nesting_depth(xdp_text);
+    // The template packet alone, so that damage in another packet leaves
+    // the template readable; a text that is no XDP document is read whole.
+    const std::optional<std::string> template_packet = xdp_packet_text(xdp_text, "template");
+    const std::string_view template_text =
+        template_packet ? std::string_view(*template_packet) : xdp_text;
+    const std::size_t depth = xml_nesting_depth(template_text);
     if (depth > kMaxTemplateXmlDepth) {
         return std::unexpected(unreadable(
             fmt::format("the template nests XML elements {} deep, past the {} the reader accepts",
                         depth, kMaxTemplateXmlDepth)));
     }
-    std::expected<XmlDocument, std::string> xml = read_xml(xdp_text, kTemplateNodeLimit);
+    std::expected<XmlDocument, std::string> xml = read_xml(template_text, kTemplateNodeLimit);
     if (!xml) return std::unexpected(unreadable(fmt::format("template XML: {}", xml.error())));
     const XmlNode root = xml->root();
     if (!root) return std::unexpected(unreadable("no <template> element"));
@@ -363,11 +381,18 @@ std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_tex
             parsed.root.page_set = reader.parse_page_set(page_set, 0);
         }
     }
-    const XmlNode form = first_in_subtree(root, [](XmlNode node) {
-        return node.local_name() == "form" &&
-               node.namespace_uri().find("xfa-form") != std::string_view::npos;
-    });
-    if (const XmlNode form_subform = child_element(form, "subform")) {
+    // The form packet is read on its own too; a damaged one is passed over
+    // (the engine reports it with the form's other data packets).
+    const std::optional<std::string> form_packet =
+        template_packet ? xdp_packet_text(xdp_text, "form") : std::nullopt;
+    std::optional<XmlDocument> form_xml;
+    if (form_packet && xml_nesting_depth(*form_packet) <= kMaxTemplateXmlDepth) {
+        if (auto read = read_xml(*form_packet, kTemplateNodeLimit)) form_xml = std::move(*read);
+    }
+    const XmlNode form_subform = form_packet
+                                     ? form_packet_subform(form_xml ? form_xml->root() : XmlNode{})
+                                     : form_packet_subform(root);
+    if (form_subform) {
         if (std::optional<std::string_view> presence = attribute_value(form_subform, "presence")) {
             parsed.root.props.presence = form_presence(*presence);
         }

@@ -357,6 +357,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
             run.size = ws.size;
             run.colour = style.colour;
             run.family = style.family;
+            run.typeface = style.typeface;
             run.bold = ws.bold;
             run.italic = ws.italic;
             run.underline = ws.underline;

@@ -30,7 +30,8 @@ double standard_text_width(StandardFamily family, bool bold, std::string_view te
 struct TextBlockStyle {
     double size = 10;  // already held within 1 to 300
     XfaColor colour;
-    StandardFamily family = StandardFamily::Helvetica;
+    StandardFamily family = StandardFamily::Helvetica;  // measures the text
+    std::string typeface;                               // draws it
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -59,6 +60,7 @@ struct PlacedRun {
     double size = 10;
     XfaColor colour;
     StandardFamily family = StandardFamily::Helvetica;
+    std::string typeface;
     bool bold = false;
     bool italic = false;
     bool underline = false;

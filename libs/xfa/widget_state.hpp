@@ -3,6 +3,7 @@
 // the pages, fields and widgets written so far leave for the rest of the
 // pass, and what an earlier layout or a signer left for reuse.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,8 @@ struct KeptSignature {
     cos::Object value;                      // /V as stored
     std::optional<cos::Object> appearance;  // /AP as stored
 };
+
+class TextFaces;
 
 struct RadioGroupEntry {
     cos::Reference parent;
@@ -37,6 +40,9 @@ struct XfaWidgetState {
     std::unordered_map<std::string, std::string> chosen_states{};      // group to on-state name
     std::unordered_map<std::string, KeptSignature> kept_signatures{};  // by full field name
     std::uint64_t field_count = 0;
+    // The faces of text in typefaces other than the standard fonts, read
+    // once per pass (text_faces.hpp); made when first needed.
+    std::shared_ptr<TextFaces> text_faces{};
 };
 
 }  // namespace ts::xfa

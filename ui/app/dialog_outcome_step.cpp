@@ -294,7 +294,8 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
 void save_pending_anyway(App& app) {
     std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending) return;
-    save_tab(app, pending->document, pending->path, pending->save_as, std::move(pending->on_saved));
+    save_tab(app, pending->document, pending->path, pending->save_as, std::move(pending->on_saved),
+             pending->signed_layout);
 }
 
 void save_pending_elsewhere(App& app) {

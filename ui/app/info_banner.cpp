@@ -9,6 +9,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/overlay_rows.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -45,10 +46,13 @@ BannerFacts banner_facts(const engine::Session& session) {
     facts.repaired = session.document && !session.document->file_bytes->empty() &&
                      session.document->xref_sections->empty();
     facts.scripts_not_run = session.scripts_off;
+    if (facts.xfa_form) facts.xfa_problem = session.xfa_banner_note.value_or("");
     return facts;
 }
 
 std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
+    if (facts.xfa_form && !facts.xfa_problem.empty())
+        return BannerMessage{"This document contains an XFA form, but {problem}.", "file-code"};
     if (facts.xfa_form) return BannerMessage{"This document contains an XFA form.", "file-code"};
     if (facts.form_fields)
         return BannerMessage{"This document contains form fields you can fill in.",
@@ -61,6 +65,10 @@ std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
     if (facts.scripts_not_run)
         return BannerMessage{"The scripts of this document were not run.", "square-terminal"};
     return std::nullopt;
+}
+
+std::string banner_text(const BannerMessage& message, const BannerFacts& facts) {
+    return fill_placeholders(tr(message.text), {{"problem", facts.xfa_problem}});
 }
 
 void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests& requests) {
@@ -88,7 +96,7 @@ void show_info_banner(App& app, std::size_t tab_index) {
     const std::optional<BannerMessage> message = banner_message(facts);
     if (!message) return;
 
-    const std::string_view text = tr(message->text);
+    const std::string text = banner_text(*message, facts);
     BannerRequests requests;
     constexpr std::uint8_t kNoRequest = 0xFF;
     std::uint8_t highlight = kNoRequest;

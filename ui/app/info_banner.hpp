@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/engine.hpp"
@@ -19,15 +20,22 @@ struct BannerFacts {
     bool secured = false;
     bool repaired = false;
     bool scripts_not_run = false;
+    // Why an XFA form is not shown as its author made it: it could not be
+    // laid out, or some of its data could not be read.
+    std::string xfa_problem;
 };
 
 BannerFacts banner_facts(const engine::Session& session);
 
-// The message (an English source text) and its icon.
+// The message (an English source text, whose {problem} is the facts' XFA
+// problem) and its icon.
 struct BannerMessage {
     std::string_view text;
     std::string_view icon;
 };
+
+// The message's text as shown: translated, its placeholder filled.
+std::string banner_text(const BannerMessage& message, const BannerFacts& facts);
 
 // The one message for the facts, most pressing first; none when there is
 // nothing to say.

@@ -14,6 +14,7 @@
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "xfa/testing/dynamic_forms.hpp"
 
 namespace ts::ui {
 namespace {
@@ -66,6 +67,39 @@ TEST(InfoBanner, FactsOfRealFiles) {
     EXPECT_TRUE(secured.secured);
     EXPECT_FALSE(secured.repaired);
     EXPECT_EQ(banner_message(secured)->icon, "lock");
+}
+
+// An XFA form that is not shown as its author made it says why in its
+// banner, and what the user can still do.
+TEST(InfoBanner, AnXfaFormSaysWhyItIsNotShownAsMade) {
+    TestFolder folder;
+    App app = default_app();
+    const auto banner_of = [&](const std::string& name,
+                               const std::map<std::uint32_t, std::string>& objects) {
+        open_paths(app, testing::write_file(folder.path() / name, xfa::testing::pdf_text(objects)));
+        EXPECT_FALSE(app.documents.tabs.empty()) << name;
+        const engine::Session* session = tab_session(app.documents, app.documents.tabs.size() - 1);
+        if (!session) return std::string();
+        const BannerFacts facts = banner_facts(*session);
+        const std::optional<BannerMessage> message = banner_message(facts);
+        return message ? banner_text(*message, facts) : std::string();
+    };
+    EXPECT_EQ(banner_of("sound.pdf", xfa::testing::dynamic_form_objects()),
+              "This document contains an XFA form.");
+    const std::string damaged =
+        banner_of("damaged-data.pdf", xfa::testing::dynamic_form_objects(
+                                          xfa::testing::kHelloTemplate, "<form1><Name>Ada</Nome>"));
+    EXPECT_TRUE(
+        damaged.starts_with("This document contains an XFA form, but the form's data "
+                            "could not be read: the datasets packet: "))
+        << damaged;
+    auto without_template = xfa::testing::dynamic_form_objects();
+    without_template[5] = xfa::testing::stream_body("", "<xdp:xdp><config/></xdp:xdp>");
+    EXPECT_EQ(banner_of("no-template.pdf", without_template),
+              "This document contains an XFA form, but it could not be laid out (the XFA template "
+              "could not be read: the XFA packets hold no template). You can still export its "
+              "data.");
+    EXPECT_EQ(app.documents.tabs.size(), 3u);
 }
 
 // "Form fields you can fill in" names fields to fill: a signature field

@@ -10,6 +10,7 @@
 #include "engine/deferred_views.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
+#include "engine/session_as_read.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/save_run.hpp"
 #include "ui/canvas/documents.hpp"
@@ -143,7 +144,7 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite,
-              SaveCompletion on_saved) {
+              SaveCompletion on_saved, bool signed_layout_confirmed) {
     if (joined_running_save(app, document, path, on_saved)) return false;
     // A save is decided by the signatures' verdicts, which the open's worker
     // may still be reading: the interface neither waits for them nor saves
@@ -153,6 +154,13 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         set_status_message(app.notice,
                            "Still checking the signatures of {name}. Save again in a moment.",
                            {{"name", opened->file_name}});
+        return false;
+    }
+    if (const engine::Session* opened = session_of(app.documents, document);
+        opened && !signed_layout_confirmed && engine::signed_layout_save_note(*opened)) {
+        app.requests.pending_save =
+            PendingSave{path, std::move(on_saved), document, may_rewrite, true};
+        app.requests.dialog = DialogKind{Dialog::OverwriteChanged, 1};
         return false;
     }
     if (!commit_before_saving(app, document)) return false;

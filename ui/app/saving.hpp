@@ -20,9 +20,11 @@ struct App;
 // signature, else an incremental update. The long part runs on a worker
 // (save_run.hpp): true when the session continues from the written file
 // now; `on_saved` runs once it does, now or on a later frame, and is
-// dropped when the save fails (after one notice).
+// dropped when the save fails (after one notice). A save whose pages would
+// change a signed XFA form's signed pages waits for "Save this signed
+// form?" unless the user already confirmed it.
 bool save_tab(App& app, engine::DocumentId document, const std::string& path, bool may_rewrite,
-              SaveCompletion on_saved = {});
+              SaveCompletion on_saved = {}, bool signed_layout_confirmed = false);
 // Whether save_tab would rewrite the whole file.
 bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite);
 // As save_tab, but a save over the document's own file that changed on disk

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/session_as_read.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -56,13 +57,25 @@ void revert_dialog_body(const Documents& documents, DialogOutcome& outcome,
 
 void overwrite_changed_body(const Documents& documents, const Requests& requests,
                             DialogOutcome& outcome, const ThemePalette& palette) {
-    confirmation(
-        "Save over the changed file?",
-        "“{name}” changed on disk after it was opened or last saved. Saving now "
-        "replaces that newer version with this one.",
-        file_name_of(requests.pending_save ? session_of(documents, requests.pending_save->document)
-                                           : nullptr),
-        palette);
+    const engine::Session* session =
+        requests.pending_save ? session_of(documents, requests.pending_save->document) : nullptr;
+    if (requests.pending_save && requests.pending_save->signed_layout) {
+        const std::optional<std::string> note =
+            session ? engine::signed_layout_save_note(*session) : std::nullopt;
+        card_text(tr("Save this signed form?"), semibold_font(18.0f), palette.text_primary);
+        vertical_gap(8.0f);
+        card_text(
+            fill_placeholders(tr("“{name}” is signed. {note}."),
+                              {{"name", file_name_of(session)}, {"note", tr(note.value_or(""))}}),
+            FontId{}, palette.text_primary);
+        vertical_gap(12.0f);
+        overwrite_changed_footer(outcome);
+        return;
+    }
+    confirmation("Save over the changed file?",
+                 "“{name}” changed on disk after it was opened or last saved. Saving now "
+                 "replaces that newer version with this one.",
+                 file_name_of(session), palette);
     overwrite_changed_footer(outcome);
 }
 

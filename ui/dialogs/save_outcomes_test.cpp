@@ -7,8 +7,12 @@
 #include <sstream>
 #include <thread>
 
+#include "cos/open.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/save_session.hpp"
+#include "sign/sign_pdf.hpp"
+#include "sign/test_identity.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
@@ -22,6 +26,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "xfa/testing/dynamic_forms.hpp"
 
 namespace ts::ui {
 namespace {
@@ -187,6 +192,59 @@ TEST(Revert, GivesTheSavedVersionBack) {
         engine::save_incremental(app.documents.engine, app.documents.tabs[0].document_id);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string((*bytes)->begin(), (*bytes)->end()), original);
+}
+
+// A signed dynamic XFA form shows its own layout: a save of the unedited
+// form writes the signed file as it was, and a save after an edit asks
+// first, since the laid-out pages then replace the signed ones.
+TEST(SignedXfaFormSave, AnEditedSaveAsksAndAnUneditedOneKeepsTheSignedFile) {
+    const std::string pdf = xfa::testing::dynamic_form_pdf();
+    auto unsigned_document =
+        cos::load_document(cos::share_bytes(cos::Bytes(pdf.begin(), pdf.end())),
+                           cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    ASSERT_TRUE(unsigned_document);
+    sign::SignOptions options;
+    options.date = "D:20260101000000Z";
+    options.rect = std::array<double, 4>{20, 20, 110, 60};
+    auto signed_bytes =
+        sign::sign_pdf(*unsigned_document, sign::testing::p256_identity("Form Signer"), options);
+    ASSERT_TRUE(signed_bytes);
+    const std::string signed_file(signed_bytes->begin(), signed_bytes->end());
+
+    TestFolder folder;
+    App app = default_app();
+    const std::string path = testing::write_file(folder.path() / "signed-form.pdf", signed_file);
+    open_paths(app, path);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const engine::Session* session = session_of(app.documents, app.documents.tabs[0].document_id);
+    ASSERT_TRUE(session && session->xfa_layout);
+    ASSERT_TRUE(engine::read_opening_views(engine::opening_views(*session)));
+
+    EXPECT_TRUE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_EQ(app.notice.notice, "Saved signed-form.pdf");
+    EXPECT_EQ(read_all(path), signed_file) << "the unedited form's save keeps the signed file";
+
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Filled in"}));
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 1}));
+    ASSERT_TRUE(app.requests.pending_save && app.requests.pending_save->signed_layout);
+    DialogOutcome cancel = fresh_outcome(*app.requests.dialog);
+    cancel.close_requested = true;
+    apply_dialog_outcome(app, cancel, false);
+    EXPECT_FALSE(app.requests.pending_save);
+    EXPECT_EQ(read_all(path), signed_file);
+
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    ASSERT_TRUE(app.requests.dialog);
+    DialogOutcome anyway = fresh_outcome(*app.requests.dialog);
+    anyway.save_over_confirmed = anyway.close_requested = true;
+    apply_dialog_outcome(app, anyway, false);
+    EXPECT_FALSE(app.requests.dialog);
+    const std::string written = read_all(path);
+    ASSERT_GT(written.size(), signed_file.size());
+    EXPECT_EQ(written.substr(0, signed_file.size()), signed_file)
+        << "an update after the signed bytes";
 }
 
 }  // namespace

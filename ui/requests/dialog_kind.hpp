@@ -29,7 +29,7 @@ enum class Dialog : std::uint8_t {
     RedactApply,
     Print,
     Revert,
-    OverwriteChanged,
+    OverwriteChanged,  // payload: 0 changed on disk, 1 a signed XFA form laid out anew
     LinkProps,
     Extract,
     RotatePages,

@@ -28,6 +28,8 @@ struct PendingSave {
     SaveCompletion on_saved;
     engine::DocumentId document = 0;
     bool save_as = false;
+    // The dialog asks about the pages a signed XFA form's save writes.
+    bool signed_layout = false;
 };
 
 }  // namespace ts::ui
