@@ -45,6 +45,7 @@ void merge_nested(RedactedContent& into, RedactedContent& nested) {
     std::ranges::move(nested.removed_xobjects, std::back_inserter(into.removed_xobjects));
     std::ranges::move(nested.removed_properties, std::back_inserter(into.removed_properties));
     std::ranges::move(nested.rewritten_forms, std::back_inserter(into.rewritten_forms));
+    std::ranges::move(nested.uneditable_images, std::back_inserter(into.uneditable_images));
     if (nested.error) into.error = std::move(nested.error);
 }
 

@@ -1,5 +1,7 @@
 #include "redact/page_rewrite.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -146,6 +148,15 @@ RedactResult<std::optional<PageContents>> store_page_changes(
     return std::optional<PageContents>(std::move(*written));
 }
 
+// Removing such an image whole would take away more than the marks cover.
+RedactError uneditable_image(const std::pair<std::string, ObjectId>& image, std::uint64_t index) {
+    return RedactError::Message{fmt::format(
+        "the image {} (object {} {}) on page {} lies partly under a redaction mark, but its data "
+        "can't be edited, and applying would remove the whole image; cover the whole image with "
+        "the mark to remove it, or move the mark off it (nothing was redacted)",
+        image.first, image.second.number, image.second.generation, index + 1)};
+}
+
 RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,
                                          std::uint64_t index, std::span<const cos::Rect> marks,
                                          RedactionReport& report, RemovedResources& removed) {
@@ -164,6 +175,8 @@ RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::Pag
     if (result.error) return std::unexpected(std::move(*result.error));
     if (result.unreadable_content) return std::unexpected(RedactError::UnreadablePage{index + 1});
     if (result.vertical_text) return std::unexpected(RedactError::VerticalWriting{index + 1});
+    if (!result.uneditable_images.empty())
+        return std::unexpected(uneditable_image(result.uneditable_images.front(), index));
     std::ranges::copy(result.removed_xobjects, std::back_inserter(removed.xobjects));
     std::ranges::copy(result.removed_properties, std::back_inserter(removed.properties));
 

@@ -98,10 +98,8 @@ void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
         return replace(in, drawn,
                        cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
     }
-    if (std::holds_alternative<ImageRefused>(outcome)) {
-        report.images_removed += 1;
-        return drop(in, drawn);
-    }
+    if (std::holds_alternative<ImageRefused>(outcome))
+        in.result.uneditable_images.emplace_back(drawn.name, drawn.id);
     in.keep(std::move(op));
 }
 
