@@ -103,6 +103,9 @@ void redact_xobject(Interpreter& in, content::Operation operation);
 // under the marks; when counting, what is found is counted instead.
 std::vector<content::Operation> pattern_choices_for(Interpreter& in, std::string_view paint,
                                                     const cos::Rect& painted);
+// A painting under a mark was removed or drawn anew: the patterns it painted
+// with may no longer be used (see RedactedContent::unpainted_patterns).
+void note_unpainted_patterns(Interpreter& in, std::string_view paint);
 
 // What forms and tiling patterns share: their content interpreted with the
 // same context one level deeper, merged into the caller's result, and the

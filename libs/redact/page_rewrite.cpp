@@ -130,6 +130,7 @@ RedactResult<std::optional<PageContents>> store_page_changes(
         cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
     }
     point_redacted_patterns(document, new_resources, result.redacted_patterns);
+    drop_unused_patterns(document, new_resources, result.unpainted_patterns, new_bytes);
     // What was just stored must read back, or the page is refused.
     cos::Dictionary page_copy = page.dict;
     cos::dict_set(page_copy, "Contents", cos::Object(new_contents));

@@ -123,6 +123,7 @@ void paint_path(Interpreter& in, Operation operation) {
     }
     RedactionReport& report = in.context.report.get();
     in.changed();
+    note_unpainted_patterns(in, operation.op);
     if (box_inside_any_mark(marks, box)) {
         report.paths_removed += 1;
         if (!path.clip) return;

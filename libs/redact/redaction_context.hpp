@@ -110,6 +110,10 @@ struct RedactedContent {
     // Tiling patterns copied with their cell content redacted: the caller
     // points these names of the content's /Pattern resources at the copies.
     std::vector<std::pair<std::string, cos::Reference>> redacted_patterns;
+    // Patterns of paintings removed or redrawn under the marks (here or in
+    // a form drawn from here): the caller drops those nothing paints with
+    // any more, or their cells would stay in the file.
+    std::vector<std::string> unpainted_patterns;
     std::vector<std::string> removed_xobject_names;
     std::vector<ObjectId> removed_xobjects;
     std::vector<cos::Object> removed_properties;
