@@ -238,6 +238,16 @@ TEST(ApplyRedactions, RefusesToRemoveAnImageItCannotEditNamingIt) {
               "image with the mark to remove it, or move the mark off it (nothing was redacted)");
 }
 
+TEST(ApplyRedactions, AnInlineImageUnderPartOfAMarkIsBlankedAndPassesTheCheck) {
+    cos::Document document = pages_document(
+        {{"q 200 0 0 100 100 100 cm BI /W 2 /H 1 /BPC 8 /CS /G ID \x7f\x7f EI Q", "[20 0 R]"}},
+        {{20, redact_mark("[90 90 150 250]")}});
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
+    ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
+    EXPECT_EQ(applied->images_redacted, 1u);
+    EXPECT_EQ(applied->images_removed, 0u);
+}
+
 TEST(ApplyRedactions, RefusesMarkedPagesWhoseContentCannotBeReadWhole) {
     const std::string form_resources =
         "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "

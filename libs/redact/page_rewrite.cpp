@@ -150,12 +150,12 @@ RedactResult<std::optional<PageContents>> store_page_changes(
 }
 
 // Removing such an image whole would take away more than the marks cover.
-RedactError uneditable_image(const std::pair<std::string, ObjectId>& image, std::uint64_t index) {
+RedactError uneditable_image(std::string_view image, std::uint64_t index) {
     return RedactError::Message{fmt::format(
-        "the image {} (object {} {}) on page {} lies partly under a redaction mark, but its data "
-        "can't be edited, and applying would remove the whole image; cover the whole image with "
-        "the mark to remove it, or move the mark off it (nothing was redacted)",
-        image.first, image.second.number, image.second.generation, index + 1)};
+        "{} on page {} lies partly under a redaction mark, but its data can't be edited, and "
+        "applying would remove the whole image; cover the whole image with the mark to remove "
+        "it, or move the mark off it (nothing was redacted)",
+        image, index + 1)};
 }
 
 RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,

@@ -118,10 +118,11 @@ struct RedactedContent {
     std::vector<ObjectId> removed_xobjects;
     std::vector<cos::Object> removed_properties;
     std::vector<RewrittenForm> rewritten_forms;
-    // Images partly under a mark whose samples cannot be edited, by the
-    // resource name they are drawn with: they are kept as they were, and
-    // applying marks refuses rather than remove more than was marked.
-    std::vector<std::pair<std::string, ObjectId>> uneditable_images;
+    // Images partly under a mark whose samples cannot be edited, as a
+    // message names them ("the image Im1 (object 12 0)", "an inline
+    // image"): they are kept as they were, and applying marks refuses
+    // rather than remove more than was marked.
+    std::vector<std::string> uneditable_images;
     // Set when the content could not be fully examined; callers refuse then.
     std::optional<cos::PdfError> error;
     std::uint64_t found_count = 0;

@@ -105,7 +105,7 @@ TEST(XObjectRedaction, AnImageThatCannotBeEditedIsKeptAndNamed) {
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.report, RedactionReport{});
     EXPECT_EQ(run.content.uneditable_images,
-              (std::vector<std::pair<std::string, ObjectId>>{{"Im1", {20, 0}}}));
+              std::vector<std::string>{"the image Im1 (object 20 0)"});
     // Inside one mark it is removed whole, as marked.
     const auto covered = run_interpreter(
         document, {kDrawImage}, {.marks = {{90, 90, 310, 210}}, .resources = kImageResources});
