@@ -1,8 +1,10 @@
 // Image redaction and the shared-resource clean-up at scale.
-// - redact_image over a 4,000 × 3,000 RGB Flate image with a mark over its
-//   lower-left quarter (decode, blank, compress again), beside MuPDF's
-//   pdf_redact_page with the pixel image method on the same page (which
-//   also opens the file and loads the page, a small part of its time).
+// - redact_image over a 4,000 × 3,000 image with a mark over its lower-left
+//   quarter (decode, blank, encode again), beside MuPDF's pdf_redact_page
+//   with the pixel image method on the same page (which also opens the file
+//   and loads the page, a small part of its time). The image is RGB behind
+//   Flate (argument 0) or a grey scan stored as JPEG behind Flate
+//   (argument 1).
 // - rewrite_page_resources over 10,000 pages that inherit one root
 //   /Resources naming 100 images the rewriting removed and nothing draws.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@ extern "C" {
 #include "cos/page_tree.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "filters/jpeg_encode.hpp"
 #include "redact/image_redaction.hpp"
 #include "redact/shared_resources.hpp"
 
@@ -38,40 +41,65 @@ cos::Bytes load_file(const cos::testing::PdfBuilder& pdf) {
     return cos::Bytes(text.begin(), text.end());
 }
 
-// One page drawing the image over most of it.
-const cos::Bytes& image_file() {
-    static const cos::Bytes bytes = [] {
-        cos::Bytes rgb;
-        rgb.reserve(static_cast<std::size_t>(kWidth) * kHeight * 3);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                rgb.push_back(static_cast<std::uint8_t>(x * 7 + y));
-                rgb.push_back(static_cast<std::uint8_t>(y * 3));
-                rgb.push_back(static_cast<std::uint8_t>((x ^ y) & 0xFF));
-            }
+cos::Bytes rgb_samples() {
+    cos::Bytes rgb;
+    rgb.reserve(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            rgb.push_back(static_cast<std::uint8_t>(x * 7 + y));
+            rgb.push_back(static_cast<std::uint8_t>(y * 3));
+            rgb.push_back(static_cast<std::uint8_t>((x ^ y) & 0xFF));
         }
-        const cos::Stream image = cos::new_flate_stream({}, rgb);
-        const auto raw = image.raw_bytes();
-        cos::testing::PdfBuilder pdf;
-        pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.object(3,
-                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 459] /Contents 4 0 R "
-                   "/Resources << /XObject << /Im1 5 0 R >> >> >>");
-        pdf.stream(4, "", "q 600 0 0 450 6 4 cm /Im1 Do Q");
-        pdf.stream(5,
-                   fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
-                               "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                               kWidth, kHeight),
-                   std::string(raw.begin(), raw.end()));
-        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
-        return load_file(pdf);
-    }();
-    return bytes;
+    }
+    return rgb;
+}
+
+// A page of grey with dark lines of "text", as a scanner writes it.
+cos::Bytes scanned_jpeg() {
+    cos::Bytes grey(static_cast<std::size_t>(kWidth) * kHeight, 235);
+    for (int y = 0; y < kHeight; ++y) {
+        if (y % 60 >= 30) continue;
+        for (int x = 200; x < kWidth - 200; ++x) {
+            if ((x / 17 + y / 30) % 5 != 0) grey[static_cast<std::size_t>(y) * kWidth + x] = 30;
+        }
+    }
+    return filters::encode_jpeg_samples(grey, 1, kWidth, kHeight, 75).value_or(cos::Bytes{});
+}
+
+std::string stored(const cos::Bytes& bytes) {
+    const cos::Stream stream = cos::new_flate_stream({}, bytes);
+    const auto raw = stream.raw_bytes();
+    return std::string(raw.begin(), raw.end());
+}
+
+// One page drawing the image over most of it.
+cos::Bytes image_page(std::string_view entries, const std::string& data) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 459] /Contents 4 0 R "
+               "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+    pdf.stream(4, "", "q 600 0 0 450 6 4 cm /Im1 Do Q");
+    pdf.stream(5,
+               fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} {}", kWidth,
+                           kHeight, entries),
+               data);
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    return load_file(pdf);
+}
+
+const cos::Bytes& image_file(std::int64_t kind) {
+    static const cos::Bytes rgb = image_page(
+        "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode", stored(rgb_samples()));
+    static const cos::Bytes scan =
+        image_page("/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]",
+                   stored(scanned_jpeg()));
+    return kind == 0 ? rgb : scan;
 }
 
 void BM_RedactImageQuarter(benchmark::State& state) {
-    auto document = cos::load_document(cos::share_bytes(image_file()),
+    auto document = cos::load_document(cos::share_bytes(image_file(state.range(0))),
                                        cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     const cos::SharedObject image = cos::get_object(*document, 5);
     const std::vector<cos::Rect> marks{kMark};
@@ -85,7 +113,7 @@ void BM_RedactImageQuarter(benchmark::State& state) {
 }
 
 void BM_MupdfRedactImagePixels(benchmark::State& state) {
-    const cos::Bytes& file = image_file();
+    const cos::Bytes& file = image_file(state.range(0));
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
@@ -167,8 +195,8 @@ void BM_RewriteSharedResources(benchmark::State& state) {
     if (!removed_all) state.SkipWithError("the root's resources were not pruned");
 }
 
-BENCHMARK(BM_RedactImageQuarter)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MupdfRedactImagePixels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedactImageQuarter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MupdfRedactImagePixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RewriteSharedResources)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -129,6 +129,14 @@ PdfResult<Bytes> decode_stream_strict(const Stream& stream) {
     return decode_with(stream, chain, kMaxDecodeLimit, true);
 }
 
+PdfResult<Bytes> decode_to_image_filter(const Stream& stream, std::size_t limit) {
+    const auto chain = stream_filters(stream);
+    std::span<const filters::FilterSpec> steps(chain);
+    if (!steps.empty() && filters::is_image_filter(steps.back().kind.type))
+        steps = steps.first(steps.size() - 1);
+    return decode_with(stream, steps, std::min(limit, kMaxDecodeLimit), true);
+}
+
 PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit) {
     const auto chain = stream_filters(stream);
     const auto first = std::span(chain).first(std::min<std::size_t>(chain.size(), 1));

@@ -44,6 +44,10 @@ PdfResult<Bytes> decode_stream(const Stream& stream, std::size_t limit);
 PdfResult<Bytes> decode_stream_strict(const Stream& stream);
 // Only the first step, strict, at most min(limit, 1 GiB) bytes.
 PdfResult<Bytes> decode_first_filter(const Stream& stream, std::size_t limit);
+// What a last image filter of the chain (DCT, JPX, JBIG2, CCITT fax) reads:
+// every step before it, strict, at most min(limit, 1 GiB) bytes per step. A
+// chain that does not end with one is decoded whole.
+PdfResult<Bytes> decode_to_image_filter(const Stream& stream, std::size_t limit);
 
 // Metadata (XMP) streams are read to at most 8 MiB.
 inline constexpr std::size_t kMetadataDecodeLimit = 8'388'608;

@@ -214,6 +214,33 @@ TEST(DecodeFirstFilter, AppliesOnlyTheFirstStepStrictly) {
     EXPECT_EQ(*unfiltered, to_bytes("raw"));
 }
 
+TEST(DecodeToImageFilter, DecodesEveryStepBeforeALastImageFilter) {
+    struct Case {
+        const char* what;
+        Object filter;
+        const char* raw;
+        std::optional<const char*> decoded;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"hex before DCT", names({"AHx", "DCTDecode"}), "4142>", "AB"},
+             {"hex and run-length before JBIG2", names({"AHx", "RL", "JBIG2Decode"}), "01414280>",
+              "AB"},
+             {"a lone codec reads the stored bytes", names({"JPXDecode"}), "raw", "raw"},
+             {"no codec: the whole chain", names({"AHx"}), "4142>", "AB"},
+             {"a codec that is not last", names({"DCTDecode", "AHx"}), "4142>", std::nullopt},
+             {"damaged data before the codec", names({"AHx", "CCITTFaxDecode"}), "41!",
+              std::nullopt},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto out =
+            decode_to_image_filter(stream_with(dict_from({{"Filter", c.filter}}), c.raw), 100);
+        ASSERT_EQ(out.has_value(), c.decoded.has_value());
+        if (c.decoded) {
+            EXPECT_EQ(*out, to_bytes(*c.decoded));
+        }
+    }
+}
+
 TEST(NewFlateStream, CompressesAndRewritesTheFilterEntries) {
     Bytes content;
     for (int i = 0; i < 2000; ++i)

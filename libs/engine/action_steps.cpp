@@ -10,6 +10,7 @@
 #include "engine/ocr_job.hpp"
 #include "engine/open_session.hpp"
 #include "engine/optimize_job.hpp"
+#include "engine/removal_log.hpp"
 
 namespace ts::engine {
 namespace {
@@ -173,9 +174,11 @@ std::vector<ActionPreset> action_presets() {
         {"Prepare for Distribution",
          "Remove hidden information and flatten comments and form fields, so recipients see only "
          "the pages.",
-         {{StepKind::RemoveHiddenInformation, {}},
-          {StepKind::FlattenComments, {}},
-          {StepKind::FlattenFields, {}}},
+         // Flattened first: removing hidden information takes out every
+         // comment and field, which would leave nothing to flatten.
+         {{StepKind::FlattenComments, {}},
+          {StepKind::FlattenFields, {}},
+          {StepKind::RemoveHiddenInformation, {}}},
          true},
         {"Optimize Scanned Documents",
          "Make scans searchable, then make them smaller.",
@@ -219,6 +222,8 @@ std::expected<ActionOutcome, EngineError> run_action_step(Engine& engine, Docume
         return ActionOutcome{};
     }
     log.push_back(fmt::format("{}: {}", label, applied.error().message()));
+    if (const Session* session = find_session(engine, id))
+        log_refusal(session->file_name, label, applied.error().message());
     return ActionOutcome{false, 0, applied.error().message()};
 }
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "cos/page_tree.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "optimize/testing/many_pages.hpp"
 #include "render/testing/mupdf_reference.hpp"
@@ -83,13 +86,142 @@ TEST(ActionSteps, FiveBuiltInPresets) {
               (std::vector<ActionStep>{{ActionStepKind::AddFooter, "Page <<1>> of <<n>>"}}));
 }
 
+// One page with body text, a comment and a filled text field with their
+// appearances, a visible and a hidden layer, and XMP metadata.
+std::string distributable_page() {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1,
+               "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [8 0 R] >> /Metadata 12 0 R "
+               "/OCProperties << /OCGs [10 0 R 11 0 R] /D << /ON [10 0 R] /OFF [11 0 R] >> >> >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots "
+               "[6 0 R 8 0 R] /Resources << /Font << /F1 5 0 R >> /Properties << /L1 10 0 R /L2 "
+               "11 0 R >> >> >>");
+    pdf.stream(4, "",
+               "BT /F1 14 Tf 72 700 Td (Body text) Tj ET /OC /L1 BDC BT /F1 14 Tf 72 650 Td "
+               "(Visible layer) Tj ET EMC /OC /L2 BDC BT /F1 14 Tf 72 600 Td (Hidden layer) Tj "
+               "ET EMC");
+    pdf.object(5, testing::kHelvetica);
+    pdf.object(6,
+               "<< /Type /Annot /Subtype /FreeText /Rect [300 500 500 530] /Contents (Note "
+               "words) /DA (/Helv 12 Tf 0 g) /AP << /N 7 0 R >> /F 4 >>");
+    pdf.stream(7,
+               "/Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources << /Font << /F1 5 0 "
+               "R >> >>",
+               "BT /F1 12 Tf 4 10 Td (Note words) Tj ET");
+    pdf.object(8,
+               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Field value) /Rect [72 400 "
+               "272 430] /P 3 0 R /DA (/Helv 12 Tf 0 g) /AP << /N 9 0 R >> /F 4 >>");
+    pdf.stream(9,
+               "/Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources << /Font << /F1 5 0 "
+               "R >> >>",
+               "/Tx BMC BT /F1 12 Tf 4 10 Td (Field value) Tj ET EMC");
+    pdf.object(10, "<< /Type /OCG /Name (Shown) >>");
+    pdf.object(11, "<< /Type /OCG /Name (Switched off) >>");
+    pdf.stream(12, "/Type /Metadata /Subtype /XML",
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:creator>Author "
+               "name</dc:creator></rdf:Description></rdf:RDF></x:xmpmeta>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 13 /Root 1 0 R"));
+    return pdf.str();
+}
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ActionSteps, EveryPresetKeepsDrawsAndRemovesWhatItsNameSays) {
+    struct Expected {
+        const char* preset;
+        std::vector<std::string_view> drawn;    // in the page's own content
+        std::vector<std::string_view> shown;    // by annotations left on the page
+        std::vector<std::string_view> removed;  // nowhere in the file
+        bool comments_and_fields_kept;
+        bool metadata_kept;
+    };
+    const std::vector<std::string_view> kept_content = {"Body text", "Visible layer"};
+    const auto with = [&](std::vector<std::string_view> more) {
+        more.insert(more.begin(), kept_content.begin(), kept_content.end());
+        return more;
+    };
+    const std::vector<Expected> expected = {
+        {"Prepare for Distribution",
+         with({"Note words", "Field value"}),
+         {},
+         {"Hidden layer", "Author name"},
+         false,
+         false},
+        {"Optimize Scanned Documents", kept_content, {"Note words", "Field value"}, {}, true, true},
+        {"Add Page Numbers", with({"Page 1 of 1"}), {"Note words", "Field value"}, {}, true, true},
+        {"Mark as Confidential",
+         with({"CONFIDENTIAL"}),
+         {"Note words", "Field value"},
+         {},
+         true,
+         true},
+        {"Sanitize Documents",
+         with({"Field value"}),
+         {},
+         {"Note words", "Hidden layer", "Author name"},
+         false,
+         false},
+    };
+    const std::vector<ActionPreset> presets = action_presets();
+    ASSERT_EQ(presets.size(), expected.size());
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const ActionPreset& preset = presets[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(preset.name);
+        ASSERT_EQ(preset.name, e.preset);
+        Engine engine;
+        DocumentId id = open_in(engine, testing::shared(distributable_page()), "handout.pdf");
+        std::vector<std::string> log;
+        for (const ActionStep& step : preset.steps) {
+            const auto outcome = run_action_step(engine, id, step, log);
+            ASSERT_TRUE(outcome) << outcome.error().message();
+            EXPECT_FALSE(outcome->refusal) << *outcome->refusal;
+            if (outcome->replaced) id = outcome->new_id;
+        }
+        const auto saved = save_rewritten(engine, id);
+        ASSERT_TRUE(saved) << saved.error().message();
+        const cos::Bytes& bytes = **saved;
+        const std::string content = render::fixtures::mupdf_page_text(bytes, 0);
+        const std::string shown = render::fixtures::mupdf_page_text(bytes, 0, true);
+        for (std::string_view word : e.drawn) EXPECT_TRUE(contains(content, word)) << word;
+        for (std::string_view word : e.shown) {
+            EXPECT_FALSE(contains(content, word)) << word;
+            EXPECT_TRUE(contains(shown, word)) << word;
+        }
+        const cos::Bytes qdf = cos::testing::qpdf_transform(
+            bytes, "--qdf --object-streams=disable --decode-level=all");
+        const std::string file(qdf.begin(), qdf.end());
+        for (std::string_view word : e.removed) EXPECT_FALSE(contains(file, word)) << word;
+        const cos::Document document = cos::testing::open_pdf(bytes);
+        const cos::Dictionary catalog =
+            cos::resolve_dict(document, *cos::dict_get(document.trailer, "Root")).value();
+        const cos::Object* form = cos::dict_get(catalog, "AcroForm");
+        const std::optional<cos::Dictionary> acroform =
+            form ? cos::resolve_dict(document, *form) : std::nullopt;
+        const cos::Object* fields = acroform ? cos::dict_get(*acroform, "Fields") : nullptr;
+        const cos::SharedObject listed =
+            fields ? cos::resolve_object(document, *fields) : cos::SharedObject{};
+        const bool has_fields = listed && listed->as_array() && !listed->as_array()->empty();
+        EXPECT_EQ(has_fields, e.comments_and_fields_kept);
+        EXPECT_EQ(cos::dict_contains(catalog, "Metadata"), e.metadata_kept);
+        const cos::PageEntry page = cos::collect_pages(document).at(0);
+        EXPECT_EQ(cos::dict_contains(page.dict, "Annots"), e.comments_and_fields_kept);
+    }
+}
+
 TEST(ActionSteps, PrepareForDistributionLogsEachStepAndReportsARefusal) {
     Engine engine;
     const DocumentId id = open_in(engine, testing::shared(testing::text_pages(2)));
     std::vector<std::string> log;
     const std::vector<ActionPreset> presets = action_presets();
-    const std::vector<std::string> labels = {"Remove hidden information", "Flatten comments",
-                                             "Flatten form fields"};
+    const std::vector<std::string> labels = {"Flatten comments", "Flatten form fields",
+                                             "Remove hidden information"};
     ASSERT_EQ(presets[0].steps.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto outcome = run_action_step(engine, id, presets[0].steps[i], log);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/log.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
@@ -70,6 +71,84 @@ TEST(ApplyRedactionsEdit, RefusalNamesTheRedactionErrorAndKeepsTheMarks) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(), "there are no redaction marks to apply");
     EXPECT_EQ(redact::read_redaction_marks(*find_session(engine, id)->document).size(), 1u);
+}
+
+struct LoggedLine {
+    base::LogLevel level;
+    std::string target;
+    std::string message;
+};
+
+std::vector<LoggedLine>& logged_lines() {
+    static std::vector<LoggedLine> lines;
+    return lines;
+}
+
+void record_log(const base::LogRecord& record) {
+    logged_lines().push_back(
+        {record.level, std::string(record.target), std::string(record.message)});
+}
+
+struct RecordedLog {
+    RecordedLog() {
+        logged_lines().clear();
+        base::set_log_sink(record_log, base::LogLevel::info);
+    }
+    ~RecordedLog() { base::set_log_sink(nullptr, base::LogLevel::warn); }
+    bool has(std::string_view message) const {
+        return std::ranges::any_of(logged_lines(), [&](const LoggedLine& line) {
+            return line.level == base::LogLevel::info &&
+                   line.target == "tessolan_engine::removals" && line.message == message;
+        });
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const LoggedLine& line : logged_lines()) out.push_back(line.message);
+        return out;
+    }
+};
+
+// The marked page of marked_pdf() with a scan under a corner of its mark
+// whose JPEG data are damaged.
+std::vector<std::uint8_t> marked_scan_pdf() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", "q 100 0 0 50 50 50 cm /Scan Do Q");
+    const int scan = pdf.add_stream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /DCTDecode",
+        "xx");
+    const int mark = pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 30 100 70] >>");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 256 128] /Resources << /XObject << /Scan " +
+                std::to_string(scan) + " 0 R >> >> /Contents " + std::to_string(content) +
+                " 0 R /Annots [" + std::to_string(mark) + " 0 R] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    return pdf.finish(catalog);
+}
+
+TEST(ApplyRedactionsEdit, WhatItRemovesOrRefusesIsLoggedWithTheFileName) {
+    const RecordedLog log;
+    Engine engine;
+    const DocumentId marked = testing::open_in(engine, testing::shared(marked_pdf()), "memo.pdf");
+    ASSERT_TRUE(apply_to_document(engine, marked, edits::ApplyRedactions{}).has_value());
+    EXPECT_TRUE(
+        log.has("memo.pdf: applied 1 redaction mark(s) on 1 page(s): removed 6 glyph(s), "
+                "0 path(s), 0 image(s) whole, 0 form(s), 0 annotation(s) and 0 form "
+                "field(s); blanked 0 image(s) under the marks; clipped 0 path(s)"))
+        << ::testing::PrintToString(log.messages());
+
+    const DocumentId scan =
+        testing::open_in(engine, testing::shared(marked_scan_pdf()), "scan.pdf");
+    const auto refused = apply_to_document(engine, scan, edits::ApplyRedactions{});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_NE(refused.error().message().find("can't be edited"), std::string::npos);
+    EXPECT_TRUE(log.has("scan.pdf: Apply redactions refused: " + refused.error().message()))
+        << ::testing::PrintToString(log.messages());
+    EXPECT_EQ(redact::read_redaction_marks(*find_session(engine, scan)->document).size(), 1u);
 }
 
 }  // namespace

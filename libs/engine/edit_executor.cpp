@@ -31,6 +31,7 @@
 #include "engine/link_measure_edits.hpp"
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
+#include "engine/removal_log.hpp"
 #include "engine/source_documents.hpp"
 #include "engine/tag_edits.hpp"
 #include "engine/xfa_data_merge.hpp"
@@ -78,15 +79,22 @@ using Kind = EngineError::Kind;
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
 Result remove_hidden_information(cos::Document& document,
-                                 const std::vector<redact::HiddenInfoKind>& kinds) {
+                                 const std::vector<redact::HiddenInfoKind>& kinds,
+                                 const EditContext& context) {
     cos::Document work = cos::copy_document(document);
     auto removed = redact::sanitize_document(work, kinds);
     if (removed) {
         document = std::move(work);
+        log_hidden_information_removed(context.file_name, *removed);
         return {};
     }
-    if (std::holds_alternative<redact::RedactError::NoMarks>(removed.error().value())) return {};
-    return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
+    if (std::holds_alternative<redact::RedactError::NoMarks>(removed.error().value())) {
+        log_hidden_information_removed(context.file_name, {});
+        return {};
+    }
+    const std::string reason = redact::redaction_error_text(removed.error());
+    log_refusal(context.file_name, "Remove hidden information", reason);
+    return fail(Kind::Redaction, reason);
 }
 
 template <class T>
@@ -609,9 +617,12 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::SaveAsPdfA& pdfa) -> Result {
                 const auto level =
                     pdfa.part3 ? preflight::PdfaLevel::A3b : preflight::PdfaLevel::A2b;
-                if (auto converted = preflight::run_pdfa_fixup(document, level); !converted) {
+                auto converted = preflight::run_pdfa_fixup(document, level);
+                if (!converted) {
+                    log_refusal(context.file_name, "Save as PDF/A", converted.error().message());
                     return fail(Kind::Message, converted.error().message());
                 }
+                log_pdfa_conversion(context.file_name, *converted);
                 return {};
             },
             [&](const edits::SetDocumentJavaScript& script) -> Result {
@@ -660,8 +671,13 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 auto applied = redact::apply_redactions(
                     document, apply.pages ? std::optional(std::span(*apply.pages)) : std::nullopt,
                     xfa_removal_for_redaction());
-                if (applied) return {};
-                return fail(Kind::Redaction, redact::redaction_error_text(applied.error()));
+                if (applied) {
+                    log_redactions_applied(context.file_name, *applied);
+                    return {};
+                }
+                const std::string reason = redact::redaction_error_text(applied.error());
+                log_refusal(context.file_name, "Apply redactions", reason);
+                return fail(Kind::Redaction, reason);
             },
             [&](const edits::RemoveRedactionMarks&) -> Result {
                 auto removed = redact::remove_redaction_marks(document, std::nullopt);
@@ -669,12 +685,17 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return fail(Kind::Redaction, redact::redaction_error_text(removed.error()));
             },
             [&](const edits::RemoveHiddenInformation& remove) -> Result {
-                return remove_hidden_information(document, remove.kinds);
+                return remove_hidden_information(document, remove.kinds, context);
             },
             [&](const edits::SanitizeDocument&) -> Result {
                 auto sanitized = redact::sanitize_all_kinds(document);
-                if (sanitized) return {};
-                return fail(Kind::Redaction, redact::redaction_error_text(sanitized.error()));
+                if (sanitized) {
+                    log_hidden_information_removed(context.file_name, *sanitized);
+                    return {};
+                }
+                const std::string reason = redact::redaction_error_text(sanitized.error());
+                log_refusal(context.file_name, "Sanitize", reason);
+                return fail(Kind::Redaction, reason);
             },
             [&](const edits::Batch& batch) -> Result {
                 for (const DocumentEdit& sub : batch.edits) {

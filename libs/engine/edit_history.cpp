@@ -24,6 +24,7 @@
 #include "engine/read_annotation_views.hpp"
 #include "engine/read_views.hpp"
 #include "engine/redaction_check.hpp"
+#include "engine/removal_log.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/text_colour_sampling.hpp"
 #include "engine/xfa_open.hpp"
@@ -445,6 +446,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
         if (Result verified =
                 verify_applied_redactions(*session.document, prepared.copy, *redaction, session);
             !verified) {
+            log_refusal(session.file_name, "Apply redactions", verified.error().message());
             return verified;
         }
     }

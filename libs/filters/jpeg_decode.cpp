@@ -22,7 +22,8 @@ struct Decompressor {
 // reference parameters, so that nothing it reads after a jump is a local
 // changed since the jump target was set.
 bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint64_t width,
-                 std::uint64_t height, int channels, Bytes& samples) {
+                 std::uint64_t height, int channels, std::optional<bool> color_transform,
+                 Bytes& samples) {
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = jpeg_jump_out;
     d.errors.manager.output_message = jpeg_stay_quiet;
@@ -36,6 +37,11 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
     // CMYK is read as stored: only Adobe's marker says how viewers take it,
     // and the encoder writes that marker back.
     if (channels == 4 && !d.info.saw_Adobe_marker) return false;
+    if (color_transform && d.info.num_components == 3) {
+        d.info.jpeg_color_space = *color_transform ? JCS_YCbCr : JCS_RGB;
+    } else if (color_transform && d.info.num_components == 4) {
+        d.info.jpeg_color_space = *color_transform ? JCS_YCCK : JCS_CMYK;
+    }
     d.info.out_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d.info);
     if (d.info.output_components != channels || d.info.output_width != width ||
@@ -56,13 +62,15 @@ bool run_decoder(Decompressor& d, std::span<const std::uint8_t> jpeg, std::uint6
 }  // namespace
 
 std::optional<Bytes> decode_jpeg_samples(std::span<const std::uint8_t> jpeg, std::uint64_t width,
-                                         std::uint64_t height, std::uint64_t components) {
+                                         std::uint64_t height, std::uint64_t components,
+                                         std::optional<bool> color_transform) {
     const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (jpeg.empty() || width == 0 || height == 0) return std::nullopt;
     if (width > kJpegMemoryLimit / height / channels) return std::nullopt;
     Decompressor decompressor;
     Bytes samples;
-    if (!run_decoder(decompressor, jpeg, width, height, channels, samples)) return std::nullopt;
+    if (!run_decoder(decompressor, jpeg, width, height, channels, color_transform, samples))
+        return std::nullopt;
     return samples;
 }
 

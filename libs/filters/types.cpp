@@ -45,6 +45,11 @@ FilterKind filter_kind_from_name(std::string_view name) {
     return {FilterType::Other, base::utf8_lossy(name)};
 }
 
+bool is_image_filter(FilterType type) {
+    return type == FilterType::DCTDecode || type == FilterType::JPXDecode ||
+           type == FilterType::JBIG2Decode || type == FilterType::CCITTFaxDecode;
+}
+
 std::string_view canonical_name(FilterType type) {
     switch (type) {
         case FilterType::FlateDecode:

@@ -42,6 +42,9 @@ FilterKind filter_kind_from_name(std::string_view name);
 std::string filter_kind_name(const FilterKind& kind);
 // Canonical name of every type but Other (which has none of its own).
 std::string_view canonical_name(FilterType type);
+// The codecs that decode to image samples (DCT, JPX, JBIG2, CCITT fax): they
+// end a chain and only image readers decode them.
+bool is_image_filter(FilterType type);
 
 // One step of a filter chain with its decode parameters. Only Flate and LZW
 // steps read the first four parameters; only LZW reads `early_change`.

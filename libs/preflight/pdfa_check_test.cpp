@@ -104,6 +104,7 @@ constexpr std::string_view kNotEmbedded = "The font {} isn't embedded";
 constexpr std::string_view kEmbedded =
     "Embedded files must be PDF/A files themselves (use PDF/A-3 for others)";
 constexpr std::string_view kInterpolated = "An image asks to be interpolated";
+constexpr std::string_view kUnreadable = "The data of object {} can't be read";
 // A PDF/A output intent whose profile is object 6.
 constexpr std::string_view kIntentProfile6 =
     "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /DestOutputProfile 6 0 R >>]";
@@ -295,12 +296,28 @@ std::vector<RuleCase> object_rule_cases() {
                       {"/Filter /LZW", "x"},
                       {"/Filter 8 0 R", "x"},
                       {"/LZWDecode"}}},
-         {{"6.1.7.2", "A stream uses LZW compression", {}, {}, false}}},
+         {{"6.1.7.2", "A stream uses LZW compression", {}, {}, false},
+          {"6.1.7.1", kUnreadable, "5 0", {}, false}}},
         {"O5 external stream data",
          {.objects = {{"/F (data.bin)", ""},
                       {"/FFilter /FlateDecode", ""},
                       {"<< /F (not a stream) >>"}}},
          {{"6.1.7.1", "A stream refers to an external file", {}, {}, false}}},
+        {"O5 streams that can't be decoded, and one whose image codec is left to readers",
+         {.objects = {{"/Filter /FlateDecode", "not deflate data"},
+                      {"/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                       "/BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]",
+                       "not deflate data"},
+                      {"/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                       "/BitsPerComponent 8 /Filter /DCTDecode",
+                       ""},
+                      {"/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                       "/BitsPerComponent 8 /Filter [/AHx /DCTDecode]",
+                       "FFD8FFD9>"}}},
+         {{"6.2.3", "Device colour is used, but there is no PDF/A output intent", {}, {}, true},
+          {"6.1.7.1", kUnreadable, "5 0", {}, false},
+          {"6.1.7.1", kUnreadable, "6 0", {}, false},
+          {"6.1.7.1", kUnreadable, "7 0", {}, false}}},
         {"O5 PostScript XObject",
          {.objects = {{"/Type /XObject /Subtype /PS", "0 0 moveto"}}},
          {{"6.2.9", "PostScript XObjects aren't allowed", {}, {}, false}}},

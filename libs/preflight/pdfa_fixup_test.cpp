@@ -31,6 +31,7 @@ struct FixupFileParts {
     std::vector<std::string> pages = {""};
     std::vector<TestObject> objects = {};
     std::string contents = "0 0 1 rg 0 0 10 10 re f";
+    std::string contents_entries = {};
     std::string trailer = {};
 };
 
@@ -43,7 +44,7 @@ std::string file_text(const FixupFileParts& parts) {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, fmt::format("<< /Type /Catalog /Pages 2 0 R {} >>", parts.catalog));
     pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, parts.pages.size()));
-    pdf.stream(3, "", parts.contents);
+    pdf.stream(3, parts.contents_entries, parts.contents);
     auto number = static_cast<std::uint32_t>(4);
     for (const TestObject& object : parts.objects) {
         if (object.stream_data) {
@@ -423,6 +424,7 @@ TEST(PdfaFixup, OnlyAFileThatPassesTheCheckIsDeclared) {
         std::string label;
         FixupFileParts parts;
         bool declared;
+        bool damaged = false;  // qpdf finds the damage too
     };
     const std::vector<Case> cases = {
         {"clean", {}, true},
@@ -444,6 +446,34 @@ TEST(PdfaFixup, OnlyAFileThatPassesTheCheckIsDeclared) {
           .contents = "BT /F1 9 Tf (x) Tj ET"},
          false},
         {"DeviceCMYK without an output intent", {.contents = "0 0 0 1 k 0 0 9 9 re f"}, false},
+        {"page content that can't be decoded",
+         {.contents_entries = "/Filter /FlateDecode"},
+         false,
+         true},
+        {"an embedded font program that can't be decoded",
+         {.pages = {"/Resources << /Font << /F1 4 0 R >> >>"},
+          .objects = {{"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FontDescriptor 5 0 R "
+                       ">>"},
+                      {"<< /Type /FontDescriptor /FontName /Arial /FontFile2 6 0 R >>"},
+                      {"/Filter /FlateDecode /Length1 40", "not deflate data"}},
+          .contents = "BT /F1 9 Tf (x) Tj ET"},
+         false,
+         true},
+        {"a scan whose data behind the JPEG can't be decoded",
+         {.pages = {"/Resources << /XObject << /Im 4 0 R >> >>"},
+          .objects = {{"/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                       "/BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]",
+                       "not deflate data"}},
+          .contents = "0 0 1 rg q 9 0 0 9 0 0 cm /Im Do Q"},
+         false,
+         true},
+        {"a JPEG image with no data",
+         {.pages = {"/Resources << /XObject << /Im 4 0 R >> >>"},
+          .objects = {{"/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                       "/BitsPerComponent 8 /Filter /DCTDecode",
+                       ""}},
+          .contents = "0 0 1 rg q 9 0 0 9 0 0 cm /Im Do Q"},
+         false},
         {"an unembedded font only a form field could use",
          {.catalog = "/AcroForm << /Fields [] /DR << /Font << /Helv 4 0 R >> >> >>",
           .objects = {{"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}},
@@ -458,7 +488,7 @@ TEST(PdfaFixup, OnlyAFileThatPassesTheCheckIsDeclared) {
         EXPECT_TRUE(document.rewrite_required);
         auto saved = cos::save_document(document, {});
         ASSERT_TRUE(saved) << saved.error().message();
-        EXPECT_QPDF_ACCEPTS(*saved);
+        if (!c.damaged) EXPECT_QPDF_ACCEPTS(*saved);
         const std::string expanded = cos::testing::text_of(cos::testing::qpdf_transform(
             *saved, "--qdf --object-streams=disable --decode-level=all"));
         ASSERT_NE(expanded.find("<x:xmpmeta"), std::string::npos);

@@ -1,5 +1,7 @@
 #include "preflight/pdfa_object_rules.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -7,6 +9,8 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "cos/stream.hpp"
+#include "filters/types.hpp"
 #include "preflight/document_scan.hpp"
 #include "preflight/forbidden_action.hpp"
 #include "preflight/pdfa_names.hpp"
@@ -176,6 +180,21 @@ void check_stream(const Subject& d, std::vector<PdfaFinding>& findings) {
     }
 }
 
+// Data that cannot be decoded cannot be checked, and readers disagree about
+// what it draws: a content stream read as empty would pass every rule. An
+// image codec that ends the chain is left to image readers; what it reads
+// must be there.
+void check_readable(const cos::Reference& reference, const cos::Stream& stream,
+                    std::vector<PdfaFinding>& findings) {
+    const cos::PdfResult<cos::Bytes> data =
+        cos::decode_to_image_filter(stream, cos::kMaxDecodeLimit);
+    const std::vector<filters::FilterSpec> chain = cos::stream_filters(stream);
+    const bool ends_with_codec = !chain.empty() && filters::is_image_filter(chain.back().kind.type);
+    if (data && !(ends_with_codec && data->empty())) return;
+    push_finding(findings, "6.1.7.1", "The data of object {} can't be read",
+                 fmt::format("{} {}", reference.number, reference.generation), std::nullopt, false);
+}
+
 void check_file_specification(const Subject& d, PdfaLevel level,
                               std::vector<PdfaFinding>& findings) {
     if (!d.type_is("Filespec") || !d.has("EF")) return;
@@ -225,7 +244,10 @@ void check_object(const cos::Document& document, const cos::Reference& reference
                      std::nullopt, true);
     }
     if (!drawn_fonts || drawn_fonts->contains(reference)) check_font(d, findings);
-    if (object.as_stream() != nullptr) check_stream(d, findings);
+    if (const cos::Stream* stream = object.as_stream()) {
+        check_stream(d, findings);
+        check_readable(reference, *stream, findings);
+    }
     check_file_specification(d, level, findings);
 }
 

@@ -220,6 +220,34 @@ TEST(ApplyRedactions, RefusesVerticalWriting) {
     EXPECT_EQ(applied.error(), RedactError(RedactError::VerticalWriting{2}));
 }
 
+TEST(ApplyRedactions, RefusesToRemoveAnImageItCannotEditNamingIt) {
+    // A 2 × 1 image whose JPEG data are damaged, drawn 200 × 100 at (100, 100);
+    // the mark covers a corner of it.
+    const std::string resources = "/Resources << /XObject << /Scan 21 0 R >> >>";
+    cos::Document document = pages_document(
+        {{"q 200 0 0 100 100 100 cm /Scan Do Q", "[20 0 R]", "", resources}},
+        {{20, redact_mark("[90 90 150 150]")},
+         {21, stream_body("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace "
+                          "/DeviceGray /BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]",
+                          "xx")}});
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
+    ASSERT_FALSE(applied.has_value());
+    EXPECT_EQ(redaction_error_text(applied.error()),
+              "the image Scan (object 21 0) on page 1 lies partly under a redaction mark, but its "
+              "data can't be edited, and applying would remove the whole image; cover the whole "
+              "image with the mark to remove it, or move the mark off it (nothing was redacted)");
+}
+
+TEST(ApplyRedactions, AnInlineImageUnderPartOfAMarkIsBlankedAndPassesTheCheck) {
+    cos::Document document = pages_document(
+        {{"q 200 0 0 100 100 100 cm BI /W 2 /H 1 /BPC 8 /CS /G ID \x7f\x7f EI Q", "[20 0 R]"}},
+        {{20, redact_mark("[90 90 150 250]")}});
+    const auto applied = apply_redactions(document, std::nullopt, testing::xfa_removal());
+    ASSERT_TRUE(applied.has_value()) << redaction_error_text(applied.error());
+    EXPECT_EQ(applied->images_redacted, 1u);
+    EXPECT_EQ(applied->images_removed, 0u);
+}
+
 TEST(ApplyRedactions, RefusesMarkedPagesWhoseContentCannotBeReadWhole) {
     const std::string form_resources =
         "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "

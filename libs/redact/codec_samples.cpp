@@ -17,24 +17,6 @@ namespace {
 // The decoders' own working memory, beyond the samples they produce.
 constexpr std::size_t kDecoderHeap = std::size_t{256} << 20;
 
-enum class Codec { None, Fax, Jbig2, Jpx };
-
-Codec codec_of(const cos::Dictionary& image, const cos::Object*& parameters) {
-    const cos::Object* filter = cos::dict_get(image, "Filter");
-    parameters = cos::dict_get(image, "DecodeParms");
-    if (filter == nullptr) return Codec::None;
-    if (const cos::Array* chain = filter->as_array()) {
-        if (chain->size() != 1) return Codec::None;
-        filter = &chain->front();
-        const cos::Array* all = parameters ? parameters->as_array() : nullptr;
-        if (all != nullptr) parameters = all->empty() ? nullptr : &all->front();
-    }
-    if (filter->is_name("CCITTFaxDecode") || filter->is_name("CCF")) return Codec::Fax;
-    if (filter->is_name("JBIG2Decode")) return Codec::Jbig2;
-    if (filter->is_name("JPXDecode")) return Codec::Jpx;
-    return Codec::None;
-}
-
 int int_parameter(const std::optional<cos::Dictionary>& parameters, std::string_view key,
                   int fallback) {
     if (!parameters) return fallback;
@@ -62,44 +44,36 @@ std::optional<cos::Bytes> read_samples(fz_context* ctx, fz_stream* stream, std::
     return samples;
 }
 
-// The JPEG 2000 picture's samples when it has exactly the image's size and
-// components and no alpha of its own.
-std::optional<cos::Bytes> pixmap_samples(const fz_pixmap* pixmap, const CodecLayout& layout) {
-    if (pixmap->w < 0 || pixmap->h < 0 || static_cast<std::uint64_t>(pixmap->w) != layout.width ||
-        static_cast<std::uint64_t>(pixmap->h) != layout.height || pixmap->alpha != 0 ||
-        static_cast<std::uint64_t>(pixmap->n) * 8 != layout.bits_per_pixel) {
+std::optional<JpxPicture> pixmap_picture(const fz_pixmap* pixmap, std::uint64_t width,
+                                         std::uint64_t height) {
+    if (pixmap->w < 0 || pixmap->h < 0 || static_cast<std::uint64_t>(pixmap->w) != width ||
+        static_cast<std::uint64_t>(pixmap->h) != height || pixmap->alpha != 0 ||
+        (pixmap->n != 1 && pixmap->n != 3 && pixmap->n != 4)) {
         return std::nullopt;
     }
-    const std::size_t row = layout.row_bytes;
-    cos::Bytes samples(row * layout.height);
-    for (std::uint64_t y = 0; y < layout.height; ++y) {
-        std::memcpy(samples.data() + y * row,
+    const auto components = static_cast<std::uint64_t>(pixmap->n);
+    const std::size_t row = width * components;
+    JpxPicture picture{cos::Bytes(row * height), components};
+    for (std::uint64_t y = 0; y < height; ++y) {
+        std::memcpy(picture.samples.data() + y * row,
                     pixmap->samples + y * static_cast<std::size_t>(pixmap->stride), row);
     }
-    return samples;
+    return picture;
 }
 
 }  // namespace
 
-bool is_codec_image(const cos::Dictionary& image) {
-    const cos::Object* parameters = nullptr;
-    return codec_of(image, parameters) != Codec::None;
-}
-
-std::optional<cos::Bytes> decode_codec_samples(const cos::Document& document,
-                                               const cos::Stream& image,
-                                               const CodecLayout& layout) {
-    const cos::Object* parameters_entry = nullptr;
-    const Codec codec = codec_of(image.dict, parameters_entry);
-    if (codec == Codec::None) return std::nullopt;
-    // The colour of JPEG 2000 comes from the dictionary only when it says it.
-    if (codec == Codec::Jpx && (cos::dict_contains(image.dict, "SMaskInData") ||
-                                !cos::dict_contains(image.dict, "ColorSpace")))
+std::optional<cos::Bytes> decode_bilevel_samples(const cos::Document& document,
+                                                 filters::FilterType codec,
+                                                 std::span<const std::uint8_t> data,
+                                                 const cos::Object* parameters_entry,
+                                                 const CodecLayout& layout) {
+    if (codec != filters::FilterType::CCITTFaxDecode && codec != filters::FilterType::JBIG2Decode)
         return std::nullopt;
     const std::optional<cos::Dictionary> parameters =
         parameters_entry ? cos::resolve_dict(document, *parameters_entry) : std::nullopt;
     std::optional<cos::Bytes> globals;
-    if (codec == Codec::Jbig2 && parameters) {
+    if (codec == filters::FilterType::JBIG2Decode && parameters) {
         if (const cos::Object* entry = cos::dict_get(*parameters, "JBIG2Globals")) {
             const cos::SharedObject stream = cos::resolve_object(document, *entry);
             if (stream->as_stream() == nullptr) return std::nullopt;
@@ -113,45 +87,36 @@ std::optional<cos::Bytes> decode_codec_samples(const cos::Document& document,
     render::mupdf::DecoderContext context(kDecoderHeap + size);
     fz_context* ctx = context.get();
     if (ctx == nullptr) return std::nullopt;
-    const std::span<const std::uint8_t> data = image.raw_bytes();
     std::optional<cos::Bytes> samples;
     fz_stream* source = nullptr;
     fz_stream* decoder = nullptr;
     fz_buffer* globals_buffer = nullptr;
     fz_jbig2_globals* jbig2_globals = nullptr;
-    fz_pixmap* pixmap = nullptr;
     fz_var(source);
     fz_var(decoder);
     fz_var(globals_buffer);
     fz_var(jbig2_globals);
-    fz_var(pixmap);
     fz_try(ctx) {
-        if (codec == Codec::Jpx) {
-            pixmap = fz_load_jpx(ctx, data.data(), data.size(), nullptr);
-            samples = pixmap_samples(pixmap, layout);
+        source = fz_open_memory(ctx, data.data(), data.size());
+        if (codec == filters::FilterType::CCITTFaxDecode) {
+            decoder = fz_open_faxd(ctx, source, int_parameter(parameters, "K", 0),
+                                   flag_parameter(parameters, "EndOfLine", false),
+                                   flag_parameter(parameters, "EncodedByteAlign", false),
+                                   int_parameter(parameters, "Columns", 1728),
+                                   int_parameter(parameters, "Rows", 0),
+                                   flag_parameter(parameters, "EndOfBlock", true),
+                                   flag_parameter(parameters, "BlackIs1", false));
         } else {
-            source = fz_open_memory(ctx, data.data(), data.size());
-            if (codec == Codec::Fax) {
-                decoder = fz_open_faxd(ctx, source, int_parameter(parameters, "K", 0),
-                                       flag_parameter(parameters, "EndOfLine", false),
-                                       flag_parameter(parameters, "EncodedByteAlign", false),
-                                       int_parameter(parameters, "Columns", 1728),
-                                       int_parameter(parameters, "Rows", 0),
-                                       flag_parameter(parameters, "EndOfBlock", true),
-                                       flag_parameter(parameters, "BlackIs1", false));
-            } else {
-                if (globals) {
-                    globals_buffer =
-                        fz_new_buffer_from_copied_data(ctx, globals->data(), globals->size());
-                    jbig2_globals = fz_load_jbig2_globals(ctx, globals_buffer);
-                }
-                decoder = fz_open_jbig2d(ctx, source, jbig2_globals, 1);
+            if (globals) {
+                globals_buffer =
+                    fz_new_buffer_from_copied_data(ctx, globals->data(), globals->size());
+                jbig2_globals = fz_load_jbig2_globals(ctx, globals_buffer);
             }
-            samples = read_samples(ctx, decoder, size);
+            decoder = fz_open_jbig2d(ctx, source, jbig2_globals, 1);
         }
+        samples = read_samples(ctx, decoder, size);
     }
     fz_always(ctx) {
-        fz_drop_pixmap(ctx, pixmap);
         fz_drop_stream(ctx, decoder);
         fz_drop_stream(ctx, source);
         fz_drop_jbig2_globals(ctx, jbig2_globals);
@@ -159,6 +124,24 @@ std::optional<cos::Bytes> decode_codec_samples(const cos::Document& document,
     }
     fz_catch(ctx) { samples.reset(); }
     return samples;
+}
+
+std::optional<JpxPicture> decode_jpx_picture(std::span<const std::uint8_t> data,
+                                             std::uint64_t width, std::uint64_t height) {
+    constexpr std::uint64_t kMostComponents = 4;
+    render::mupdf::DecoderContext context(kDecoderHeap + width * height * kMostComponents);
+    fz_context* ctx = context.get();
+    if (ctx == nullptr) return std::nullopt;
+    std::optional<JpxPicture> picture;
+    fz_pixmap* pixmap = nullptr;
+    fz_var(pixmap);
+    fz_try(ctx) {
+        pixmap = fz_load_jpx(ctx, data.data(), data.size(), nullptr);
+        picture = pixmap_picture(pixmap, width, height);
+    }
+    fz_always(ctx) { fz_drop_pixmap(ctx, pixmap); }
+    fz_catch(ctx) { picture.reset(); }
+    return picture;
 }
 
 }  // namespace ts::redact

@@ -11,6 +11,7 @@
 #include "filters/jpeg_decode.hpp"
 #include "filters/jpeg_encode.hpp"
 #include "filters/jpeg_quality.hpp"
+#include "filters/types.hpp"
 #include "redact/codec_samples.hpp"
 #include "redact/mark_geometry.hpp"
 
@@ -19,16 +20,49 @@ namespace {
 
 constexpr int kFastestFlateLevel = 1;
 
-bool filters_supported(const cos::Dictionary& image) {
+// The image's filter chain: general-purpose steps, then at most one image
+// codec, which ends it; `codec_parameters` is the codec's /DecodeParms entry.
+struct ImageChain {
+    std::optional<filters::FilterType> codec;
+    const cos::Object* codec_parameters = nullptr;
+};
+
+// The /DecodeParms entry of the filter at `position` of a chain of `count`.
+const cos::Object* parameters_at(const cos::Dictionary& image, std::size_t position,
+                                 std::size_t count) {
+    const cos::Object* parameters = dict_get(image, "DecodeParms");
+    if (parameters == nullptr || parameters->is_null()) return nullptr;
+    if (const cos::Array* each = parameters->as_array()) {
+        return position < each->size() && !(*each)[position].is_null() ? &(*each)[position]
+                                                                       : nullptr;
+    }
+    return count == 1 ? parameters : nullptr;
+}
+
+// None for a chain the samples cannot be read through: a filter given by
+// reference or of an unknown kind, Crypt, or a codec before another step.
+std::optional<ImageChain> image_chain(const cos::Dictionary& image) {
     const cos::Object* filter = dict_get(image, "Filter");
-    if (filter == nullptr) return true;
-    if (const cos::Name* name = filter->as_name()) return image_filter_supported(name->bytes);
-    const cos::Array* chain = filter->as_array();
-    if (chain == nullptr) return false;
-    return std::ranges::all_of(*chain, [](const cos::Object& item) {
-        const cos::Name* name = item.as_name();
-        return name != nullptr && image_filter_supported(name->bytes);
-    });
+    if (filter == nullptr) return ImageChain{};
+    std::vector<std::string_view> names;
+    if (const cos::Name* name = filter->as_name()) {
+        names.push_back(name->bytes);
+    } else if (const cos::Array* chain = filter->as_array()) {
+        for (const cos::Object& item : *chain) {
+            const cos::Name* name = item.as_name();
+            if (name == nullptr) return std::nullopt;
+            names.push_back(name->bytes);
+        }
+    } else {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        if (!image_filter_supported(names[i])) return std::nullopt;
+    }
+    if (names.empty() || image_filter_supported(names.back())) return ImageChain{};
+    const filters::FilterType last = filters::filter_kind_from_name(names.back()).type;
+    if (!filters::is_image_filter(last)) return std::nullopt;
+    return ImageChain{last, parameters_at(image, names.size() - 1, names.size())};
 }
 
 std::optional<std::int64_t> dimension(const cos::Dictionary& image, std::string_view key) {
@@ -58,13 +92,28 @@ struct Samples {
     std::uint64_t row_bytes = 0;
 };
 
-std::optional<Samples> sample_layout(const cos::Document& document, const cos::Dictionary& image) {
+struct ImageSize {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+std::optional<ImageSize> image_size(const cos::Dictionary& image) {
     const auto width = dimension(image, "Width");
     const auto height = dimension(image, "Height");
     if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
     const auto w = static_cast<std::uint64_t>(*width);
     const auto h = static_cast<std::uint64_t>(*height);
     if (w > kMaxRedactedImagePixels || h > kMaxRedactedImagePixels / w) return std::nullopt;
+    return ImageSize{w, h};
+}
+
+Samples layout_of(ImageSize size, std::uint64_t bits_per_pixel) {
+    return {size.width, size.height, bits_per_pixel, (size.width * bits_per_pixel + 7) / 8};
+}
+
+std::optional<Samples> sample_layout(const cos::Document& document, const cos::Dictionary& image) {
+    const std::optional<ImageSize> size = image_size(image);
+    if (!size) return std::nullopt;
     std::uint64_t bits_per_pixel = 1;
     if (!is_stencil(image)) {
         const std::optional<int> components = image_color_components(document, image);
@@ -76,7 +125,7 @@ std::optional<Samples> sample_layout(const cos::Document& document, const cos::D
         bits_per_pixel =
             static_cast<std::uint64_t>(*components) * static_cast<std::uint64_t>(*bits);
     }
-    return Samples{w, h, bits_per_pixel, (w * bits_per_pixel + 7) / 8};
+    return layout_of(*size, bits_per_pixel);
 }
 
 void write_pixel(cos::Bytes& data, std::uint64_t first_bit, std::uint64_t bits, bool set) {
@@ -254,14 +303,6 @@ std::uint64_t blank_covered_pixels(cos::Bytes& data, const Samples& s, const cos
     return count;
 }
 
-bool is_jpeg(const cos::Dictionary& image) {
-    const cos::Object* filter = dict_get(image, "Filter");
-    if (filter == nullptr) return false;
-    const cos::Array* chain = filter->as_array();
-    if (chain != nullptr && chain->size() == 1) filter = &chain->front();
-    return filter->is_name("DCTDecode") || filter->is_name("DCT");
-}
-
 // The entries a rewritten image keeps: its data is stored anew.
 cos::Dictionary rewritten_dictionary(const cos::Dictionary& dict) {
     cos::Dictionary copy;
@@ -274,24 +315,39 @@ cos::Dictionary rewritten_dictionary(const cos::Dictionary& dict) {
     return copy;
 }
 
+// Redacted images can take hundreds of megabytes of samples: the fastest
+// level costs a few per cent in size and saves half the time.
+ImageReplaced stored_losslessly(cos::Dictionary dict, std::span<const std::uint8_t> samples) {
+    return ImageReplaced{cos::new_flate_stream(std::move(dict), samples, kFastestFlateLevel)};
+}
+
+std::optional<bool> color_transform(const cos::Document& document, const cos::Object* parameters) {
+    const std::optional<cos::Dictionary> dict =
+        parameters ? cos::resolve_dict(document, *parameters) : std::nullopt;
+    const std::optional<std::int64_t> value =
+        dict ? cos::dict_get_int(*dict, "ColorTransform") : std::nullopt;
+    if (!value) return std::nullopt;
+    return *value != 0;
+}
+
 // 8-bit grey, RGB or (Adobe) CMYK JPEG through libjpeg: blanked, then
 // written as JPEG again at the quality it was written at (losslessly when
-// that cannot be told). Other JPEG kinds (CMYK without Adobe's marker, an
-// explicit colour transform) are refused.
-ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos::Matrix& ctm,
+// that cannot be told). The new file carries its colour transform in its
+// own markers. Other JPEG kinds (CMYK without Adobe's marker) are refused.
+ImageRedaction blank_jpeg(const cos::Document& document, const cos::Dictionary& dict,
+                          std::span<const std::uint8_t> jpeg, const cos::Object* parameters,
+                          const Samples& s, const cos::Matrix& ctm,
                           std::span<const cos::Rect> marks, bool set) {
     const std::uint64_t components = s.bits_per_pixel / 8;
     if (s.bits_per_pixel % 8 != 0 || (components != 1 && components != 3 && components != 4) ||
-        dict_contains(image.dict, "DecodeParms") || s.width > filters::kMaxJpegSide ||
-        s.height > filters::kMaxJpegSide) {
+        s.width > filters::kMaxJpegSide || s.height > filters::kMaxJpegSide) {
         return ImageRefused{};
     }
-    const std::span<const std::uint8_t> jpeg = image.raw_bytes();
-    std::optional<cos::Bytes> samples =
-        filters::decode_jpeg_samples(jpeg, s.width, s.height, components);
+    std::optional<cos::Bytes> samples = filters::decode_jpeg_samples(
+        jpeg, s.width, s.height, components, color_transform(document, parameters));
     if (!samples) return ImageRefused{};
     if (blank_covered_pixels(*samples, s, ctm, marks, set) == 0) return ImageUnchanged{};
-    cos::Dictionary copy = rewritten_dictionary(image.dict);
+    cos::Dictionary copy = rewritten_dictionary(dict);
     if (const std::optional<int> quality = filters::jpeg_quality_estimate(jpeg)) {
         std::optional<cos::Bytes> written =
             filters::encode_jpeg_samples(*samples, components, static_cast<std::uint32_t>(s.width),
@@ -301,7 +357,37 @@ ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos:
             return ImageReplaced{cos::new_stream(std::move(copy), std::move(*written))};
         }
     }
-    return ImageReplaced{cos::new_flate_stream(std::move(copy), *samples, kFastestFlateLevel)};
+    return stored_losslessly(std::move(copy), *samples);
+}
+
+cos::Object device_space(std::uint64_t components) {
+    return cos::Object::name(components == 1   ? "DeviceGray"
+                             : components == 3 ? "DeviceRGB"
+                                               : "DeviceCMYK");
+}
+
+// JPEG 2000 gives 8-bit samples of its own components; without a
+// /ColorSpace their colour is the codestream's, written into the copy as
+// the device space of as many components. /Decode, which applies only to
+// the codec's samples, goes with it.
+ImageRedaction blank_jpx(const cos::Document& document, const cos::Dictionary& dict,
+                         std::span<const std::uint8_t> data, const cos::Matrix& ctm,
+                         std::span<const cos::Rect> marks, bool set) {
+    const std::optional<ImageSize> size = image_size(dict);
+    if (!size || is_stencil(dict) || cos::dict_contains(dict, "SMaskInData")) return ImageRefused{};
+    std::optional<JpxPicture> picture = decode_jpx_picture(data, size->width, size->height);
+    if (!picture) return ImageRefused{};
+    const bool has_space = cos::dict_contains(dict, "ColorSpace");
+    if (has_space && image_color_components(document, dict) != picture->components)
+        return ImageRefused{};
+    const Samples s = layout_of(*size, picture->components * 8);
+    if (blank_covered_pixels(picture->samples, s, ctm, marks, set) == 0) return ImageUnchanged{};
+    cos::Dictionary copy = rewritten_dictionary(dict);
+    while (cos::dict_remove(copy, "Decode")) {
+    }
+    cos::dict_set(copy, "BitsPerComponent", cos::Object::integer(8));
+    if (!has_space) cos::dict_set(copy, "ColorSpace", device_space(picture->components));
+    return stored_losslessly(std::move(copy), picture->samples);
 }
 
 // The image's own samples with the covered pixels blanked (to all ones when
@@ -309,29 +395,37 @@ ImageRedaction blank_jpeg(const cos::Stream& image, const Samples& s, const cos:
 ImageRedaction blank_image(const cos::Document& document, const cos::Stream& image,
                            const cos::Matrix& ctm, std::span<const cos::Rect> marks, bool set) {
     const cos::Dictionary& dict = image.dict;
-    const std::optional<Samples> samples = sample_layout(document, dict);
-    if (!samples) return ImageRefused{};
-    if (is_jpeg(dict)) return blank_jpeg(image, *samples, ctm, marks, set);
-    if (is_codec_image(dict)) {
-        std::optional<cos::Bytes> decoded = decode_codec_samples(
-            document, image,
+    const std::optional<ImageChain> chain = image_chain(dict);
+    if (!chain) return ImageRefused{};
+    if (chain->codec) {
+        const cos::PdfResult<cos::Bytes> data =
+            cos::decode_to_image_filter(image, cos::kFullDecodeLimit);
+        if (!data) return ImageRefused{};
+        if (*chain->codec == filters::FilterType::JPXDecode)
+            return marks.empty() ? ImageUnchanged{}
+                                 : blank_jpx(document, dict, *data, ctm, marks, set);
+        const std::optional<Samples> samples = sample_layout(document, dict);
+        if (!samples) return ImageRefused{};
+        if (marks.empty()) return ImageUnchanged{};
+        if (*chain->codec == filters::FilterType::DCTDecode)
+            return blank_jpeg(document, dict, *data, chain->codec_parameters, *samples, ctm, marks,
+                              set);
+        std::optional<cos::Bytes> decoded = decode_bilevel_samples(
+            document, *chain->codec, *data, chain->codec_parameters,
             {samples->width, samples->height, samples->bits_per_pixel, samples->row_bytes});
         if (!decoded) return ImageRefused{};
         if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
-        return ImageReplaced{
-            cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+        return stored_losslessly(rewritten_dictionary(dict), *decoded);
     }
-    if (!filters_supported(dict)) return ImageRefused{};
+    const std::optional<Samples> samples = sample_layout(document, dict);
+    if (!samples) return ImageRefused{};
     const std::uint64_t size = samples->row_bytes * samples->height;
     cos::PdfResult<cos::Bytes> decoded = cos::decode_stream(image, cos::kFullDecodeLimit);
     if (!decoded || decoded->size() < size) return ImageRefused{};
     if (marks.empty()) return ImageUnchanged{};
     if (blank_covered_pixels(*decoded, *samples, ctm, marks, set) == 0) return ImageUnchanged{};
     decoded->resize(size);
-    // Redacted images can take hundreds of megabytes of samples: the fastest
-    // level costs a few per cent in size and saves half the time.
-    return ImageReplaced{
-        cos::new_flate_stream(rewritten_dictionary(dict), *decoded, kFastestFlateLevel)};
+    return stored_losslessly(rewritten_dictionary(dict), *decoded);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // Blanking the pixels of an image XObject that lie under redaction marks.
-// Raw samples behind the general-purpose filters, 8-bit grey, RGB or CMYK JPEG
-// (written again as JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written
-// again losslessly) are edited, a soft or stencil mask with them; anything
-// else (filter chains around a codec, colour spaces whose component count
-// cannot be told, masks that cannot be edited) is refused, and the caller
-// then removes the image whole.
+// The general-purpose filters of its chain are decoded, then the codec that
+// ends it: raw samples, 8-bit grey, RGB or CMYK JPEG (written again as
+// JPEG) and CCITT fax, JBIG2 and JPEG 2000 (written again losslessly) are
+// edited, a soft or stencil mask with them. Anything else (a codec inside
+// a chain, colour spaces whose component count cannot be told, masks that
+// cannot be edited, data that do not decode) is refused.
 #include <optional>
 #include <span>
 #include <string_view>

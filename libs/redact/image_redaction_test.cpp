@@ -2,11 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <openjpeg.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "filters/jpeg_encode.hpp"
 #include "filters/jpeg_quality.hpp"
 #include "redact/testing/interpreter_run.hpp"
+#include "redact/testing/jpeg2000.hpp"
 
 namespace ts::redact {
 namespace {
@@ -83,10 +80,6 @@ TEST(ImageRedaction, JpegIsBlankedUnderTheMarkAndWrittenAgainAtItsQuality) {
         const std::optional<cos::Bytes> samples =
             filters::decode_jpeg_samples(replaced->stream.raw_bytes(), 16, 16, 1);
         ASSERT_TRUE(samples.has_value());
-        // An explicit colour transform is not one this decoder can honour.
-        EXPECT_TRUE(std::holds_alternative<ImageRefused>(
-            redact_image(document, jpeg_image("/DecodeParms << /ColorTransform 0 >>", 160, quality),
-                         kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
         // The left half is black; away from the edge the right half is as it was.
         for (int row = 0; row < 16; ++row) {
             EXPECT_LE((*samples)[row * 16 + 1], 8) << row;
@@ -126,45 +119,12 @@ TEST(ImageRedaction, FaxImagesAreDecodedBlankedAndStoredLosslessly) {
                      kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}})));
 }
 
-// A lossless JPEG 2000 codestream of grey samples, written by OpenJPEG.
-cos::Bytes jpeg2000_codestream(const cos::Bytes& samples, std::uint32_t width,
-                               std::uint32_t height) {
-    opj_image_cmptparm_t component{};
-    component.dx = component.dy = 1;
-    component.w = width;
-    component.h = height;
-    component.prec = 8;
-    opj_image_t* picture = opj_image_create(1, &component, OPJ_CLRSPC_GRAY);
-    picture->x0 = picture->y0 = 0;
-    picture->x1 = width;
-    picture->y1 = height;
-    for (std::size_t i = 0; i < samples.size(); ++i) picture->comps[0].data[i] = samples[i];
-    opj_cparameters_t parameters;
-    opj_set_default_encoder_parameters(&parameters);
-    parameters.numresolution = 3;  // a 16-pixel side allows no more levels
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("ts_redact_jpx_" + std::to_string(::getpid()) + ".j2k");
-    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
-    const bool written = opj_setup_encoder(codec, &parameters, picture) &&
-                         opj_start_compress(codec, picture, stream) && opj_encode(codec, stream) &&
-                         opj_end_compress(codec, stream);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(picture);
-    EXPECT_TRUE(written);
-    std::ifstream in(path, std::ios::binary);
-    cos::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
-}
-
 TEST(ImageRedaction, Jpeg2000IsDecodedBlankedAndStoredLosslessly) {
     cos::Document document;
     cos::Bytes grey(16 * 16);
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(100 + i % 16);
     const std::string entries = "/Width 16 /Height 16 /BitsPerComponent 8 /Filter /JPXDecode";
-    const cos::Bytes jpx = jpeg2000_codestream(grey, 16, 16);
+    const cos::Bytes jpx = testing::jpeg2000_codestream(grey, 16, 16);
     const cos::Bytes samples = replaced_samples(
         redact_image(document, image("<< /ColorSpace /DeviceGray " + entries + " >>", jpx),
                      kHundred, std::vector<cos::Rect>{{0, 0, 50, 100}}));
@@ -172,10 +132,16 @@ TEST(ImageRedaction, Jpeg2000IsDecodedBlankedAndStoredLosslessly) {
     for (std::size_t i = 0; i < grey.size(); ++i) {
         EXPECT_EQ(samples[i], i % 16 < 8 ? 0 : grey[i]) << i;
     }
-    // Without a colour space in the dictionary the colour would be the
-    // codestream's own: not written back here.
+    // Without a colour space the codestream's own grey is written into the
+    // copy; a colour space of another component count is refused.
+    const ImageRedaction own = redact_image(document, image("<< " + entries + " >>", jpx), kHundred,
+                                            std::vector<cos::Rect>{{0, 0, 50, 100}});
+    ASSERT_TRUE(std::holds_alternative<ImageReplaced>(own));
+    EXPECT_TRUE(cos::dict_get(std::get<ImageReplaced>(own).stream.dict, "ColorSpace")
+                    ->is_name("DeviceGray"));
+    EXPECT_EQ(replaced_samples(own), samples);
     EXPECT_TRUE(std::holds_alternative<ImageRefused>(
-        redact_image(document, image("<< " + entries + " >>", jpx), kHundred,
+        redact_image(document, image("<< /ColorSpace /DeviceRGB " + entries + " >>", jpx), kHundred,
                      std::vector<cos::Rect>{{0, 0, 50, 100}})));
 }
 
@@ -337,6 +303,8 @@ TEST(ImageRedaction, RefusesWhatItCannotRewrite) {
         "<< /Width 2 /Height 2 " + grey + "/SMask 5 0 R >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter /DCTDecode >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter [/ASCII85Decode /DCTDecode] >>",
+        "<< /Width 2 /Height 2 " + grey + "/Filter [/DCTDecode /FlateDecode] >>",
+        "<< /Width 2 /Height 2 " + grey + "/Filter [/FlateDecode /Unknown] >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter 7 0 R >>",
         "<< /Width 2 /Height 2 " + grey + "/Filter /Crypt >>",
         "<< /Width 0 /Height 2 " + grey + ">>",

@@ -9,6 +9,7 @@
 
 #include "content/operation.hpp"
 #include "cos/document.hpp"
+#include "redact/image_redaction.hpp"
 #include "redact/redaction_context.hpp"
 
 namespace ts::redact::detail {
@@ -95,6 +96,11 @@ cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect);
 
 // "Do": images and forms under marks dropped, blanked or copied redacted.
 void redact_xobject(Interpreter& in, content::Operation operation);
+// A "Do" of the new XObject `number` under a fresh name, in place of what
+// the current operation drew.
+void draw_new_xobject(Interpreter& in, std::uint32_t number);
+// The blanked image (and its blanked mask) added to the document; its number.
+std::uint32_t store_redacted_image(cos::Document& document, ImageReplaced replaced);
 
 // For a path painted over `painted` (page space, overlapping a mark) with
 // the fill or stroke pattern chosen now: the "scn"/"SCN" operations that
@@ -103,6 +109,9 @@ void redact_xobject(Interpreter& in, content::Operation operation);
 // under the marks; when counting, what is found is counted instead.
 std::vector<content::Operation> pattern_choices_for(Interpreter& in, std::string_view paint,
                                                     const cos::Rect& painted);
+// A painting under a mark was removed or drawn anew: the patterns it painted
+// with may no longer be used (see RedactedContent::unpainted_patterns).
+void note_unpainted_patterns(Interpreter& in, std::string_view paint);
 
 // What forms and tiling patterns share: their content interpreted with the
 // same context one level deeper, merged into the caller's result, and the

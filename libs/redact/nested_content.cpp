@@ -45,6 +45,9 @@ void merge_nested(RedactedContent& into, RedactedContent& nested) {
     std::ranges::move(nested.removed_xobjects, std::back_inserter(into.removed_xobjects));
     std::ranges::move(nested.removed_properties, std::back_inserter(into.removed_properties));
     std::ranges::move(nested.rewritten_forms, std::back_inserter(into.rewritten_forms));
+    std::ranges::move(nested.uneditable_images, std::back_inserter(into.uneditable_images));
+    // A form without resources of its own paints with those it is drawn with.
+    std::ranges::copy(nested.unpainted_patterns, std::back_inserter(into.unpainted_patterns));
     if (nested.error) into.error = std::move(nested.error);
 }
 
@@ -69,6 +72,8 @@ std::optional<cos::Stream> redacted_copy(Interpreter& in, const cos::Stream& ori
     }
     point_redacted_patterns(in.document, new_resources, nested.redacted_patterns);
     if (new_content) {
+        drop_unused_patterns(in.document, new_resources, nested.unpainted_patterns,
+                             std::span(&*new_content, 1));
         auto removed = prune_properties(in.document, new_resources, std::span(&*new_content, 1));
         auto pruned = removed ? prune_xobjects(in.document, new_resources, *new_content)
                               : cos::PdfResult<void>(std::unexpected(removed.error()));

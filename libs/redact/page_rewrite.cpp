@@ -1,5 +1,7 @@
 #include "redact/page_rewrite.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -128,6 +130,7 @@ RedactResult<std::optional<PageContents>> store_page_changes(
         cos::dict_set(new_resources, "XObject", cos::Object(std::move(xobjects)));
     }
     point_redacted_patterns(document, new_resources, result.redacted_patterns);
+    drop_unused_patterns(document, new_resources, result.unpainted_patterns, new_bytes);
     // What was just stored must read back, or the page is refused.
     cos::Dictionary page_copy = page.dict;
     cos::dict_set(page_copy, "Contents", cos::Object(new_contents));
@@ -144,6 +147,15 @@ RedactResult<std::optional<PageContents>> store_page_changes(
     cos::dict_set(*dict, "Resources", cos::Object(std::move(new_resources)));
     cos::set_object(document, page.number, page.generation, std::move(stored));
     return std::optional<PageContents>(std::move(*written));
+}
+
+// Removing such an image whole would take away more than the marks cover.
+RedactError uneditable_image(std::string_view image, std::uint64_t index) {
+    return RedactError::Message{fmt::format(
+        "{} on page {} lies partly under a redaction mark, but its data can't be edited, and "
+        "applying would remove the whole image; cover the whole image with the mark to remove "
+        "it, or move the mark off it (nothing was redacted)",
+        image, index + 1)};
 }
 
 RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::PageEntry& listed,
@@ -164,6 +176,8 @@ RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::Pag
     if (result.error) return std::unexpected(std::move(*result.error));
     if (result.unreadable_content) return std::unexpected(RedactError::UnreadablePage{index + 1});
     if (result.vertical_text) return std::unexpected(RedactError::VerticalWriting{index + 1});
+    if (!result.uneditable_images.empty())
+        return std::unexpected(uneditable_image(result.uneditable_images.front(), index));
     std::ranges::copy(result.removed_xobjects, std::back_inserter(removed.xobjects));
     std::ranges::copy(result.removed_properties, std::back_inserter(removed.properties));
 

@@ -123,6 +123,7 @@ void paint_path(Interpreter& in, Operation operation) {
     }
     RedactionReport& report = in.context.report.get();
     in.changed();
+    note_unpainted_patterns(in, operation.op);
     if (box_inside_any_mark(marks, box)) {
         report.paths_removed += 1;
         if (!path.clip) return;
@@ -173,19 +174,5 @@ cos::Rect drawn_box(const cos::Matrix& ctm, const cos::Rect& rect) {
 }
 
 cos::Rect drawn_unit_box(const cos::Matrix& ctm) { return drawn_box(ctm, {0, 0, 1, 1}); }
-
-void redact_inline_image(Interpreter& in, Operation operation) {
-    const std::span<const cos::Rect> marks = in.context.mark_rects;
-    if (marks.empty()) return in.keep(std::move(operation));
-    if (!overlaps_any_mark(marks, drawn_unit_box(in.state.ctm))) {
-        return in.keep(std::move(operation));
-    }
-    if (in.context.count_only) {
-        in.result.found_count += 1;
-        return in.keep(std::move(operation));
-    }
-    in.context.report.get().images_removed += 1;
-    in.changed();
-}
 
 }  // namespace ts::redact::detail

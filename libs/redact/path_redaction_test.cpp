@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cos/stream.hpp"
 #include "redact/testing/interpreter_run.hpp"
 
 namespace ts::redact {
@@ -92,19 +93,66 @@ TEST(ShadingRedaction, WrappedInAClipAlways) {
     EXPECT_EQ(run_interpreter({"0 0 0 0 0 0 cm /Sh0 sh"}, {.marks = two}).stream(0), "unchanged");
 }
 
-TEST(InlineImageRedaction, RemovedWhenTheUnitSquareMeetsAMark) {
+TEST(InlineImageRedaction, RemovedWhenInsideAMarkCountedWhenItMeetsOne) {
     const std::string image = "q 100 0 0 100 50 50 cm BI /W 1 /H 1 /BPC 8 /CS /G ID \x7f EI Q";
     const cos::Rect touching{150, 50, 200, 150};
     const cos::Rect crossing{140, 50, 200, 150};
     const auto kept = run_interpreter({image}, {.marks = {touching}});
     EXPECT_EQ(kept.stream(0), "unchanged");
-    const auto removed = run_interpreter({image}, {.marks = {crossing}});
+    const auto removed = run_interpreter({image}, {.marks = {{49.995, 50, 150, 150}}});
     EXPECT_EQ(removed.stream(0), "q\n100 0 0 100 50 50 cm\nQ\n");
     EXPECT_EQ(removed.report.images_removed, 1u);
     const auto counted =
         run_interpreter({image}, {.marks = {crossing, {60, 60, 70, 70}}, .count_only = true});
     EXPECT_EQ(counted.content.found_count, 1u);
     EXPECT_EQ(counted.stream(0), "unchanged");
+}
+
+TEST(InlineImageRedaction, PartlyCoveredIsDrawnAsABlankedImageXObject) {
+    struct Case {
+        std::string name;
+        std::string entries;
+        std::string resources;
+        std::string space;  // the new image's /ColorSpace, as text
+        std::string samples;
+    };
+    const std::vector<Case> cases = {
+        {"abbreviated grey", "/W 2 /H 1 /BPC 8 /CS /G", "<< >>", "/DeviceGray",
+         std::string("\x00\x7f", 2)},
+        {"a colour space the resources name", "/W 2 /H 1 /BPC 8 /CS /CS0 /F /AHx",
+         "<< /ColorSpace << /CS0 /DeviceGray >> >>", "/DeviceGray", std::string("\x00\x7f", 2)},
+        {"abbreviated indexed", "/W 2 /H 1 /BPC 8 /CS [/I /RGB 1 <000000FFFFFF>]", "<< >>",
+         "[/Indexed /DeviceRGB 1 <000000FFFFFF>]", std::string("\x00\x7f", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool hex = c.entries.find("/AHx") != std::string::npos;
+        const std::string data = hex ? "7f7f>" : "\x7f\x7f";
+        cos::Document document = testing::open_annotated({""}, {});
+        const auto run = run_interpreter(
+            document, {"q 100 0 0 100 50 50 cm BI " + c.entries + " ID " + data + " EI Q"},
+            {.marks = {{40, 40, 90, 160}}, .resources = c.resources});
+        EXPECT_EQ(run.stream(0), "q\n100 0 0 100 50 50 cm\n/TSRedacted1 Do\nQ\n");
+        EXPECT_EQ(run.report.images_redacted, 1u);
+        ASSERT_EQ(run.content.added_xobjects.size(), 1u);
+        const cos::SharedObject added =
+            cos::get_object(document, run.content.added_xobjects[0].second.number);
+        ASSERT_NE(added->as_stream(), nullptr);
+        const cos::Dictionary& dict = added->as_stream()->dict;
+        EXPECT_TRUE(dict_get(dict, "Subtype")->is_name("Image"));
+        EXPECT_EQ(dict_get_int(dict, "Width"), 2);
+        EXPECT_TRUE(
+            cos::objects_equal(*dict_get(dict, "ColorSpace"), testing::parse_text_object(c.space)));
+        const auto samples = cos::decode_stream(*added->as_stream(), cos::kFullDecodeLimit);
+        ASSERT_TRUE(samples.has_value());
+        EXPECT_EQ(std::string(samples->begin(), samples->end()), c.samples);
+    }
+    // Data that cannot be decoded: kept, and named for the refusal.
+    const auto refused =
+        run_interpreter({"q 100 0 0 100 50 50 cm BI /W 2 /H 1 /BPC 8 /CS /G /F /DCT ID xx EI Q"},
+                        {.marks = {{40, 40, 90, 160}}});
+    EXPECT_EQ(refused.stream(0), "unchanged");
+    EXPECT_EQ(refused.content.uneditable_images, std::vector<std::string>{"an inline image"});
 }
 
 TEST(PathRedaction, CountOnlyLeavesPathsAlone) {

@@ -110,10 +110,19 @@ struct RedactedContent {
     // Tiling patterns copied with their cell content redacted: the caller
     // points these names of the content's /Pattern resources at the copies.
     std::vector<std::pair<std::string, cos::Reference>> redacted_patterns;
+    // Patterns of paintings removed or redrawn under the marks (here or in
+    // a form drawn from here): the caller drops those nothing paints with
+    // any more, or their cells would stay in the file.
+    std::vector<std::string> unpainted_patterns;
     std::vector<std::string> removed_xobject_names;
     std::vector<ObjectId> removed_xobjects;
     std::vector<cos::Object> removed_properties;
     std::vector<RewrittenForm> rewritten_forms;
+    // Images partly under a mark whose samples cannot be edited, as a
+    // message names them ("the image Im1 (object 12 0)", "an inline
+    // image"): they are kept as they were, and applying marks refuses
+    // rather than remove more than was marked.
+    std::vector<std::string> uneditable_images;
     // Set when the content could not be fully examined; callers refuse then.
     std::optional<cos::PdfError> error;
     std::uint64_t found_count = 0;

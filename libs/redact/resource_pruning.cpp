@@ -1,6 +1,8 @@
 #include "redact/resource_pruning.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <unordered_set>
 
 #include "content/content_parser.hpp"
@@ -200,6 +202,86 @@ cos::PdfResult<bool> drop_unused_properties(const cos::Document& document,
     }
     if (changed) store_or_remove(resources, "Properties", std::move(properties));
     return changed;
+}
+
+namespace {
+
+bool has_glyphs_painting_with_page_resources(const cos::Document& document,
+                                             const cos::Dictionary& resources) {
+    const cos::Dictionary fonts = resolve_subdictionary(document, resources, "Font");
+    return std::ranges::any_of(fonts.entries, [&](const cos::DictEntry& entry) {
+        const std::optional<cos::Dictionary> font = resolved_dictionary(document, entry.value);
+        return font && cos::dict_get_name(*font, "Subtype") == "Type3" &&
+               !cos::dict_contains(*font, "Resources");
+    });
+}
+
+struct ChosenPatterns {
+    const std::string* fill = nullptr;
+    const std::string* stroke = nullptr;
+};
+
+bool paints_with_fill(std::string_view op) {
+    static constexpr std::array<std::string_view, 13> ops{"f",  "F",  "f*", "B",  "B*", "b", "b*",
+                                                          "Tj", "TJ", "'",  "\"", "BI", "Do"};
+    return std::ranges::find(ops, op) != ops.end();
+}
+
+bool paints_with_stroke(std::string_view op) {
+    static constexpr std::array<std::string_view, 12> ops{"S",  "s",  "B", "B*", "b",  "b*",
+                                                          "Tj", "TJ", "'", "\"", "BI", "Do"};
+    return std::ranges::find(ops, op) != ops.end();
+}
+
+// The patterns something is painted with: the colour chosen by a named
+// "scn" or "SCN", saved and restored with "q" and "Q", is used by the
+// paths, text, inline images and XObjects (a form paints with the colour
+// it is drawn with) that follow while it is chosen.
+std::unordered_set<std::string> painted_patterns(std::span<const Operation> operations) {
+    std::unordered_set<std::string> painted;
+    ChosenPatterns chosen;
+    std::vector<ChosenPatterns> saved;
+    for (const Operation& op : operations) {
+        const std::string& o = op.op;
+        if (o == "q") {
+            saved.push_back(chosen);
+        } else if (o == "Q") {
+            if (!saved.empty()) {
+                chosen = saved.back();
+                saved.pop_back();
+            }
+        } else if (o == "scn" || o == "SCN" || o == "sc" || o == "SC" || o == "cs" || o == "CS" ||
+                   o == "g" || o == "G" || o == "rg" || o == "RG" || o == "k" || o == "K") {
+            const cos::Name* name = (o == "scn" || o == "SCN") && !op.operands.empty()
+                                        ? op.operands.back().as_name()
+                                        : nullptr;
+            const bool stroke = std::isupper(static_cast<unsigned char>(o.front())) != 0;
+            (stroke ? chosen.stroke : chosen.fill) = name ? &name->bytes : nullptr;
+        } else {
+            if (chosen.fill && paints_with_fill(o)) painted.insert(*chosen.fill);
+            if (chosen.stroke && paints_with_stroke(o)) painted.insert(*chosen.stroke);
+        }
+    }
+    return painted;
+}
+
+}  // namespace
+
+void drop_unused_patterns(const cos::Document& document, cos::Dictionary& resources,
+                          std::span<const std::string> candidates,
+                          std::span<const cos::Bytes> content) {
+    if (candidates.empty()) return;
+    cos::Dictionary patterns = resolve_subdictionary(document, resources, "Pattern");
+    if (patterns.empty() || has_glyphs_painting_with_page_resources(document, resources)) return;
+    auto operations = gather_content_operations(document, resources, content);
+    if (!operations) return;
+    const std::unordered_set<std::string> painted = painted_patterns(*operations);
+    bool changed = false;
+    for (const std::string& name : candidates) {
+        if (painted.contains(name)) continue;
+        while (cos::dict_remove(patterns, name)) changed = true;
+    }
+    if (changed) store_or_remove(resources, "Pattern", std::move(patterns));
 }
 
 void drop_unused_xobject_names(cos::Dictionary& xobjects, std::span<const std::string> candidates,

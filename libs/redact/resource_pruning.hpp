@@ -63,6 +63,15 @@ cos::PdfResult<bool> drop_unused_properties(const cos::Document& document,
                                             std::span<const std::string> candidates,
                                             std::span<const std::vector<cos::Bytes>> contents);
 
+// Removes the candidate /Pattern names that no "scn" or "SCN" of the
+// content (and of the forms it draws that inherit its resources) paints
+// with any more. Nothing is removed when that cannot be told: the content
+// cannot be read whole, or a Type 3 font that has no resources of its own
+// could paint with them.
+void drop_unused_patterns(const cos::Document& document, cos::Dictionary& resources,
+                          std::span<const std::string> candidates,
+                          std::span<const cos::Bytes> content);
+
 // Removes the candidate names that no Do of the content draws any more.
 void drop_unused_xobject_names(cos::Dictionary& xobjects, std::span<const std::string> candidates,
                                std::span<const cos::Bytes> content);

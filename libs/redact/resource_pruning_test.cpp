@@ -155,5 +155,43 @@ TEST(DropUnusedXObjectNames, RemovesNamesNoDoDraws) {
     EXPECT_EQ(keys(xobjects), (Keys{"Im1", "Im3"}));
 }
 
+TEST(DropUnusedPatterns, KeepsCandidatesSomethingStillPaintsWith) {
+    cos::Document document = testing::open_annotated({""}, {{20, form("0 0 1 1 re f")}});
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string more_resources;
+        Keys kept;
+    };
+    const std::vector<Case> cases = {
+        {"chosen, then replaced before anything is painted",
+         "/P1 scn /P2 scn 0 0 1 1 re f",
+         "",
+         {"P2", "Other"}},
+        {"filled with", "/P1 scn 0 0 1 1 re f", "", {"P1", "Other"}},
+        {"a stroke pattern filled with nothing", "/P1 SCN 0 0 1 1 re f", "", {"Other"}},
+        {"text painted with it", "/P1 scn BT (a) Tj ET", "", {"P1", "Other"}},
+        {"restored by Q, then painted", "/P1 scn q 0 g Q 0 0 1 1 re f", "", {"P1", "Other"}},
+        {"gone with Q before the painting", "q /P1 scn Q 0 0 1 1 re f", "", {"Other"}},
+        {"a form that paints with the colour it is drawn with",
+         "/P1 scn /Fm Do",
+         "/XObject << /Fm 20 0 R >>",
+         {"P1", "Other"}},
+        {"a Type 3 font that may paint with the page's patterns",
+         "BT ET",
+         "/Font << /T3 << /Subtype /Type3 >> >>",
+         {"P1", "P2", "Other"}},
+        {"content that cannot be read whole", "/P1 scn ] 0 0 1 1 re f", "", {"P1", "P2", "Other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cos::Dictionary resources =
+            parse_dict("<< /Pattern << /P1 1 /P2 2 /Other 3 >> " + c.more_resources + " >>");
+        drop_unused_patterns(document, resources, std::vector<std::string>{"P1", "P2"},
+                             std::vector<cos::Bytes>{bytes_of(c.content)});
+        EXPECT_EQ(keys(resolve_subdictionary(document, resources, "Pattern")), c.kept);
+    }
+}
+
 }  // namespace
 }  // namespace ts::redact

@@ -4,6 +4,7 @@
 // inside the mark's clip uses the redacted copy.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -175,15 +176,26 @@ std::optional<std::string> redacted_pattern(Interpreter& in, const std::string& 
 
 }  // namespace
 
-std::vector<Operation> pattern_choices_for(Interpreter& in, std::string_view paint,
-                                           const cos::Rect& painted) {
-    std::vector<Operation> choices;
+namespace {
+
+// The pattern choices ("scn"/"SCN" with a name) a painting operator paints with.
+std::vector<std::shared_ptr<const Operation>> painting_choices(const Interpreter& in,
+                                                               std::string_view paint) {
     const bool fills = paint != "S" && paint != "s";
     const bool strokes =
         paint == "S" || paint == "s" || paint.starts_with('B') || paint.starts_with('b');
-    for (const auto& [uses, choice] :
-         {std::pair{fills, in.state.fill_pattern}, std::pair{strokes, in.state.stroke_pattern}}) {
-        if (!uses || !choice) continue;
+    std::vector<std::shared_ptr<const Operation>> choices;
+    if (fills && in.state.fill_pattern) choices.push_back(in.state.fill_pattern);
+    if (strokes && in.state.stroke_pattern) choices.push_back(in.state.stroke_pattern);
+    return choices;
+}
+
+}  // namespace
+
+std::vector<Operation> pattern_choices_for(Interpreter& in, std::string_view paint,
+                                           const cos::Rect& painted) {
+    std::vector<Operation> choices;
+    for (const std::shared_ptr<const Operation>& choice : painting_choices(in, paint)) {
         const cos::Name* name = choice->operands.back().as_name();
         const std::optional<std::string> redacted = redacted_pattern(in, name->bytes, painted);
         if (!redacted) continue;
@@ -192,6 +204,11 @@ std::vector<Operation> pattern_choices_for(Interpreter& in, std::string_view pai
         choices.push_back(std::move(op));
     }
     return choices;
+}
+
+void note_unpainted_patterns(Interpreter& in, std::string_view paint) {
+    for (const std::shared_ptr<const Operation>& choice : painting_choices(in, paint))
+        in.result.unpainted_patterns.push_back(choice->operands.back().as_name()->bytes);
 }
 
 }  // namespace ts::redact::detail

@@ -1,6 +1,8 @@
 // "Do" under redaction marks. A drawn XObject may be shared with other
 // pages, so it is never edited: the "Do" is dropped, or pointed at a new
 // object made for this content under a fresh name.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -62,17 +64,8 @@ void drop(Interpreter& in, const Drawn& drawn) {
 
 // The new object drawn under a fresh name instead of the old one.
 void replace(Interpreter& in, const Drawn& drawn, std::uint32_t number) {
-    const std::string name = redacted_resource_name(in.context, [&](std::string_view key) {
-        return in.xobject_index.contains(std::string(key));
-    });
-    const cos::Reference reference{number, 0};
-    // Appended: the name is new, and dict_set would search every entry.
-    in.xobject_index.emplace(name, in.xobjects.entries.size());
-    in.xobjects.entries.push_back({name, cos::Object(reference)});
-    in.result.added_xobjects.emplace_back(name, reference);
     record_removal(in, drawn);
-    in.keep(content::new_operation("Do", {cos::Object::name(name)}));
-    in.changed();
+    draw_new_xobject(in, number);
 }
 
 void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
@@ -89,18 +82,11 @@ void redact_drawn_image(Interpreter& in, Operation op, const Drawn& drawn) {
     ImageRedaction outcome = redact_image(in.document, drawn.stream(), in.state.ctm, marks);
     if (auto* replaced = std::get_if<ImageReplaced>(&outcome)) {
         report.images_redacted += 1;
-        if (replaced->mask) {
-            const std::uint32_t mask =
-                cos::add_object(in.document, cos::Object(std::move(*replaced->mask)));
-            cos::dict_set(replaced->stream.dict, replaced->mask_key,
-                          cos::Object(cos::Reference{mask, 0}));
-        }
-        return replace(in, drawn,
-                       cos::add_object(in.document, cos::Object(std::move(replaced->stream))));
+        return replace(in, drawn, store_redacted_image(in.document, std::move(*replaced)));
     }
     if (std::holds_alternative<ImageRefused>(outcome)) {
-        report.images_removed += 1;
-        return drop(in, drawn);
+        in.result.uneditable_images.push_back(fmt::format("the image {} (object {} {})", drawn.name,
+                                                          drawn.id.number, drawn.id.generation));
     }
     in.keep(std::move(op));
 }
@@ -170,6 +156,29 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
 }
 
 }  // namespace
+
+void draw_new_xobject(Interpreter& in, std::uint32_t number) {
+    const std::string name = redacted_resource_name(in.context, [&](std::string_view key) {
+        return in.xobject_index.contains(std::string(key));
+    });
+    const cos::Reference reference{number, 0};
+    // Appended: the name is new, and dict_set would search every entry.
+    in.xobject_index.emplace(name, in.xobjects.entries.size());
+    in.xobjects.entries.push_back({name, cos::Object(reference)});
+    in.result.added_xobjects.emplace_back(name, reference);
+    in.keep(content::new_operation("Do", {cos::Object::name(name)}));
+    in.changed();
+}
+
+std::uint32_t store_redacted_image(cos::Document& document, ImageReplaced replaced) {
+    if (replaced.mask) {
+        const std::uint32_t mask =
+            cos::add_object(document, cos::Object(std::move(*replaced.mask)));
+        cos::dict_set(replaced.stream.dict, replaced.mask_key,
+                      cos::Object(cos::Reference{mask, 0}));
+    }
+    return cos::add_object(document, cos::Object(std::move(replaced.stream)));
+}
 
 void redact_xobject(Interpreter& in, Operation op) {
     const std::optional<Drawn> drawn = find_xobject(in, op);

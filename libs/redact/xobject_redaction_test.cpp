@@ -94,7 +94,7 @@ TEST(XObjectRedaction, ImagesAwayFromMarksUnreadableOrOddAreKept) {
     EXPECT_EQ(run.report, RedactionReport{});
 }
 
-TEST(XObjectRedaction, RefusedImageIsRemovedWhole) {
+TEST(XObjectRedaction, AnImageThatCannotBeEditedIsKeptAndNamed) {
     const std::string jpeg = stream_body(
         "/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter "
         "/DCTDecode",
@@ -102,8 +102,15 @@ TEST(XObjectRedaction, RefusedImageIsRemovedWhole) {
     cos::Document document = testing::open_annotated({""}, {{20, jpeg}});
     const auto run = run_interpreter(
         document, {kDrawImage}, {.marks = {{100, 100, 150, 150}}, .resources = kImageResources});
-    EXPECT_EQ(run.stream(0), "q\n200 0 0 100 100 100 cm\nQ\n");
-    EXPECT_EQ(run.report.images_removed, 1u);
+    EXPECT_EQ(run.stream(0), "unchanged");
+    EXPECT_EQ(run.report, RedactionReport{});
+    EXPECT_EQ(run.content.uneditable_images,
+              std::vector<std::string>{"the image Im1 (object 20 0)"});
+    // Inside one mark it is removed whole, as marked.
+    const auto covered = run_interpreter(
+        document, {kDrawImage}, {.marks = {{90, 90, 310, 210}}, .resources = kImageResources});
+    EXPECT_EQ(covered.report.images_removed, 1u);
+    EXPECT_TRUE(covered.content.uneditable_images.empty());
 }
 
 TEST(XObjectRedaction, CountOnlyLeavesImagesAndLooksIntoForms) {
