@@ -9,9 +9,9 @@
 #include "engine/derived_documents.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/page_text_reader.hpp"
 #include "engine/page_words.hpp"
 #include "engine/shown_page_space.hpp"
-#include "text/page_text_extraction.hpp"
 
 namespace ts::engine {
 
@@ -100,10 +100,7 @@ std::expected<CompareSource, EngineError> compare_source(Engine& engine, Documen
 }
 
 render::PageRenderer compare_renderer(const CompareSource& source) {
-    render::RenderOptions options;
-    if (source.password) options.password = std::make_shared<const std::string>(*source.password);
-    return render::new_page_renderer(source.file_bytes, std::move(options),
-                                     &text::read_request_text);
+    return page_text_renderer(source.file_bytes, source.password);
 }
 
 std::optional<std::vector<compare::DiffToken>> document_text_lines(
@@ -112,12 +109,8 @@ std::optional<std::vector<compare::DiffToken>> document_text_lines(
     render::PageRenderer renderer = compare_renderer(source);
     const std::vector<inspect::SummaryPage>& pages = source.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        render::RenderRequest request;
-        request.page = p;
-        request.want_text = true;
-        const render::RenderResult result = render::run_render_request(renderer, request);
-        if (!result.error && result.page_text && !result.page_text->empty()) {
-            for (PageWord& word : page_text_lines(*result.page_text, pages[p]))
+        if (const auto text = read_page_text(renderer, p)) {
+            for (PageWord& word : page_text_lines(**text, pages[p]))
                 tokens.push_back({std::move(word.text), p, word.box});
         }
         if (!keep_going(progress, p + 1, pages.size())) return std::nullopt;
@@ -146,7 +139,8 @@ std::expected<cos::SharedBytes, EngineError> compare_report_document(
 
 std::expected<std::uint64_t, EngineError> mark_differences(
     Engine& engine, DocumentId new_id, std::span<const compare::TextChange> changes) {
-    if (!find_session(engine, new_id)) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    if (!find_session(engine, new_id))
+        return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     edits::Batch batch{"Mark differences", {}};
     for (const compare::TextChange& change : changes) {
         if (auto comment = difference_comment(change))

@@ -1,14 +1,20 @@
 #include "engine/office_export.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 
-#include "base/white_space.hpp"
+#include "a11y/figures.hpp"
+#include "edit/form_images.hpp"
 #include "edit/paragraphs.hpp"
 #include "edit/text_regions.hpp"
+#include "engine/export_runs.hpp"
 #include "engine/page_display.hpp"
 #include "engine/page_pictures.hpp"
+#include "engine/page_text_reader.hpp"
 #include "export/docx_writer.hpp"
 #include "export/html_writer.hpp"
 #include "export/pptx_writer.hpp"
@@ -57,50 +63,71 @@ cos::Rect line_bounds(const std::vector<edit::Paragraph>& paragraphs,
     return box;
 }
 
-// Each line of a text region in one style is a run.
-void add_text_runs(export_::ExportPage& out, const cos::Document& document, std::size_t index,
-                   const PageGeometry& page, double scale) {
+// The colour and face of each line of the page's own text regions.
+std::vector<RunStyle> run_styles(const cos::Document& document, std::size_t index,
+                                 const PageGeometry& page) {
+    std::vector<RunStyle> styles;
     const auto paragraphs = edit::read_paragraphs(document, index);
-    if (!paragraphs) return;
+    if (!paragraphs) return styles;
     for (const edit::TextRegion& region : edit::build_text_regions(*paragraphs, false)) {
         const std::string font = ascii_lower(region.base_font);
         const bool bold = contains_any(font, {"bold", "black", "heavy"});
         const bool italic = contains_any(font, {"italic", "oblique"});
-        std::size_t piece = 0;
         for (const std::vector<std::size_t>& line : region.lines) {
-            if (line.empty() || piece + line.size() > region.pieces.size()) break;
-            const std::size_t start = region.pieces[piece].start;
-            const std::size_t end = region.pieces[piece + line.size() - 1].end;
-            piece += line.size();
-            const std::string_view text = std::string_view(region.text).substr(start, end - start);
-            if (base::trim_white_space(text).empty()) continue;
+            if (line.empty()) continue;
             const std::optional<DisplayRect> shown =
                 shown_rect(page, line_bounds(*paragraphs, line));
             if (!shown) continue;
-            export_::ExportRun run;
-            run.text = std::string(text);
-            run.x0 = shown->x0;
-            run.y0 = shown->y0;
-            run.x1 = shown->x1;
-            run.y1 = shown->y1;
-            run.font_size = region.size * scale;
-            run.color = {region.colour[0], region.colour[1], region.colour[2]};
-            run.rotation = region.rotation - page.rotation;
-            run.bold = bold;
-            run.italic = italic;
-            out.runs.push_back(std::move(run));
+            styles.push_back(
+                {*shown, {region.colour[0], region.colour[1], region.colour[2]}, bold, italic});
         }
     }
+    return styles;
+}
+
+// The alternate texts of a page's figures, where their content lies.
+struct FigureAlt {
+    DisplayRect box;
+    std::string alt;
+};
+using FigureAlts = std::map<std::uint64_t, std::vector<FigureAlt>>;
+
+FigureAlts figure_alts(const cos::Document& document, std::span<const PageGeometry> pages) {
+    FigureAlts alts;
+    for (a11y::FigureTag& figure : a11y::collect_figure_tags(document)) {
+        if (!figure.page_index || *figure.page_index >= pages.size() || !figure.bounds ||
+            !figure.alt || figure.alt->empty())
+            continue;
+        if (const auto shown = shown_rect(pages[*figure.page_index], *figure.bounds))
+            alts[*figure.page_index].push_back({*shown, std::move(*figure.alt)});
+    }
+    return alts;
+}
+
+// The smallest figure holding the picture's centre speaks for it.
+std::string alt_for(const std::vector<FigureAlt>& figures, const PagePicture& picture) {
+    const double x = (picture.x0 + picture.x1) / 2, y = (picture.y0 + picture.y1) / 2;
+    const FigureAlt* best = nullptr;
+    const auto area = [](const DisplayRect& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); };
+    for (const FigureAlt& figure : figures) {
+        const DisplayRect& b = figure.box;
+        const double slack = 0.5;
+        if (x < b.x0 - slack || x > b.x1 + slack || y < b.y0 - slack || y > b.y1 + slack) continue;
+        if (!best || area(b) < area(best->box)) best = &figure;
+    }
+    return best ? best->alt : std::string();
 }
 
 void add_pictures(export_::ExportPage& out, const cos::Document& document, std::size_t index,
-                  const PageGeometry& page, double scale, ExportedPictures& exported) {
-    auto placements = edit::find_page_images(document, index);
+                  const PageGeometry& page, double scale, const std::vector<FigureAlt>& alts,
+                  ExportedPictures& exported) {
+    auto placements = edit::find_page_images_in_forms(document, index);
     if (!placements) return;
     PagePictures pictures =
         page_pictures_for_export(std::move(*placements), document, page, scale, exported);
     while (std::optional<PagePicture> picture = pictures.next()) {
         export_::ExportImage image;
+        image.alt = alt_for(alts, *picture);
         image.data = std::move(picture->bytes);
         image.extension = std::move(picture->extension);
         image.x0 = picture->x0;
@@ -123,29 +150,45 @@ ExportFormat export_format(std::uint8_t value) {
 
 OfficeExportJob office_export_job(const Session& session) {
     OfficeExportJob job;
+    job.file_bytes = session.file_bytes;
+    job.password = session.password;
     if (session.document) job.document = cos::copy_document(*session.document);
     job.pages = session.structure.inspected.pages;
     job.title = export_title(session);
     return job;
 }
 
-std::vector<export_::ExportPage> export_pages(const OfficeExportJob& job,
-                                              const ExportPageProgress& progress) {
-    std::vector<export_::ExportPage> pages;
-    if (!job.document) return pages;
+ExportedPages export_pages(const OfficeExportJob& job, const ExportPageProgress& progress) {
+    ExportedPages out;
+    std::vector<PageGeometry> geometry;
+    for (const inspect::SummaryPage& page : job.pages) geometry.push_back(geometry_of(page));
+    if (!job.document) out.left_out.push_back("pictures: the document opens view-only");
+    const FigureAlts alts = job.document ? figure_alts(*job.document, geometry) : FigureAlts{};
+    const std::vector<FigureAlt> no_alts;
+    render::PageRenderer renderer = page_text_renderer(job.file_bytes, job.password);
     ExportedPictures exported;
     for (std::size_t index = 0; index < job.pages.size(); ++index) {
-        const PageGeometry page = geometry_of(job.pages[index]);
-        const double scale = display_scale(page);
-        export_::ExportPage out;
-        out.width = page.width;
-        out.height = page.height;
-        add_text_runs(out, *job.document, index, page, scale);
-        add_pictures(out, *job.document, index, page, scale, exported);
-        pages.push_back(std::move(out));
+        const PageGeometry& page = geometry[index];
+        const auto text = read_page_text(renderer, index);
+        if (!text) {
+            out.left_out.push_back(fmt::format("page {}: {}", index + 1, text.error()));
+        } else {
+            export_::ExportPage exported_page;
+            exported_page.width = page.width;
+            exported_page.height = page.height;
+            const std::vector<RunStyle> styles =
+                job.document ? run_styles(*job.document, index, page) : std::vector<RunStyle>{};
+            exported_page.runs = export_runs(**text, page.height, styles);
+            if (job.document) {
+                const auto found = alts.find(index);
+                add_pictures(exported_page, *job.document, index, page, display_scale(page),
+                             found == alts.end() ? no_alts : found->second, exported);
+            }
+            out.pages.push_back(std::move(exported_page));
+        }
         if (progress && !progress(index + 1, job.pages.size())) return {};
     }
-    return pages;
+    return out;
 }
 
 std::string export_title(const Session& session) {
@@ -156,16 +199,19 @@ std::string export_title(const Session& session) {
     return std::string(name);
 }
 
-std::expected<cos::SharedBytes, EngineError> export_document(const OfficeExportJob& job,
-                                                             ExportFormat format,
-                                                             const ExportPageProgress& progress) {
+std::expected<OfficeExport, EngineError> export_document(const OfficeExportJob& job,
+                                                         ExportFormat format,
+                                                         const ExportPageProgress& progress) {
     bool stopped = false;
-    const std::vector<export_::ExportPage> pages =
-        export_pages(job, [&](std::size_t done, std::size_t total) {
-            stopped = progress && !progress(done, total);
-            return !stopped;
-        });
+    ExportedPages exported = export_pages(job, [&](std::size_t done, std::size_t total) {
+        stopped = progress && !progress(done, total);
+        return !stopped;
+    });
     if (stopped) return fail(EngineError::Kind::Message, "The export was stopped");
+    if (exported.pages.empty() && !job.pages.empty())
+        return fail(EngineError::Kind::Message,
+                    "No page of the document could be read: " + exported.left_out.back());
+    const std::vector<export_::ExportPage>& pages = exported.pages;
     std::expected<export_::Bytes, export_::ExportError> written;
     switch (format) {
         case ExportFormat::Pptx:
@@ -182,7 +228,7 @@ std::expected<cos::SharedBytes, EngineError> export_document(const OfficeExportJ
             break;
     }
     if (!written) return fail(EngineError::Kind::Message, written.error().message());
-    return cos::share_bytes(std::move(*written));
+    return OfficeExport{cos::share_bytes(std::move(*written)), std::move(exported.left_out)};
 }
 
 }  // namespace ts::engine

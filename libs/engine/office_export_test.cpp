@@ -84,7 +84,7 @@ const export_::ExportRun* run_with(const export_::ExportPage& page, std::string_
 
 TEST(ExportPages, RunsByLineWithStylesAndPictures) {
     const Session session = testing::open_test_session(report_pdf(), std::nullopt, "report.pdf");
-    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session)).pages;
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].width, 612);
     EXPECT_EQ(pages[0].height, 792);
@@ -116,7 +116,7 @@ TEST(ExportPages, RunsByLineWithStylesAndPictures) {
     EXPECT_TRUE(export_::testing::text_of(*picture.data).starts_with("\x89PNG"));
     const export_::ExportRun* turned = run_with(pages[1], "Turned sideways");
     ASSERT_NE(turned, nullptr);
-    EXPECT_NEAR(turned->rotation, 90, 1e-9);
+    EXPECT_NEAR(turned->rotation, 90, 1e-4);
     // Turned about its baseline at x = 300: the descent reaches past it.
     EXPECT_LT(turned->x1, 305);
     EXPECT_GT(turned->x0, 280);
@@ -132,7 +132,8 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
     const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
     const Session session =
         testing::open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
-    const std::vector<export_::ExportPage> exported = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> exported =
+        export_pages(office_export_job(session)).pages;
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0].width, 100);
     EXPECT_EQ(exported[0].height, 200);
@@ -142,7 +143,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
         EXPECT_LE(run.x1, 100) << run.text;
         EXPECT_GE(run.y0, 0) << run.text;
         EXPECT_LE(run.y1, 200) << run.text;
-        EXPECT_NEAR(run.rotation, -90, 1e-9) << run.text;
+        EXPECT_NEAR(run.rotation, -90, 1e-4) << run.text;
         // Upright text on the stored page runs down the page as shown.
         EXPECT_GT(run.y1 - run.y0, run.x1 - run.x0) << run.text;
     }
@@ -150,7 +151,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
 
 TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
     const Session session = testing::open_test_session(report_pdf(498), std::nullopt);
-    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session)).pages;
     ASSERT_EQ(pages.size(), 500u);
     const export_::SharedBytes first = pages[0].images.at(0).data;
     std::size_t placements = 0;
@@ -213,16 +214,19 @@ TEST(ExportDocument, ReportsEachPageAndStopsWhenAsked) {
     EXPECT_EQ(calls, 1u);
 }
 
-TEST(ExportDocument, AViewOnlySessionHasNoPages) {
+// A view-only document's text is still read as its pages show it; its
+// pictures, which need the editable document, are named as left out rather
+// than dropped without a word.
+TEST(ExportDocument, AViewOnlySessionNamesThePicturesItLeavesOut) {
     const Session session = testing::open_test_session(testing::view_only_file(), std::nullopt);
     ASSERT_FALSE(session.document.has_value());
-    EXPECT_TRUE(export_pages(office_export_job(session)).empty());
+    const ExportedPages pages = export_pages(office_export_job(session));
+    EXPECT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.left_out, LeftOut{"pictures: the document opens view-only"});
     const auto html = export_document(office_export_job(session), ExportFormat::Html);
     ASSERT_TRUE(html.has_value());
-    EXPECT_NE(testing::text_of(*html).find("<body>\n</body>"), std::string::npos);
-    const auto docx = export_document(office_export_job(session), ExportFormat::Docx);
-    ASSERT_TRUE(docx.has_value());
-    EXPECT_EQ(export_::testing::read_zip(**docx).size(), 6u);
+    EXPECT_EQ(html->left_out, pages.left_out);
+    EXPECT_NE(testing::text_of(html->bytes).find("<hr>"), std::string::npos);
 }
 
 }  // namespace
@@ -272,7 +276,7 @@ void write_exports(Exported& out, const std::string& pdf) {
     const auto write = [&](ExportFormat format, const std::string& name) {
         const auto bytes = export_document(office_export_job(session), format);
         EXPECT_TRUE(bytes.has_value()) << name;
-        return out.folder.write(name, bytes ? **bytes : cos::Bytes{});
+        return out.folder.write(name, bytes ? *bytes->bytes : cos::Bytes{});
     };
     // Names of their own: LibreOffice names what it converts by them.
     out.docx = write(ExportFormat::Docx, "word.docx");

@@ -79,6 +79,48 @@ TEST(DetectTables, TwoColumnsNeedThreeRows) {
     EXPECT_DOUBLE_EQ(table.y0, 649);
 }
 
+// Lines of two text columns beside each other line up like cells; the
+// columns are told from a table by the gutter that runs on above or below
+// them, and by the prose in every column.
+TEST(DetectTables, TextColumnsAreNoTable) {
+    const std::string prose = "words of a long line of prose";
+    struct Case {
+        const char* name;
+        std::vector<ExportRun> around;  // beside the three rows at 700, 680, 660
+        std::vector<std::string> cells;
+        std::size_t tables;
+    };
+    const std::vector<std::string> short_cells = {"North", "120", "South", "95", "West", "210"};
+    const std::vector<std::string> prose_cells(6, prose);
+    const Case cases[] = {
+        {"short cells alone", {}, short_cells, 1},
+        {"three columns in two rows", {}, {}, 0},
+        {"prose in both columns", {}, prose_cells, 0},
+        {"a line of each column above",
+         {run_at("end of a paragraph", 72, 740, 180), run_at("a column's line", 320, 720, 420)},
+         short_cells,
+         0},
+        {"a line across above", {run_at("a line across the page", 72, 720, 500)}, short_cells, 1},
+        {"a line of each column below",
+         {run_at("a left line", 72, 640, 180), run_at("a right line", 320, 620, 420)},
+         short_cells,
+         0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ExportRun> runs;
+        if (c.cells.empty()) {
+            runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 700);
+        } else {
+            for (std::size_t i = 0; i < c.cells.size(); ++i)
+                runs.push_back(run_at(c.cells[i], i % 2 == 0 ? 72 : 320,
+                                      700 - 20.0 * static_cast<double>(i / 2),
+                                      i % 2 == 0 ? 280 : 540));
+        }
+        runs.insert(runs.end(), c.around.begin(), c.around.end());
+        EXPECT_EQ(detect_tables(runs).tables.size(), c.tables) << c.name;
+    }
+}
+
 TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
     auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     // From the first column past the second's position, short of the third's.
@@ -100,11 +142,11 @@ TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
 }
 
 TEST(DetectTables, ATitleAboveIsTheFirstRow) {
-    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 700);
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     runs.insert(runs.begin(), run_at("Heading across", 72, 720, 330));
     const PageTables found = detect_tables(runs);
     ASSERT_EQ(found.tables.size(), 1u);
-    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    ASSERT_EQ(found.tables[0].rows.size(), 4u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].span, 3u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].text, "Heading across");
 }
@@ -159,28 +201,40 @@ TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
     EXPECT_EQ(found.tables[0].rows[1].cells[0].text, "high low");
 }
 
-TEST(LayoutPages, ReadingOrderAndPageBreaks) {
-    ExportPage first = letter_page({run_at("right", 420, 700, 460), run_at("left", 20, 700, 60)});
-    // Not a table candidate (its box is far taller than its size), at the
-    // table's upper edge and left edge: the paragraph comes first.
-    ExportRun tall = run_at("tall", 72, 600, 110, 1);
-    tall.y0 = 500;
-    first.runs.push_back(tall);
-    const auto table = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 600);
+// The runs come in the text layer's reading order: a page of two text
+// columns, read down the left one and then the right one, stays in that
+// order; a table comes where its first cell does, a picture before the
+// first line of its column below its top.
+TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
+    ExportPage first =
+        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 280),
+                     run_at("right one", 320, 700, 540), run_at("right two", 320, 686, 540)});
+    const auto table =
+        grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 600);
     first.runs.insert(first.runs.end(), table.begin(), table.end());
+    first.runs.push_back(run_at("after the table", 72, 500, 280));
+    // Below the right column's lines, with nothing of its column below it:
+    // after that column's last line.
+    first.images.push_back(testing::image_at(400, 560, 540, 660));
     const ExportPage second = letter_page(
         {}, {testing::image_at(72, 100, 200, 200), testing::image_at(72, 300, 200, 400)});
     const std::vector<ExportPage> pages = {first, second};
     const std::vector<LayoutBlock> flow = layout_pages(pages);
-    ASSERT_EQ(flow.size(), 7u);
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[0]).run->text, "left");
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[1]).run->text, "right");
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[2]).run->text, "tall");
-    EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[4]));
+    ASSERT_EQ(flow.size(), 10u);
+    const auto text = [&](std::size_t i) {
+        return std::get<layout_block::Paragraph>(flow[i]).run->text;
+    };
+    EXPECT_EQ(text(0), "left one");
+    EXPECT_EQ(text(1), "left two");
+    EXPECT_EQ(text(2), "right one");
+    EXPECT_EQ(text(3), "right two");
+    EXPECT_EQ(std::get<layout_block::Image>(flow[4]).image, &pages[0].images[0]);
+    EXPECT_EQ(std::get<layout_block::Table>(flow[5]).table.rows.size(), 3u);
+    EXPECT_EQ(text(6), "after the table");
+    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[7]));
     // A page without runs: its images, the highest first.
-    EXPECT_EQ(std::get<layout_block::Image>(flow[5]).image, &pages[1].images[1]);
-    EXPECT_EQ(std::get<layout_block::Image>(flow[6]).image, &pages[1].images[0]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[8]).image, &pages[1].images[1]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[9]).image, &pages[1].images[0]);
     EXPECT_TRUE(layout_pages({}).empty());
 }
 

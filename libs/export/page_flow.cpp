@@ -1,5 +1,5 @@
-// The flow of pages in reading order: paragraphs with heading levels,
-// tables and pictures from the top of each page down, page breaks between.
+// The flow of pages in reading order: paragraphs with heading levels in the
+// order of the runs, tables and pictures among them, page breaks between.
 #include <algorithm>
 #include <cmath>
 #include <compare>
@@ -14,9 +14,9 @@ namespace {
 constexpr std::size_t kLongRunBytes = 200;
 constexpr std::size_t kMaxBoldHeadingBytes = 79;
 
-struct FlowItem {
-    double top = 0;
-    double left = 0;
+// A picture or table and the run of the page it comes before.
+struct Placed {
+    std::size_t before = 0;
     LayoutBlock block;
 };
 
@@ -54,6 +54,31 @@ int heading_level(const ExportRun& run, double body) {
     return 0;
 }
 
+namespace {
+
+bool overlaps_across(const ExportImage& image, const ExportRun& run) {
+    return std::fmin(image.x1, run.x1) - std::fmax(image.x0, run.x0) > 0;
+}
+
+// Where a picture goes among the page's runs (the index of the run it comes
+// before; the run count for the end): before the first run of its column
+// whose top lies below its top, else after the last run of its column, else
+// before the first run anywhere below its top.
+std::size_t picture_place(std::span<const ExportRun> runs, const ExportImage& image) {
+    std::optional<std::size_t> last_beside;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!overlaps_across(image, runs[i])) continue;
+        if (runs[i].y1 <= image.y1) return i;
+        last_beside = i + 1;
+    }
+    if (last_beside) return *last_beside;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].y1 <= image.y1) return i;
+    return runs.size();
+}
+
+}  // namespace
+
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
     const double body = body_font_size(pages);
     std::vector<LayoutBlock> flow;
@@ -61,26 +86,32 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
         const ExportPage& page = pages[p];
         if (p > 0) flow.emplace_back(layout_block::PageBreak{});
         PageTables found = detect_tables(page.runs);
-        std::vector<FlowItem> items;
-        for (std::size_t i = 0; i < page.runs.size(); ++i) {
-            if (found.in_table[i]) continue;
+        // Pictures and tables wait for the run they come before: pictures
+        // first (they lie above or beside it), from the top down and left to
+        // right, then tables.
+        std::vector<const ExportImage*> images;
+        for (const ExportImage& image : page.images) images.push_back(&image);
+        std::stable_sort(images.begin(), images.end(),
+                         [](const ExportImage* a, const ExportImage* b) {
+                             const auto by_top = std::strong_order(b->y1, a->y1);
+                             if (by_top != 0) return by_top < 0;
+                             return std::strong_order(a->x0, b->x0) < 0;
+                         });
+        std::vector<Placed> placed;
+        for (const ExportImage* image : images)
+            placed.push_back({picture_place(page.runs, *image), layout_block::Image{image}});
+        for (LayoutTable& table : found.tables)
+            placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed& a, const Placed& b) { return a.before < b.before; });
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= page.runs.size(); ++i) {
+            while (next < placed.size() && placed[next].before <= i)
+                flow.push_back(std::move(placed[next++].block));
+            if (i == page.runs.size() || found.in_table[i]) continue;
             const ExportRun& run = page.runs[i];
-            items.push_back(
-                {run.y1, run.x0, layout_block::Paragraph{&run, heading_level(run, body)}});
+            flow.emplace_back(layout_block::Paragraph{&run, heading_level(run, body)});
         }
-        for (LayoutTable& table : found.tables) {
-            const double top = table.y1;
-            const double left = table.x0;
-            items.push_back({top, left, layout_block::Table{std::move(table)}});
-        }
-        for (const ExportImage& image : page.images)
-            items.push_back({image.y1, image.x0, layout_block::Image{&image}});
-        std::stable_sort(items.begin(), items.end(), [](const FlowItem& a, const FlowItem& b) {
-            const auto by_top = std::strong_order(b.top, a.top);
-            if (by_top != 0) return by_top < 0;
-            return std::strong_order(a.left, b.left) < 0;
-        });
-        for (FlowItem& item : items) flow.push_back(std::move(item.block));
     }
     return flow;
 }
