@@ -7,7 +7,8 @@
 #include <map>
 #include <string_view>
 
-#include "a11y/figures.hpp"
+#include "a11y/struct_tree.hpp"
+#include "base/white_space.hpp"
 #include "edit/form_images.hpp"
 #include "edit/paragraphs.hpp"
 #include "edit/text_regions.hpp"
@@ -85,41 +86,39 @@ std::vector<RunStyle> run_styles(const cos::Document& document, std::size_t inde
     return styles;
 }
 
-// The alternate texts of a page's figures, where their content lies.
-struct FigureAlt {
-    DisplayRect box;
-    std::string alt;
-};
-using FigureAlts = std::map<std::uint64_t, std::vector<FigureAlt>>;
+// The alternate text of each tagged figure, by its page and the MCIDs of
+// its marked content.
+using FigureAlts = std::map<std::pair<std::uint64_t, std::int64_t>, std::string>;
 
-FigureAlts figure_alts(const cos::Document& document, std::span<const PageGeometry> pages) {
+FigureAlts figure_alts(const cos::Document& document) {
     FigureAlts alts;
-    for (a11y::FigureTag& figure : a11y::collect_figure_tags(document)) {
-        if (!figure.page_index || *figure.page_index >= pages.size() || !figure.bounds ||
-            !figure.alt || figure.alt->empty())
+    const std::optional<cos::Dictionary> root = a11y::struct_tree_root(document);
+    if (!root) return alts;
+    const a11y::RoleMap roles = a11y::role_map(document, *root);
+    std::map<cos::Reference, std::uint64_t> page_index;
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        page_index.emplace(cos::Reference{pages[i].number, pages[i].generation}, i);
+    for (const a11y::StructElement& element : a11y::collect_struct_elements(document)) {
+        const auto type = cos::dict_get_name(element.dict(), "S");
+        if (!type || a11y::resolve_role(document, roles, *type) != "Figure" || !element.page)
             continue;
-        if (const auto shown = shown_rect(pages[*figure.page_index], *figure.bounds))
-            alts[*figure.page_index].push_back({*shown, std::move(*figure.alt)});
+        const auto page = page_index.find(*element.page);
+        const cos::Object* alt = cos::dict_get(element.dict(), "Alt");
+        if (page == page_index.end() || !alt) continue;
+        const cos::SharedObject resolved = cos::resolve_object(document, *alt);
+        const cos::PdfString* text = resolved->as_string();
+        if (!text) continue;
+        const std::string decoded = cos::decode_text_string(text->bytes);
+        if (base::trim_white_space(decoded).empty()) continue;
+        for (const std::int64_t mcid : a11y::element_mcids(element.dict()))
+            alts.emplace(std::pair(page->second, mcid), decoded);
     }
     return alts;
 }
 
-// The smallest figure holding the picture's centre speaks for it.
-std::string alt_for(const std::vector<FigureAlt>& figures, const PagePicture& picture) {
-    const double x = (picture.x0 + picture.x1) / 2, y = (picture.y0 + picture.y1) / 2;
-    const FigureAlt* best = nullptr;
-    const auto area = [](const DisplayRect& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); };
-    for (const FigureAlt& figure : figures) {
-        const DisplayRect& b = figure.box;
-        const double slack = 0.5;
-        if (x < b.x0 - slack || x > b.x1 + slack || y < b.y0 - slack || y > b.y1 + slack) continue;
-        if (!best || area(b) < area(best->box)) best = &figure;
-    }
-    return best ? best->alt : std::string();
-}
-
 void add_pictures(export_::ExportPage& out, const cos::Document& document, std::size_t index,
-                  const PageGeometry& page, double scale, const std::vector<FigureAlt>& alts,
+                  const PageGeometry& page, double scale, const FigureAlts& alts,
                   ExportedPictures& exported) {
     auto placements = edit::find_page_images_in_forms(document, index);
     if (!placements) return;
@@ -127,7 +126,10 @@ void add_pictures(export_::ExportPage& out, const cos::Document& document, std::
         page_pictures_for_export(std::move(*placements), document, page, scale, exported);
     while (std::optional<PagePicture> picture = pictures.next()) {
         export_::ExportImage image;
-        image.alt = alt_for(alts, *picture);
+        if (picture->mcid) {
+            const auto alt = alts.find({index, *picture->mcid});
+            if (alt != alts.end()) image.alt = alt->second;
+        }
         image.data = std::move(picture->bytes);
         image.extension = std::move(picture->extension);
         image.x0 = picture->x0;
@@ -160,15 +162,12 @@ OfficeExportJob office_export_job(const Session& session) {
 
 ExportedPages export_pages(const OfficeExportJob& job, const ExportPageProgress& progress) {
     ExportedPages out;
-    std::vector<PageGeometry> geometry;
-    for (const inspect::SummaryPage& page : job.pages) geometry.push_back(geometry_of(page));
     if (!job.document) out.left_out.push_back("pictures: the document opens view-only");
-    const FigureAlts alts = job.document ? figure_alts(*job.document, geometry) : FigureAlts{};
-    const std::vector<FigureAlt> no_alts;
+    const FigureAlts alts = job.document ? figure_alts(*job.document) : FigureAlts{};
     render::PageRenderer renderer = page_text_renderer(job.file_bytes, job.password);
     ExportedPictures exported;
     for (std::size_t index = 0; index < job.pages.size(); ++index) {
-        const PageGeometry& page = geometry[index];
+        const PageGeometry page = geometry_of(job.pages[index]);
         const auto text = read_page_text(renderer, index);
         if (!text) {
             out.left_out.push_back(fmt::format("page {}: {}", index + 1, text.error()));
@@ -179,11 +178,9 @@ ExportedPages export_pages(const OfficeExportJob& job, const ExportPageProgress&
             const std::vector<RunStyle> styles =
                 job.document ? run_styles(*job.document, index, page) : std::vector<RunStyle>{};
             exported_page.runs = export_runs(**text, page.height, styles);
-            if (job.document) {
-                const auto found = alts.find(index);
-                add_pictures(exported_page, *job.document, index, page, display_scale(page),
-                             found == alts.end() ? no_alts : found->second, exported);
-            }
+            if (job.document)
+                add_pictures(exported_page, *job.document, index, page, display_scale(page), alts,
+                             exported);
             out.pages.push_back(std::move(exported_page));
         }
         if (progress && !progress(index + 1, job.pages.size())) return {};
