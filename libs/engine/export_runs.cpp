@@ -9,9 +9,6 @@
 namespace ts::engine {
 namespace {
 
-// A gap wider than this many ems between two glyphs of a line parts two
-// runs: cells of a table row, not words of a sentence.
-constexpr double kCellGapEms = 3;
 // The styles looked at for one line: real pages give a handful.
 constexpr std::size_t kStylesPerLine = 256;
 
@@ -77,22 +74,13 @@ std::vector<export_::ExportRun> export_runs(const render::PageText& text, double
     const auto& lines = text.line_ids();
     const auto& spaces = text.space_before();
     std::optional<std::uint32_t> line;
-    const render::TextRun* previous = nullptr;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const render::TextRun& glyph = runs[i];
         const std::uint32_t glyph_line = i < lines.size() ? lines[i] : 0;
         const bool blank = render::is_blank_text(glyph.text);
-        const double size = em_height(glyph);
-        if (line != glyph_line) {
-            close();
-            previous = nullptr;
-        }
+        if (line != glyph_line) close();
         line = glyph_line;
         const bool space = blank || (i < spaces.size() && spaces[i]);
-        if (!blank && open && open->has_text && previous &&
-            std::hypot(glyph.quad[0].x - previous->quad[1].x,
-                       glyph.quad[0].y - previous->quad[1].y) > kCellGapEms * std::max(size, 1.0))
-            close();
         if (!open) {
             open.emplace();
             export_::ExportRun& run = open->run;
@@ -106,7 +94,7 @@ std::vector<export_::ExportRun> export_runs(const render::PageText& text, double
         if (blank) continue;
         if (!open->has_text) {
             // The first glyph's size, direction and style stand for the run.
-            run.font_size = size;
+            run.font_size = em_height(glyph);
             run.rotation = std::atan2(-glyph.direction32.y, glyph.direction32.x) * 180 / M_PI;
             if (const auto style = index.style_at((glyph.bbox[0] + glyph.bbox[2]) / 2,
                                                   (glyph.bbox[1] + glyph.bbox[3]) / 2)) {
@@ -122,7 +110,6 @@ std::vector<export_::ExportRun> export_runs(const render::PageText& text, double
         run.x1 = std::fmax(run.x1, glyph.bbox[2]);
         run.y0 = std::fmin(run.y0, page_height - glyph.bbox[3]);
         run.y1 = std::fmax(run.y1, page_height - glyph.bbox[1]);
-        previous = &glyph;
     }
     close();
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The export's text runs of one page, read from the page's text as search
-// and copy read it: the same characters, spaces and reading order, each line
-// a run, cut where a gap of several ems parts two cells of a table row.
+// and copy read it: the same characters, spaces and reading order, each of
+// its lines a run (the text layer already parts the cells of a table row).
 #include <span>
 #include <vector>
 

@@ -97,8 +97,13 @@ std::vector<double> column_positions(const ColumnAnchors& anchors,
 // 0 body text, 1 or 2 a heading, for a run against the body size.
 int heading_level(const ExportRun& run, double body);
 
-// Each page's paragraphs in the order of its runs (the text layer's reading
-// order: a column to its end, then the next), each table where its first run
+// The page's runs in reading order (indices): the text layer's lines
+// grouped back into its blocks, the blocks read column by column, each
+// column to its end before the next, and bands across the page from the top
+// down. Runs without a finite box come last, in their order.
+std::vector<std::size_t> reading_order(std::span<const ExportRun> runs);
+
+// Each page's paragraphs in reading order, each table where its first run
 // comes, each picture before the first run below its top in its column;
 // page breaks between pages.
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages);

@@ -91,11 +91,18 @@ TEST(DetectTables, TextColumnsAreNoTable) {
         std::size_t tables;
     };
     const std::vector<std::string> short_cells = {"North", "120", "South", "95", "West", "210"};
+    // Lines of text columns reach across their columns; cells leave space.
+    const auto right_edge = [&](const std::vector<std::string>& cells, std::size_t i) {
+        if (cells[i] != prose && cells[i] != "three words wide") return i % 2 == 0 ? 120.0 : 350.0;
+        return i % 2 == 0 ? 280.0 : 540.0;
+    };
     const std::vector<std::string> prose_cells(6, prose);
+    const std::vector<std::string> narrow_lines(6, "three words wide");
     const Case cases[] = {
         {"short cells alone", {}, short_cells, 1},
         {"three columns in two rows", {}, {}, 0},
         {"prose in both columns", {}, prose_cells, 0},
+        {"few words filling both columns", {}, narrow_lines, 0},
         {"a line of each column above",
          {run_at("end of a paragraph", 72, 740, 180), run_at("a column's line", 320, 720, 420)},
          short_cells,
@@ -114,7 +121,7 @@ TEST(DetectTables, TextColumnsAreNoTable) {
             for (std::size_t i = 0; i < c.cells.size(); ++i)
                 runs.push_back(run_at(c.cells[i], i % 2 == 0 ? 72 : 320,
                                       700 - 20.0 * static_cast<double>(i / 2),
-                                      i % 2 == 0 ? 280 : 540));
+                                      right_edge(c.cells, i)));
         }
         runs.insert(runs.end(), c.around.begin(), c.around.end());
         EXPECT_EQ(detect_tables(runs).tables.size(), c.tables) << c.name;

@@ -1,5 +1,5 @@
-// The flow of pages in reading order: paragraphs with heading levels in the
-// order of the runs, tables and pictures among them, page breaks between.
+// The flow of pages in reading order: paragraphs with heading levels in
+// reading order, tables and pictures among them, page breaks between.
 #include <algorithm>
 #include <cmath>
 #include <compare>
@@ -85,7 +85,11 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const ExportPage& page = pages[p];
         if (p > 0) flow.emplace_back(layout_block::PageBreak{});
-        PageTables found = detect_tables(page.runs);
+        const std::vector<std::size_t> order = reading_order(page.runs);
+        std::vector<ExportRun> ordered;
+        ordered.reserve(order.size());
+        for (const std::size_t i : order) ordered.push_back(page.runs[i]);
+        PageTables found = detect_tables(ordered);
         // Pictures and tables wait for the run they come before: pictures
         // first (they lie above or beside it), from the top down and left to
         // right, then tables.
@@ -99,17 +103,17 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
                          });
         std::vector<Placed> placed;
         for (const ExportImage* image : images)
-            placed.push_back({picture_place(page.runs, *image), layout_block::Image{image}});
+            placed.push_back({picture_place(ordered, *image), layout_block::Image{image}});
         for (LayoutTable& table : found.tables)
             placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
         std::stable_sort(placed.begin(), placed.end(),
                          [](const Placed& a, const Placed& b) { return a.before < b.before; });
         std::size_t next = 0;
-        for (std::size_t i = 0; i <= page.runs.size(); ++i) {
+        for (std::size_t i = 0; i <= ordered.size(); ++i) {
             while (next < placed.size() && placed[next].before <= i)
                 flow.push_back(std::move(placed[next++].block));
-            if (i == page.runs.size() || found.in_table[i]) continue;
-            const ExportRun& run = page.runs[i];
+            if (i == ordered.size() || found.in_table[i]) continue;
+            const ExportRun& run = page.runs[order[i]];
             flow.emplace_back(layout_block::Paragraph{&run, heading_level(run, body)});
         }
     }

@@ -22,6 +22,9 @@ constexpr std::size_t kMinTableRows = 3;
 constexpr std::size_t kProseWordsPerCell = 4;
 // Rows further apart than this many row heights belong to no one table.
 constexpr double kRowGapHeights = 3;
+// Lines of a text column reach this far across their column (the gutter
+// takes the rest); cells of a table leave more white space.
+constexpr double kTextColumnFill = 0.8;
 // How far, in line heights, a column gutter is followed above and below.
 constexpr double kGutterLines = 4;
 // Runs looked at, at most, in one band above or below a table.
@@ -260,6 +263,31 @@ std::size_t word_count(std::string_view text) {
     return words;
 }
 
+// Lines that fill their columns: in each column, most runs reach across
+// most of the way to the next column (to the table's right edge for the
+// last). Cells of a table leave white space in some column.
+bool fills_every_column(std::span<const ExportRun> runs, const LayoutTable& table,
+                        std::span<const std::size_t> placed) {
+    const std::vector<double>& columns = table.columns;
+    std::vector<std::vector<double>> fill(columns.size());
+    for (const std::size_t i : placed) {
+        const ExportRun& run = runs[i];
+        const auto c = static_cast<std::size_t>(
+            std::upper_bound(columns.begin(), columns.end(), run.x0 + kColumnTolerance) -
+            columns.begin());
+        if (c == 0) continue;
+        const double left = columns[c - 1];
+        const double right = c < columns.size() ? columns[c] : table.x1;
+        if (right > left) fill[c - 1].push_back((run.x1 - left) / (right - left));
+    }
+    for (std::vector<double>& f : fill) {
+        if (f.empty()) return false;
+        std::nth_element(f.begin(), f.begin() + f.size() / 2, f.end(), total_less);
+        if (!(f[f.size() / 2] >= kTextColumnFill)) return false;
+    }
+    return true;
+}
+
 // Prose in every column: lines of text columns beside each other, which
 // read down one column and then the next, not across.
 bool all_columns_prose(const LayoutTable& table) {
@@ -389,7 +417,7 @@ std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const Colum
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end(),
                      total_less);
     const double line_height = heights[heights.size() / 2];
-    if (all_columns_prose(table) ||
+    if (all_columns_prose(table) || fills_every_column(runs, table, placed) ||
         gutter_runs_through(runs, sorted, in_row, joined, table, line_height))
         return std::nullopt;
     for (const std::size_t run : placed) in_table[run] = true;
