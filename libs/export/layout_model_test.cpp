@@ -245,6 +245,33 @@ TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
     EXPECT_TRUE(layout_pages({}).empty());
 }
 
+// The text layer may take a paragraph of each column in turn; the export
+// reads each column to its end. A title across the page comes first, a band
+// across below the columns last.
+TEST(ReadingOrder, ColumnsToTheirEndBetweenBandsAcross) {
+    const auto lines = [](const std::string& name, double x0, double x1, double top, int count) {
+        std::vector<ExportRun> runs;
+        for (int i = 0; i < count; ++i)
+            runs.push_back(run_at(name + std::to_string(i), x0, top - 14.0 * i, x1));
+        return runs;
+    };
+    std::vector<ExportRun> runs = {run_at("title", 72, 760, 540, 20)};
+    for (const auto& part : {lines("left a", 72, 290, 700, 4), lines("right a", 320, 540, 700, 6),
+                             lines("left b", 72, 290, 630, 5), lines("right b", 320, 540, 600, 3),
+                             lines("below", 72, 540, 500, 2)})
+        runs.insert(runs.end(), part.begin(), part.end());
+    std::vector<std::string> read;
+    for (const std::size_t i : reading_order(runs)) read.push_back(runs[i].text);
+    std::vector<std::string> expected = {"title"};
+    for (const auto& [name, count] :
+         {std::pair{"left a", 4}, {"left b", 5}, {"right a", 6}, {"right b", 3}, {"below", 2}})
+        for (int i = 0; i < count; ++i) expected.push_back(name + std::to_string(i));
+    EXPECT_EQ(read, expected);
+    // A run without a finite box comes last.
+    runs.insert(runs.begin(), run_at("nowhere", NAN, 700, 100));
+    EXPECT_EQ(reading_order(runs).back(), 0u);
+}
+
 TEST(HeadingLevel, SizeLengthBoldAndFullStop) {
     struct Case {
         std::size_t length;
