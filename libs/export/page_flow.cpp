@@ -13,6 +13,8 @@ namespace {
 // Runs this long are body text whatever their size.
 constexpr std::size_t kLongRunBytes = 200;
 constexpr std::size_t kMaxBoldHeadingBytes = 79;
+// Pictures of one page placed among its runs; later ones go to its end.
+constexpr std::size_t kPlacedPictures = 1000;
 
 // A picture or table and the run of the page it comes before.
 struct Placed {
@@ -102,8 +104,13 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
                              return std::strong_order(a->x0, b->x0) < 0;
                          });
         std::vector<Placed> placed;
-        for (const ExportImage* image : images)
-            placed.push_back({picture_place(ordered, *image), layout_block::Image{image}});
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            // Each placement reads every run: past a page's first pictures
+            // (more than any writer keeps) they go to the page's end.
+            const std::size_t before =
+                k < kPlacedPictures ? picture_place(ordered, *images[k]) : ordered.size();
+            placed.push_back({before, layout_block::Image{images[k]}});
+        }
         for (LayoutTable& table : found.tables)
             placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
         std::stable_sort(placed.begin(), placed.end(),
