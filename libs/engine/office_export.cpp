@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "a11y/figures.hpp"
 #include "a11y/struct_tree.hpp"
 #include "base/white_space.hpp"
 #include "edit/form_images.hpp"
@@ -104,15 +105,10 @@ FigureAlts figure_alts(const cos::Document& document) {
         if (!type || a11y::resolve_role(document, roles, *type) != "Figure" || !element.page)
             continue;
         const auto page = page_index.find(*element.page);
-        const cos::Object* alt = cos::dict_get(element.dict(), "Alt");
-        if (page == page_index.end() || !alt) continue;
-        const cos::SharedObject resolved = cos::resolve_object(document, *alt);
-        const cos::PdfString* text = resolved->as_string();
-        if (!text) continue;
-        const std::string decoded = cos::decode_text_string(text->bytes);
-        if (base::trim_white_space(decoded).empty()) continue;
+        const std::optional<std::string> alt = a11y::alt_text(document, element.dict());
+        if (page == page_index.end() || !alt || base::trim_white_space(*alt).empty()) continue;
         for (const std::int64_t mcid : a11y::element_mcids(element.dict()))
-            alts.emplace(std::pair(page->second, mcid), decoded);
+            alts.emplace(std::pair(page->second, mcid), *alt);
     }
     return alts;
 }
