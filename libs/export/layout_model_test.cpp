@@ -128,6 +128,28 @@ TEST(DetectTables, TextColumnsAreNoTable) {
     }
 }
 
+// A table in the left column of a page, its rows on the lines of the right
+// column's prose: the table keeps its own two columns, the prose stays text.
+TEST(DetectTables, AProseColumnBesideATableStaysText) {
+    const std::string prose = "words of a long line of prose";
+    std::vector<ExportRun> runs;
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"Name", "Units"}, {"North", "120"}, {"South", "95"}, {"West", "210"}};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const double top = 700 - 20.0 * static_cast<double>(r);
+        runs.push_back(run_at(cells[r].first, 72, top, 110));
+        runs.push_back(run_at(cells[r].second, 180, top, 200));
+        runs.push_back(run_at(prose, 320, top, 540));
+    }
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(found.tables[0].columns, (std::vector<double>{72, 180}));
+    ASSERT_EQ(found.tables[0].rows.size(), 4u);
+    EXPECT_EQ(cell_texts(found.tables[0].rows[3]), (std::vector<std::string>{"West", "210"}));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(found.in_table[i], runs[i].text != prose) << runs[i].text;
+}
+
 TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
     auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     // From the first column past the second's position, short of the third's.

@@ -263,13 +263,20 @@ std::size_t word_count(std::string_view text) {
     return words;
 }
 
-// Lines that fill their columns: in each column, most runs reach across
-// most of the way to the next column (to the table's right edge for the
-// last). Cells of a table leave white space in some column.
-bool fills_every_column(std::span<const ExportRun> runs, const LayoutTable& table,
-                        std::span<const std::size_t> placed) {
+// How a candidate's columns read: per column, how far its runs reach
+// across it (the median share of the way to the next column, to the
+// table's right edge for the last) and how many words its cells hold on
+// average. Lines of a text column reach across and hold prose; cells of a
+// table leave white space or hold a few words.
+struct ColumnText {
+    std::vector<double> fill;
+    std::vector<double> words;
+};
+
+ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table,
+                       std::span<const std::size_t> placed) {
     const std::vector<double>& columns = table.columns;
-    std::vector<std::vector<double>> fill(columns.size());
+    std::vector<std::vector<double>> reach(columns.size());
     for (const std::size_t i : placed) {
         const ExportRun& run = runs[i];
         const auto c = static_cast<std::size_t>(
@@ -278,20 +285,18 @@ bool fills_every_column(std::span<const ExportRun> runs, const LayoutTable& tabl
         if (c == 0) continue;
         const double left = columns[c - 1];
         const double right = c < columns.size() ? columns[c] : table.x1;
-        if (right > left) fill[c - 1].push_back((run.x1 - left) / (right - left));
+        if (right > left) reach[c - 1].push_back((run.x1 - left) / (right - left));
     }
-    for (std::vector<double>& f : fill) {
-        if (f.empty()) return false;
-        std::nth_element(f.begin(), f.begin() + f.size() / 2, f.end(), total_less);
-        if (!(f[f.size() / 2] >= kTextColumnFill)) return false;
+    ColumnText out;
+    for (std::vector<double>& r : reach) {
+        if (r.empty()) {
+            out.fill.push_back(0);
+            continue;
+        }
+        std::nth_element(r.begin(), r.begin() + r.size() / 2, r.end(), total_less);
+        out.fill.push_back(r[r.size() / 2]);
     }
-    return true;
-}
-
-// Prose in every column: lines of text columns beside each other, which
-// read down one column and then the next, not across.
-bool all_columns_prose(const LayoutTable& table) {
-    std::vector<std::size_t> words(table.columns.size()), cells(table.columns.size());
+    std::vector<std::size_t> words(columns.size()), cells(columns.size());
     for (const LayoutRow& row : table.rows) {
         std::size_t c = 0;
         for (const LayoutCell& cell : row.cells) {
@@ -302,9 +307,26 @@ bool all_columns_prose(const LayoutTable& table) {
             c += cell.span;
         }
     }
-    for (std::size_t c = 0; c < words.size(); ++c)
-        if (cells[c] == 0 || words[c] < kProseWordsPerCell * cells[c]) return false;
-    return true;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        out.words.push_back(cells[c] ? static_cast<double>(words[c]) / cells[c] : 0);
+    return out;
+}
+
+// Text columns beside each other read down one column and then the next,
+// not across: every column's lines reach across it, or every column holds
+// prose.
+bool text_columns(const ColumnText& text) {
+    const auto all = [](const std::vector<double>& values, double least) {
+        return std::ranges::all_of(values, [&](double v) { return v >= least; });
+    };
+    return all(text.fill, kTextColumnFill) ||
+           all(text.words, static_cast<double>(kProseWordsPerCell));
+}
+
+// A column of prose that reaches across: a text column beside the table.
+bool prose_column(const ColumnText& text, std::size_t c) {
+    return text.fill[c] >= kTextColumnFill &&
+           text.words[c] >= static_cast<double>(kProseWordsPerCell);
 }
 
 // The runs sorted by lower and by upper edge, to find those near a table.
@@ -383,7 +405,7 @@ std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const Colum
                                     const RunsByEdge& sorted, const std::vector<bool>& in_row,
                                     const std::vector<bool>& joined,
                                     const std::vector<TableRowEntries>& rows,
-                                    std::vector<bool>& in_table) {
+                                    std::vector<bool>& in_table, std::size_t strips = 0) {
     std::vector<std::size_t> members;
     for (const TableRowEntries& row : rows)
         for (const RowEntry& e : row) members.push_back(e.run);
@@ -417,9 +439,31 @@ std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const Colum
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end(),
                      total_less);
     const double line_height = heights[heights.size() / 2];
-    if (all_columns_prose(table) || fills_every_column(runs, table, placed) ||
-        gutter_runs_through(runs, sorted, in_row, joined, table, line_height))
-        return std::nullopt;
+    const ColumnText text = column_text(runs, table, placed);
+    if (text_columns(text)) return std::nullopt;
+    // A text column on either side of the table's columns, whose lines
+    // share the table's lines: the table is what is left without it.
+    std::size_t first = 0, last = n;
+    while (first < last && prose_column(text, first)) ++first;
+    while (last > first && prose_column(text, last - 1)) --last;
+    if (first > 0 || last < n) {
+        if (strips >= kMaxColumns) return std::nullopt;
+        const double low = table.columns[first] - kColumnTolerance;
+        const double high = last < n ? table.columns[last] - kColumnTolerance : INFINITY;
+        std::vector<TableRowEntries> kept;
+        std::size_t full_rows = 0;
+        for (const TableRowEntries& row : rows) {
+            TableRowEntries inside;
+            for (const RowEntry& e : row)
+                if (runs[e.run].x0 >= low && runs[e.run].x0 < high) inside.push_back(e);
+            if (inside.empty()) continue;
+            if (inside.size() >= 2) ++full_rows;
+            kept.push_back(std::move(inside));
+        }
+        if (full_rows < kMinTableRows) return std::nullopt;
+        return table_of(runs, anchors, sorted, in_row, joined, kept, in_table, strips + 1);
+    }
+    if (gutter_runs_through(runs, sorted, in_row, joined, table, line_height)) return std::nullopt;
     for (const std::size_t run : placed) in_table[run] = true;
     table.first_run = *std::min_element(placed.begin(), placed.end());
     return table;
