@@ -13,6 +13,7 @@
 #include "edit/form_images.hpp"
 #include "edit/paragraphs.hpp"
 #include "edit/text_regions.hpp"
+#include "engine/drawn_pages.hpp"
 #include "engine/export_runs.hpp"
 #include "engine/page_display.hpp"
 #include "engine/page_pictures.hpp"
@@ -148,7 +149,7 @@ ExportFormat export_format(std::uint8_t value) {
 
 OfficeExportJob office_export_job(const Session& session) {
     OfficeExportJob job;
-    job.file_bytes = session.file_bytes;
+    job.file_bytes = drawn_bytes(session);
     job.password = session.password;
     if (session.document) job.document = cos::copy_document(*session.document);
     job.pages = session.structure.inspected.pages;

@@ -8,7 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/document_edit.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/testing/session_files.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "export/testing/export_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -230,6 +233,19 @@ TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
             ++placements;
         }
     EXPECT_EQ(placements, 499u);
+}
+
+// The text is read from the pages as they are now, unsaved edits included.
+TEST(ExportPages, TheTextOfThePagesAsEdited) {
+    Engine engine;
+    const std::string pdf = report_pdf();
+    const DocumentId id =
+        testing::open_in(engine, cos::share_bytes(cos::Bytes(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::DeletePages{{0}}));
+    const ExportedPages exported = export_pages(office_export_job(*find_session(engine, id)));
+    ASSERT_EQ(exported.pages.size(), 1u);
+    EXPECT_NE(run_with(exported.pages[0], "Second page closing remarks"), nullptr);
+    EXPECT_EQ(run_with(exported.pages[0], "Quarterly Report"), nullptr);
 }
 
 TEST(ExportTitle, TheTitleElseTheFileName) {
