@@ -100,8 +100,14 @@ int heading_level(const ExportRun& run, double body);
 // The page's runs in reading order (indices): the text layer's lines
 // grouped back into its blocks, the blocks read column by column, each
 // column to its end before the next, and bands across the page from the top
-// down. Runs without a finite box come last, in their order.
-std::vector<std::size_t> reading_order(std::span<const ExportRun> runs);
+// down. Runs without a finite box come last, in their order. Each run in
+// order names its text column, counted from 1 (0: in none).
+struct ReadingOrder {
+    std::vector<std::size_t> runs;
+    std::vector<std::size_t> column;
+    std::size_t columns = 0;
+};
+ReadingOrder reading_order(std::span<const ExportRun> runs);
 
 // Each page's paragraphs in reading order, each table where its first run
 // comes, each picture before the first run below its top in its column;

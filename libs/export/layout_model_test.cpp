@@ -283,15 +283,61 @@ TEST(ReadingOrder, ColumnsToTheirEndBetweenBandsAcross) {
                              lines("below", 72, 540, 500, 2)})
         runs.insert(runs.end(), part.begin(), part.end());
     std::vector<std::string> read;
-    for (const std::size_t i : reading_order(runs)) read.push_back(runs[i].text);
+    const ReadingOrder order = reading_order(runs);
+    for (const std::size_t i : order.runs) read.push_back(runs[i].text);
     std::vector<std::string> expected = {"title"};
     for (const auto& [name, count] :
          {std::pair{"left a", 4}, {"left b", 5}, {"right a", 6}, {"right b", 3}, {"below", 2}})
         for (int i = 0; i < count; ++i) expected.push_back(name + std::to_string(i));
     EXPECT_EQ(read, expected);
+    // The two columns are text columns 1 and 2; the title and the band
+    // below lie in none.
+    EXPECT_EQ(order.columns, 2u);
+    EXPECT_EQ(order.column.front(), 0u);
+    EXPECT_EQ(order.column[1], 1u);
+    EXPECT_EQ(order.column[1 + 4 + 5], 2u);
+    EXPECT_EQ(order.column.back(), 0u);
     // A run without a finite box comes last.
     runs.insert(runs.begin(), run_at("nowhere", NAN, 700, 100));
-    EXPECT_EQ(reading_order(runs).back(), 0u);
+    EXPECT_EQ(reading_order(runs).runs.back(), 0u);
+}
+
+// A table in the left column, its rows further apart than the lines of the
+// right column beside it: lines of the right column fall between its rows
+// on the page as a whole, so the table is found within its own column.
+TEST(LayoutPages, ATableWithinOneTextColumn) {
+    std::vector<ExportRun> runs = {run_at("a left line across the column", 72, 760, 290)};
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"Name", "Units"}, {"North", "120"}, {"South", "95"}, {"West", "210"}};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const double top = 710 - 26.0 * static_cast<double>(r);
+        runs.push_back(run_at(cells[r].first, 72, top, 110));
+        runs.push_back(run_at(cells[r].second, 180, top, 200));
+    }
+    runs.push_back(run_at("another left line after it", 72, 560, 290));
+    for (int i = 0; i < 12; ++i)
+        runs.push_back(
+            run_at("right line " + std::to_string(i) + " of prose text", 320, 740 - 14.0 * i, 540));
+    const std::vector<ExportPage> pages = {letter_page(runs)};
+    const std::vector<LayoutBlock> flow = layout_pages(pages);
+    std::vector<std::string> read;
+    std::size_t tables = 0;
+    for (const LayoutBlock& block : flow) {
+        if (const auto* p = std::get_if<layout_block::Paragraph>(&block))
+            read.push_back(p->run->text);
+        if (const auto* t = std::get_if<layout_block::Table>(&block)) {
+            ++tables;
+            read.push_back("table");
+            EXPECT_EQ(t->table.columns, (std::vector<double>{72, 180}));
+            EXPECT_EQ(t->table.rows.size(), 4u);
+        }
+    }
+    EXPECT_EQ(tables, 1u);
+    std::vector<std::string> expected = {"a left line across the column", "table",
+                                         "another left line after it"};
+    for (int i = 0; i < 12; ++i)
+        expected.push_back("right line " + std::to_string(i) + " of prose text");
+    EXPECT_EQ(read, expected);
 }
 
 TEST(HeadingLevel, SizeLengthBoldAndFullStop) {

@@ -13,6 +13,8 @@ namespace {
 // Runs this long are body text whatever their size.
 constexpr std::size_t kLongRunBytes = 200;
 constexpr std::size_t kMaxBoldHeadingBytes = 79;
+// Text columns of one page searched for tables of their own.
+constexpr std::size_t kColumnsSearched = 16;
 // Pictures of one page placed among its runs; later ones go to its end.
 constexpr std::size_t kPlacedPictures = 1000;
 
@@ -79,6 +81,30 @@ std::size_t picture_place(std::span<const ExportRun> runs, const ExportImage& im
     return runs.size();
 }
 
+// The page's tables, and then those of each text column among the runs left:
+// a table in one column sits between lines of the other that break its rows
+// on the page as a whole.
+PageTables tables_by_column(std::span<const ExportRun> ordered, const ReadingOrder& reading) {
+    PageTables found = detect_tables(ordered);
+    for (std::size_t column = 1; column <= reading.columns && column <= kColumnsSearched;
+         ++column) {
+        std::vector<std::size_t> inside;
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            if (reading.column[i] == column && !found.in_table[i]) inside.push_back(i);
+        if (inside.size() < 6) continue;  // two cells on each of three rows, at the least
+        std::vector<ExportRun> runs;
+        for (const std::size_t i : inside) runs.push_back(ordered[i]);
+        PageTables more = detect_tables(runs);
+        for (std::size_t k = 0; k < inside.size(); ++k)
+            if (more.in_table[k]) found.in_table[inside[k]] = true;
+        for (LayoutTable& table : more.tables) {
+            table.first_run = inside[table.first_run];
+            found.tables.push_back(std::move(table));
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
@@ -87,11 +113,12 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const ExportPage& page = pages[p];
         if (p > 0) flow.emplace_back(layout_block::PageBreak{});
-        const std::vector<std::size_t> order = reading_order(page.runs);
+        const ReadingOrder reading = reading_order(page.runs);
+        const std::vector<std::size_t>& order = reading.runs;
         std::vector<ExportRun> ordered;
         ordered.reserve(order.size());
         for (const std::size_t i : order) ordered.push_back(page.runs[i]);
-        PageTables found = detect_tables(ordered);
+        PageTables found = tables_by_column(ordered, reading);
         // Pictures and tables wait for the run they come before: pictures
         // first (they lie above or beside it), from the top down and left to
         // right, then tables.

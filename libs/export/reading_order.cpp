@@ -96,9 +96,10 @@ Split split(const std::vector<Block>& blocks, const std::vector<std::size_t>& re
 // Cut along the widest gap: a gutter from the region's top to its bottom
 // parts columns read left to right, a gap across the region parts bands
 // read from the top down; a region with neither keeps the text layer's
-// order.
+// order. `column` is the text column the region lies in: the parts of the
+// first cut into columns are the text columns, later cuts stay within.
 void read_region(const std::vector<Block>& blocks, const std::vector<std::size_t>& region,
-                 int depth, std::vector<std::size_t>& out) {
+                 int depth, std::size_t column, ReadingOrder& out) {
     if (region.size() > 1 && depth < kMaxCutDepth) {
         Split columns = split(blocks, region, true);
         Split bands = split(blocks, region, false);
@@ -107,25 +108,32 @@ void read_region(const std::vector<Block>& blocks, const std::vector<std::size_t
                                 (bands.groups.size() < 2 || columns.widest_gap >= bands.widest_gap);
         const Split& parts = by_columns ? columns : bands;
         if (parts.groups.size() > 1) {
-            for (const auto& part : parts.groups) read_region(blocks, part, depth + 1, out);
+            for (const auto& part : parts.groups) {
+                const std::size_t inner = by_columns && column == 0 ? ++out.columns : column;
+                read_region(blocks, part, depth + 1, inner, out);
+            }
             return;
         }
     }
-    for (const std::size_t b : region)
-        out.insert(out.end(), blocks[b].runs.begin(), blocks[b].runs.end());
+    for (const std::size_t b : region) {
+        out.runs.insert(out.runs.end(), blocks[b].runs.begin(), blocks[b].runs.end());
+        out.column.insert(out.column.end(), blocks[b].runs.size(), column);
+    }
 }
 
 }  // namespace
 
-std::vector<std::size_t> reading_order(std::span<const ExportRun> runs) {
+ReadingOrder reading_order(std::span<const ExportRun> runs) {
     std::vector<std::size_t> loose;
     const std::vector<Block> blocks = blocks_of(runs, loose);
     std::vector<std::size_t> all(blocks.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
-    std::vector<std::size_t> order;
-    order.reserve(runs.size());
-    read_region(blocks, all, 0, order);
-    order.insert(order.end(), loose.begin(), loose.end());
+    ReadingOrder order;
+    order.runs.reserve(runs.size());
+    order.column.reserve(runs.size());
+    read_region(blocks, all, 0, 0, order);
+    order.runs.insert(order.runs.end(), loose.begin(), loose.end());
+    order.column.insert(order.column.end(), loose.size(), 0);
     return order;
 }
 
