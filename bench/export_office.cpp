@@ -138,8 +138,8 @@ void BM_ExportBesideMupdfXhtml(benchmark::State& state) {
             state.SkipWithError("the export failed");
             return;
         }
-        docx_size = (*docx)->size();
-        html_size = (*html)->size();
+        docx_size = docx->bytes->size();
+        html_size = html->bytes->size();
         const double theirs = std::max(end - html_end, 1e-9);
         docx_total += docx_end - start;
         html_total += html_end - docx_end;

@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Html, ExportFormat::Rtf}) {
         const auto exported = export_document(office_export_job(*session), format);
         if (!exported) continue;  // too large for its format
-        if (format == ExportFormat::Docx || format == ExportFormat::Pptx) check_package(**exported);
+        if (format == ExportFormat::Docx || format == ExportFormat::Pptx)
+            check_package(*exported->bytes);
     }
     return 0;
 }

@@ -167,15 +167,6 @@ std::unordered_map<std::int64_t, PaintedArea> painted_by_mcid(const cos::Documen
     return painted;
 }
 
-std::optional<std::string> alt_text(const cos::Document& document, const cos::Dictionary& element) {
-    const cos::Object* value = cos::dict_get(element, "Alt");
-    if (value == nullptr) return std::nullopt;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const cos::PdfString* text = resolved->as_string())
-        return cos::decode_text_string(text->bytes);
-    return std::nullopt;
-}
-
 // Rewrites the figure's BDC sequences on the page as /Artifact BMC; true
 // when some stream changed.
 AltResult<bool> decorate_page_content(cos::Document& document, const cos::PageEntry& page,
@@ -235,6 +226,15 @@ AltResult<bool> decorate_page_content(cos::Document& document, const cos::PageEn
 }
 
 }  // namespace
+
+std::optional<std::string> alt_text(const cos::Document& document, const cos::Dictionary& element) {
+    const cos::Object* value = cos::dict_get(element, "Alt");
+    if (value == nullptr) return std::nullopt;
+    const cos::SharedObject resolved = cos::resolve_object(document, *value);
+    if (const cos::PdfString* text = resolved->as_string())
+        return cos::decode_text_string(text->bytes);
+    return std::nullopt;
+}
 
 std::vector<FigureTag> collect_figure_tags(const cos::Document& document) {
     std::vector<FigureTag> figures;

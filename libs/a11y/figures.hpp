@@ -20,6 +20,9 @@ struct FigureTag {
     std::optional<std::string> alt;
 };
 
+// The element's /Alt as text; none when it has none or it is no string.
+std::optional<std::string> alt_text(const cos::Document& document, const cos::Dictionary& element);
+
 // Every element whose type resolves to Figure, in document order. Each page
 // is read once, however many figures it holds.
 std::vector<FigureTag> collect_figure_tags(const cos::Document& document);

@@ -22,6 +22,29 @@ std::optional<cos::Dictionary> xobjects_of(const cos::Document& document,
     return std::nullopt;
 }
 
+// The MCID of a BDC's property list: a dictionary written in the content,
+// or one named in the resources' /Properties.
+std::optional<std::int64_t> marked_content_id(const cos::Document& document,
+                                              const cos::Dictionary& resources,
+                                              const cos::Object& properties) {
+    cos::SharedObject named;
+    const cos::Dictionary* dict = properties.as_dict();
+    if (const cos::Name* name = properties.as_name()) {
+        const cos::Object* listed = cos::dict_get(resources, "Properties");
+        if (!listed) return std::nullopt;
+        const cos::SharedObject all = cos::resolve_object(document, *listed);
+        const cos::Dictionary* by_name = all->as_dict();
+        const cos::Object* entry = by_name ? cos::dict_get(*by_name, name->bytes) : nullptr;
+        if (!entry) return std::nullopt;
+        named = cos::resolve_object(document, *entry);
+        dict = named->as_dict();
+    }
+    const cos::Object* mcid = dict ? cos::dict_get(*dict, "MCID") : nullptr;
+    const std::int64_t* value = mcid ? mcid->as_int() : nullptr;
+    if (!value) return std::nullopt;
+    return *value;
+}
+
 std::uint32_t pixel_count(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);
     if (!value) return 0;
@@ -157,16 +180,31 @@ std::optional<FormEntry> enter_form_xobject(const cos::Document& document,
     return entry;
 }
 
-EditResult<void> collect_images_in_content(const cos::Document& document,
-                                           std::span<const content::Operation> operations,
-                                           const SharedDictionary& resources,
-                                           ImageGraphicsState& state,
-                                           const StreamIndexOf& stream_index, Visited& visited,
-                                           FormBudget& budget, std::vector<ImagePlacement>& out) {
+EditResult<void> collect_images_in_content(
+    const cos::Document& document, std::span<const content::Operation> operations,
+    const SharedDictionary& resources, ImageGraphicsState& state, const StreamIndexOf& stream_index,
+    Visited& visited, FormBudget& budget, std::vector<ImagePlacement>& out,
+    std::optional<std::int64_t> enclosing_mcid, bool page_content) {
     const std::optional<cos::Dictionary> xobjects =
         resources ? xobjects_of(document, *resources) : std::nullopt;
+    // The MCID each open marked-content sequence of the page's content is
+    // drawn in (its own, else the one around it).
+    std::vector<std::optional<std::int64_t>> marked;
+    const auto current_mcid = [&] { return marked.empty() ? enclosing_mcid : marked.back(); };
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& operation = operations[i];
+        if (page_content && (operation.op == "BDC" || operation.op == "BMC")) {
+            std::optional<std::int64_t> mcid =
+                operation.op == "BDC" && operation.operands.size() >= 2 && resources
+                    ? marked_content_id(document, *resources, operation.operands[1])
+                    : std::nullopt;
+            marked.push_back(mcid ? mcid : current_mcid());
+            continue;
+        }
+        if (page_content && operation.op == "EMC") {
+            if (!marked.empty()) marked.pop_back();
+            continue;
+        }
         if (auto applied = apply_image_graphics_op(state, operation.op, operation.operands);
             !applied)
             return std::unexpected(applied.error());
@@ -188,7 +226,7 @@ EditResult<void> collect_images_in_content(const cos::Document& document,
             const StreamIndexOf inner_index = [at](const content::Operation&) { return at; };
             EditResult<void> scanned =
                 collect_images_in_content(document, *form->operations, form->resources, inner,
-                                          inner_index, visited, budget, out);
+                                          inner_index, visited, budget, out, current_mcid(), false);
             if (form->reference) visited.pop_back();
             if (!scanned) return scanned;
             continue;
@@ -215,6 +253,7 @@ EditResult<void> collect_images_in_content(const cos::Document& document,
         placement.object = *ref;
         placement.width = pixel_count(stream->dict, "Width");
         placement.height = pixel_count(stream->dict, "Height");
+        placement.mcid = current_mcid();
         out.push_back(std::move(placement));
     }
     return {};

@@ -68,12 +68,14 @@ std::optional<cos::Matrix> matrix_from_array(const cos::Document& document,
 
 using StreamIndexOf = std::function<std::size_t(const content::Operation&)>;
 
-EditResult<void> collect_images_in_content(const cos::Document& document,
-                                           std::span<const content::Operation> operations,
-                                           const SharedDictionary& resources,
-                                           ImageGraphicsState& state,
-                                           const StreamIndexOf& stream_index, Visited& visited,
-                                           FormBudget& budget, std::vector<ImagePlacement>& out);
+// `enclosing_mcid`: the page's marked content the operations are drawn in
+// (for a form's content); for the page's own content (none given) the MCIDs
+// of its marked-content sequences.
+EditResult<void> collect_images_in_content(
+    const cos::Document& document, std::span<const content::Operation> operations,
+    const SharedDictionary& resources, ImageGraphicsState& state, const StreamIndexOf& stream_index,
+    Visited& visited, FormBudget& budget, std::vector<ImagePlacement>& out,
+    std::optional<std::int64_t> enclosing_mcid = {}, bool page_content = true);
 
 // Every image the page shows, forms entered at any depth; forms themselves
 // are not listed.

@@ -33,6 +33,9 @@ struct ImagePlacement {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool is_form = false;
+    // The MCID of the page's marked content the image is drawn in, inside a
+    // form the one around the form's "Do"; set by find_page_images_in_forms.
+    std::optional<std::int64_t> mcid;
 };
 
 EditResult<std::vector<ImagePlacement>> find_page_images(const cos::Document& document,

@@ -9,9 +9,9 @@
 #include "engine/derived_documents.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/page_text_reader.hpp"
 #include "engine/page_words.hpp"
 #include "engine/shown_page_space.hpp"
-#include "text/page_text_extraction.hpp"
 
 namespace ts::engine {
 
@@ -90,7 +90,46 @@ bool keep_going(const ComparePageProgress& progress, std::size_t done, std::size
     return !progress || progress(done, total);
 }
 
+// One key per page for its words in order.
+std::vector<std::uint64_t> page_keys(std::span<const compare::DiffToken> words, std::size_t pages) {
+    std::vector<std::string> texts(pages);
+    for (const compare::DiffToken& word : words)
+        if (word.page < pages) (texts[word.page] += word.text) += ' ';
+    std::vector<std::uint64_t> keys;
+    for (const std::string& text : texts) keys.push_back(std::hash<std::string>{}(text));
+    return keys;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> paired_pages(
+    std::span<const compare::DiffToken> old_words, std::size_t old_pages,
+    std::span<const compare::DiffToken> new_words, std::size_t new_pages) {
+    std::vector<compare::DiffOp> script;
+    compare::diff_tokens(page_keys(old_words, old_pages), page_keys(new_words, new_pages), script,
+                         0);
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t o = 0, n = 0;
+    for (std::size_t i = 0; i < script.size();) {
+        if (script[i] == compare::DiffOp::Equal) {
+            pairs.emplace_back(o++, n++);
+            ++i;
+            continue;
+        }
+        // A stretch of pages taken out and put in: those that changed in
+        // place pair up in order; the rest have no counterpart.
+        std::size_t deleted = 0, inserted = 0;
+        for (; i < script.size() && script[i] != compare::DiffOp::Equal; ++i)
+            ++(script[i] == compare::DiffOp::Delete ? deleted : inserted);
+        for (std::size_t k = 0; k < std::min(deleted, inserted); ++k)
+            pairs.emplace_back(o + k, n + k);
+        o += deleted;
+        n += inserted;
+    }
+    return pairs;
+}
+
+namespace {}  // namespace
 
 std::expected<CompareSource, EngineError> compare_source(Engine& engine, DocumentId id) {
     const Session* session = find_session(engine, id);
@@ -100,10 +139,7 @@ std::expected<CompareSource, EngineError> compare_source(Engine& engine, Documen
 }
 
 render::PageRenderer compare_renderer(const CompareSource& source) {
-    render::RenderOptions options;
-    if (source.password) options.password = std::make_shared<const std::string>(*source.password);
-    return render::new_page_renderer(source.file_bytes, std::move(options),
-                                     &text::read_request_text);
+    return page_text_renderer(source.file_bytes, source.password);
 }
 
 std::optional<std::vector<compare::DiffToken>> document_text_lines(
@@ -112,12 +148,8 @@ std::optional<std::vector<compare::DiffToken>> document_text_lines(
     render::PageRenderer renderer = compare_renderer(source);
     const std::vector<inspect::SummaryPage>& pages = source.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        render::RenderRequest request;
-        request.page = p;
-        request.want_text = true;
-        const render::RenderResult result = render::run_render_request(renderer, request);
-        if (!result.error && result.page_text && !result.page_text->empty()) {
-            for (PageWord& word : page_text_lines(*result.page_text, pages[p]))
+        if (const auto text = read_page_text(renderer, p)) {
+            for (PageWord& word : page_text_lines(**text, pages[p]))
                 tokens.push_back({std::move(word.text), p, word.box});
         }
         if (!keep_going(progress, p + 1, pages.size())) return std::nullopt;
@@ -146,7 +178,8 @@ std::expected<cos::SharedBytes, EngineError> compare_report_document(
 
 std::expected<std::uint64_t, EngineError> mark_differences(
     Engine& engine, DocumentId new_id, std::span<const compare::TextChange> changes) {
-    if (!find_session(engine, new_id)) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    if (!find_session(engine, new_id))
+        return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     edits::Batch batch{"Mark differences", {}};
     for (const compare::TextChange& change : changes) {
         if (auto comment = difference_comment(change))
@@ -165,14 +198,19 @@ std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(
     // A NaN resolution takes the lowest.
     const float held = std::isnan(dpi) ? 18.0f : std::clamp(dpi, 18.0f, 150.0f);
     const float scale = held / 72.0f;
+    const auto old_words = document_text_lines(old_source);
+    const auto new_words = document_text_lines(new_source);
+    const auto pairs =
+        paired_pages(*old_words, old_source.pages.size(), *new_words, new_source.pages.size());
     render::PageRenderer old_renderer = compare_renderer(old_source);
     render::PageRenderer new_renderer = compare_renderer(new_source);
     const auto& new_pages = new_source.pages;
-    const std::size_t shared_pages = std::min(old_source.pages.size(), new_pages.size());
     std::vector<DifferenceBox> boxes;
-    for (std::size_t p = 0; p < shared_pages; ++p) {
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const auto [old_page, p] = pairs[k];
         const auto new_raster = page_raster(new_renderer, p, scale);
-        const auto old_raster = new_raster ? page_raster(old_renderer, p, scale) : std::nullopt;
+        const auto old_raster =
+            new_raster ? page_raster(old_renderer, old_page, scale) : std::nullopt;
         if (old_raster) {
             const inspect::SummaryPage& page = new_pages[p];
             const double per_point =
@@ -184,7 +222,7 @@ std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(
                                           region.x1 / per_point, region.y1 / per_point)});
             }
         }
-        if (!keep_going(progress, p + 1, shared_pages))
+        if (!keep_going(progress, k + 1, pairs.size()))
             return std::unexpected(stopped_comparison());
     }
     return boxes;

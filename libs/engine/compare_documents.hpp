@@ -68,8 +68,15 @@ std::expected<cos::SharedBytes, EngineError> compare_report_document(
 std::expected<std::uint64_t, EngineError> mark_differences(
     Engine& engine, DocumentId new_id, std::span<const compare::TextChange> changes);
 
-// The picture differences of the pages both documents have, rendered at
-// `dpi` (held to 18 to 150).
+// The pages of the two documents that stand for each other (old, new), in
+// order: those the alignment of their words keeps, and those changed in
+// place between them; an inserted or removed page has no partner.
+std::vector<std::pair<std::size_t, std::size_t>> paired_pages(
+    std::span<const compare::DiffToken> old_words, std::size_t old_pages,
+    std::span<const compare::DiffToken> new_words, std::size_t new_pages);
+
+// The picture differences of the pages paired by their text, rendered at
+// `dpi` (held to 18 to 150); a page without a partner yields none.
 std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(
     const CompareSource& old_source, const CompareSource& new_source, float dpi,
     const ComparePageProgress& progress = {});

@@ -40,8 +40,7 @@ std::expected<compare::TextDiff, EngineError> diff_of(Engine& engine, DocumentId
     return diff_documents(source_of(engine, old_id), source_of(engine, new_id));
 }
 
-std::expected<std::vector<DifferenceBox>, EngineError> boxes_of(Engine& engine,
-                                                                DocumentId old_id,
+std::expected<std::vector<DifferenceBox>, EngineError> boxes_of(Engine& engine, DocumentId old_id,
                                                                 DocumentId new_id, float dpi) {
     return compare_documents(source_of(engine, old_id), source_of(engine, new_id), dpi);
 }
@@ -265,9 +264,7 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     Engine engine;
     const DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
     const DocumentId new_id = open_in(engine, shared(version(kOldWords, 150)), "new.pdf");
-    const auto boxes_at = [&](float dpi) {
-        return boxes_of(engine, old_id, new_id, dpi).value();
-    };
+    const auto boxes_at = [&](float dpi) { return boxes_of(engine, old_id, new_id, dpi).value(); };
     EXPECT_EQ(boxes_at(300), boxes_at(150));
     EXPECT_EQ(boxes_at(10), boxes_at(18));
     EXPECT_NE(boxes_at(18), boxes_at(150)) << "cells of a different size";
@@ -296,6 +293,104 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     EXPECT_TRUE(boxes_of(engine, one, two, 72)->empty());
 }
 
+// Pages of words on one line each and a blue figure at each page's x.
+std::vector<std::uint8_t> pages_of(const std::vector<std::pair<std::string, int>>& pages) {
+    std::vector<render::fixtures::TestPage> out;
+    for (const auto& [words, figure_x] : pages) {
+        render::fixtures::TestPage page;
+        page.entries = "/MediaBox [0 0 400 200]";
+        page.resources = testing::kHelvetica;
+        page.content = "0 0 1 rg " + std::to_string(figure_x) +
+                       " 20 40 30 re f 0 g BT /F1 12 Tf 20 150 Td (" + words + ") Tj ET";
+        out.push_back(std::move(page));
+    }
+    return render::fixtures::make_pdf(out);
+}
+
+std::vector<compare::DiffToken> words_on_pages(const std::vector<std::string>& pages) {
+    std::vector<compare::DiffToken> words;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (std::size_t start = 0; start < pages[p].size(); start += 2)
+            words.push_back({pages[p].substr(start, 1), p, {}});
+    return words;
+}
+
+TEST(PairedPages, TheWordAlignmentPairsThePages) {
+    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case {
+        std::vector<std::string> old_pages, new_pages;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        {{"a b", "c d", "e f"}, {"a b", "x y", "c d", "e f"}, {{0, 0}, {1, 2}, {2, 3}}},
+        {{"a b", "x y", "c d"}, {"a b", "c d"}, {{0, 0}, {2, 1}}},
+        {{"a b", "c d"}, {"a b", "c e"}, {{0, 0}, {1, 1}}},
+        {{"a", "b"}, {"z", "y", "b"}, {{0, 0}, {1, 2}}},
+        {{}, {"a"}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(paired_pages(words_on_pages(c.old_pages), c.old_pages.size(),
+                               words_on_pages(c.new_pages), c.new_pages.size()),
+                  c.pairs)
+            << c.new_pages.size();
+    }
+}
+
+// One page put in before the second: the pages after it are compared with
+// the pages they were, so only the page whose figure moved differs.
+TEST(CompareDocuments, AnInsertedPageLeavesTheFollowingPagesPaired) {
+    Engine engine;
+    const DocumentId old_id = open_in(
+        engine, shared(pages_of({{"first page", 50}, {"second page", 50}, {"third page", 50}})),
+        "old.pdf");
+    const DocumentId new_id = open_in(engine,
+                                      shared(pages_of({{"first page", 50},
+                                                       {"an inserted page", 300},
+                                                       {"second page", 50},
+                                                       {"third page", 200}})),
+                                      "new.pdf");
+    const auto boxes = boxes_of(engine, old_id, new_id, 72);
+    ASSERT_TRUE(boxes);
+    ASSERT_FALSE(boxes->empty());
+    for (const DifferenceBox& box : *boxes) EXPECT_EQ(box.page, 3u);
+}
+
+// A line in Helvetica whose code 174 is the fi ligature, U+FB01 by the
+// font's ToUnicode.
+std::vector<std::uint8_t> ligature_version(const std::string& text) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int to_unicode = pdf.add_stream(
+        "",
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange "
+        "<00> <FF> endcodespacerange 1 beginbfrange <20> <7E> <0020> endbfrange 1 beginbfchar "
+        "<AE> <FB01> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end");
+    const int content = pdf.add_stream("", "BT /F1 12 Tf 20 150 Td (" + text + ") Tj ET");
+    const int page = pdf.add(
+        "<< /Type /Page /Parent " + std::to_string(tree) +
+        " 0 R /MediaBox [0 0 400 200] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Helvetica /Encoding << /Differences [174 /fi] >> /ToUnicode " +
+        std::to_string(to_unicode) + " 0 R >> >> >> /Contents " + std::to_string(content) +
+        " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    return pdf.finish(catalog);
+}
+
+// "difficult" drawn with the fi ligature and with its letters is one word.
+TEST(CompareDocuments, ALigatureAndItsLettersAreTheSameWord) {
+    Engine engine;
+    const DocumentId ligature =
+        open_in(engine, shared(ligature_version("a dif\256cult \256nd")), "l.pdf");
+    const DocumentId letters =
+        open_in(engine, shared(ligature_version("a difficult find")), "p.pdf");
+    const auto diff = diff_of(engine, ligature, letters);
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->old_tokens, 3u);
+    EXPECT_TRUE(diff->changes.empty()) << diff->changes[0].old_side.text;
+}
+
 TEST(PageTextLines, RunsJoinIntoWordsByLineSpaceAndUnderscores) {
     // Runs in a shown page of 100 x 50 points, unrotated, so user y = 50 - shown y.
     inspect::SummaryPage page;
@@ -309,18 +404,20 @@ TEST(PageTextLines, RunsJoinIntoWordsByLineSpaceAndUnderscores) {
     };
     auto text = render::PageText::from_sequences(
         {run("N", 0), run("a", 5), run("m", 10), run("_", 15), run("_", 20), run("x", 30),
-         run("y", 0), run(" ", 5), run("z", 40)},
-        {0, 0, 0, 0, 0, 0, 1, 1, 1},
-        {false, false, false, false, false, true, false, false, false});
+         run("y", 0), run(" ", 5), run("z", 40), run("dif", 50), run("\xEF\xAC\x81", 55),
+         run("\xEF\xBC\xA1", 60)},
+        {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
+        {false, false, false, false, false, true, false, false, false, true, false, false});
     ASSERT_TRUE(text) << text.error();
     const std::vector<PageWord> words = page_text_lines(*text, page);
-    ASSERT_EQ(words.size(), 5u);
+    ASSERT_EQ(words.size(), 6u);
     EXPECT_EQ(words[0].text, "Nam");
     EXPECT_EQ(words[0].box, (UserBox{0, 30, 15, 40}));
     EXPECT_EQ(words[1].text, "__") << "a fill-in line stays apart from its label";
     EXPECT_EQ(words[2].text, "x") << "a space before starts a word";
     EXPECT_EQ(words[3].text, "y") << "a new line starts a word";
     EXPECT_EQ(words[4].text, "z") << "a blank run ends a word and is skipped";
+    EXPECT_EQ(words[5].text, "diffiA") << "a ligature and a full-width letter in plain letters";
 }
 
 }  // namespace

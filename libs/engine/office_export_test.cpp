@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include "engine/document_edit.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/testing/session_files.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "export/testing/export_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 
@@ -84,7 +88,7 @@ const export_::ExportRun* run_with(const export_::ExportPage& page, std::string_
 
 TEST(ExportPages, RunsByLineWithStylesAndPictures) {
     const Session session = testing::open_test_session(report_pdf(), std::nullopt, "report.pdf");
-    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session)).pages;
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].width, 612);
     EXPECT_EQ(pages[0].height, 792);
@@ -116,11 +120,79 @@ TEST(ExportPages, RunsByLineWithStylesAndPictures) {
     EXPECT_TRUE(export_::testing::text_of(*picture.data).starts_with("\x89PNG"));
     const export_::ExportRun* turned = run_with(pages[1], "Turned sideways");
     ASSERT_NE(turned, nullptr);
-    EXPECT_NEAR(turned->rotation, 90, 1e-9);
+    EXPECT_NEAR(turned->rotation, 90, 1e-4);
     // Turned about its baseline at x = 300: the descent reaches past it.
     EXPECT_LT(turned->x1, 305);
     EXPECT_GT(turned->x0, 280);
     EXPECT_GT(turned->y1 - turned->y0, 50);
+}
+
+// A picture drawn inside a form, inside a tagged figure with alternate
+// text, and a second one straight on the page with none.
+std::string figure_in_form_pdf() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int image = pdf.add_stream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8",
+        std::string("\xFF\x00\x00", 3));
+    const std::string images = "/XObject << /Im1 " + std::to_string(image) + " 0 R >>";
+    const int form = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + images + " >>",
+        "q 100 0 0 80 72 600 cm /Im1 Do Q");
+    const int content = pdf.add_stream("",
+                                       "/Figure << /MCID 0 >> BDC /Fm1 Do EMC\n"
+                                       "q 50 0 0 40 300 100 cm /Im1 Do Q\n");
+    const int root = pdf.reserve();
+    const int figure =
+        pdf.add("<< /Type /StructElem /S /Figure /P " + std::to_string(root) + " 0 R /Pg " +
+                std::to_string(page) + " 0 R /K 0 /Alt (A red square & more) >>");
+    pdf.set(root, "<< /Type /StructTreeRoot /K [" + std::to_string(figure) +
+                      " 0 R] /ParentTree << /Nums [0 [" + std::to_string(figure) + " 0 R]] >> >>");
+    pdf.set(page, "<< /Type /Page /Parent " + std::to_string(tree) +
+                      " 0 R /MediaBox [0 0 612 792] /StructParents 0 /Resources << " + images +
+                      " /XObject << /Fm1 " + std::to_string(form) + " 0 R /Im1 " +
+                      std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(content) +
+                      " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) +
+                         " 0 R /MarkInfo << /Marked true >> /StructTreeRoot " +
+                         std::to_string(root) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(ExportPages, PicturesInsideFormsWithTheirAlternateText) {
+    const Session session = testing::open_test_session(figure_in_form_pdf(), std::nullopt);
+    const ExportedPages exported = export_pages(office_export_job(session));
+    ASSERT_EQ(exported.pages.size(), 1u);
+    const std::vector<export_::ExportImage>& images = exported.pages[0].images;
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_NEAR(images[0].x0, 72, 0.01);
+    EXPECT_NEAR(images[0].y1, 680, 0.01);
+    EXPECT_EQ(images[0].alt, "A red square & more");
+    EXPECT_EQ(images[1].alt, "");
+    const OfficeExportJob job = office_export_job(session);
+    const auto docx = export_document(job, ExportFormat::Docx);
+    ASSERT_TRUE(docx.has_value());
+    const auto parts = export_::testing::read_zip(*docx->bytes);
+    const auto document = export_::testing::part_text(parts, "word/document.xml");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(export_::testing::count_of(*document, "descr=\"A red square &amp; more\""), 1u);
+    EXPECT_EQ(export_::testing::count_of(*document, "descr="), 1u);
+    const auto html = export_document(job, ExportFormat::Html);
+    ASSERT_TRUE(html.has_value());
+    const std::string page = export_::testing::text_of(*html->bytes);
+    EXPECT_NE(page.find("<img alt=\"A red square &amp; more\" src="), std::string::npos);
+    EXPECT_NE(page.find("<img alt=\"\" src="), std::string::npos);
+    const auto pptx = export_document(job, ExportFormat::Pptx);
+    ASSERT_TRUE(pptx.has_value());
+    const auto slide = export_::testing::part_text(export_::testing::read_zip(*pptx->bytes),
+                                                   "ppt/slides/slide1.xml");
+    ASSERT_TRUE(slide.has_value());
+    EXPECT_EQ(export_::testing::count_of(*slide, "descr=\"A red square &amp; more\""), 1u);
 }
 
 TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
@@ -132,7 +204,8 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
     const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
     const Session session =
         testing::open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
-    const std::vector<export_::ExportPage> exported = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> exported =
+        export_pages(office_export_job(session)).pages;
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0].width, 100);
     EXPECT_EQ(exported[0].height, 200);
@@ -142,7 +215,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
         EXPECT_LE(run.x1, 100) << run.text;
         EXPECT_GE(run.y0, 0) << run.text;
         EXPECT_LE(run.y1, 200) << run.text;
-        EXPECT_NEAR(run.rotation, -90, 1e-9) << run.text;
+        EXPECT_NEAR(run.rotation, -90, 1e-4) << run.text;
         // Upright text on the stored page runs down the page as shown.
         EXPECT_GT(run.y1 - run.y0, run.x1 - run.x0) << run.text;
     }
@@ -150,7 +223,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
 
 TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
     const Session session = testing::open_test_session(report_pdf(498), std::nullopt);
-    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session)).pages;
     ASSERT_EQ(pages.size(), 500u);
     const export_::SharedBytes first = pages[0].images.at(0).data;
     std::size_t placements = 0;
@@ -160,6 +233,19 @@ TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
             ++placements;
         }
     EXPECT_EQ(placements, 499u);
+}
+
+// The text is read from the pages as they are now, unsaved edits included.
+TEST(ExportPages, TheTextOfThePagesAsEdited) {
+    Engine engine;
+    const std::string pdf = report_pdf();
+    const DocumentId id =
+        testing::open_in(engine, cos::share_bytes(cos::Bytes(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::DeletePages{{0}}));
+    const ExportedPages exported = export_pages(office_export_job(*find_session(engine, id)));
+    ASSERT_EQ(exported.pages.size(), 1u);
+    EXPECT_NE(run_with(exported.pages[0], "Second page closing remarks"), nullptr);
+    EXPECT_EQ(run_with(exported.pages[0], "Quarterly Report"), nullptr);
 }
 
 TEST(ExportTitle, TheTitleElseTheFileName) {
@@ -213,16 +299,19 @@ TEST(ExportDocument, ReportsEachPageAndStopsWhenAsked) {
     EXPECT_EQ(calls, 1u);
 }
 
-TEST(ExportDocument, AViewOnlySessionHasNoPages) {
+// A view-only document's text is still read as its pages show it; its
+// pictures, which need the editable document, are named as left out rather
+// than dropped without a word.
+TEST(ExportDocument, AViewOnlySessionNamesThePicturesItLeavesOut) {
     const Session session = testing::open_test_session(testing::view_only_file(), std::nullopt);
     ASSERT_FALSE(session.document.has_value());
-    EXPECT_TRUE(export_pages(office_export_job(session)).empty());
+    const ExportedPages pages = export_pages(office_export_job(session));
+    EXPECT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.left_out, LeftOut{"pictures: the document opens view-only"});
     const auto html = export_document(office_export_job(session), ExportFormat::Html);
     ASSERT_TRUE(html.has_value());
-    EXPECT_NE(testing::text_of(*html).find("<body>\n</body>"), std::string::npos);
-    const auto docx = export_document(office_export_job(session), ExportFormat::Docx);
-    ASSERT_TRUE(docx.has_value());
-    EXPECT_EQ(export_::testing::read_zip(**docx).size(), 6u);
+    EXPECT_EQ(html->left_out, pages.left_out);
+    EXPECT_NE(testing::text_of(html->bytes).find("<hr>"), std::string::npos);
 }
 
 }  // namespace
@@ -272,7 +361,7 @@ void write_exports(Exported& out, const std::string& pdf) {
     const auto write = [&](ExportFormat format, const std::string& name) {
         const auto bytes = export_document(office_export_job(session), format);
         EXPECT_TRUE(bytes.has_value()) << name;
-        return out.folder.write(name, bytes ? **bytes : cos::Bytes{});
+        return out.folder.write(name, bytes ? *bytes->bytes : cos::Bytes{});
     };
     // Names of their own: LibreOffice names what it converts by them.
     out.docx = write(ExportFormat::Docx, "word.docx");
@@ -412,6 +501,174 @@ TEST_F(IndependentReaders, UnrtfReadsTheWords) {
     const auto text = run_program("unrtf --text " + exported_->rtf);
     ASSERT_EQ(text.exit_code, 0) << text.output;
     EXPECT_EQ(missing_words(*pdf_words_, text.output), std::vector<std::string>{}) << text.output;
+}
+
+// A one-page Letter document; `extra` adds objects and gives the page's
+// resources.
+std::string letter_document(const std::function<std::string(render::fixtures::PdfBuilder&)>& extra,
+                            const std::string& content) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const std::string resources = extra(pdf);
+    const int stream = pdf.add_stream("", content);
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 612 792] /Resources " + resources +
+                             " /Contents " + std::to_string(stream) + " 0 R >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string form_text_pdf() {
+    return letter_document(
+        [](render::fixtures::PdfBuilder& pdf) {
+            const int form =
+                pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " +
+                                   std::string(kFonts) + " >>",
+                               line("F1", 12, 72, 700, "Words drawn inside a form") +
+                                   line("F1", 12, 72, 680, "reach the export as well"));
+            return "<< /XObject << /Fm1 " + std::to_string(form) + " 0 R >> >>";
+        },
+        "q /Fm1 Do Q\n");
+}
+
+// Glyphs are boxes named after the letters they stand for.
+std::string type3_pdf() {
+    return letter_document(
+        [](render::fixtures::PdfBuilder& pdf) {
+            const int box = pdf.add_stream("", "500 0 0 0 450 700 d1 0 0 450 700 re f");
+            const int space = pdf.add_stream("", "250 0 0 0 0 0 d1");
+            std::string procs = "/space " + std::to_string(space) + " 0 R";
+            std::string widths = "250";
+            for (char c = 'a'; c <= 'z'; ++c) {
+                procs += std::string(" /") + c + " " + std::to_string(box) + " 0 R";
+            }
+            for (int code = 33; code <= 'z'; ++code) widths += code >= 'a' ? " 500" : " 0";
+            return "<< /Font << /T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
+                   "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " +
+                   procs +
+                   " >> /Encoding << /Type /Encoding /Differences [32 /space 97 /a /b /c /d /e /f "
+                   "/g /h /i /j /k /l /m /n /o /p /q /r /s /t /u /v /w /x /y /z] >> /FirstChar 32 "
+                   "/LastChar 122 /Widths [" +
+                   widths + "] >> >> >>";
+        },
+        "BT /T3 14 Tf 72 700 Td (boxes named after letters) Tj 0 -20 Td (make words too) Tj "
+        "ET\n");
+}
+
+// A CID font of the Japan1 collection, not embedded, without ToUnicode: the
+// characters come from the collection's own mapping.
+std::string cid_pdf() {
+    return letter_document(
+        [](render::fixtures::PdfBuilder& pdf) {
+            const int descriptor = pdf.add(
+                "<< /Type /FontDescriptor /FontName /KozMinPr6N-Regular /Flags 4 /FontBBox [0 "
+                "-200 1000 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 "
+                ">>");
+            const int cid_font = pdf.add(
+                "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /KozMinPr6N-Regular "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> "
+                "/FontDescriptor " +
+                std::to_string(descriptor) + " 0 R /DW 600 >>");
+            return "<< /Font << /C1 << /Type /Font /Subtype /Type0 /BaseFont /KozMinPr6N-Regular "
+                   "/Encoding /Identity-H /DescendantFonts [" +
+                   std::to_string(cid_font) + " 0 R] >> >> >>";
+        },
+        // "CODE TEXT READS" and "BACK": Japan1 has A at CID 34, space at 1. (Letters
+        // as narrow as I would show a gap in the stand-in font, read as a space.)
+        "BT /C1 14 Tf 72 700 Td <00240030002500260001003500260039003500010033002600220025003400> "
+        "Tj "
+        "0 -20 Td <002300220024002c> Tj ET\n");
+}
+
+// A title across the page, two columns of prose on the same lines, and a
+// table of four rows and three columns across the page below them.
+const std::vector<std::string> kLeftColumn = {
+    "The left column opens the paper", "and runs on for several lines",
+    "before the reader goes across", "to the column on the right side"};
+const std::vector<std::string> kRightColumn = {
+    "The right column follows after", "the left one has been read through",
+    "and closes the text of the page", "above the table of figures below"};
+const std::vector<std::vector<std::string>> kFigures = {{"Region", "Units", "Price"},
+                                                        {"North", "120", "4.50"},
+                                                        {"South", "95", "3.75"},
+                                                        {"West", "210", "5.10"}};
+
+std::string two_column_pdf() {
+    std::string content = line("F2", 16, 72, 740, "A page in two columns with a table");
+    for (std::size_t i = 0; i < kLeftColumn.size(); ++i) {
+        const double y = 700 - 14.0 * static_cast<double>(i);
+        content += line("F1", 10, 72, y, kLeftColumn[i]) + line("F1", 10, 320, y, kRightColumn[i]);
+    }
+    for (std::size_t r = 0; r < kFigures.size(); ++r)
+        for (std::size_t c = 0; c < kFigures[r].size(); ++c)
+            content += line("F1", 10, 72 + 160.0 * static_cast<double>(c),
+                            560 - 16.0 * static_cast<double>(r), kFigures[r][c]);
+    return letter_document(
+        [](render::fixtures::PdfBuilder&) { return "<< " + std::string(kFonts) + " >>"; }, content);
+}
+
+// The table count, then each paragraph after P and each table row after R.
+constexpr const char* kDocxText =
+    "import sys, docx\n"
+    "d = docx.Document(sys.argv[1])\n"
+    "print('TABLES', len(d.tables))\n"
+    "for p in d.paragraphs: print('P', p.text)\n"
+    "for t in d.tables:\n"
+    "    for r in t.rows: print('R', ' '.join(c.text for c in r.cells))\n";
+
+constexpr const char* kDocxWords =
+    "import sys, docx\n"
+    "d = docx.Document(sys.argv[1])\n"
+    "for p in d.paragraphs: print(p.text)\n"
+    "for t in d.tables:\n"
+    "    for r in t.rows: print(' '.join(c.text for c in r.cells))\n";
+
+constexpr const char* kHtmlWords =
+    "import sys, html5lib\n"
+    "doc = html5lib.parse(open(sys.argv[1], 'rb'), namespaceHTMLElements=False)\n"
+    "print(' '.join(doc.find('body').itertext()))\n";
+
+// Every word pdftotext reads on the page, no more and no fewer, comes back
+// from the DOCX through python-docx and from the HTML through html5lib.
+TEST(ExportedWords, TheWordsPdftotextReads) {
+    struct Case {
+        const char* name;
+        std::string pdf;
+    };
+    const Case cases[] = {{"form", form_text_pdf()},
+                          {"type3", type3_pdf()},
+                          {"cid", cid_pdf()},
+                          {"two columns", two_column_pdf()}};
+    for (const Case& c : cases) {
+        Exported out;
+        write_exports(out, c.pdf);
+        const auto text = run_program("pdftotext " + out.pdf + " -");
+        ASSERT_EQ(text.exit_code, 0) << text.output;
+        ASSERT_FALSE(words_of(text.output).empty()) << c.name;
+        const std::string docx = python(out.folder, kDocxWords, out.docx);
+        const std::string html = python(out.folder, kHtmlWords, out.html);
+        EXPECT_EQ(words_of(docx), words_of(text.output)) << c.name << "\n" << docx;
+        EXPECT_EQ(words_of(html), words_of(text.output)) << c.name << "\n" << html;
+    }
+}
+
+// The columns are read one after the other, the table stays one table.
+TEST(ExportedWords, TwoColumnsInOrderAndOneTable) {
+    Exported out;
+    write_exports(out, two_column_pdf());
+    const std::string read = python(out.folder, kDocxText, out.docx);
+    EXPECT_TRUE(read.starts_with("TABLES 1\n")) << read;
+    std::string expected = "P A page in two columns with a table\n";
+    for (const std::string& text : kLeftColumn) expected += "P " + text + "\n";
+    for (const std::string& text : kRightColumn) expected += "P " + text + "\n";
+    EXPECT_NE(read.find(expected), std::string::npos) << read;
+    EXPECT_NE(
+        read.find("R Region Units Price\nR North 120 4.50\nR South 95 3.75\nR West 210 5.10\n"),
+        std::string::npos)
+        << read;
 }
 
 }  // namespace

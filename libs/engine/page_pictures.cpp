@@ -192,6 +192,7 @@ std::optional<PagePicture> PagePictures::next() {
         picture.width = std::hypot(m.a, m.b) * scale_;
         picture.height = std::hypot(m.c, m.d) * scale_;
         picture.angle = std::atan2(m.b, m.a) * 57.29577951308232 - page_.rotation;
+        picture.mcid = p.mcid;
         return picture;
     }
     return std::nullopt;

@@ -35,7 +35,8 @@ struct PagePicture {
     std::string extension;                  // "jpg" or "png"
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // on the displayed page
     double width = 0, height = 0;
-    double angle = 0;  // degrees
+    double angle = 0;                  // degrees
+    std::optional<std::int64_t> mcid;  // of the page's marked content it is drawn in
 };
 
 // The topmost placement under the point (page space) that holds a picture.

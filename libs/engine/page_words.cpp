@@ -1,5 +1,8 @@
 #include "engine/page_words.hpp"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,6 +14,22 @@ namespace {
 
 bool is_underscore_run(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return c == '_'; });
+}
+
+// Compatibility forms as their plain letters (a ligature as the letters it
+// joins, a full-width letter as the letter): two versions that draw the
+// same word compare equal whichever forms their fonts use.
+std::string compatibility_normalised(std::string text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) return text;
+    const icu::UnicodeString normal = nfkc->normalize(icu::UnicodeString::fromUTF8(text), status);
+    if (U_FAILURE(status)) return text;
+    std::string out;
+    normal.toUTF8String(out);
+    return out;
 }
 
 struct ShownWord {
@@ -54,8 +73,9 @@ std::vector<PageWord> page_text_lines(const render::PageText& text,
     std::vector<PageWord> placed;
     placed.reserve(words.size());
     for (ShownWord& word : words) {
-        placed.push_back({std::move(word.text), shown_box_to_user(page, word.box[0], word.box[1],
-                                                                  word.box[2], word.box[3])});
+        placed.push_back(
+            {compatibility_normalised(std::move(word.text)),
+             shown_box_to_user(page, word.box[0], word.box[1], word.box[2], word.box[3])});
     }
     return placed;
 }

@@ -16,7 +16,8 @@ struct PageWord {
 
 // Runs of one line with no space between them make one word, except that
 // a run of underscores and one of other text stay apart (a label and the
-// fill-in line after it); a blank run ends a word and is skipped.
+// fill-in line after it); a blank run ends a word and is skipped. Each
+// word is in Unicode compatibility form (NFKC): a ligature is its letters.
 std::vector<PageWord> page_text_lines(const render::PageText& text,
                                       const inspect::SummaryPage& page);
 

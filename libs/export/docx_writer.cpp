@@ -105,10 +105,11 @@ struct DocxBody {
     }
 };
 
-void append_picture_graphic(std::string& out, std::size_t n, std::string_view name,
-                            std::string_view rotation, std::int64_t cx, std::int64_t cy) {
+void append_picture_graphic(std::string& out, std::size_t n, const ExportImage& image,
+                            std::string_view name, std::string_view rotation, std::int64_t cx,
+                            std::int64_t cy) {
     fmt::format_to(std::back_inserter(out),
-                   "<wp:docPr id=\"{0}\" name=\"Picture {0}\"/><wp:cNvGraphicFramePr/>"
+                   "<wp:docPr id=\"{0}\" name=\"Picture {0}\"{7}/><wp:cNvGraphicFramePr/>"
                    "<a:graphic xmlns:a=\"{1}\"><a:graphicData uri=\"{2}\">"
                    "<pic:pic xmlns:pic=\"{2}\"><pic:nvPicPr><pic:cNvPr id=\"{0}\" name=\"{3}\"/>"
                    "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"rIdImg{0}\"/>"
@@ -116,7 +117,8 @@ void append_picture_graphic(std::string& out, std::size_t n, std::string_view na
                    "<a:xfrm{4}><a:off x=\"0\" y=\"0\"/><a:ext cx=\"{5}\" cy=\"{6}\"/></a:xfrm>"
                    "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
                    "</a:graphicData></a:graphic>",
-                   n, ooxml::kDrawingNs, ooxml::kPictureNs, name, rotation, cx, cy);
+                   n, ooxml::kDrawingNs, ooxml::kPictureNs, name, rotation, cx, cy,
+                   description_attribute(image));
 }
 
 std::vector<std::int64_t> grid_widths(const LayoutTable& table) {
@@ -172,48 +174,47 @@ void append_docx_table(std::string& out, const LayoutTable& table) {
 bool append_flow_page(DocxBody& body, const ExportPage& page, double content_width) {
     bool last_was_table = false;
     for (const LayoutBlock& block : layout_pages(std::span<const ExportPage>(&page, 1))) {
-        std::visit(base::Overloaded{
-                       [&](const layout_block::Paragraph& p) {
-                           const ExportRun& run = *p.run;
-                           const std::string_view style =
-                               p.heading_level == 1
-                                   ? "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
-                               : p.heading_level == 2
-                                   ? "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>"
-                                   : "";
-                           fmt::format_to(
-                               std::back_inserter(body.xml), "<w:p>{}{}</w:p>", style,
-                               docx_run(run.text, run.font_size, run.bold, run.italic, run.color));
-                           last_was_table = false;
-                       },
-                       [&](const layout_block::Table& t) {
-                           if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
-                           append_docx_table(body.xml, t.table);
-                           last_was_table = true;
-                       },
-                       [&](const layout_block::Image& i) {
-                           const ExportImage& image = *i.image;
-                           const std::optional<std::size_t> n = body.take_picture(image);
-                           if (!n) return;  // left out: nothing written
-                           last_was_table = false;
-                           const double w = std::fmax(image.x1 - image.x0, 1);
-                           const double h = std::fmax(image.y1 - image.y0, 1);
-                           const double s = std::fmin(content_width / w, 1);
-                           const std::int64_t cx = emu(w * s);
-                           const std::int64_t cy = emu(h * s);
-                           fmt::format_to(std::back_inserter(body.xml),
-                                          "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
-                                          "cy=\"{}\"/>",
-                                          cx, cy);
-                           append_picture_graphic(body.xml, *n, body.media.back().name, "", cx, cy);
-                           body.xml += "</wp:inline></w:drawing></w:r></w:p>";
-                       },
-                       [&](const layout_block::PageBreak&) {
-                           body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
-                           last_was_table = false;
-                       },
-                   },
-                   block);
+        std::visit(
+            base::Overloaded{
+                [&](const layout_block::Paragraph& p) {
+                    const ExportRun& run = *p.run;
+                    const std::string_view style =
+                        p.heading_level == 1   ? "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
+                        : p.heading_level == 2 ? "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>"
+                                               : "";
+                    fmt::format_to(
+                        std::back_inserter(body.xml), "<w:p>{}{}</w:p>", style,
+                        docx_run(run.text, run.font_size, run.bold, run.italic, run.color));
+                    last_was_table = false;
+                },
+                [&](const layout_block::Table& t) {
+                    if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
+                    append_docx_table(body.xml, t.table);
+                    last_was_table = true;
+                },
+                [&](const layout_block::Image& i) {
+                    const ExportImage& image = *i.image;
+                    const std::optional<std::size_t> n = body.take_picture(image);
+                    if (!n) return;  // left out: nothing written
+                    last_was_table = false;
+                    const double w = std::fmax(image.x1 - image.x0, 1);
+                    const double h = std::fmax(image.y1 - image.y0, 1);
+                    const double s = std::fmin(content_width / w, 1);
+                    const std::int64_t cx = emu(w * s);
+                    const std::int64_t cy = emu(h * s);
+                    fmt::format_to(std::back_inserter(body.xml),
+                                   "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
+                                   "cy=\"{}\"/>",
+                                   cx, cy);
+                    append_picture_graphic(body.xml, *n, image, body.media.back().name, "", cx, cy);
+                    body.xml += "</wp:inline></w:drawing></w:r></w:p>";
+                },
+                [&](const layout_block::PageBreak&) {
+                    body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+                    last_was_table = false;
+                },
+            },
+            block);
     }
     return last_was_table;
 }
@@ -275,8 +276,8 @@ void append_floating_picture(DocxBody& body, const ExportImage& image, double pa
                    "</wp:posOffset></wp:positionV><wp:extent cx=\"{}\" cy=\"{}\"/>"
                    "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>",
                    *n + 1, pos_h, pos_v, cx, cy);
-    append_picture_graphic(body.xml, *n, body.media.back().name, fmt::format(" rot=\"{}\"", rot),
-                           cx, cy);
+    append_picture_graphic(body.xml, *n, image, body.media.back().name,
+                           fmt::format(" rot=\"{}\"", rot), cx, cy);
     body.xml += "</wp:anchor></w:drawing></w:r>";
 }
 

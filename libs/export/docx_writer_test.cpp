@@ -70,8 +70,8 @@ TEST(ExportDocx, PartsInOrderWithTheirNamespaces) {
 }
 
 TEST(ExportDocx, HeadingsByTheBodySize) {
-    const Docx docx = exported_docx({letter_page({run_at(std::string(40, 'a'), 72, 700, 300),
-                                                  run_at("Big  title", 72, 740, 200, 18),
+    const Docx docx = exported_docx({letter_page({run_at("Big  title", 72, 740, 200, 18),
+                                                  run_at(std::string(40, 'a'), 72, 700, 300),
                                                   run_at(std::string(40, 'b'), 72, 680, 300)})});
     const pugi::xml_node body = docx.body();
     std::vector<std::string> styles;

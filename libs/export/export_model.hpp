@@ -40,6 +40,7 @@ struct ExportImage {
     double shown_width = 0;  // drawn size in points before rotation
     double shown_height = 0;
     double rotation = 0;  // degrees counter-clockwise
+    std::string alt;      // the alternate text of its figure; empty when it has none
 };
 
 struct ExportPage {

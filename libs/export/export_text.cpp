@@ -75,4 +75,8 @@ double clamp_or(double value, double low, double high, double nan) {
     return std::clamp(value, low, high);
 }
 
+std::string description_attribute(const ExportImage& image) {
+    return image.alt.empty() ? std::string() : " descr=\"" + xml_escape(image.alt) + "\"";
+}
+
 }  // namespace ts::export_

@@ -19,6 +19,10 @@ inline constexpr double kMinColumnPoints = 20;
 // U+FFFF) are dropped, and invalid UTF-8 becomes U+FFFD.
 std::string xml_escape(std::string_view text);
 
+// The DrawingML description attribute of a picture with alternate text
+// (" descr=\"...\"", escaped); empty without one.
+std::string description_attribute(const ExportImage& image);
+
 // Six uppercase hexadecimal digits, red first; nothing for black.
 std::optional<std::string> hex_color(const RgbColor& color);
 

@@ -46,7 +46,7 @@ TEST(ExportHtml, ParagraphsHeadingsAndStyles) {
     ExportRun italic_heading = run_at("Sub", 72, 740, 300, 30);
     italic_heading.italic = true;
     const std::vector<ExportRun> body_runs(5, run_at(std::string(40, 'b'), 72, 600, 300));
-    ExportPage page = letter_page({red, bold_italic, heading, italic_heading});
+    ExportPage page = letter_page({heading, italic_heading, red, bold_italic});
     for (std::size_t i = 0; i < body_runs.size(); ++i) {
         ExportRun run = body_runs[i];
         run.y1 -= 20.0 * static_cast<double>(i);
@@ -62,7 +62,7 @@ TEST(ExportHtml, ParagraphsHeadingsAndStyles) {
 }
 
 TEST(ExportHtml, TablesPicturesAndPageRules) {
-    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, {72, 200, 300}, 700);
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, {72, 200, 300}, 700);
     runs.push_back(run_at("across all", 72, 720, 350));
     runs[0].bold = true;
     const std::vector<ExportPage> pages = {
@@ -73,7 +73,8 @@ TEST(ExportHtml, TablesPicturesAndPageRules) {
     EXPECT_EQ(body,
               "<table>\n<tr><td colspan=\"3\">across all</td></tr>\n"
               "<tr><td><strong>a</strong></td><td>b</td><td>c</td></tr>\n"
-              "<tr><td>d</td><td>e</td><td>f</td></tr>\n</table>\n"
+              "<tr><td>d</td><td>e</td><td>f</td></tr>\n"
+              "<tr><td>g</td><td>h</td><td>i</td></tr>\n</table>\n"
               "<p><img alt=\"\" src=\"data:image/png;base64,iVBORw==\"></p>\n<hr>\n"
               "<p><img alt=\"\" src=\"data:image/png;base64,R0lGOA==\"></p>\n"
               "<p><img alt=\"\" src=\"data:image/jpeg;base64,/9j/\"></p>\n");

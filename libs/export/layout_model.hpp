@@ -31,8 +31,9 @@ struct LayoutRow {
 
 struct LayoutTable {
     std::vector<double> columns;  // left x of each column, ascending, 2 to 63 of them
-    std::vector<LayoutRow> rows;  // top to bottom, at least 2
+    std::vector<LayoutRow> rows;  // top to bottom, at least 3 with their lone title rows
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::size_t first_run = 0;  // the first of its runs in the page's reading order
 };
 
 struct PageTables {
@@ -76,6 +77,10 @@ using LayoutBlock = std::variant<layout_block::Paragraph, layout_block::Table, l
 // The size, to half a point, that carries the most text; 11 without runs.
 double body_font_size(std::span<const ExportPage> pages);
 
+// Tables where cells line up in columns and on lines across at least three
+// rows; never where the gutter between text columns runs on above or below
+// (lines beside it that make no row, none across), nor where every column
+// holds prose: text columns read down, not across.
 PageTables detect_tables(std::span<const ExportRun> runs);
 
 // The left edges of the runs that can sit in a table (text that is not
@@ -92,6 +97,21 @@ std::vector<double> column_positions(const ColumnAnchors& anchors,
 // 0 body text, 1 or 2 a heading, for a run against the body size.
 int heading_level(const ExportRun& run, double body);
 
+// The page's runs in reading order (indices): the text layer's lines
+// grouped back into its blocks, the blocks read column by column, each
+// column to its end before the next, and bands across the page from the top
+// down. Runs without a finite box come last, in their order. Each run in
+// order names its text column, counted from 1 (0: in none).
+struct ReadingOrder {
+    std::vector<std::size_t> runs;
+    std::vector<std::size_t> column;
+    std::size_t columns = 0;
+};
+ReadingOrder reading_order(std::span<const ExportRun> runs);
+
+// Each page's paragraphs in reading order, each table where its first run
+// comes, each picture before the first run below its top in its column;
+// page breaks between pages.
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages);
 
 }  // namespace ts::export_

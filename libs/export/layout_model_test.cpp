@@ -79,6 +79,77 @@ TEST(DetectTables, TwoColumnsNeedThreeRows) {
     EXPECT_DOUBLE_EQ(table.y0, 649);
 }
 
+// Lines of two text columns beside each other line up like cells; the
+// columns are told from a table by the gutter that runs on above or below
+// them, and by the prose in every column.
+TEST(DetectTables, TextColumnsAreNoTable) {
+    const std::string prose = "words of a long line of prose";
+    struct Case {
+        const char* name;
+        std::vector<ExportRun> around;  // beside the three rows at 700, 680, 660
+        std::vector<std::string> cells;
+        std::size_t tables;
+    };
+    const std::vector<std::string> short_cells = {"North", "120", "South", "95", "West", "210"};
+    // Lines of text columns reach across their columns; cells leave space.
+    const auto right_edge = [&](const std::vector<std::string>& cells, std::size_t i) {
+        if (cells[i] != prose && cells[i] != "three words wide") return i % 2 == 0 ? 120.0 : 350.0;
+        return i % 2 == 0 ? 280.0 : 540.0;
+    };
+    const std::vector<std::string> prose_cells(6, prose);
+    const std::vector<std::string> narrow_lines(6, "three words wide");
+    const Case cases[] = {
+        {"short cells alone", {}, short_cells, 1},
+        {"three columns in two rows", {}, {}, 0},
+        {"prose in both columns", {}, prose_cells, 0},
+        {"few words filling both columns", {}, narrow_lines, 0},
+        {"a line of each column above",
+         {run_at("end of a paragraph", 72, 740, 180), run_at("a column's line", 320, 720, 420)},
+         short_cells,
+         0},
+        {"a line across above", {run_at("a line across the page", 72, 720, 500)}, short_cells, 1},
+        {"a line of each column below",
+         {run_at("a left line", 72, 640, 180), run_at("a right line", 320, 620, 420)},
+         short_cells,
+         0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ExportRun> runs;
+        if (c.cells.empty()) {
+            runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 700);
+        } else {
+            for (std::size_t i = 0; i < c.cells.size(); ++i)
+                runs.push_back(run_at(c.cells[i], i % 2 == 0 ? 72 : 320,
+                                      700 - 20.0 * static_cast<double>(i / 2),
+                                      right_edge(c.cells, i)));
+        }
+        runs.insert(runs.end(), c.around.begin(), c.around.end());
+        EXPECT_EQ(detect_tables(runs).tables.size(), c.tables) << c.name;
+    }
+}
+
+// A table in the left column of a page, its rows on the lines of the right
+// column's prose: the table keeps its own two columns, the prose stays text.
+TEST(DetectTables, AProseColumnBesideATableStaysText) {
+    const std::string prose = "words of a long line of prose";
+    std::vector<ExportRun> runs;
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"Name", "Units"}, {"North", "120"}, {"South", "95"}, {"West", "210"}};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const double top = 700 - 20.0 * static_cast<double>(r);
+        runs.push_back(run_at(cells[r].first, 72, top, 110));
+        runs.push_back(run_at(cells[r].second, 180, top, 200));
+        runs.push_back(run_at(prose, 320, top, 540));
+    }
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(found.tables[0].columns, (std::vector<double>{72, 180}));
+    ASSERT_EQ(found.tables[0].rows.size(), 4u);
+    EXPECT_EQ(cell_texts(found.tables[0].rows[3]), (std::vector<std::string>{"West", "210"}));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(found.in_table[i], runs[i].text != prose) << runs[i].text;
+}
+
 TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
     auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     // From the first column past the second's position, short of the third's.
@@ -100,11 +171,11 @@ TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
 }
 
 TEST(DetectTables, ATitleAboveIsTheFirstRow) {
-    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 700);
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     runs.insert(runs.begin(), run_at("Heading across", 72, 720, 330));
     const PageTables found = detect_tables(runs);
     ASSERT_EQ(found.tables.size(), 1u);
-    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    ASSERT_EQ(found.tables[0].rows.size(), 4u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].span, 3u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].text, "Heading across");
 }
@@ -159,29 +230,114 @@ TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
     EXPECT_EQ(found.tables[0].rows[1].cells[0].text, "high low");
 }
 
-TEST(LayoutPages, ReadingOrderAndPageBreaks) {
-    ExportPage first = letter_page({run_at("right", 420, 700, 460), run_at("left", 20, 700, 60)});
-    // Not a table candidate (its box is far taller than its size), at the
-    // table's upper edge and left edge: the paragraph comes first.
-    ExportRun tall = run_at("tall", 72, 600, 110, 1);
-    tall.y0 = 500;
-    first.runs.push_back(tall);
-    const auto table = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 600);
+// The runs come in the text layer's reading order: a page of two text
+// columns, read down the left one and then the right one, stays in that
+// order; a table comes where its first cell does, a picture before the
+// first line of its column below its top.
+TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
+    ExportPage first =
+        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 280),
+                     run_at("right one", 320, 700, 540), run_at("right two", 320, 686, 540)});
+    const auto table =
+        grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 600);
     first.runs.insert(first.runs.end(), table.begin(), table.end());
+    first.runs.push_back(run_at("after the table", 72, 500, 280));
+    // Below the right column's lines, with nothing of its column below it:
+    // after that column's last line.
+    first.images.push_back(testing::image_at(400, 560, 540, 660));
     const ExportPage second = letter_page(
         {}, {testing::image_at(72, 100, 200, 200), testing::image_at(72, 300, 200, 400)});
     const std::vector<ExportPage> pages = {first, second};
     const std::vector<LayoutBlock> flow = layout_pages(pages);
-    ASSERT_EQ(flow.size(), 7u);
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[0]).run->text, "left");
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[1]).run->text, "right");
-    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[2]).run->text, "tall");
-    EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[4]));
+    ASSERT_EQ(flow.size(), 10u);
+    const auto text = [&](std::size_t i) {
+        return std::get<layout_block::Paragraph>(flow[i]).run->text;
+    };
+    EXPECT_EQ(text(0), "left one");
+    EXPECT_EQ(text(1), "left two");
+    EXPECT_EQ(text(2), "right one");
+    EXPECT_EQ(text(3), "right two");
+    EXPECT_EQ(std::get<layout_block::Image>(flow[4]).image, &pages[0].images[0]);
+    EXPECT_EQ(std::get<layout_block::Table>(flow[5]).table.rows.size(), 3u);
+    EXPECT_EQ(text(6), "after the table");
+    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[7]));
     // A page without runs: its images, the highest first.
-    EXPECT_EQ(std::get<layout_block::Image>(flow[5]).image, &pages[1].images[1]);
-    EXPECT_EQ(std::get<layout_block::Image>(flow[6]).image, &pages[1].images[0]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[8]).image, &pages[1].images[1]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[9]).image, &pages[1].images[0]);
     EXPECT_TRUE(layout_pages({}).empty());
+}
+
+// The text layer may take a paragraph of each column in turn; the export
+// reads each column to its end. A title across the page comes first, a band
+// across below the columns last.
+TEST(ReadingOrder, ColumnsToTheirEndBetweenBandsAcross) {
+    const auto lines = [](const std::string& name, double x0, double x1, double top, int count) {
+        std::vector<ExportRun> runs;
+        for (int i = 0; i < count; ++i)
+            runs.push_back(run_at(name + std::to_string(i), x0, top - 14.0 * i, x1));
+        return runs;
+    };
+    std::vector<ExportRun> runs = {run_at("title", 72, 760, 540, 20)};
+    for (const auto& part : {lines("left a", 72, 290, 700, 4), lines("right a", 320, 540, 700, 6),
+                             lines("left b", 72, 290, 630, 5), lines("right b", 320, 540, 600, 3),
+                             lines("below", 72, 540, 500, 2)})
+        runs.insert(runs.end(), part.begin(), part.end());
+    std::vector<std::string> read;
+    const ReadingOrder order = reading_order(runs);
+    for (const std::size_t i : order.runs) read.push_back(runs[i].text);
+    std::vector<std::string> expected = {"title"};
+    for (const auto& [name, count] :
+         {std::pair{"left a", 4}, {"left b", 5}, {"right a", 6}, {"right b", 3}, {"below", 2}})
+        for (int i = 0; i < count; ++i) expected.push_back(name + std::to_string(i));
+    EXPECT_EQ(read, expected);
+    // The two columns are text columns 1 and 2; the title and the band
+    // below lie in none.
+    EXPECT_EQ(order.columns, 2u);
+    EXPECT_EQ(order.column.front(), 0u);
+    EXPECT_EQ(order.column[1], 1u);
+    EXPECT_EQ(order.column[1 + 4 + 5], 2u);
+    EXPECT_EQ(order.column.back(), 0u);
+    // A run without a finite box comes last.
+    runs.insert(runs.begin(), run_at("nowhere", NAN, 700, 100));
+    EXPECT_EQ(reading_order(runs).runs.back(), 0u);
+}
+
+// A table in the left column, its rows further apart than the lines of the
+// right column beside it: lines of the right column fall between its rows
+// on the page as a whole, so the table is found within its own column.
+TEST(LayoutPages, ATableWithinOneTextColumn) {
+    std::vector<ExportRun> runs = {run_at("a left line across the column", 72, 760, 290)};
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"Name", "Units"}, {"North", "120"}, {"South", "95"}, {"West", "210"}};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const double top = 710 - 26.0 * static_cast<double>(r);
+        runs.push_back(run_at(cells[r].first, 72, top, 110));
+        runs.push_back(run_at(cells[r].second, 180, top, 200));
+    }
+    runs.push_back(run_at("another left line after it", 72, 560, 290));
+    for (int i = 0; i < 12; ++i)
+        runs.push_back(
+            run_at("right line " + std::to_string(i) + " of prose text", 320, 740 - 14.0 * i, 540));
+    const std::vector<ExportPage> pages = {letter_page(runs)};
+    const std::vector<LayoutBlock> flow = layout_pages(pages);
+    std::vector<std::string> read;
+    std::size_t tables = 0;
+    for (const LayoutBlock& block : flow) {
+        if (const auto* p = std::get_if<layout_block::Paragraph>(&block))
+            read.push_back(p->run->text);
+        if (const auto* t = std::get_if<layout_block::Table>(&block)) {
+            ++tables;
+            read.push_back("table");
+            EXPECT_EQ(t->table.columns, (std::vector<double>{72, 180}));
+            EXPECT_EQ(t->table.rows.size(), 4u);
+        }
+    }
+    EXPECT_EQ(tables, 1u);
+    std::vector<std::string> expected = {"a left line across the column", "table",
+                                         "another left line after it"};
+    for (int i = 0; i < 12; ++i)
+        expected.push_back("right line " + std::to_string(i) + " of prose text");
+    EXPECT_EQ(read, expected);
 }
 
 TEST(HeadingLevel, SizeLengthBoldAndFullStop) {

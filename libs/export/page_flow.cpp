@@ -1,5 +1,5 @@
-// The flow of pages in reading order: paragraphs with heading levels,
-// tables and pictures from the top of each page down, page breaks between.
+// The flow of pages in reading order: paragraphs with heading levels in
+// reading order, tables and pictures among them, page breaks between.
 #include <algorithm>
 #include <cmath>
 #include <compare>
@@ -13,10 +13,14 @@ namespace {
 // Runs this long are body text whatever their size.
 constexpr std::size_t kLongRunBytes = 200;
 constexpr std::size_t kMaxBoldHeadingBytes = 79;
+// Text columns of one page searched for tables of their own.
+constexpr std::size_t kColumnsSearched = 16;
+// Pictures of one page placed among its runs; later ones go to its end.
+constexpr std::size_t kPlacedPictures = 1000;
 
-struct FlowItem {
-    double top = 0;
-    double left = 0;
+// A picture or table and the run of the page it comes before.
+struct Placed {
+    std::size_t before = 0;
     LayoutBlock block;
 };
 
@@ -54,33 +58,98 @@ int heading_level(const ExportRun& run, double body) {
     return 0;
 }
 
+namespace {
+
+bool overlaps_across(const ExportImage& image, const ExportRun& run) {
+    return std::fmin(image.x1, run.x1) - std::fmax(image.x0, run.x0) > 0;
+}
+
+// Where a picture goes among the page's runs (the index of the run it comes
+// before; the run count for the end): before the first run of its column
+// whose top lies below its top, else after the last run of its column, else
+// before the first run anywhere below its top.
+std::size_t picture_place(std::span<const ExportRun> runs, const ExportImage& image) {
+    std::optional<std::size_t> last_beside;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!overlaps_across(image, runs[i])) continue;
+        if (runs[i].y1 <= image.y1) return i;
+        last_beside = i + 1;
+    }
+    if (last_beside) return *last_beside;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].y1 <= image.y1) return i;
+    return runs.size();
+}
+
+// The page's tables, and then those of each text column among the runs left:
+// a table in one column sits between lines of the other that break its rows
+// on the page as a whole.
+PageTables tables_by_column(std::span<const ExportRun> ordered, const ReadingOrder& reading) {
+    PageTables found = detect_tables(ordered);
+    for (std::size_t column = 1; column <= reading.columns && column <= kColumnsSearched;
+         ++column) {
+        std::vector<std::size_t> inside;
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            if (reading.column[i] == column && !found.in_table[i]) inside.push_back(i);
+        if (inside.size() < 6) continue;  // two cells on each of three rows, at the least
+        std::vector<ExportRun> runs;
+        for (const std::size_t i : inside) runs.push_back(ordered[i]);
+        PageTables more = detect_tables(runs);
+        for (std::size_t k = 0; k < inside.size(); ++k)
+            if (more.in_table[k]) found.in_table[inside[k]] = true;
+        for (LayoutTable& table : more.tables) {
+            table.first_run = inside[table.first_run];
+            found.tables.push_back(std::move(table));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
     const double body = body_font_size(pages);
     std::vector<LayoutBlock> flow;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const ExportPage& page = pages[p];
         if (p > 0) flow.emplace_back(layout_block::PageBreak{});
-        PageTables found = detect_tables(page.runs);
-        std::vector<FlowItem> items;
-        for (std::size_t i = 0; i < page.runs.size(); ++i) {
-            if (found.in_table[i]) continue;
-            const ExportRun& run = page.runs[i];
-            items.push_back(
-                {run.y1, run.x0, layout_block::Paragraph{&run, heading_level(run, body)}});
+        const ReadingOrder reading = reading_order(page.runs);
+        const std::vector<std::size_t>& order = reading.runs;
+        std::vector<ExportRun> ordered;
+        ordered.reserve(order.size());
+        for (const std::size_t i : order) ordered.push_back(page.runs[i]);
+        PageTables found = tables_by_column(ordered, reading);
+        // Pictures and tables wait for the run they come before: pictures
+        // first (they lie above or beside it), from the top down and left to
+        // right, then tables.
+        std::vector<const ExportImage*> images;
+        for (const ExportImage& image : page.images) images.push_back(&image);
+        std::stable_sort(images.begin(), images.end(),
+                         [](const ExportImage* a, const ExportImage* b) {
+                             const auto by_top = std::strong_order(b->y1, a->y1);
+                             if (by_top != 0) return by_top < 0;
+                             return std::strong_order(a->x0, b->x0) < 0;
+                         });
+        std::vector<Placed> placed;
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            // Each placement reads every run: past a page's first pictures
+            // (more than any writer keeps) they go to the page's end.
+            const std::size_t before =
+                k < kPlacedPictures ? picture_place(ordered, *images[k]) : ordered.size();
+            placed.push_back({before, layout_block::Image{images[k]}});
         }
-        for (LayoutTable& table : found.tables) {
-            const double top = table.y1;
-            const double left = table.x0;
-            items.push_back({top, left, layout_block::Table{std::move(table)}});
+        for (LayoutTable& table : found.tables)
+            placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed& a, const Placed& b) { return a.before < b.before; });
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= ordered.size(); ++i) {
+            while (next < placed.size() && placed[next].before <= i)
+                flow.push_back(std::move(placed[next++].block));
+            if (i == ordered.size() || found.in_table[i]) continue;
+            const ExportRun& run = page.runs[order[i]];
+            flow.emplace_back(layout_block::Paragraph{&run, heading_level(run, body)});
         }
-        for (const ExportImage& image : page.images)
-            items.push_back({image.y1, image.x0, layout_block::Image{&image}});
-        std::stable_sort(items.begin(), items.end(), [](const FlowItem& a, const FlowItem& b) {
-            const auto by_top = std::strong_order(b.top, a.top);
-            if (by_top != 0) return by_top < 0;
-            return std::strong_order(a.left, b.left) < 0;
-        });
-        for (FlowItem& item : items) flow.push_back(std::move(item.block));
     }
     return flow;
 }

@@ -151,13 +151,13 @@ class SlideBuilder {
         const std::int64_t height = shape_extent(h * scale);
         const std::int64_t x = (g_.content_width - width) / 2 + g_.margin_x;
         fmt::format_to(std::back_inserter(shapes_),
-                       "<p:pic><p:nvPicPr><p:cNvPr id=\"{0}\" name=\"Picture {0}\"/><p:cNvPicPr>"
+                       "<p:pic><p:nvPicPr><p:cNvPr id=\"{0}\" name=\"Picture {0}\"{6}/><p:cNvPicPr>"
                        "<a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr>"
                        "<p:blipFill><a:blip r:embed=\"{1}\"/><a:stretch><a:fillRect/></a:stretch>"
                        "</p:blipFill><p:spPr><a:xfrm><a:off x=\"{2}\" y=\"{3}\"/><a:ext "
                        "cx=\"{4}\" cy=\"{5}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
                        "</a:prstGeom></p:spPr></p:pic>",
-                       next_id_++, id, x, cursor_, width, height);
+                       next_id_++, id, x, cursor_, width, height, description_attribute(image));
         advance(height, kGapAfterShape);
     }
 

@@ -144,9 +144,10 @@ TEST(ExportPptx, PicturesScaledCentredAndNumberedAcrossSlides) {
 
 TEST(ExportPptx, TablesWithSpansAndFillers) {
     // Five columns; the last row's first run spans three of them.
-    auto runs = grid_runs({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}},
-                          {72, 142, 212, 282, 352}, 700);
-    runs.push_back(run_at("across", 72, 660, 280));
+    auto runs =
+        grid_runs({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"}},
+                  {72, 142, 212, 282, 352}, 700);
+    runs.push_back(run_at("across", 72, 640, 280));
     const Pptx pptx = exported_pptx({page_of(612, 792, runs)});
     const std::string slide = pptx.part("ppt/slides/slide1.xml");
     EXPECT_NE(slide.find("<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
@@ -157,13 +158,13 @@ TEST(ExportPptx, TablesWithSpansAndFillers) {
                          "<a:rPr sz=\"1100\"></a:rPr><a:t>across</a:t>"),
               std::string::npos);
     EXPECT_EQ(count_of(slide, "<a:tc hMerge=\"1\">"), 2u);
-    EXPECT_EQ(count_of(slide, "<a:tcPr marL=\"25400\" marR=\"0\"><a:lnL w=\"12700\""), 15u);
-    // Three rows of five cells each (a spanning cell and its two covered ones,
-    // then two fillers).
-    EXPECT_EQ(count_of(slide, "<a:tc>"), 12u);
+    EXPECT_EQ(count_of(slide, "<a:tcPr marL=\"25400\" marR=\"0\"><a:lnL w=\"12700\""), 20u);
+    // Four rows of five cells each (the last: a spanning cell and its two
+    // covered ones, then two fillers).
+    EXPECT_EQ(count_of(slide, "<a:tc>"), 17u);
     EXPECT_EQ(count_of(slide, "<a:tc "), 3u);
-    EXPECT_EQ(count_of(slide, "<a:tr h=\"304800\">"), 3u);
-    EXPECT_NE(slide.find("cy=\"914400\"/></p:xfrm>"), std::string::npos);
+    EXPECT_EQ(count_of(slide, "<a:tr h=\"304800\">"), 4u);
+    EXPECT_NE(slide.find("cy=\"1219200\"/></p:xfrm>"), std::string::npos);
 }
 
 TEST(PptxRun, SizeAttributesAndFill) {

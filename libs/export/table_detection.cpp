@@ -15,6 +15,20 @@ namespace {
 // Looked at, at most, when asking whether a run continues another on its line.
 constexpr std::size_t kJoinLookLimit = 64;
 constexpr std::size_t kMaxColumns = 63;
+// A table's cells line up across at least this many rows, besides a title or
+// footer row: fewer line up by chance.
+constexpr std::size_t kMinTableRows = 3;
+// Cells of prose hold at least this many words on average.
+constexpr std::size_t kProseWordsPerCell = 4;
+// Rows further apart than this many row heights belong to no one table.
+constexpr double kRowGapHeights = 3;
+// Lines of a text column reach this far across their column (the gutter
+// takes the rest); cells of a table leave more white space.
+constexpr double kTextColumnFill = 0.8;
+// How far, in line heights, a column gutter is followed above and below.
+constexpr double kGutterLines = 4;
+// Runs looked at, at most, in one band above or below a table.
+constexpr std::size_t kBandLookLimit = 4096;
 
 bool total_less(double a, double b) { return std::strong_order(a, b) < 0; }
 
@@ -146,6 +160,16 @@ bool qualifies(std::span<const ExportRun> runs, const std::vector<bool>& joined,
     return true;
 }
 
+// Whether the second row follows the first as the next row of one table:
+// its top no further below than a few of the rows' heights. A wider gap
+// parts two tables, or a table from the lines above it.
+bool rows_follow(std::span<const ExportRun> runs, const TableRowEntries& upper,
+                 const TableRowEntries& lower) {
+    const ExportRun& a = runs[upper.front().run];
+    const ExportRun& b = runs[lower.front().run];
+    return a.y1 - b.y1 <= kRowGapHeights * std::max(height_of(a), height_of(b));
+}
+
 std::vector<double> merge_positions(std::vector<double> xs) {
     std::stable_sort(xs.begin(), xs.end(), total_less);
     std::vector<double> kept;
@@ -191,7 +215,7 @@ LayoutCell cell_of(const ExportRun& run, std::size_t span) {
 }
 
 LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& columns,
-                    const TableRowEntries& entries, std::vector<bool>& in_table) {
+                    const TableRowEntries& entries, std::vector<std::size_t>& placed) {
     std::vector<std::optional<LayoutCell>> slots(columns.size());
     for (const RowEntry& e : entries) {
         const ExportRun& run = runs[e.run];
@@ -206,7 +230,7 @@ LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& 
             slots[c]->text += ' ';
             slots[c]->text += base::trim_white_space(run.text);
         }
-        in_table[e.run] = true;
+        placed.push_back(e.run);
     }
     LayoutRow row;
     for (std::size_t c = 0; c < columns.size();) {
@@ -228,11 +252,160 @@ LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& 
     return row;
 }
 
-// The table a candidate of rows makes, or none when it has too few columns
-// for its rows.
+std::size_t word_count(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space && !in_word) ++words;
+        in_word = !space;
+    }
+    return words;
+}
+
+// How a candidate's columns read: per column, how far its runs reach
+// across it (the median share of the way to the next column, to the
+// table's right edge for the last) and how many words its cells hold on
+// average. Lines of a text column reach across and hold prose; cells of a
+// table leave white space or hold a few words.
+struct ColumnText {
+    std::vector<double> fill;
+    std::vector<double> words;
+};
+
+ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table,
+                       std::span<const std::size_t> placed) {
+    const std::vector<double>& columns = table.columns;
+    std::vector<std::vector<double>> reach(columns.size());
+    for (const std::size_t i : placed) {
+        const ExportRun& run = runs[i];
+        const auto c = static_cast<std::size_t>(
+            std::upper_bound(columns.begin(), columns.end(), run.x0 + kColumnTolerance) -
+            columns.begin());
+        if (c == 0) continue;
+        const double left = columns[c - 1];
+        const double right = c < columns.size() ? columns[c] : table.x1;
+        if (right > left) reach[c - 1].push_back((run.x1 - left) / (right - left));
+    }
+    ColumnText out;
+    for (std::vector<double>& r : reach) {
+        if (r.empty()) {
+            out.fill.push_back(0);
+            continue;
+        }
+        std::nth_element(r.begin(), r.begin() + r.size() / 2, r.end(), total_less);
+        out.fill.push_back(r[r.size() / 2]);
+    }
+    std::vector<std::size_t> words(columns.size()), cells(columns.size());
+    for (const LayoutRow& row : table.rows) {
+        std::size_t c = 0;
+        for (const LayoutCell& cell : row.cells) {
+            if (c < words.size() && !cell.text.empty()) {
+                words[c] += word_count(cell.text);
+                ++cells[c];
+            }
+            c += cell.span;
+        }
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        out.words.push_back(cells[c] ? static_cast<double>(words[c]) / cells[c] : 0);
+    return out;
+}
+
+// Text columns beside each other read down one column and then the next,
+// not across: every column's lines reach across it, or every column holds
+// prose.
+bool text_columns(const ColumnText& text) {
+    const auto all = [](const std::vector<double>& values, double least) {
+        return std::ranges::all_of(values, [&](double v) { return v >= least; });
+    };
+    return all(text.fill, kTextColumnFill) ||
+           all(text.words, static_cast<double>(kProseWordsPerCell));
+}
+
+// A column of prose that reaches across: a text column beside the table.
+bool prose_column(const ColumnText& text, std::size_t c) {
+    return text.fill[c] >= kTextColumnFill &&
+           text.words[c] >= static_cast<double>(kProseWordsPerCell);
+}
+
+// The runs sorted by lower and by upper edge, to find those near a table.
+struct RunsByEdge {
+    std::vector<std::size_t> by_y0;
+    std::vector<std::size_t> by_y1;
+};
+
+RunsByEdge runs_by_edge(std::span<const ExportRun> runs) {
+    RunsByEdge sorted;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!std::isnan(runs[i].y0) && !std::isnan(runs[i].y1)) sorted.by_y0.push_back(i);
+    sorted.by_y1 = sorted.by_y0;
+    std::stable_sort(sorted.by_y0.begin(), sorted.by_y0.end(),
+                     [&](std::size_t a, std::size_t b) { return runs[a].y0 < runs[b].y0; });
+    std::stable_sort(sorted.by_y1.begin(), sorted.by_y1.end(),
+                     [&](std::size_t a, std::size_t b) { return runs[a].y1 < runs[b].y1; });
+    return sorted;
+}
+
+// The indices in `sorted` whose edge lies in [low, high], at most a bounded
+// number of them.
+std::span<const std::size_t> edge_band(std::span<const ExportRun> runs,
+                                       const std::vector<std::size_t>& sorted, bool lower_edge,
+                                       double low, double high) {
+    const auto edge = [&](std::size_t i) { return lower_edge ? runs[i].y0 : runs[i].y1; };
+    const auto first = std::partition_point(sorted.begin(), sorted.end(),
+                                            [&](std::size_t i) { return edge(i) < low; });
+    const auto last =
+        std::partition_point(first, sorted.end(), [&](std::size_t i) { return edge(i) <= high; });
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(last - first), kBandLookLimit);
+    return {&*first, count};
+}
+
+// Whether the white space left of a column runs on above or below the
+// table: lines that are no table row stand on both sides of it within a few
+// line heights, and none across it. That is the gutter between text columns,
+// where the lines beside a paragraph's end make no row.
+bool gutter_runs_through(std::span<const ExportRun> runs, const RunsByEdge& sorted,
+                         const std::vector<bool>& in_row, const std::vector<bool>& joined,
+                         const LayoutTable& table, double line_height) {
+    const double reach = kGutterLines * line_height;
+    const std::span<const std::size_t> bands[] = {
+        edge_band(runs, sorted.by_y0, true, table.y1 - line_height / 2, table.y1 + reach),
+        edge_band(runs, sorted.by_y1, false, table.y0 - reach, table.y0 + line_height / 2)};
+    for (std::size_t c = 1; c < table.columns.size(); ++c) {
+        const double boundary = table.columns[c];
+        for (const std::span<const std::size_t> band : bands) {
+            bool left = false, right = false, across = false;
+            for (const std::size_t i : band) {
+                const ExportRun& r = runs[i];
+                if (in_row[i] || base::trim_white_space(r.text).empty()) continue;
+                if (r.x1 <= table.x0 || r.x0 >= table.x1) continue;
+                // A run continued across the boundary by the next piece of
+                // its line crosses it as one line would.
+                const bool continued = joined[i] && std::fabs(r.x0 - boundary) <= kColumnTolerance;
+                if (continued ||
+                    (r.x0 < boundary - kColumnTolerance && r.x1 > boundary + kColumnTolerance))
+                    across = true;
+                else if (r.x1 <= boundary + kColumnTolerance)
+                    left = true;
+                else
+                    right = true;
+            }
+            if (left && right && !across) return true;
+        }
+    }
+    return false;
+}
+
+// The table a candidate of rows makes, or none when it has too few or too
+// many columns, when a text column's gutter runs through it, or when every column
+// holds prose.
 std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const ColumnAnchors& anchors,
+                                    const RunsByEdge& sorted, const std::vector<bool>& in_row,
+                                    const std::vector<bool>& joined,
                                     const std::vector<TableRowEntries>& rows,
-                                    std::vector<bool>& in_table) {
+                                    std::vector<bool>& in_table, std::size_t strips = 0) {
     std::vector<std::size_t> members;
     for (const TableRowEntries& row : rows)
         for (const RowEntry& e : row) members.push_back(e.run);
@@ -245,10 +418,12 @@ std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const Colum
     LayoutTable table;
     table.columns = merge_positions(std::move(anchor_xs));
     const std::size_t n = table.columns.size();
-    if (!((n >= 3 && n <= kMaxColumns) || (n == 2 && rows.size() >= 3))) return std::nullopt;
+    if (n < 2 || n > kMaxColumns) return std::nullopt;
 
+    std::vector<std::size_t> placed;
     for (const TableRowEntries& entries : rows)
-        table.rows.push_back(row_cells(runs, table.columns, entries, in_table));
+        table.rows.push_back(row_cells(runs, table.columns, entries, placed));
+    if (placed.empty()) return std::nullopt;
     table.x0 = table.columns.front();
     table.y0 = runs[members.front()].y0;
     table.y1 = runs[members.front()].y1;
@@ -259,6 +434,38 @@ std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const Colum
         right = std::max(right, runs[run].x1);
     }
     table.x1 = right + kColumnTolerance;
+    std::vector<double> heights;
+    for (const std::size_t run : members) heights.push_back(height_of(runs[run]));
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end(),
+                     total_less);
+    const double line_height = heights[heights.size() / 2];
+    const ColumnText text = column_text(runs, table, placed);
+    if (text_columns(text)) return std::nullopt;
+    // A text column on either side of the table's columns, whose lines
+    // share the table's lines: the table is what is left without it.
+    std::size_t first = 0, last = n;
+    while (first < last && prose_column(text, first)) ++first;
+    while (last > first && prose_column(text, last - 1)) --last;
+    if (first > 0 || last < n) {
+        if (strips >= kMaxColumns) return std::nullopt;
+        const double low = table.columns[first] - kColumnTolerance;
+        const double high = last < n ? table.columns[last] - kColumnTolerance : INFINITY;
+        std::vector<TableRowEntries> kept;
+        std::size_t full_rows = 0;
+        for (const TableRowEntries& row : rows) {
+            TableRowEntries inside;
+            for (const RowEntry& e : row)
+                if (runs[e.run].x0 >= low && runs[e.run].x0 < high) inside.push_back(e);
+            if (inside.empty()) continue;
+            if (inside.size() >= 2) ++full_rows;
+            kept.push_back(std::move(inside));
+        }
+        if (full_rows < kMinTableRows) return std::nullopt;
+        return table_of(runs, anchors, sorted, in_row, joined, kept, in_table, strips + 1);
+    }
+    if (gutter_runs_through(runs, sorted, in_row, joined, table, line_height)) return std::nullopt;
+    for (const std::size_t run : placed) in_table[run] = true;
+    table.first_run = *std::min_element(placed.begin(), placed.end());
     return table;
 }
 
@@ -287,8 +494,14 @@ PageTables detect_tables(std::span<const ExportRun> runs) {
 
     const std::vector<TableRowEntries> rows = find_rows(runs, candidate, anchors);
     const std::vector<bool> joined = find_joined(runs);
+    const RunsByEdge sorted = runs_by_edge(runs);
     std::vector<bool> qualifying(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) qualifying[i] = qualifies(runs, joined, rows[i]);
+    std::vector<bool> in_row(runs.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        qualifying[i] = qualifies(runs, joined, rows[i]);
+        if (qualifying[i])
+            for (const RowEntry& e : rows[i]) in_row[e.run] = true;
+    }
 
     // A lone row between two stretches would pass as the first table's last
     // row and the second's first: it goes to the first table only, so its
@@ -300,7 +513,9 @@ PageTables detect_tables(std::span<const ExportRun> runs) {
             continue;
         }
         std::size_t end = start;
-        while (end < rows.size() && qualifying[end]) ++end;
+        while (end < rows.size() && qualifying[end] &&
+               (end == start || rows_follow(runs, rows[end - 1], rows[end])))
+            ++end;
         const std::span<const TableRowEntries> stretch(rows.data() + start, end - start);
         const std::vector<double> positions = column_positions(anchors, stretch);
         const auto lone_fits = [&](std::size_t row) {
@@ -308,14 +523,18 @@ PageTables detect_tables(std::span<const ExportRun> runs) {
                    spans_a_boundary(positions, runs[rows[row].front().run]);
         };
         std::vector<TableRowEntries> candidate_rows;
-        const bool leading = start > 0 && taken_by_last_table != start - 1 && lone_fits(start - 1);
+        const bool leading = start > 0 && taken_by_last_table != start - 1 &&
+                             lone_fits(start - 1) &&
+                             rows_follow(runs, rows[start - 1], rows[start]);
         if (leading) candidate_rows.push_back(rows[start - 1]);
         candidate_rows.insert(candidate_rows.end(), stretch.begin(), stretch.end());
-        const bool trailing = end < rows.size() && lone_fits(end);
+        const bool trailing =
+            end < rows.size() && lone_fits(end) && rows_follow(runs, rows[end - 1], rows[end]);
         if (trailing) candidate_rows.push_back(rows[end]);
         std::optional<LayoutTable> table;
-        if (candidate_rows.size() >= 2)
-            table = table_of(runs, anchors, candidate_rows, result.in_table);
+        if (stretch.size() >= kMinTableRows)
+            table =
+                table_of(runs, anchors, sorted, in_row, joined, candidate_rows, result.in_table);
         taken_by_last_table = table && trailing ? std::optional<std::size_t>(end) : std::nullopt;
         if (table) result.tables.push_back(std::move(*table));
         start = end;

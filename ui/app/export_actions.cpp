@@ -26,7 +26,7 @@ namespace ts::ui {
 namespace {
 
 void ask_where_to_save(App& app, std::string_view base_name, std::uint8_t format,
-                       std::expected<cos::SharedBytes, engine::EngineError> exported) {
+                       std::expected<engine::OfficeExport, engine::EngineError> exported) {
     if (!exported) {
         set_notice_display(app.notice, exported.error());
         return;

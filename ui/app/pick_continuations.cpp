@@ -90,10 +90,11 @@ PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
                       });
 }
 
-PickContinuation on_export_path_chosen(cos::SharedBytes bytes) {
-    return first_path(std::move(bytes), [](App& app, cos::SharedBytes b, const std::string& path) {
-        if (b) write_exported_file(app.notice, *b, path);
-    });
+PickContinuation on_export_path_chosen(engine::OfficeExport exported) {
+    return first_path(std::move(exported),
+                      [](App& app, engine::OfficeExport e, const std::string& path) {
+                          if (e.bytes) write_exported_file(app.notice, *e.bytes, path, e.left_out);
+                      });
 }
 
 PickContinuation on_extract_folder_chosen(ExtractedFiles extracted) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "engine/office_export.hpp"
 #include "ui/app/extract_pages.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
@@ -22,7 +23,7 @@ PickContinuation on_merged_data_path_chosen(MergedData merged);
 PickContinuation on_data_to_import_chosen();
 PickContinuation on_data_export_path_chosen(DataExport what);
 PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths);
-PickContinuation on_export_path_chosen(cos::SharedBytes bytes);
+PickContinuation on_export_path_chosen(engine::OfficeExport exported);
 PickContinuation on_extract_folder_chosen(ExtractedFiles extracted);
 
 // The images of Create PDF from images: a failure names the whole path.

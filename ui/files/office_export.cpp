@@ -30,10 +30,17 @@ FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t forma
 }
 
 void write_exported_file(NoticeState& notice, std::span<const std::uint8_t> bytes,
-                         const std::string& path) {
+                         const std::string& path, std::span<const std::string> left_out) {
     const std::string shown = base::utf8_lossy(path);
     if (auto written = save_bytes_atomically(path, bytes); !written) {
         set_status_message(notice, kCouldNotWrite, {{"name", shown}, {"e", written.error().text}});
+        return;
+    }
+    if (!left_out.empty()) {
+        std::string what;
+        for (const std::string& part : left_out) what += (what.empty() ? "" : "; ") + part;
+        set_status_message(notice, "Exported to {path} without {what}",
+                           {{"path", shown}, {"what", what}});
         return;
     }
     set_status_message(notice, "Exported to {path}", {{"path", shown}});

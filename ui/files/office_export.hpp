@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/files/file_picker.hpp"
 
@@ -22,9 +23,10 @@ std::string_view office_extension(std::uint8_t format);
 // the base name with that extension.
 FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t format);
 
-// Writes a made file to the chosen path and says where it went, or why it
-// did not; every export ends here.
+// Writes a made file to the chosen path and says where it went, and what
+// the export had to leave out, or why it was not written; every export ends
+// here.
 void write_exported_file(NoticeState& notice, std::span<const std::uint8_t> bytes,
-                         const std::string& path);
+                         const std::string& path, std::span<const std::string> left_out = {});
 
 }  // namespace ts::ui

@@ -19,7 +19,7 @@ class ShellContext;
 
 using OfficeExportCount = ToolRunCount;
 
-using OfficeExportOutcome = std::expected<cos::SharedBytes, engine::EngineError>;
+using OfficeExportOutcome = std::expected<engine::OfficeExport, engine::EngineError>;
 
 // Destroying a run stops its export after the page it is on and waits for
 // the thread.
