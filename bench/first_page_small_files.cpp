@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,26 +242,39 @@ double mupdf_side(const cos::SharedBytes& bytes) {
     return mupdf_first_page(*bytes) ? seconds_since(start) : -1;
 }
 
-// The seconds `side` took in a child process forked for it, so that every
-// first use (fonts, tables, contexts, threads) falls in the time as in a
-// program just started; negative when it failed. The benchmark's own
-// process never opens a file before it forks.
-double cold_seconds(Side side, const cos::SharedBytes& bytes) {
+// `side` run in a child process forked for it, so that every first use
+// (fonts, tables, contexts, threads, fresh memory) falls in the time as in
+// a program just started. The benchmark's own process never opens a file
+// before it forks.
+struct ColdRun {
+    double seconds = -1;  // negative when the side failed
+    double faults = 0;    // the child's minor page faults during the side
+};
+
+double minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+ColdRun cold_run(Side side, const cos::SharedBytes& bytes) {
     int channel[2];
-    if (pipe(channel) != 0) return -1;
+    if (pipe(channel) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const double seconds = side(bytes);
-        const ssize_t written = write(channel[1], &seconds, sizeof seconds);
-        _exit(written == sizeof seconds ? 0 : 1);
+        const double faults = minor_faults();
+        ColdRun run{side(bytes), 0};
+        run.faults = minor_faults() - faults;
+        const ssize_t written = write(channel[1], &run, sizeof run);
+        _exit(written == sizeof run ? 0 : 1);
     }
     close(channel[1]);
-    double seconds = -1;
-    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+    ColdRun run;
+    if (child < 0 || read(channel[0], &run, sizeof run) != sizeof run) run.seconds = -1;
     close(channel[0]);
     if (child > 0) waitpid(child, nullptr, 0);
-    return seconds;
+    return run;
 }
 
 // Each iteration runs both sides in fresh processes, ours first.
@@ -269,20 +283,24 @@ void BM_FirstPageOfSmallFileCold(benchmark::State& state) {
     state.SetLabel(shape.name);
     const std::string text = shape.make();
     const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(text.begin(), text.end()));
-    double program = 0, mupdf = 0;
+    double program = 0, mupdf = 0, program_faults = 0, mupdf_faults = 0;
     for (auto _ : state) {
-        const double ours = cold_seconds(program_side, bytes);
-        const double theirs = cold_seconds(mupdf_side, bytes);
-        if (ours < 0 || theirs < 0) {
+        const ColdRun ours = cold_run(program_side, bytes);
+        const ColdRun theirs = cold_run(mupdf_side, bytes);
+        if (ours.seconds < 0 || theirs.seconds < 0) {
             state.SkipWithError("a first page was not drawn");
             return;
         }
-        program += ours;
-        mupdf += theirs;
-        state.SetIterationTime(ours);
+        program += ours.seconds;
+        mupdf += theirs.seconds;
+        program_faults += ours.faults;
+        mupdf_faults += theirs.faults;
+        state.SetIterationTime(ours.seconds);
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["mupdf_ms"] = mupdf / iterations * 1e3;
+    state.counters["faults"] = program_faults / iterations;
+    state.counters["mupdf_faults"] = mupdf_faults / iterations;
     state.counters["ratio"] = program / mupdf;
 }
 // Before the warm runs, which open files in this process.
