@@ -24,6 +24,7 @@ extern "C" {
 #include "engine/open_session.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "text/testing/benchmark_pages.hpp"
 
 namespace {
 
@@ -167,7 +168,8 @@ struct ResultSignal {
 // The session whose render pool drew its first page at zoom 1, which the
 // caller ends outside the timing; none when the file did not open or the
 // page did not draw.
-std::optional<engine::Session> program_first_page(const cos::SharedBytes& bytes) {
+std::optional<engine::Session> program_first_page(const cos::SharedBytes& bytes,
+                                                  bool want_text = false) {
     auto session =
         engine::open_session(engine::OpenContext{}, "small.pdf", std::nullopt, bytes, std::nullopt);
     if (!session || !session->render_pool) return std::nullopt;
@@ -176,10 +178,12 @@ std::optional<engine::Session> program_first_page(const cos::SharedBytes& bytes)
     renderpool::set_result_waker(pool, [&] { signal.notify(); });
     renderpool::RenderRequest first;
     first.scale = 1.0f;
+    first.want_text = want_text;
     renderpool::queue_render_requests(pool, {first});
     for (;;) {
         if (std::optional<renderpool::RenderResult> result = renderpool::poll_render_pool(pool)) {
-            if (result->error || result->width == 0) return std::nullopt;
+            if (result->error || (want_text ? !result->page_text : result->width == 0))
+                return std::nullopt;
             renderpool::set_result_waker(pool, nullptr);
             return std::move(*session);
         }
@@ -187,8 +191,9 @@ std::optional<engine::Session> program_first_page(const cos::SharedBytes& bytes)
     }
 }
 
-// MuPDF's open of the same bytes and its drawing of page 1 at zoom 1.
-bool mupdf_first_page(const cos::Bytes& bytes) {
+// MuPDF's open of the same bytes and its drawing of page 1 at zoom 1, or
+// with `want_text` its structured text of page 1 read out.
+bool mupdf_first_page(const cos::Bytes& bytes, bool want_text = false) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
@@ -199,18 +204,38 @@ bool mupdf_first_page(const cos::Bytes& bytes) {
     fz_document* doc = nullptr;
     fz_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
+    fz_stext_page* text = nullptr;
     fz_var(stream);
     fz_var(doc);
     fz_var(page);
     fz_var(pixmap);
+    fz_var(text);
     fz_try(ctx) {
         stream = fz_open_memory(ctx, bytes.data(), bytes.size());
         doc = &pdf_open_document_with_stream(ctx, stream)->super;
         page = fz_load_page(ctx, doc, 0);
-        pixmap = fz_new_pixmap_from_page(ctx, page, fz_identity, fz_device_rgb(ctx), 0);
-        drawn = pixmap->w > 0;
+        if (want_text) {
+            text = fz_new_stext_page_from_page(ctx, page, nullptr);
+            std::string utf8;
+            for (fz_stext_block* block = text->first_block; block; block = block->next) {
+                if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+                for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+                    for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                        char bytes_of[8];
+                        utf8.append(bytes_of,
+                                    static_cast<std::size_t>(fz_runetochar(bytes_of, ch->c)));
+                    }
+                    utf8 += '\n';
+                }
+            }
+            drawn = !utf8.empty();
+        } else {
+            pixmap = fz_new_pixmap_from_page(ctx, page, fz_identity, fz_device_rgb(ctx), 0);
+            drawn = pixmap->w > 0;
+        }
     }
     fz_always(ctx) {
+        fz_drop_stext_page(ctx, text);
         fz_drop_pixmap(ctx, pixmap);
         fz_drop_page(ctx, page);
         fz_drop_document(ctx, doc);
@@ -341,6 +366,61 @@ void BM_FirstPageOfSmallFile(benchmark::State& state) {
     state.counters["mupdf_ms"] = mupdf / iterations * 1e3;
     state.counters["ratio"] = program / mupdf;
 }
+// Text of page 1 from the bytes: the session opened and its render pool's
+// text of the page (the page text search and copy read), beside MuPDF's
+// open and structured text of the page, on the pages text extraction is
+// measured on. Each side opens the bytes anew every time, so fonts are
+// loaded in every run, as for a file just opened.
+struct TextShape {
+    const char* name;
+    std::vector<std::uint8_t> (*make)();
+};
+
+const TextShape kTextShapes[] = {
+    {"latin_lines", text::fixtures::dense_page},
+    {"small_fragments", text::fixtures::scattered_page},
+    {"words", [] { return text::fixtures::word_page(false); }},
+    {"rotated", text::fixtures::rotated_page},
+    {"arabic", text::fixtures::arabic_page},
+    {"cjk", text::fixtures::cjk_page},
+    {"type3", text::fixtures::type3_page},
+    {"big_font", text::fixtures::big_font_page},
+};
+
+void BM_TextOfFirstPage(benchmark::State& state) {
+    const TextShape& shape = kTextShapes[state.range(0)];
+    state.SetLabel(shape.name);
+    const cos::SharedBytes bytes = cos::share_bytes(shape.make());
+    double program = 0, mupdf = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::optional<engine::Session> session = program_first_page(bytes, true);
+        const double ours = seconds_since(start);
+        if (!session) {
+            state.SkipWithError("the page's text was not read");
+            return;
+        }
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+        const Clock::time_point mupdf_start = Clock::now();
+        if (!mupdf_first_page(*bytes, true)) {
+            state.SkipWithError("MuPDF read no text");
+            return;
+        }
+        program += ours;
+        mupdf += seconds_since(mupdf_start);
+        state.SetIterationTime(ours);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["mupdf_ms"] = mupdf / iterations * 1e3;
+    state.counters["ratio"] = program / mupdf;
+}
+BENCHMARK(BM_TextOfFirstPage)
+    ->DenseRange(0, std::size(kTextShapes) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 BENCHMARK(BM_FirstPageOfSmallFile)
     ->DenseRange(0, std::size(kShapes) - 1)
     ->Unit(benchmark::kMillisecond)

@@ -33,9 +33,12 @@ namespace {
 
 using namespace ts::text;
 using fixtures::arabic_page;
+using fixtures::big_font_page;
+using fixtures::cjk_page;
 using fixtures::dense_page;
 using fixtures::rotated_page;
 using fixtures::scattered_page;
+using fixtures::type3_page;
 using fixtures::word_page;
 
 using ts::base::testing::thread_cpu_seconds;
@@ -89,75 +92,6 @@ void BM_BesideMupdfSmallFragments(benchmark::State& state) {
 }
 void BM_BesideMupdfRotated(benchmark::State& state) { extract_beside_mupdf(state, rotated_page()); }
 void BM_BesideMupdfArabic(benchmark::State& state) { extract_beside_mupdf(state, arabic_page()); }
-
-// Forty lines of 30 Chinese characters in MuPDF's built-in CID font.
-std::vector<std::uint8_t> cjk_page() {
-    std::vector<fixtures::FontLine> lines;
-    for (int l = 0; l < 40; ++l) {
-        std::u32string visual;
-        for (int i = 0; i < 30; ++i) visual += static_cast<char32_t>(0x4E00 + (l * 31 + i) % 3000);
-        lines.push_back({visual, 20, 780 - 19.0f * static_cast<float>(l), 12});
-    }
-    return fixtures::font_page(fixtures::FontKind::BuiltinCjk, lines, 612, 800);
-}
-
-// Sixty lines of 80 glyphs in a Type 3 font whose glyphs are filled boxes,
-// each named in its /Differences and given a /ToUnicode.
-std::vector<std::uint8_t> type3_page() {
-    ts::render::fixtures::PdfBuilder pdf;
-    const int catalog = pdf.reserve();
-    const int tree = pdf.reserve();
-    std::string procs, differences,
-        to_unicode =
-            "/CIDInit /ProcSet findresource begin 12 dict "
-            "begin begincmap 1 begincodespacerange <00> "
-            "<FF> endcodespacerange 26 beginbfchar\n";
-    for (int c = 0; c < 26; ++c) {
-        const std::string name = "g" + std::to_string(c);
-        procs += "/" + name + " " +
-                 std::to_string(pdf.add_stream("", "600 0 0 0 500 700 d1 0 0 500 700 re f")) +
-                 " 0 R ";
-        differences += "/" + name + " ";
-        char pair[32];
-        std::snprintf(pair, sizeof pair, "<%02X> <%04X>\n", 97 + c, 97 + c);
-        to_unicode += pair;
-    }
-    std::string widths;
-    for (int c = 0; c < 26; ++c) widths += "600 ";
-    to_unicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
-    const int cmap = pdf.add_stream("", to_unicode);
-    const int font = pdf.add(
-        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 "
-        "0] /CharProcs << " +
-        procs + ">> /Encoding << /Type /Encoding /Differences [97 " + differences +
-        "] >> /FirstChar 97 /LastChar 122 /Widths [" + widths + "] /ToUnicode " +
-        std::to_string(cmap) + " 0 R >>");
-    std::string content = "BT /T3 9 Tf 11 TL 20 780 Td\n";
-    for (int l = 0; l < 60; ++l) {
-        content += "(";
-        for (int i = 0; i < 80; ++i)
-            content += (i % 7 == 6) ? ' ' : static_cast<char>('a' + (l + i) % 26);
-        content += ") '\n";
-    }
-    content += "ET";
-    const int contents = pdf.add_stream("", content);
-    const int page =
-        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
-                " 0 R /MediaBox [0 0 612 800] /Resources << /Font << /T3 " + std::to_string(font) +
-                " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>");
-    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
-    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    return pdf.finish(catalog);
-}
-
-// A few lines in a large embedded font (DejaVu Sans, about 700 kB, as a CID
-// font): the cost of loading the font is most of the page's.
-std::vector<std::uint8_t> big_font_page() {
-    std::vector<fixtures::FontLine> lines;
-    for (int l = 0; l < 5; ++l)
-        lines.push_back({U"A short line in a big font", 20, 700 - 20.0f * l, 12});
-    return fixtures::font_page(fixtures::FontKind::EmbeddedLatin, lines, 612, 800);
-}
 
 void BM_BesideMupdfCjk(benchmark::State& state) { extract_beside_mupdf(state, cjk_page()); }
 void BM_BesideMupdfType3(benchmark::State& state) { extract_beside_mupdf(state, type3_page()); }
