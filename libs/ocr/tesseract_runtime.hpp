@@ -10,6 +10,7 @@
 
 namespace ts::ocr {
 
+// The C interface's functions used here (its BOOL is an int).
 struct TesseractRuntime {
     TessBaseAPI* (*create)();
     void (*destroy)(TessBaseAPI*);
@@ -17,26 +18,25 @@ struct TesseractRuntime {
     void (*clear)(TessBaseAPI*);
     int (*init_from_bytes)(TessBaseAPI*, const char* data, int size, const char* language,
                            TessOcrEngineMode mode, char** configs, int config_count, char** names,
-                           char** values, std::size_t variable_count, BOOL only_non_debug);
+                           char** values, std::size_t variable_count, int only_non_debug);
     void (*set_image)(TessBaseAPI*, const unsigned char* samples, int width, int height,
                       int bytes_per_pixel, int bytes_per_line);
     void (*set_source_resolution)(TessBaseAPI*, int dpi);
     void (*set_page_seg_mode)(TessBaseAPI*, TessPageSegMode mode);
-    BOOL (*detect_orientation_script)
-    (TessBaseAPI*, int* degrees, float* confidence, const char** script, float* script_confidence);
+    int (*detect_orientation_script)(TessBaseAPI*, int* degrees, float* confidence,
+                                     const char** script, float* script_confidence);
     ETEXT_DESC* (*monitor_create)();
     void (*monitor_delete)(ETEXT_DESC*);
     void (*monitor_set_cancel)(ETEXT_DESC*, TessCancelFunc cancel);
     int (*recognize)(TessBaseAPI*, ETEXT_DESC* monitor);
     TessResultIterator* (*iterator)(TessBaseAPI*);
     void (*iterator_delete)(TessResultIterator*);
-    BOOL (*iterator_next)(TessResultIterator*, TessPageIteratorLevel level);
+    int (*iterator_next)(TessResultIterator*, TessPageIteratorLevel level);
     char* (*iterator_text)(const TessResultIterator*, TessPageIteratorLevel level);
     const TessPageIterator* (*page_iterator)(const TessResultIterator*);
-    BOOL (*at_beginning_of)(const TessPageIterator*, TessPageIteratorLevel level);
-    BOOL (*bounding_box)
-    (const TessPageIterator*, TessPageIteratorLevel level, int* left, int* top, int* right,
-     int* bottom);
+    int (*at_beginning_of)(const TessPageIterator*, TessPageIteratorLevel level);
+    int (*bounding_box)(const TessPageIterator*, TessPageIteratorLevel level, int* left, int* top,
+                        int* right, int* bottom);
     void (*delete_text)(const char* text);
 };
 
