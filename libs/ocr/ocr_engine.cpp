@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 void TesseractDeleter::operator()(tesseract::TessBaseAPI* api) const {
     if (!api) return;
     const TesseractRuntime& runtime = **tesseract_runtime();
-    runtime.end(api);
-    runtime.destroy(api);
+    runtime.TessBaseAPIEnd(api);
+    runtime.TessBaseAPIDelete(api);
 }
 
 struct OcrEngine::State {
@@ -53,7 +53,7 @@ std::expected<TesseractApi, std::string> parse_model(const std::string& bytes,
                                                      const std::string& language) {
     const auto runtime = tesseract_runtime();
     if (!runtime) return std::unexpected(runtime.error());
-    TesseractApi api((*runtime)->create());
+    TesseractApi api((*runtime)->TessBaseAPICreate());
     // The runtime's progress chatter goes nowhere: failures come back as
     // return values.
     char name[] = "debug_file";
@@ -62,9 +62,9 @@ std::expected<TesseractApi, std::string> parse_model(const std::string& bytes,
     char* values[] = {value};
     const TessOcrEngineMode mode =
         language == "osd" ? tesseract::OEM_TESSERACT_ONLY : tesseract::OEM_LSTM_ONLY;
-    if ((*runtime)->init_from_bytes(api.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                    language.c_str(), mode, nullptr, 0, names, values, 1,
-                                    false) != 0) {
+    if ((*runtime)->TessBaseAPIInit5(api.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                     language.c_str(), mode, nullptr, 0, names, values, 1,
+                                     false) != 0) {
         return std::unexpected("not a model the Tesseract runtime can read");
     }
     return api;
@@ -104,8 +104,8 @@ std::expected<OcrEngine::State::Pair, std::string> take_pair(OcrEngine::State& s
 
 void give_back(const TesseractRuntime& runtime, OcrEngine::State& state,
                OcrEngine::State::Pair pair) {
-    runtime.clear(pair.detection.get());
-    runtime.clear(pair.recognition.get());
+    runtime.TessBaseAPIClear(pair.detection.get());
+    runtime.TessBaseAPIClear(pair.recognition.get());
     std::lock_guard guard(state.lock);
     state.idle.push_back(std::move(pair));
 }
@@ -166,10 +166,11 @@ OcrWord box_turned_back(OcrWord word, int quarters, float width, float height) {
 // guess can lose short labels altogether.
 void set_picture(const TesseractRuntime& runtime, TessBaseAPI* api, const Picture& picture,
                  int dpi) {
-    runtime.set_image(api, picture.samples.data(), static_cast<int>(picture.width),
-                      static_cast<int>(picture.height), static_cast<int>(picture.channels),
-                      static_cast<int>(picture.width * picture.channels));
-    if (dpi > 0) runtime.set_source_resolution(api, dpi);
+    runtime.TessBaseAPISetImage(api, picture.samples.data(), static_cast<int>(picture.width),
+                                static_cast<int>(picture.height),
+                                static_cast<int>(picture.channels),
+                                static_cast<int>(picture.width * picture.channels));
+    if (dpi > 0) runtime.TessBaseAPISetSourceResolution(api, dpi);
 }
 
 // Clockwise quarter turns that make the text upright; 0 when unsure.
@@ -180,8 +181,8 @@ int upright_quarters(const TesseractRuntime& runtime, TessBaseAPI* detection,
     float confidence = 0;
     const char* script = nullptr;  // the runtime's own name table's
     float script_confidence = 0;
-    if (!runtime.detect_orientation_script(detection, &degrees, &confidence, &script,
-                                           &script_confidence)) {
+    if (!runtime.TessBaseAPIDetectOrientationScript(detection, &degrees, &confidence, &script,
+                                                    &script_confidence)) {
         return 0;
     }
     if (!(confidence >= kMinOrientationConfidence)) return 0;
@@ -191,7 +192,7 @@ int upright_quarters(const TesseractRuntime& runtime, TessBaseAPI* detection,
 
 std::string owned_text(const TesseractRuntime& runtime, char* text) {
     std::string out = text ? text : "";
-    if (text) runtime.delete_text(text);
+    if (text) runtime.TessDeleteText(text);
     return out;
 }
 
@@ -199,30 +200,33 @@ bool cancelled_by_caller(void*, int) { return base::cancel_requested(); }
 
 std::expected<std::vector<std::vector<RecognizedPiece>>, std::string> read_lines(
     const TesseractRuntime& runtime, TessBaseAPI* api, const Picture& picture, int dpi) {
-    runtime.set_page_seg_mode(api, tesseract::PSM_AUTO);
+    runtime.TessBaseAPISetPageSegMode(api, tesseract::PSM_AUTO);
     set_picture(runtime, api, picture, dpi);
-    const std::unique_ptr<ETEXT_DESC, void (*)(ETEXT_DESC*)> monitor(runtime.monitor_create(),
-                                                                     runtime.monitor_delete);
-    runtime.monitor_set_cancel(monitor.get(), &cancelled_by_caller);
-    if (runtime.recognize(api, monitor.get()) != 0) {
+    const std::unique_ptr<ETEXT_DESC, void (*)(ETEXT_DESC*)> monitor(runtime.TessMonitorCreate(),
+                                                                     runtime.TessMonitorDelete);
+    runtime.TessMonitorSetCancelFunc(monitor.get(), &cancelled_by_caller);
+    if (runtime.TessBaseAPIRecognize(api, monitor.get()) != 0) {
         return std::unexpected(base::cancel_requested() ? "cancelled"
                                                         : "the runtime could not read the picture");
     }
     if (base::cancel_requested()) return std::unexpected("cancelled");
     std::vector<std::vector<RecognizedPiece>> lines;
     const std::unique_ptr<TessResultIterator, void (*)(TessResultIterator*)> it(
-        runtime.iterator(api), runtime.iterator_delete);
+        runtime.TessBaseAPIGetIterator(api), runtime.TessResultIteratorDelete);
     if (!it) return lines;
-    const TessPageIterator* page = runtime.page_iterator(it.get());
+    const TessPageIterator* page = runtime.TessResultIteratorGetPageIteratorConst(it.get());
     const auto box = [&](TessPageIteratorLevel level, RecognizedPiece& piece) {
-        return runtime.bounding_box(page, level, &piece.x0, &piece.y0, &piece.x1, &piece.y1) != 0;
+        return runtime.TessPageIteratorBoundingBox(page, level, &piece.x0, &piece.y0, &piece.x1,
+                                                   &piece.y1) != 0;
     };
     do {
         // An empty symbol has no box.
         RecognizedPiece piece;
         if (!box(tesseract::RIL_SYMBOL, piece)) continue;
-        const bool word_starts = runtime.at_beginning_of(page, tesseract::RIL_WORD) != 0;
-        if (runtime.at_beginning_of(page, tesseract::RIL_TEXTLINE) || lines.empty()) {
+        const bool word_starts =
+            runtime.TessPageIteratorIsAtBeginningOf(page, tesseract::RIL_WORD) != 0;
+        if (runtime.TessPageIteratorIsAtBeginningOf(page, tesseract::RIL_TEXTLINE) ||
+            lines.empty()) {
             lines.emplace_back();
         } else if (word_starts) {
             lines.back().push_back({" "});
@@ -232,9 +236,10 @@ std::expected<std::vector<std::vector<RecognizedPiece>>, std::string> read_lines
         if (RecognizedPiece word; word_starts && box(tesseract::RIL_WORD, word)) {
             lines.back().push_back(std::move(word));
         }
-        piece.text = owned_text(runtime, runtime.iterator_text(it.get(), tesseract::RIL_SYMBOL));
+        piece.text = owned_text(
+            runtime, runtime.TessResultIteratorGetUTF8Text(it.get(), tesseract::RIL_SYMBOL));
         lines.back().push_back(std::move(piece));
-    } while (runtime.iterator_next(it.get(), tesseract::RIL_SYMBOL));
+    } while (runtime.TessResultIteratorNext(it.get(), tesseract::RIL_SYMBOL));
     return lines;
 }
 

@@ -10,34 +10,34 @@
 
 namespace ts::ocr {
 
-// The C interface's functions used here (its BOOL is an int).
+#define TS_TESSERACT_FUNCTIONS(X)             \
+    X(TessBaseAPIClear)                       \
+    X(TessBaseAPICreate)                      \
+    X(TessBaseAPIDelete)                      \
+    X(TessBaseAPIDetectOrientationScript)     \
+    X(TessBaseAPIEnd)                         \
+    X(TessBaseAPIGetIterator)                 \
+    X(TessBaseAPIInit5)                       \
+    X(TessBaseAPIRecognize)                   \
+    X(TessBaseAPISetImage)                    \
+    X(TessBaseAPISetPageSegMode)              \
+    X(TessBaseAPISetSourceResolution)         \
+    X(TessDeleteText)                         \
+    X(TessMonitorCreate)                      \
+    X(TessMonitorDelete)                      \
+    X(TessMonitorSetCancelFunc)               \
+    X(TessPageIteratorBoundingBox)            \
+    X(TessPageIteratorIsAtBeginningOf)        \
+    X(TessResultIteratorDelete)               \
+    X(TessResultIteratorGetPageIteratorConst) \
+    X(TessResultIteratorGetUTF8Text)          \
+    X(TessResultIteratorNext)
+
+// The interface's functions used here, by their own names.
 struct TesseractRuntime {
-    TessBaseAPI* (*create)();
-    void (*destroy)(TessBaseAPI*);
-    void (*end)(TessBaseAPI*);
-    void (*clear)(TessBaseAPI*);
-    int (*init_from_bytes)(TessBaseAPI*, const char* data, int size, const char* language,
-                           TessOcrEngineMode mode, char** configs, int config_count, char** names,
-                           char** values, std::size_t variable_count, int only_non_debug);
-    void (*set_image)(TessBaseAPI*, const unsigned char* samples, int width, int height,
-                      int bytes_per_pixel, int bytes_per_line);
-    void (*set_source_resolution)(TessBaseAPI*, int dpi);
-    void (*set_page_seg_mode)(TessBaseAPI*, TessPageSegMode mode);
-    int (*detect_orientation_script)(TessBaseAPI*, int* degrees, float* confidence,
-                                     const char** script, float* script_confidence);
-    ETEXT_DESC* (*monitor_create)();
-    void (*monitor_delete)(ETEXT_DESC*);
-    void (*monitor_set_cancel)(ETEXT_DESC*, TessCancelFunc cancel);
-    int (*recognize)(TessBaseAPI*, ETEXT_DESC* monitor);
-    TessResultIterator* (*iterator)(TessBaseAPI*);
-    void (*iterator_delete)(TessResultIterator*);
-    int (*iterator_next)(TessResultIterator*, TessPageIteratorLevel level);
-    char* (*iterator_text)(const TessResultIterator*, TessPageIteratorLevel level);
-    const TessPageIterator* (*page_iterator)(const TessResultIterator*);
-    int (*at_beginning_of)(const TessPageIterator*, TessPageIteratorLevel level);
-    int (*bounding_box)(const TessPageIterator*, TessPageIteratorLevel level, int* left, int* top,
-                        int* right, int* bottom);
-    void (*delete_text)(const char* text);
+#define TS_TESSERACT_MEMBER(name) decltype(&::name) name = nullptr;
+    TS_TESSERACT_FUNCTIONS(TS_TESSERACT_MEMBER)
+#undef TS_TESSERACT_MEMBER
 };
 
 // The runtime, loaded at the first call and kept for the process's life;
