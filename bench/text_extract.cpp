@@ -33,9 +33,12 @@ namespace {
 
 using namespace ts::text;
 using fixtures::arabic_page;
+using fixtures::big_font_page;
+using fixtures::cjk_page;
 using fixtures::dense_page;
 using fixtures::rotated_page;
 using fixtures::scattered_page;
+using fixtures::type3_page;
 using fixtures::word_page;
 
 using ts::base::testing::thread_cpu_seconds;
@@ -89,6 +92,12 @@ void BM_BesideMupdfSmallFragments(benchmark::State& state) {
 }
 void BM_BesideMupdfRotated(benchmark::State& state) { extract_beside_mupdf(state, rotated_page()); }
 void BM_BesideMupdfArabic(benchmark::State& state) { extract_beside_mupdf(state, arabic_page()); }
+
+void BM_BesideMupdfCjk(benchmark::State& state) { extract_beside_mupdf(state, cjk_page()); }
+void BM_BesideMupdfType3(benchmark::State& state) { extract_beside_mupdf(state, type3_page()); }
+void BM_BesideMupdfBigFont(benchmark::State& state) {
+    extract_beside_mupdf(state, big_font_page());
+}
 
 // With `mupdf_reads` 1, MuPDF's interpreter reads the content instead of
 // our reader.
@@ -202,6 +211,9 @@ BENCHMARK(BM_BesideMupdfLatinLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfTaggedWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfSmallFragments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfCjk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfType3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideMupdfBigFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfArabic)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,6 @@
 #include "ocr/ocr_engine.hpp"
 
 #include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +10,18 @@
 
 #include "base/cancel_scope.hpp"
 #include "base/white_space.hpp"
+#include "ocr/tesseract_runtime.hpp"
 
 namespace ts::ocr {
 
 namespace fs = std::filesystem;
 
+// A runtime object exists only once the runtime has loaded.
 void TesseractDeleter::operator()(tesseract::TessBaseAPI* api) const {
-    if (api) api->End();
-    delete api;
+    if (!api) return;
+    const TesseractRuntime& runtime = **tesseract_runtime();
+    runtime.TessBaseAPIEnd(api);
+    runtime.TessBaseAPIDelete(api);
 }
 
 struct OcrEngine::State {
@@ -50,15 +51,20 @@ constexpr float kMinOrientationConfidence = 2.0f;
 
 std::expected<TesseractApi, std::string> parse_model(const std::string& bytes,
                                                      const std::string& language) {
-    TesseractApi api(new tesseract::TessBaseAPI());
+    const auto runtime = tesseract_runtime();
+    if (!runtime) return std::unexpected(runtime.error());
+    TesseractApi api((*runtime)->TessBaseAPICreate());
     // The runtime's progress chatter goes nowhere: failures come back as
     // return values.
-    const std::vector<std::string> names{"debug_file"};
-    const std::vector<std::string> values{"/dev/null"};
-    const tesseract::OcrEngineMode mode =
+    char name[] = "debug_file";
+    char value[] = "/dev/null";
+    char* names[] = {name};
+    char* values[] = {value};
+    const TessOcrEngineMode mode =
         language == "osd" ? tesseract::OEM_TESSERACT_ONLY : tesseract::OEM_LSTM_ONLY;
-    if (api->Init(bytes.data(), static_cast<int>(bytes.size()), language.c_str(), mode, nullptr, 0,
-                  &names, &values, false, nullptr) != 0) {
+    if ((*runtime)->TessBaseAPIInit5(api.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                     language.c_str(), mode, nullptr, 0, names, values, 1,
+                                     false) != 0) {
         return std::unexpected("not a model the Tesseract runtime can read");
     }
     return api;
@@ -96,9 +102,10 @@ std::expected<OcrEngine::State::Pair, std::string> take_pair(OcrEngine::State& s
     return OcrEngine::State::Pair{std::move(*detection), std::move(*recognition)};
 }
 
-void give_back(OcrEngine::State& state, OcrEngine::State::Pair pair) {
-    pair.detection->Clear();
-    pair.recognition->Clear();
+void give_back(const TesseractRuntime& runtime, OcrEngine::State& state,
+               OcrEngine::State::Pair pair) {
+    runtime.TessBaseAPIClear(pair.detection.get());
+    runtime.TessBaseAPIClear(pair.recognition.get());
     std::lock_guard guard(state.lock);
     state.idle.push_back(std::move(pair));
 }
@@ -157,21 +164,25 @@ OcrWord box_turned_back(OcrWord word, int quarters, float width, float height) {
 
 // Without a resolution the runtime guesses one from the text, and a wrong
 // guess can lose short labels altogether.
-void set_picture(tesseract::TessBaseAPI& api, const Picture& picture, int dpi) {
-    api.SetImage(picture.samples.data(), static_cast<int>(picture.width),
-                 static_cast<int>(picture.height), static_cast<int>(picture.channels),
-                 static_cast<int>(picture.width * picture.channels));
-    if (dpi > 0) api.SetSourceResolution(dpi);
+void set_picture(const TesseractRuntime& runtime, TessBaseAPI* api, const Picture& picture,
+                 int dpi) {
+    runtime.TessBaseAPISetImage(api, picture.samples.data(), static_cast<int>(picture.width),
+                                static_cast<int>(picture.height),
+                                static_cast<int>(picture.channels),
+                                static_cast<int>(picture.width * picture.channels));
+    if (dpi > 0) runtime.TessBaseAPISetSourceResolution(api, dpi);
 }
 
 // Clockwise quarter turns that make the text upright; 0 when unsure.
-int upright_quarters(tesseract::TessBaseAPI& detection, const Picture& picture, int dpi) {
-    set_picture(detection, picture, dpi);
+int upright_quarters(const TesseractRuntime& runtime, TessBaseAPI* detection,
+                     const Picture& picture, int dpi) {
+    set_picture(runtime, detection, picture, dpi);
     int degrees = 0;
     float confidence = 0;
-    const char* script = nullptr;
+    const char* script = nullptr;  // the runtime's own name table's
     float script_confidence = 0;
-    if (!detection.DetectOrientationScript(&degrees, &confidence, &script, &script_confidence)) {
+    if (!runtime.TessBaseAPIDetectOrientationScript(detection, &degrees, &confidence, &script,
+                                                    &script_confidence)) {
         return 0;
     }
     if (!(confidence >= kMinOrientationConfidence)) return 0;
@@ -179,49 +190,56 @@ int upright_quarters(tesseract::TessBaseAPI& detection, const Picture& picture, 
     return ((360 - degrees) / 90) % 4;
 }
 
-std::string owned_text(char* text) {
+std::string owned_text(const TesseractRuntime& runtime, char* text) {
     std::string out = text ? text : "";
-    delete[] text;
+    if (text) runtime.TessDeleteText(text);
     return out;
 }
 
 bool cancelled_by_caller(void*, int) { return base::cancel_requested(); }
 
 std::expected<std::vector<std::vector<RecognizedPiece>>, std::string> read_lines(
-    tesseract::TessBaseAPI& api, const Picture& picture, int dpi) {
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    set_picture(api, picture, dpi);
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = &cancelled_by_caller;
-    if (api.Recognize(&monitor) != 0) {
+    const TesseractRuntime& runtime, TessBaseAPI* api, const Picture& picture, int dpi) {
+    runtime.TessBaseAPISetPageSegMode(api, tesseract::PSM_AUTO);
+    set_picture(runtime, api, picture, dpi);
+    const std::unique_ptr<ETEXT_DESC, void (*)(ETEXT_DESC*)> monitor(runtime.TessMonitorCreate(),
+                                                                     runtime.TessMonitorDelete);
+    runtime.TessMonitorSetCancelFunc(monitor.get(), &cancelled_by_caller);
+    if (runtime.TessBaseAPIRecognize(api, monitor.get()) != 0) {
         return std::unexpected(base::cancel_requested() ? "cancelled"
                                                         : "the runtime could not read the picture");
     }
     if (base::cancel_requested()) return std::unexpected("cancelled");
     std::vector<std::vector<RecognizedPiece>> lines;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    const std::unique_ptr<TessResultIterator, void (*)(TessResultIterator*)> it(
+        runtime.TessBaseAPIGetIterator(api), runtime.TessResultIteratorDelete);
     if (!it) return lines;
+    const TessPageIterator* page = runtime.TessResultIteratorGetPageIteratorConst(it.get());
+    const auto box = [&](TessPageIteratorLevel level, RecognizedPiece& piece) {
+        return runtime.TessPageIteratorBoundingBox(page, level, &piece.x0, &piece.y0, &piece.x1,
+                                                   &piece.y1) != 0;
+    };
     do {
-        if (it->Empty(tesseract::RIL_SYMBOL)) continue;
-        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty()) {
+        // An empty symbol has no box.
+        RecognizedPiece piece;
+        if (!box(tesseract::RIL_SYMBOL, piece)) continue;
+        const bool word_starts =
+            runtime.TessPageIteratorIsAtBeginningOf(page, tesseract::RIL_WORD) != 0;
+        if (runtime.TessPageIteratorIsAtBeginningOf(page, tesseract::RIL_TEXTLINE) ||
+            lines.empty()) {
             lines.emplace_back();
-        } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+        } else if (word_starts) {
             lines.back().push_back({" "});
         }
         // The word's own box joins its characters' boxes: either alone may
         // miss a thin glyph at the word's start.
-        if (RecognizedPiece word;
-            it->IsAtBeginningOf(tesseract::RIL_WORD) &&
-            it->BoundingBox(tesseract::RIL_WORD, &word.x0, &word.y0, &word.x1, &word.y1)) {
+        if (RecognizedPiece word; word_starts && box(tesseract::RIL_WORD, word)) {
             lines.back().push_back(std::move(word));
         }
-        RecognizedPiece piece;
-        if (!it->BoundingBox(tesseract::RIL_SYMBOL, &piece.x0, &piece.y0, &piece.x1, &piece.y1)) {
-            continue;
-        }
-        piece.text = owned_text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        piece.text = owned_text(
+            runtime, runtime.TessResultIteratorGetUTF8Text(it.get(), tesseract::RIL_SYMBOL));
         lines.back().push_back(std::move(piece));
-    } while (it->Next(tesseract::RIL_SYMBOL));
+    } while (runtime.TessResultIteratorNext(it.get(), tesseract::RIL_SYMBOL));
     return lines;
 }
 
@@ -351,14 +369,16 @@ std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
     omp_set_dynamic(omp_get_thread_limit() > 1);
     auto pair = take_pair(engine.state());
     if (!pair) return recognition_failed(pair.error());
+    // A pair was parsed, so the runtime is loaded.
+    const TesseractRuntime& runtime = **tesseract_runtime();
     // The runtime's own range of believable resolutions.
     const int dpi = dots_per_inch >= 70 && dots_per_inch <= 2400
                         ? static_cast<int>(std::lround(dots_per_inch))
                         : 0;
-    const int quarters = upright_quarters(*pair->detection, picture, dpi);
+    const int quarters = upright_quarters(runtime, pair->detection.get(), picture, dpi);
     for (int i = 0; i < quarters; ++i) picture = turned_clockwise(picture);
-    auto lines = read_lines(*pair->recognition, picture, dpi);
-    give_back(engine.state(), std::move(*pair));
+    auto lines = read_lines(runtime, pair->recognition.get(), picture, dpi);
+    give_back(runtime, engine.state(), std::move(*pair));
     if (!lines) return recognition_failed(lines.error());
     OcrLines shaped = shape_recognized_lines(*lines);
     for (auto& line : shaped) {

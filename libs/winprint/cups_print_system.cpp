@@ -8,17 +8,22 @@
 #include <memory>
 #include <utility>
 
+#include "winprint/cups_runtime.hpp"
+
 namespace ts::winprint {
 
 namespace {
 
 constexpr const char* kCupsJobError = "CUPS print job error: ";
 
+// Called only once a public function below found the library loaded.
+const CupsRuntime& cups() { return **cups_runtime(); }
+
 struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 using DestHandle = std::unique_ptr<cups_dest_t, DestDeleter>;
 using InfoHandle = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
@@ -29,9 +34,9 @@ class CupsOptions {
     CupsOptions() = default;
     CupsOptions(const CupsOptions&) = delete;
     CupsOptions& operator=(const CupsOptions&) = delete;
-    ~CupsOptions() { cupsFreeOptions(count_, options_); }
+    ~CupsOptions() { cups().cupsFreeOptions(count_, options_); }
     void add(const char* name, const std::string& value) {
-        count_ = cupsAddOption(name, value.c_str(), count_, &options_);
+        count_ = cups().cupsAddOption(name, value.c_str(), count_, &options_);
     }
     int count() const { return count_; }
     cups_option_t* options() const { return options_; }
@@ -48,7 +53,7 @@ std::string destination_name(const cups_dest_t& dest) {
 }
 
 std::string last_cups_error() {
-    const char* text = cupsLastErrorString();
+    const char* text = cups().cupsLastErrorString();
     return text ? text : "unknown error";
 }
 
@@ -56,8 +61,8 @@ std::expected<DestHandle, std::string> named_destination(const std::string& prin
     const std::size_t slash = printer.find('/');
     const std::string name = printer.substr(0, slash);
     const std::string instance = slash == std::string::npos ? "" : printer.substr(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
+    cups_dest_t* dest = cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(),
+                                                instance.empty() ? nullptr : instance.c_str());
     if (!dest) return std::unexpected("the printer is not available: " + printer);
     return DestHandle(dest);
 }
@@ -74,7 +79,7 @@ void fill_ticket_options(CupsOptions& options, const PrintTicket& ticket) {
 }
 
 std::optional<std::string> option_value(int count, cups_option_t* options, const char* name) {
-    const char* value = cupsGetOption(name, count, options);
+    const char* value = cups().cupsGetOption(name, count, options);
     if (!value) return std::nullopt;
     return std::string(value);
 }
@@ -82,30 +87,34 @@ std::optional<std::string> option_value(int count, cups_option_t* options, const
 }  // namespace
 
 std::expected<std::vector<PrintDestination>, std::string> CupsPrintSystem::destinations() {
+    if (const auto loaded = cups_runtime(); !loaded) return std::unexpected(loaded.error());
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    if (count <= 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        cupsFreeDests(count, dests);
+    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    if (count <= 0 && cups().cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cups().cupsFreeDests(count, dests);
         return std::unexpected(last_cups_error());
     }
     std::vector<PrintDestination> out;
     for (int i = 0; i < count; ++i)
         out.push_back({destination_name(dests[i]), dests[i].is_default != 0});
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     return out;
 }
 
 std::expected<PrinterCapabilities, std::string> CupsPrintSystem::capabilities(
     const std::string& printer) {
+    if (const auto loaded = cups_runtime(); !loaded) return std::unexpected(loaded.error());
     auto dest = named_destination(printer);
     if (!dest) return std::unexpected(dest.error());
-    InfoHandle info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
+    InfoHandle info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
     if (!info) return std::unexpected("Cannot get print capabilities: " + last_cups_error());
     PrinterCapabilities capabilities;
-    const int media_count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest->get(), info.get(), 0);
+    const int media_count =
+        cups().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest->get(), info.get(), 0);
     for (int i = 0; i < media_count; ++i) {
         cups_size_t size{};
-        if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest->get(), info.get(), i, 0, &size))
+        if (!cups().cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest->get(), info.get(), i, 0,
+                                            &size))
             continue;
         MediaOption option;
         option.keyword = size.media;
@@ -113,15 +122,15 @@ std::expected<PrinterCapabilities, std::string> CupsPrintSystem::capabilities(
         option.width = static_cast<std::uint32_t>(std::max(size.width, 0)) * 10;
         option.height = static_cast<std::uint32_t>(std::max(size.length, 0)) * 10;
         if (const char* shown =
-                cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest->get(), info.get(), 0, &size))
+                cups().cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest->get(), info.get(), 0, &size))
             option.display_name = shown;
-        option.is_keyword = pwgMediaForPWG(size.media) != nullptr;
+        option.is_keyword = cups().pwgMediaForPWG(size.media) != nullptr;
         capabilities.media.push_back(std::move(option));
     }
     if (ipp_attribute_t* sides =
-            cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest->get(), info.get(), CUPS_SIDES)) {
-        for (int i = 0; i < ippGetCount(sides); ++i)
-            if (const char* side = ippGetString(sides, i, nullptr))
+            cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest->get(), info.get(), CUPS_SIDES)) {
+        for (int i = 0; i < cups().ippGetCount(sides); ++i)
+            if (const char* side = cups().ippGetString(sides, i, nullptr))
                 capabilities.sides.emplace_back(side);
     }
     return capabilities;
@@ -129,9 +138,10 @@ std::expected<PrinterCapabilities, std::string> CupsPrintSystem::capabilities(
 
 std::expected<PrintTicket, std::string> CupsPrintSystem::resolve(const std::string& printer,
                                                                  const PrintTicket& ticket) {
+    if (const auto loaded = cups_runtime(); !loaded) return std::unexpected(loaded.error());
     auto dest = named_destination(printer);
     if (!dest) return std::unexpected(dest.error());
-    InfoHandle info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
+    InfoHandle info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
     if (!info) return std::unexpected("Cannot get print capabilities: " + last_cups_error());
     CupsOptions options;
     fill_ticket_options(options, ticket);
@@ -142,7 +152,7 @@ std::expected<PrintTicket, std::string> CupsPrintSystem::resolve(const std::stri
         cups_option_t* conflicts = nullptr;
         cups_option_t* resolution = nullptr;
         const cups_option_t& option = options.options()[i];
-        const int found = cupsCopyDestConflicts(
+        const int found = cups().cupsCopyDestConflicts(
             CUPS_HTTP_DEFAULT, dest->get(), info.get(), options.count(), options.options(),
             option.name, option.value, &conflict_count, &conflicts, &resolved_count, &resolution);
         if (found == 1) {
@@ -155,8 +165,8 @@ std::expected<PrintTicket, std::string> CupsPrintSystem::resolve(const std::stri
             if (auto color = option_value(resolved_count, resolution, CUPS_PRINT_COLOR_MODE))
                 resolved.color_mode = std::move(*color);
         }
-        cupsFreeOptions(conflict_count, conflicts);
-        cupsFreeOptions(resolved_count, resolution);
+        cups().cupsFreeOptions(conflict_count, conflicts);
+        cups().cupsFreeOptions(resolved_count, resolution);
     }
     return resolved;
 }
@@ -165,12 +175,14 @@ std::expected<void, std::string> CupsPrintSystem::print(const std::string& print
                                                         const PrintTicket& ticket,
                                                         const std::string& job_name,
                                                         const std::filesystem::path& file) {
+    if (const auto loaded = cups_runtime(); !loaded)
+        return std::unexpected(std::string(kCupsJobError) + loaded.error());
     const auto failed = [](const char* step) {
         return std::unexpected(std::string(kCupsJobError) + step + ": " + last_cups_error());
     };
     auto dest = named_destination(printer);
     if (!dest) return std::unexpected(std::string(kCupsJobError) + dest.error());
-    InfoHandle info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
+    InfoHandle info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest->get()));
     if (!info) return failed("Failed to start job");
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -179,12 +191,14 @@ std::expected<void, std::string> CupsPrintSystem::print(const std::string& print
     CupsOptions options;
     fill_ticket_options(options, ticket);
     int job_id = 0;
-    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest->get(), info.get(), &job_id, job_name.c_str(),
-                          options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest->get(), info.get(), &job_id,
+                                 job_name.c_str(), options.count(),
+                                 options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return failed("Failed to start job");
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get(), job_id, job_name.c_str(),
-                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest->get(), job_id);
+    if (cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get(), job_id,
+                                     job_name.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
+                                     1) != HTTP_STATUS_CONTINUE) {
+        cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest->get(), job_id);
         return failed("Failed to send the document");
     }
     char buffer[64 * 1024];
@@ -192,14 +206,14 @@ std::expected<void, std::string> CupsPrintSystem::print(const std::string& print
         in.read(buffer, sizeof buffer);
         const std::streamsize n = in.gcount();
         if (n <= 0) break;
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(n)) !=
+        if (cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(n)) !=
             HTTP_STATUS_CONTINUE) {
-            cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get());
-            cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest->get(), job_id);
+            cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get());
+            cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest->get(), job_id);
             return failed("Failed to send the document");
         }
     }
-    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get()) >
+    if (cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest->get(), info.get()) >
         IPP_STATUS_OK_EVENTS_COMPLETE)
         return failed("Failed to send the document");
     // Accepted: the job now waits its turn. Only a job the server has already
@@ -207,12 +221,12 @@ std::expected<void, std::string> CupsPrintSystem::print(const std::string& print
     // queued behind others.
     cups_job_t* jobs = nullptr;
     const int count =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest->get()->name, 0, CUPS_WHICHJOBS_ALL);
+        cups().cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest->get()->name, 0, CUPS_WHICHJOBS_ALL);
     bool stopped = false;
     for (int i = 0; i < count; ++i)
         if (jobs[i].id == job_id)
             stopped = jobs[i].state == IPP_JSTATE_CANCELED || jobs[i].state == IPP_JSTATE_ABORTED;
-    cupsFreeJobs(count, jobs);
+    cups().cupsFreeJobs(count, jobs);
     if (stopped) return failed("Print job failed, was canceled, or timed out");
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The pages that text extraction is measured on, beside MuPDF's structured
 // text: Latin lines, words set one by one (plain and tagged), many small
-// fragments scattered about, rotated lines, and right-to-left Arabic. The
-// benchmark times them; a test pins their extracted text, so that a faster
+// fragments scattered about, rotated lines, right-to-left Arabic, Chinese in
+// a CID font, a Type 3 font and a big embedded font. The benchmarks time
+// them; a test pins the extracted text of the first six, so that a faster
 // assembly is known to read them exactly as before.
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,11 @@ inline std::vector<std::uint8_t> scattered_page() {
     std::uniform_real_distribution<float> x(20, 1980), y(20, 1980);
     for (int l = 0; l < kBenchLines; ++l)
         for (int i = 0; i < kBenchPerLine; ++i) {
-            if ((l + i) % 2) glyphs.push_back({x(rng), y(rng), word_text(l, i)});
-            else glyphs.push_back({20 + 3.3f * static_cast<float>(i), 1980 - 7.0f * static_cast<float>(l), word_text(l, i)});
+            if ((l + i) % 2)
+                glyphs.push_back({x(rng), y(rng), word_text(l, i)});
+            else
+                glyphs.push_back({20 + 3.3f * static_cast<float>(i),
+                                  1980 - 7.0f * static_cast<float>(l), word_text(l, i)});
         }
     std::shuffle(glyphs.begin(), glyphs.end(), rng);
     std::string content = "BT /F1 6 Tf\n";
@@ -76,8 +80,8 @@ inline std::vector<std::uint8_t> scattered_page() {
 // many producers write text; with `tagged`, each word is a marked-content
 // span with an MCID, as tagged files have it.
 inline std::vector<std::uint8_t> word_page(bool tagged) {
-    static const char* kWords[] = {"Lorem", "ipsum", "dolor", "sit", "amet,", "consectetur",
-                                   "adipiscing", "elit,", "sed", "do", "eiusmod", "tempor"};
+    static const char* kWords[] = {"Lorem",      "ipsum", "dolor", "sit", "amet,",   "consectetur",
+                                   "adipiscing", "elit,", "sed",   "do",  "eiusmod", "tempor"};
     std::string content = "BT /F1 9 Tf 36 760 Td\n";
     int mcid = 0;
     for (int l = 0; l < 70; ++l) {
@@ -129,6 +133,76 @@ inline std::vector<std::uint8_t> arabic_page() {
         lines.push_back({visual, 20, 780 - 19.0f * static_cast<float>(l), 12});
     }
     return font_page(FontKind::EmbeddedArabic, lines, 612, 800);
+}
+
+// Forty lines of 30 Chinese characters in MuPDF's built-in CID font.
+inline std::vector<std::uint8_t> cjk_page() {
+    std::vector<FontLine> lines;
+    for (int l = 0; l < 40; ++l) {
+        std::u32string visual;
+        for (int i = 0; i < 30; ++i) visual += static_cast<char32_t>(0x4E00 + (l * 31 + i) % 3000);
+        lines.push_back({visual, 20, 780 - 19.0f * static_cast<float>(l), 12});
+    }
+    return font_page(FontKind::BuiltinCjk, lines, 612, 800);
+}
+
+// Sixty lines of 80 glyphs in a Type 3 font whose glyphs are filled boxes,
+// each named in its /Differences and given a /ToUnicode.
+inline std::vector<std::uint8_t> type3_page() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string procs, differences,
+        to_unicode =
+            "/CIDInit /ProcSet findresource begin 12 dict "
+            "begin begincmap 1 begincodespacerange <00> "
+            "<FF> endcodespacerange 26 beginbfchar\n";
+    for (int c = 0; c < 26; ++c) {
+        char name[8];
+        std::snprintf(name, sizeof name, "/g%d ", c);
+        procs += name;
+        procs += std::to_string(pdf.add_stream("", "600 0 0 0 500 700 d1 0 0 500 700 re f"));
+        procs += " 0 R ";
+        differences += name;
+        char pair[32];
+        std::snprintf(pair, sizeof pair, "<%02X> <%04X>\n", 97 + c, 97 + c);
+        to_unicode += pair;
+    }
+    std::string widths;
+    for (int c = 0; c < 26; ++c) widths += "600 ";
+    to_unicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const int cmap = pdf.add_stream("", to_unicode);
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 "
+        "0] /CharProcs << " +
+        procs + ">> /Encoding << /Type /Encoding /Differences [97 " + differences +
+        "] >> /FirstChar 97 /LastChar 122 /Widths [" + widths + "] /ToUnicode " +
+        std::to_string(cmap) + " 0 R >>");
+    std::string content = "BT /T3 9 Tf 11 TL 20 780 Td\n";
+    for (int l = 0; l < 60; ++l) {
+        content += "(";
+        for (int i = 0; i < 80; ++i)
+            content += (i % 7 == 6) ? ' ' : static_cast<char>('a' + (l + i) % 26);
+        content += ") '\n";
+    }
+    content += "ET";
+    const int contents = pdf.add_stream("", content);
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 612 800] /Resources << /Font << /T3 " + std::to_string(font) +
+                " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    return pdf.finish(catalog);
+}
+
+// A few lines in a large embedded font (DejaVu Sans, about 700 kB, as a CID
+// font): the cost of loading the font is most of the page's.
+inline std::vector<std::uint8_t> big_font_page() {
+    std::vector<FontLine> lines;
+    for (int l = 0; l < 5; ++l)
+        lines.push_back({U"A short line in a big font", 20, 700 - 20.0f * l, 12});
+    return font_page(FontKind::EmbeddedLatin, lines, 612, 800);
 }
 
 }  // namespace ts::text::fixtures

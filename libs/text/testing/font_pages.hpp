@@ -16,6 +16,7 @@ namespace ts::text::fixtures {
 
 inline constexpr const char* kArabicFontPath =
     "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+inline constexpr const char* kLatinFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A line of text drawn left to right from (x, y) in points, its characters
 // given in drawing (visual) order.
@@ -26,7 +27,7 @@ struct FontLine {
     float size = 20;
 };
 
-enum class FontKind { EmbeddedArabic, BuiltinCjk, BuiltinCjkVertical };
+enum class FontKind { EmbeddedArabic, EmbeddedLatin, BuiltinCjk, BuiltinCjkVertical };
 
 inline std::vector<std::uint8_t> font_page(FontKind kind, const std::vector<FontLine>& lines,
                                            float width = 300, float height = 200) {
@@ -34,10 +35,13 @@ inline std::vector<std::uint8_t> font_page(FontKind kind, const std::vector<Font
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
     pdf_document* doc = pdf_create_document(ctx);
-    fz_font* font = kind == FontKind::EmbeddedArabic
-                        ? fz_new_font_from_file(ctx, nullptr, kArabicFontPath, 0, 0)
-                        : fz_new_cjk_font(ctx, FZ_ADOBE_GB);
-    pdf_obj* font_obj = kind == FontKind::EmbeddedArabic
+    const bool embedded = kind == FontKind::EmbeddedArabic || kind == FontKind::EmbeddedLatin;
+    fz_font* font =
+        embedded ? fz_new_font_from_file(
+                       ctx, nullptr,
+                       kind == FontKind::EmbeddedArabic ? kArabicFontPath : kLatinFontPath, 0, 0)
+                 : fz_new_cjk_font(ctx, FZ_ADOBE_GB);
+    pdf_obj* font_obj = embedded
                             ? pdf_add_cid_font(ctx, doc, font)
                             : pdf_add_cjk_font(ctx, doc, font, FZ_ADOBE_GB,
                                                kind == FontKind::BuiltinCjkVertical ? 1 : 0, 1);
@@ -51,9 +55,8 @@ inline std::vector<std::uint8_t> font_page(FontKind kind, const std::vector<Font
         content += head;
         for (char32_t c : line.visual) {
             // Identity-H codes are glyph ids; the CJK encoding takes UCS-2.
-            const int code = kind == FontKind::EmbeddedArabic
-                                 ? fz_encode_character(ctx, font, static_cast<int>(c))
-                                 : static_cast<int>(c);
+            const int code = embedded ? fz_encode_character(ctx, font, static_cast<int>(c))
+                                      : static_cast<int>(c);
             char hex[8];
             std::snprintf(hex, sizeof hex, "%04X", code & 0xFFFF);
             content += hex;
