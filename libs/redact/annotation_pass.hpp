@@ -12,6 +12,7 @@
 #include "redact/overlay.hpp"
 #include "redact/redact_error.hpp"
 #include "redact/redaction_context.hpp"
+#include "redact/redaction_marks.hpp"
 
 namespace ts::redact {
 
@@ -25,17 +26,16 @@ using FieldWidgetIndex = std::vector<FieldWidgetEntry>;
 
 FieldWidgetIndex field_widget_index(const forms::FormFields& fields);
 
-// An annotation that replies (/IRT) to another.
+// An annotation that replies (/IRT) to another: its position in /Annots.
 struct ReplyLink {
-    ObjectId annotation;
+    std::size_t annotation;
     ObjectId target;
 
     friend bool operator==(const ReplyLink&, const ReplyLink&) = default;
 };
 
 // In /Annots order; widgets are never replies.
-std::vector<ReplyLink> reply_links(const cos::Document& document,
-                                   std::span<const cos::Object> annotations);
+std::vector<ReplyLink> reply_links(std::span<const PageAnnotation> annotations);
 
 // One page, right after its content was rewritten. `fields_to_delete`
 // collects the full names of the fields whose widgets left the page.
