@@ -735,21 +735,56 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
 // ---------------------------------------------------------------------------
 // Indirect objects and stream data
 
+// The start of "n g obj" when the "obj" at `at` ends such a header that
+// begins at or after `from`.
+std::optional<std::size_t> object_header_before(std::span<const std::uint8_t> bytes,
+                                                std::size_t from, std::size_t at) {
+    if (at + 3 < bytes.size() && is_pdf_regular(bytes[at + 3])) return std::nullopt;
+    std::size_t p = at;
+    for (int number = 0; number < 2; ++number) {
+        if (p == from || !is_pdf_whitespace(bytes[p - 1])) return std::nullopt;
+        while (p > from && is_pdf_whitespace(bytes[p - 1])) --p;
+        const std::size_t digits_end = p;
+        while (p > from && is_digit(bytes[p - 1])) --p;
+        if (p == digits_end) return std::nullopt;
+    }
+    if (p > from && !is_pdf_whitespace(bytes[p - 1])) return std::nullopt;
+    return p;
+}
+
+// Where the data of a stream whose /Length cannot be used ends, as other
+// readers recover it: before the first "endstream"; when an "endobj" comes
+// first (the stream lacks its "endstream"), before that, or before an
+// object header that comes earlier still (the object lacks its "endobj").
 std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
                                              const ParseBounds& bounds) {
     static constexpr std::string_view kEndstream = "endstream";
-    if (bytes.size() - start < kEndstream.size()) return std::nullopt;
     std::optional<std::size_t> found;
-    if (bounds.find_endstream) {
-        found = bounds.find_endstream(bytes, start);
-    } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
-               at != std::string_view::npos) {
-        found = start + at;
+    if (bytes.size() - start >= kEndstream.size()) {
+        if (bounds.find_endstream) {
+            found = bounds.find_endstream(bytes, start);
+        } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
+                   at != std::string_view::npos) {
+            found = start + at;
+        }
     }
-    if (!found) return std::nullopt;
-    std::size_t end = *found;
-    if (end > start && bytes[end - 1] == '\n') --end;
-    if (end > start && bytes[end - 1] == '\r') --end;
+    const std::string_view window = view_of(bytes, start, found.value_or(bytes.size()));
+    const std::size_t endobj = window.find("endobj");
+    if (endobj == std::string_view::npos) {
+        if (!found) return std::nullopt;
+        std::size_t end = *found;
+        if (end > start && bytes[end - 1] == '\n') --end;
+        if (end > start && bytes[end - 1] == '\r') --end;
+        return end;
+    }
+    std::size_t end = start + endobj;
+    for (std::size_t at = window.find("obj"); at < endobj; at = window.find("obj", at + 1)) {
+        if (auto header = object_header_before(bytes, start, start + at)) {
+            end = *header;
+            break;
+        }
+    }
+    while (end > start && is_pdf_whitespace(bytes[end - 1])) --end;
     return end;
 }
 
