@@ -459,6 +459,26 @@ TEST(FullSave, KeepsAContentStreamWithoutEndstreamAsItWasRecovered) {
     EXPECT_EQ(text_of(*data), content);
 }
 
+TEST(FullSave, DropsAMissingContentStreamFromTheContentArray) {
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                  "/Contents [4 0 R 5 0 R 4 0 R] /Keep [5 0 R] >>");
+    pdf.stream(4, "", "0 0 m 10 10 l S");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    const Bytes file = saved(open_built(pdf));
+    EXPECT_QPDF_ACCEPTS(file);
+    const Document reloaded = testing::reload(file);
+    const Dictionary page = collect_pages(reloaded).at(0).dict;
+    const Object* contents = dict_get(page, "Contents");
+    ASSERT_NE(contents, nullptr);
+    ASSERT_NE(contents->as_array(), nullptr);
+    EXPECT_EQ(contents->as_array()->size(), 2u);
+    // Other arrays keep their places.
+    EXPECT_EQ(written(*dict_get(page, "Keep")), "[null]");
+}
+
 TEST(FullSave, RefusesACrossReferenceStreamPastTheLastNumber) {
     Bytes out;
     Dictionary trailer;
