@@ -302,8 +302,12 @@ TEST(FullSave, ModificationDateGoesIntoTheInformationDictionary) {
         const char* expected_info;
     };
     const Case cases[] = {
-        {"/Info << /Title (Direct) >>", "", "<</ModDate (D:20240102030405Z)>>"},
+        // Written in place, it stays so, with its entries.
+        {"/Info << /Title (Direct) /Author 9 0 R >>", "(Someone)",
+         "<</Title (Direct)/Author 2 0 R/ModDate (D:20240102030405Z)>>"},
         {"/Info 9 0 R", "<< /Title (Kept) >>", "<</Title (Kept)/ModDate (D:20240102030405Z)>>"},
+        // A stream (a page's content, say) is not overwritten by a dictionary.
+        {"/Info 9 0 R", "<< /Length 3 >>\nstream\nabc\nendstream", "<</Length 3>>"},
         {"", "", "<</ModDate (D:20240102030405Z)>>"},
     };
     for (const Case& c : cases) {
@@ -314,8 +318,10 @@ TEST(FullSave, ModificationDateGoesIntoTheInformationDictionary) {
             pdf.table(pdf.all_objects(), fmt::format("/Size 10 /Root 1 0 R {}", c.trailer_info)));
         Document document = open_built(pdf);
         Bytes bytes = saved(document, {.mod_date = "D:20240102030405Z"});
-        EXPECT_QPDF_ACCEPTS(bytes);
         Document reloaded = testing::reload(bytes);
+        // qpdf warns of a stream as /Info, in the original as in the copy.
+        const bool info_is_stream = get_object(document, 9)->as_stream() != nullptr;
+        if (!info_is_stream) EXPECT_QPDF_ACCEPTS(bytes);
         auto info = resolve_dict(reloaded, *dict_get(reloaded.trailer, "Info"));
         ASSERT_TRUE(info) << c.trailer_info;
         EXPECT_EQ(written(Object(*info)), c.expected_info) << c.trailer_info;
