@@ -43,15 +43,6 @@ bool is_applied_mark(const PageGroup& group, ObjectId id) {
                        [&](const RedactionMark& mark) { return mark.annotation == id; });
 }
 
-void note_field(const FieldWidgetIndex& widgets, ObjectId widget, std::vector<std::string>& names) {
-    const auto entry = std::find_if(widgets.begin(), widgets.end(),
-                                    [&](const FieldWidgetEntry& e) { return e.widget == widget; });
-    if (entry == widgets.end()) return;
-    if (std::find(names.begin(), names.end(), entry->field) == names.end()) {
-        names.push_back(entry->field);
-    }
-}
-
 // Replies at any depth, one walk from each removed annotation to the
 // annotations that answer it.
 void remove_replies(std::span<const PageAnnotation> annotations, std::span<const ReplyLink> links,
@@ -85,12 +76,25 @@ bool is_dropped(const PageAnnotation& annotation, std::size_t position, const Re
 
 }  // namespace
 
+FieldWidgetIndex::FieldWidgetIndex(std::initializer_list<FieldWidgetEntry> entries) {
+    for (const FieldWidgetEntry& entry : entries) add(entry);
+}
+
+void FieldWidgetIndex::add(FieldWidgetEntry entry) {
+    first_.try_emplace(entry.widget, entries_.size());
+    entries_.push_back(std::move(entry));
+}
+
+const std::string* FieldWidgetIndex::field_of(ObjectId widget) const {
+    const auto found = first_.find(widget);
+    return found == first_.end() ? nullptr : &entries_[found->second].field;
+}
+
 FieldWidgetIndex field_widget_index(const forms::FormFields& fields) {
     FieldWidgetIndex index;
     for (const forms::FormField& field : fields.fields) {
-        for (const forms::FieldWidget& widget : field.widgets) {
-            index.push_back({widget.object, field.name});
-        }
+        for (const forms::FieldWidget& widget : field.widgets)
+            index.add({widget.object, field.name});
     }
     return index;
 }
@@ -115,7 +119,7 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
                                                   const PageGroup& group,
                                                   std::span<const cos::Rect> mark_rects,
                                                   const FieldWidgetIndex& widgets,
-                                                  std::vector<std::string>& fields_to_delete,
+                                                  FieldsToDelete& fields_to_delete,
                                                   RedactionReport& report) {
     const cos::SharedObject stored = cos::get_object(document, page.number);
     const cos::Dictionary* page_dict = dictionary_of(*stored);
@@ -144,7 +148,8 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
         }
         if (!removals.add(position, entry.id)) continue;
         if (subtype != nullptr && subtype->is_name("Widget")) {
-            if (entry.id) note_field(widgets, *entry.id, fields_to_delete);
+            const std::string* field = entry.id ? widgets.field_of(*entry.id) : nullptr;
+            if (field != nullptr) fields_to_delete.add(*field);
         } else {
             ++report.annotations_removed;
         }
@@ -172,17 +177,11 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
 RedactResult<void> delete_collected_fields(cos::Document& document,
                                            std::span<const std::string> names,
                                            RedactionReport& report) {
-    for (const std::string& name : names) {
-        const forms::FormFields fields = forms::read_form_fields(document);
-        const bool present =
-            std::any_of(fields.fields.begin(), fields.fields.end(),
-                        [&](const forms::FormField& field) { return field.name == name; });
-        if (!present) continue;
-        if (auto deleted = forms::delete_field(document, name); !deleted) {
-            return std::unexpected(RedactError::Form{deleted.error()});
-        }
-        ++report.fields_removed;
-    }
+    // All at once: a page of many widgets under a mark must not read the
+    // whole form again for each of its fields.
+    auto deleted = forms::delete_fields(document, names);
+    if (!deleted) return std::unexpected(RedactError::Form{deleted.error()});
+    report.fields_removed += deleted->size();
     return {};
 }
 

@@ -59,7 +59,8 @@ TEST(AnnotationPass, RemovesWhatOverlapsRepliesAndPopUps) {
     PageGroup group = group_of(document, 0);
     group.marks.pop_back();  // mark 29 stays pending
     const FieldWidgetIndex widgets = {{{31, 0}, "other"}, {{30, 0}, "box"}, {{30, 0}, "twin"}};
-    std::vector<std::string> fields{"earlier"};
+    FieldsToDelete fields;
+    fields.add("earlier");
     RedactionReport report;
     ASSERT_TRUE(
         remove_annotations_under_marks(document, {3, 0}, group, kMark, widgets, fields, report)
@@ -68,7 +69,7 @@ TEST(AnnotationPass, RemovesWhatOverlapsRepliesAndPopUps) {
     // mark, the reply to 23 and the pop-up of 23; the note outside stays.
     EXPECT_EQ(listed(document, 0), (std::vector<std::int64_t>{22, 25, 26, 29, -1}));
     EXPECT_EQ(report.annotations_removed, 6u);  // 21, 23, 27, 28, the Square, the reply
-    EXPECT_EQ(fields, (std::vector<std::string>{"earlier", "box", "other"}));
+    EXPECT_EQ(fields.names, (std::vector<std::string>{"earlier", "box", "other"}));
 }
 
 TEST(AnnotationPass, WritesThePageEvenWhenNothingGoes) {
@@ -89,7 +90,7 @@ TEST(AnnotationPass, WritesThePageEvenWhenNothingGoes) {
                          {21, "<< /Subtype /Link /Rect [100 100 200 200] >>"},
                          {22, "<< /Subtype /Link /Rect [0 0 10 10] >>"},
                          {40, "[22 0 R]"}});
-        std::vector<std::string> fields;
+        FieldsToDelete fields;
         RedactionReport report;
         ASSERT_TRUE(remove_annotations_under_marks(document, {3, 0}, group_of(document, 0), kMark,
                                                    {}, fields, report)
