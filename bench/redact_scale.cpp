@@ -3,7 +3,10 @@
 // - Apply Redactions with one mark over a page of N widgets, each its own
 //   field, beside MuPDF's page redaction of the same page;
 // - Sanitize (every kind) over a page tree whose /Kids lists one page N
-//   times, beside MuPDF loading every page it counts there.
+//   times, beside MuPDF loading every page it counts there;
+// - the hidden-information inventory of a page that draws N small form
+//   XObjects of its own resources (what flattening N comments leaves),
+//   beside MuPDF drawing that page.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -18,6 +21,7 @@ extern "C" {
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "redact/apply_redactions.hpp"
+#include "redact/hidden_inventory.hpp"
 #include "redact/sanitize.hpp"
 #include "redact/testing/xfa_removal.hpp"
 
@@ -65,6 +69,29 @@ cos::Bytes one_kid_listed_often(std::int64_t count) {
     pdf.stream(4, "", "BT /F1 12 Tf 72 700 Td (Text) Tj ET");
     pdf.object(5, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (note) >>");
     pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    return bytes_of(pdf.str());
+}
+
+cos::Bytes flattened_comments(std::int64_t count) {
+    cos::testing::PdfBuilder pdf;
+    std::string xobjects;
+    std::string content;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const auto number = static_cast<std::uint32_t>(10 + i);
+        pdf.stream(number, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                   "1 1 0 rg 0 0 10 10 re f");
+        xobjects += fmt::format("/TSFl{} {} 0 R ", i, number);
+        content +=
+            fmt::format("q 1 0 0 1 {} {} cm /TSFl{} Do Q\n", i % 60 * 10, i / 60 % 79 * 10, i);
+    }
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                           "/Resources << /XObject << {} >> >> >>",
+                           xobjects));
+    pdf.stream(4, "", content);
+    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 10 + count)));
     return bytes_of(pdf.str());
 }
 
@@ -137,6 +164,20 @@ void BM_MupdfLoadOneKidListedOften(benchmark::State& state) {
     });
 }
 
+void BM_InventoryOfFlattenedComments(benchmark::State& state) {
+    const cos::Document document = open(flattened_comments(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(redact::find_hidden_information(document));
+}
+
+void BM_MupdfDrawFlattenedComments(benchmark::State& state) {
+    with_mupdf(state, flattened_comments(state.range(0)), [](fz_context* ctx, pdf_document* doc) {
+        fz_page* page = fz_load_page(ctx, &doc->super, 0);
+        fz_pixmap* pixmap = fz_new_pixmap_from_page(ctx, page, fz_identity, fz_device_rgb(ctx), 0);
+        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_page(ctx, page);
+    });
+}
+
 BENCHMARK(BM_ApplyRedactionsOverWidgets)
     ->Arg(1000)
     ->Arg(10000)
@@ -151,6 +192,16 @@ BENCHMARK(BM_SanitizeOneKidListedOften)
     ->Arg(2000)
     ->Arg(20000)
     ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InventoryOfFlattenedComments)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MupdfDrawFlattenedComments)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MupdfLoadOneKidListedOften)
     ->Arg(2000)
