@@ -2,8 +2,9 @@
 // given as the argument:
 // - Apply Redactions with one mark over a page of N widgets, each its own
 //   field, beside MuPDF's page redaction of the same page;
-// - Sanitize (every kind) over a page tree whose /Kids lists one page N
-//   times, beside MuPDF loading every page it counts there;
+// - Sanitize (every kind) over a page tree whose /Kids lists one page (with
+//   a comment and a form field) N times, beside MuPDF loading every page it
+//   counts there;
 // - the hidden-information inventory of a page that draws N small form
 //   XObjects of its own resources (what flattening N comments leaves),
 //   beside MuPDF drawing that page.
@@ -61,14 +62,17 @@ cos::Bytes one_kid_listed_often(std::int64_t count) {
     cos::testing::PdfBuilder pdf;
     std::string kids;
     for (std::int64_t i = 0; i < count; ++i) kids += "3 0 R ";
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>");
     pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, count));
     pdf.object(3,
                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-               "/Annots [5 0 R] >>");
+               "/Annots [5 0 R 6 0 R] >>");
     pdf.stream(4, "", "BT /F1 12 Tf 72 700 Td (Text) Tj ET");
     pdf.object(5, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (note) >>");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    pdf.object(6,
+               "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (secret) "
+               "/Rect [100 100 200 120] /P 3 0 R >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 7 /Root 1 0 R"));
     return bytes_of(pdf.str());
 }
 
