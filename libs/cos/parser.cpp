@@ -756,29 +756,32 @@ std::optional<std::size_t> object_header_before(std::span<const std::uint8_t> by
 // readers recover it: before the first "endstream"; when an "endobj" comes
 // first (the stream lacks its "endstream"), before that, or before an
 // object header that comes earlier still (the object lacks its "endobj").
+// Both keywords come from the file's index when there is one, and the
+// search for a header stops at the first, so each stream costs the bytes up
+// to its own end.
 std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
                                              const ParseBounds& bounds) {
-    static constexpr std::string_view kEndstream = "endstream";
-    std::optional<std::size_t> found;
-    if (bytes.size() - start >= kEndstream.size()) {
-        if (bounds.find_endstream) {
-            found = bounds.find_endstream(bytes, start);
-        } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
-                   at != std::string_view::npos) {
-            found = start + at;
-        }
-    }
-    const std::string_view window = view_of(bytes, start, found.value_or(bytes.size()));
-    const std::size_t endobj = window.find("endobj");
-    if (endobj == std::string_view::npos) {
+    const auto first_after = [&](const auto& find, std::string_view keyword,
+                                 std::size_t limit) -> std::optional<std::size_t> {
+        if (find) return find(bytes, start);
+        const std::size_t at = view_of(bytes, start, limit).find(keyword);
+        return at == std::string_view::npos ? std::nullopt : std::optional(start + at);
+    };
+    const std::optional<std::size_t> found =
+        first_after(bounds.find_endstream, "endstream", bytes.size());
+    const std::optional<std::size_t> endobj =
+        first_after(bounds.find_endobj, "endobj", found.value_or(bytes.size()));
+    if (!endobj || (found && *found < *endobj)) {
         if (!found) return std::nullopt;
         std::size_t end = *found;
         if (end > start && bytes[end - 1] == '\n') --end;
         if (end > start && bytes[end - 1] == '\r') --end;
         return end;
     }
-    std::size_t end = start + endobj;
-    for (std::size_t at = window.find("obj"); at < endobj; at = window.find("obj", at + 1)) {
+    const std::string_view window = view_of(bytes, start, *endobj);
+    std::size_t end = *endobj;
+    for (std::size_t at = window.find("obj"); at != std::string_view::npos;
+         at = window.find("obj", at + 1)) {
         if (auto header = object_header_before(bytes, start, start + at)) {
             end = *header;
             break;
