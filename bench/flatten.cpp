@@ -1,6 +1,7 @@
-// Flattening the comments of 1,000 pages with ten comments each, beside
-// qpdf's annotation flattening of the same file. Both open the file from
-// memory, flatten every page and write the result to memory.
+// Flattening the comments of 1,000 pages with ten comments each, and of one
+// page with N comments, beside qpdf's annotation flattening of the same
+// files. Both open the file from memory, flatten every page and write the
+// result to memory.
 #include "edit/flatten.hpp"
 
 // qpdf's headers without the old PointerHolder interface.
@@ -27,23 +28,23 @@ constexpr int kCommentsPerPage = 10;
 
 // Catalog 1, page tree 2, one shared page content 3; each page has its
 // own object, ten square comments and their ten appearance streams.
-std::string many_comments() {
+std::string many_comments(int pages_count = kPages, int comments_per_page = kCommentsPerPage) {
     std::vector<std::string> bodies{
         "<< /Type /Catalog /Pages 2 0 R >>", "",
         "<< /Length 25 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream"};
     std::string kids;
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < pages_count; ++p) {
         const std::size_t page = bodies.size() + 1;
         kids += fmt::format("{} 0 R ", page);
         std::string annots;
-        for (int c = 0; c < kCommentsPerPage; ++c) {
+        for (int c = 0; c < comments_per_page; ++c) {
             annots += fmt::format("{} 0 R ", page + 1 + 2 * c);
         }
         bodies.push_back(fmt::format(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 3 0 R /Annots [{}] >>",
             annots));
-        for (int c = 0; c < kCommentsPerPage; ++c) {
-            const int x = 20 + c * 55;
+        for (int c = 0; c < comments_per_page; ++c) {
+            const int x = 20 + c % 10 * 55;
             bodies.push_back(
                 fmt::format("<< /Type /Annot /Subtype /Square /Rect [{} 100 {} 160] /C [1 0 0] "
                             "/AP << /N {} 0 R >> >>",
@@ -55,7 +56,7 @@ std::string many_comments() {
                 data.size(), data));
         }
     }
-    bodies[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, kPages);
+    bodies[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages_count);
     std::string out = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -93,6 +94,25 @@ void BM_FlattenPages(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPages * kCommentsPerPage);
 }
 BENCHMARK(BM_FlattenPages)->Unit(benchmark::kMillisecond);
+
+void BM_FlattenOnePage(benchmark::State& state) {
+    const int comments = static_cast<int>(state.range(0));
+    const std::string file = many_comments(1, comments);
+    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file.begin(), file.end()));
+    const std::vector<std::uint64_t> pages{0};
+    for (auto _ : state) {
+        auto document =
+            cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+        auto count = edit::flatten_pages(*document, pages, edit::CommentScope::AllComments, true);
+        if (!count || *count != static_cast<std::size_t>(comments)) {
+            state.SkipWithError("flattening failed");
+            break;
+        }
+        auto saved = cos::save_document(*document, cos::SaveOptions{});
+        benchmark::DoNotOptimize(saved);
+    }
+}
+BENCHMARK(BM_FlattenOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_QpdfFlattenAnnotations(benchmark::State& state) {
     for (auto _ : state) {

@@ -18,3 +18,7 @@ ts_add_benchmark(redact_apply ${CMAKE_CURRENT_SOURCE_DIR}/redact_apply.cpp
 # sanitizing content filter over the same pages.
 ts_add_benchmark(redact_inventory ${CMAKE_CURRENT_SOURCE_DIR}/redact_inventory.cpp
                  LIBS ts_redact ts_mupdf_static)
+# Apply Redactions over a page of many widgets and Sanitize over a page tree
+# listing one page many times, beside MuPDF on the same files.
+ts_add_benchmark(redact_scale ${CMAKE_CURRENT_SOURCE_DIR}/redact_scale.cpp
+                 LIBS ts_redact ts_xfa ts_mupdf_static)

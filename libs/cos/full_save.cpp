@@ -107,6 +107,10 @@ class FullSave {
         for (std::string_view key : {"Root", "Info", "Encrypt"}) {
             if (auto ref = dict_get_ref(trailer_, key)) found.push_back(*ref);
         }
+        // An /Info written in place is kept so, with what it refers to.
+        if (const Object* info = dict_get(trailer_, "Info"); info && info->as_dict()) {
+            collect_references(*info, found);
+        }
         for (const DictEntry& entry : trailer_.entries) {
             if (!is_reserved_trailer_key(entry.key)) collect_references(entry.value, found);
         }
@@ -299,6 +303,8 @@ class FullSave {
                     dict_set(trailer, key, Object(Reference{found->second, 0}));
             } else if (key == "Encrypt" && value->as_dict()) {
                 dict_set(trailer, key, clone_object(*value));
+            } else if (key == "Info" && value->as_dict()) {
+                dict_set(trailer, key, remap_references(*value, numbering_));
             }
         }
         if (const Object* id = dict_get(trailer_, "ID")) dict_set(trailer, "ID", clone_object(*id));

@@ -59,8 +59,7 @@ PdfBuilder scattered_numbers(std::string_view extra_trailer = "") {
 // What qpdf reads for the catalog's /Reals array of a saved file.
 std::vector<double> reals_qpdf_reads(const Bytes& file) {
     testing::TempFile saved_file(file);
-    const auto shown =
-        testing::run_command("qpdf --show-object=1 " + saved_file.path().string());
+    const auto shown = testing::run_command("qpdf --show-object=1 " + saved_file.path().string());
     EXPECT_EQ(shown.exit_code, 0) << shown.output;
     std::vector<double> reals;
     const std::size_t open_built = shown.output.find("/Reals [");
@@ -96,7 +95,8 @@ TEST(FullSave, RealsOfEveryMagnitudeAreReadByQpdf) {
         Object catalog = *get_object(document, 1);
         dict_set(*catalog.as_dict(), "Reals", Object(reals));
         set_object(document, 1, 0, std::move(catalog));
-        const Bytes file = saved(document, {.mod_date = std::nullopt, .id_seed = 1, .compress = compress});
+        const Bytes file =
+            saved(document, {.mod_date = std::nullopt, .id_seed = 1, .compress = compress});
         EXPECT_QPDF_ACCEPTS(file);
         const std::vector<double> read = reals_qpdf_reads(file);
         ASSERT_EQ(read.size(), std::size(cases));
@@ -302,8 +302,12 @@ TEST(FullSave, ModificationDateGoesIntoTheInformationDictionary) {
         const char* expected_info;
     };
     const Case cases[] = {
-        {"/Info << /Title (Direct) >>", "", "<</ModDate (D:20240102030405Z)>>"},
+        // Written in place, it stays so, with its entries.
+        {"/Info << /Title (Direct) /Author 9 0 R >>", "(Someone)",
+         "<</Title (Direct)/Author 2 0 R/ModDate (D:20240102030405Z)>>"},
         {"/Info 9 0 R", "<< /Title (Kept) >>", "<</Title (Kept)/ModDate (D:20240102030405Z)>>"},
+        // A stream (a page's content, say) is not overwritten by a dictionary.
+        {"/Info 9 0 R", "<< /Length 3 >>\nstream\nabc\nendstream", "<</Length 3>>"},
         {"", "", "<</ModDate (D:20240102030405Z)>>"},
     };
     for (const Case& c : cases) {
@@ -314,8 +318,10 @@ TEST(FullSave, ModificationDateGoesIntoTheInformationDictionary) {
             pdf.table(pdf.all_objects(), fmt::format("/Size 10 /Root 1 0 R {}", c.trailer_info)));
         Document document = open_built(pdf);
         Bytes bytes = saved(document, {.mod_date = "D:20240102030405Z"});
-        EXPECT_QPDF_ACCEPTS(bytes);
         Document reloaded = testing::reload(bytes);
+        // qpdf warns of a stream as /Info, in the original as in the copy.
+        const bool info_is_stream = get_object(document, 9)->as_stream() != nullptr;
+        if (!info_is_stream) EXPECT_QPDF_ACCEPTS(bytes);
         auto info = resolve_dict(reloaded, *dict_get(reloaded.trailer, "Info"));
         ASSERT_TRUE(info) << c.trailer_info;
         EXPECT_EQ(written(Object(*info)), c.expected_info) << c.trailer_info;
@@ -437,6 +443,46 @@ TEST(FullSave, LoadForSaveRefusesAnObjectThatReadsDifferently) {
                             c.number));
         }
     }
+}
+
+TEST(FullSave, KeepsAContentStreamWithoutEndstreamAsItWasRecovered) {
+    const std::string content = "BT /F1 12 Tf 72 700 Td (The whole page) Tj ET";
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    // A short /Length and no "endstream": the data runs to "endobj".
+    pdf.object(4, "<< /Length 7 >>\nstream\n" + content);
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+    const Bytes file = saved(open_built(pdf));
+    EXPECT_QPDF_ACCEPTS(file);
+    const Document reloaded = testing::reload(file);
+    const SharedObject page = get_object(reloaded, collect_pages(reloaded).at(0).number);
+    const SharedObject stream = resolve_object(reloaded, *dict_get(*page->as_dict(), "Contents"));
+    ASSERT_NE(stream->as_stream(), nullptr);
+    const PdfResult<Bytes> data = decode_stream(*stream->as_stream(), kFullDecodeLimit);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(text_of(*data), content);
+}
+
+TEST(FullSave, DropsAMissingContentStreamFromTheContentArray) {
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                  "/Contents [4 0 R 5 0 R 4 0 R] /Keep [5 0 R] >>");
+    pdf.stream(4, "", "0 0 m 10 10 l S");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    const Bytes file = saved(open_built(pdf));
+    EXPECT_QPDF_ACCEPTS(file);
+    const Document reloaded = testing::reload(file);
+    const Dictionary page = collect_pages(reloaded).at(0).dict;
+    const Object* contents = dict_get(page, "Contents");
+    ASSERT_NE(contents, nullptr);
+    ASSERT_NE(contents->as_array(), nullptr);
+    EXPECT_EQ(contents->as_array()->size(), 2u);
+    // Other arrays keep their places.
+    EXPECT_EQ(written(*dict_get(page, "Keep")), "[null]");
 }
 
 TEST(FullSave, RefusesACrossReferenceStreamPastTheLastNumber) {

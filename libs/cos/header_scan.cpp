@@ -102,22 +102,42 @@ ParseBounds ObjectHeaderIndex::bounds_at(std::uint64_t offset) {
     bounds.find_endstream = [this](std::span<const std::uint8_t> bytes, std::size_t start) {
         return endstream_at_or_after(bytes, start);
     };
+    bounds.find_endobj = [this](std::span<const std::uint8_t> bytes, std::size_t start) {
+        return endobj_at_or_after(bytes, start);
+    };
     return bounds;
 }
 
-std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
-    std::span<const std::uint8_t> file, std::size_t start) {
-    endstreams_built_.run([&] {
-        constexpr std::string_view kEndstream = "endstream";
+namespace {
+
+// The first keyword at or after `start` from an index of all of them in the
+// file, built once by `gate`.
+std::optional<std::size_t> keyword_at_or_after(OnceGate& gate, std::vector<std::uint64_t>& index,
+                                               std::string_view keyword,
+                                               std::span<const std::uint8_t> file,
+                                               std::size_t start) {
+    gate.run([&] {
         const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-        for (std::size_t at = text.find(kEndstream); at != std::string_view::npos;
-             at = text.find(kEndstream, at + kEndstream.size())) {
-            endstreams_.push_back(at);
+        for (std::size_t at = text.find(keyword); at != std::string_view::npos;
+             at = text.find(keyword, at + keyword.size())) {
+            index.push_back(at);
         }
     });
-    auto found = std::lower_bound(endstreams_.begin(), endstreams_.end(), start);
-    if (found == endstreams_.end()) return std::nullopt;
+    auto found = std::lower_bound(index.begin(), index.end(), start);
+    if (found == index.end()) return std::nullopt;
     return static_cast<std::size_t>(*found);
+}
+
+}  // namespace
+
+std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
+    std::span<const std::uint8_t> file, std::size_t start) {
+    return keyword_at_or_after(endstreams_built_, endstreams_, "endstream", file, start);
+}
+
+std::optional<std::size_t> ObjectHeaderIndex::endobj_at_or_after(std::span<const std::uint8_t> file,
+                                                                 std::size_t start) {
+    return keyword_at_or_after(endobjs_built_, endobjs_, "endobj", file, start);
 }
 
 // Without the lock while no failure was ever recorded: a reader that sees

@@ -62,7 +62,8 @@ public:
     void set_repaired_headers(std::vector<std::uint64_t> offsets);
     // Bounds for parsing the object at `offset`: in a repaired file its value
     // ends where the next header found by the repair starts; stream ends come
-    // from one index of the file's "endstream" keywords.
+    // from one index of the file's "endstream" keywords (and of its "endobj"
+    // keywords, for a stream that lacks its "endstream").
     ParseBounds bounds_at(std::uint64_t offset);
     // Where the value of the object at `offset` ends in those bounds.
     std::size_t value_end_at(std::uint64_t offset) const;
@@ -76,6 +77,8 @@ private:
     void build(std::span<const std::uint8_t> file);
     std::optional<std::size_t> endstream_at_or_after(std::span<const std::uint8_t> file,
                                                      std::size_t start);
+    std::optional<std::size_t> endobj_at_or_after(std::span<const std::uint8_t> file,
+                                                  std::size_t start);
 
     OnceGate built_;
     std::vector<std::uint32_t> numbers_;  // sorted, parallel to offsets_
@@ -85,6 +88,8 @@ private:
     std::vector<std::uint64_t> repaired_headers_;
     OnceGate endstreams_built_;
     std::vector<std::uint64_t> endstreams_;
+    OnceGate endobjs_built_;
+    std::vector<std::uint64_t> endobjs_;
     std::unordered_set<std::uint64_t> failures_;  // guarded by unreadable_mutex_
     // Set before the first failure is recorded; while it reads false no
     // failure is known and known_failure needs no lock.

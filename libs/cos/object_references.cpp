@@ -8,11 +8,27 @@ void collect_in_dictionary(const Dictionary& dict, std::vector<Reference>& out) 
     for (const DictEntry& entry : dict.entries) collect_references(entry.value, out);
 }
 
+// A content array names streams only: a missing one draws nothing, and a
+// null in its place would make readers refuse the page.
+Object remap_content_array(const Array& contents, const ObjectNumbering& numbering) {
+    Array copy;
+    copy.reserve(contents.size());
+    for (const Object& element : contents) {
+        Object remapped = remap_references(element, numbering);
+        if (element.as_ref() != nullptr && remapped.is_null()) continue;
+        copy.push_back(std::move(remapped));
+    }
+    return Object(std::move(copy));
+}
+
 Dictionary remap_dictionary(const Dictionary& dict, const ObjectNumbering& numbering) {
     Dictionary copy;
     copy.entries.reserve(dict.entries.size());
     for (const DictEntry& entry : dict.entries) {
-        copy.entries.push_back(DictEntry{entry.key, remap_references(entry.value, numbering)});
+        const Array* contents = entry.key == "Contents" ? entry.value.as_array() : nullptr;
+        copy.entries.push_back(
+            DictEntry{entry.key, contents != nullptr ? remap_content_array(*contents, numbering)
+                                                     : remap_references(entry.value, numbering)});
     }
     return copy;
 }

@@ -22,8 +22,9 @@ inline std::uint64_t reference_key(const Reference& ref) {
 void collect_references(const Object& object, std::vector<Reference>& out);
 
 // A copy in which each Reference found in `numbering` points at its new
-// number with generation 0 and every other Reference becomes null. Keys and
-// their order are kept; stream data stays shared.
+// number with generation 0 and every other Reference becomes null, except in
+// a /Contents array, which loses it. Keys and their order are kept; stream
+// data stays shared.
 Object remap_references(const Object& object, const ObjectNumbering& numbering);
 
 }  // namespace ts::cos

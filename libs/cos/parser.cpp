@@ -735,21 +735,59 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
 // ---------------------------------------------------------------------------
 // Indirect objects and stream data
 
+// The start of "n g obj" when the "obj" at `at` ends such a header that
+// begins at or after `from`.
+std::optional<std::size_t> object_header_before(std::span<const std::uint8_t> bytes,
+                                                std::size_t from, std::size_t at) {
+    if (at + 3 < bytes.size() && is_pdf_regular(bytes[at + 3])) return std::nullopt;
+    std::size_t p = at;
+    for (int number = 0; number < 2; ++number) {
+        if (p == from || !is_pdf_whitespace(bytes[p - 1])) return std::nullopt;
+        while (p > from && is_pdf_whitespace(bytes[p - 1])) --p;
+        const std::size_t digits_end = p;
+        while (p > from && is_digit(bytes[p - 1])) --p;
+        if (p == digits_end) return std::nullopt;
+    }
+    if (p > from && !is_pdf_whitespace(bytes[p - 1])) return std::nullopt;
+    return p;
+}
+
+// Where the data of a stream whose /Length cannot be used ends, as other
+// readers recover it: before the first "endstream"; when an "endobj" comes
+// first (the stream lacks its "endstream"), before that, or before an
+// object header that comes earlier still (the object lacks its "endobj").
+// Both keywords come from the file's index when there is one, and the
+// search for a header stops at the first, so each stream costs the bytes up
+// to its own end.
 std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
                                              const ParseBounds& bounds) {
-    static constexpr std::string_view kEndstream = "endstream";
-    if (bytes.size() - start < kEndstream.size()) return std::nullopt;
-    std::optional<std::size_t> found;
-    if (bounds.find_endstream) {
-        found = bounds.find_endstream(bytes, start);
-    } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
-               at != std::string_view::npos) {
-        found = start + at;
+    const auto first_after = [&](const auto& find, std::string_view keyword,
+                                 std::size_t limit) -> std::optional<std::size_t> {
+        if (find) return find(bytes, start);
+        const std::size_t at = view_of(bytes, start, limit).find(keyword);
+        return at == std::string_view::npos ? std::nullopt : std::optional(start + at);
+    };
+    const std::optional<std::size_t> found =
+        first_after(bounds.find_endstream, "endstream", bytes.size());
+    const std::optional<std::size_t> endobj =
+        first_after(bounds.find_endobj, "endobj", found.value_or(bytes.size()));
+    if (!endobj || (found && *found < *endobj)) {
+        if (!found) return std::nullopt;
+        std::size_t end = *found;
+        if (end > start && bytes[end - 1] == '\n') --end;
+        if (end > start && bytes[end - 1] == '\r') --end;
+        return end;
     }
-    if (!found) return std::nullopt;
-    std::size_t end = *found;
-    if (end > start && bytes[end - 1] == '\n') --end;
-    if (end > start && bytes[end - 1] == '\r') --end;
+    const std::string_view window = view_of(bytes, start, *endobj);
+    std::size_t end = *endobj;
+    for (std::size_t at = window.find("obj"); at != std::string_view::npos;
+         at = window.find("obj", at + 1)) {
+        if (auto header = object_header_before(bytes, start, start + at)) {
+            end = *header;
+            break;
+        }
+    }
+    while (end > start && is_pdf_whitespace(bytes[end - 1])) --end;
     return end;
 }
 

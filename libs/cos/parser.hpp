@@ -135,6 +135,10 @@ struct ParseBounds {
     std::size_t value_end = std::numeric_limits<std::size_t>::max();
     std::function<std::optional<std::size_t>(std::span<const std::uint8_t>, std::size_t)>
         find_endstream;
+    // As find_endstream, for "endobj": where a stream without its
+    // "endstream" ends.
+    std::function<std::optional<std::size_t>(std::span<const std::uint8_t>, std::size_t)>
+        find_endobj;
 };
 
 // The parts of an indirect object's reading that a reader of stored bytes

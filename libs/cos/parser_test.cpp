@@ -717,6 +717,27 @@ TEST(IndirectObject, StreamWithoutEndstream) {
     }
 }
 
+TEST(IndirectObject, StreamWithoutEndstreamEndsBeforeTheNextObject) {
+    struct Case {
+        std::string body;  // after "stream\n"
+        std::string data;
+    } cases[] = {
+        {"BT (a) Tj ET\nendobj\n2 0 obj << >> stream\nx\nendstream", "BT (a) Tj ET"},
+        {"BT (a) Tj ET\r\n \n12 0 obj << >> endobj", "BT (a) Tj ET"},
+        // Text that only looks like part of a header stays data.
+        {"ab 3 obj x1 0 obj 1 0 objx\nendobj", "ab 3 obj x1 0 obj 1 0 objx"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "1 0 obj << /Length 2 >> stream\n" + c.body;
+        SCOPED_TRACE(text);
+        auto parsed = parse_indirect(text);
+        ASSERT_TRUE(parsed) << parsed.error().message();
+        EXPECT_EQ(stream_text(parsed->value), c.data);
+        EXPECT_EQ(dict_get_int(parsed->value.as_stream()->dict, "Length"),
+                  static_cast<std::int64_t>(c.data.size()));
+    }
+}
+
 TEST(IndirectObject, StreamsPointIntoTheFileBuffer) {
     const std::string text = "%PDF-1.7\n3 0 obj << /Length 5 >> stream\nhello\nendstream endobj";
     const SharedBytes file = share_bytes(Bytes(text.begin(), text.end()));

@@ -295,5 +295,19 @@ TEST(ChangeProtection, ReencryptsAProtectedFileUnderTheNewPasswords) {
     EXPECT_FALSE(old_password.has_value());
 }
 
+TEST(OpenProtected, AnAes256FileWithAnEmptyOwnerPasswordOpensWithoutOne) {
+    const Bytes file = testing::qpdf_transform(*testing::simple_pdf(2).bytes(),
+                                               "--encrypt user \"\" 256 --allow-insecure --");
+    for (const std::optional<std::string>& password :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        auto opened =
+            load_document(share_bytes(file), OpenCredentials::password(password), kFullDecodeLimit);
+        ASSERT_TRUE(opened.has_value()) << opened.error().message();
+        ASSERT_TRUE(opened->security);
+        EXPECT_FALSE(opened->security->restricted);
+        EXPECT_EQ(collect_pages(*opened).size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace ts::cos

@@ -127,7 +127,8 @@ TEST(Repair, ADamagedCrossReferenceStreamStillGivesItsTrailer) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);
     pdf.object(5, "<< /Title (kept) >>");
-    std::uint64_t at = pdf.xref_stream(6, pdf.all_objects(), "/Size 7 /Root 1 0 R /Info 5 0 R /ID [<01> <02>]");
+    std::uint64_t at =
+        pdf.xref_stream(6, pdf.all_objects(), "/Size 7 /Root 1 0 R /Info 5 0 R /ID [<01> <02>]");
     pdf.raw(fmt::format("startxref\n{}\n%%EOF\n", at + 3));  // points into the stream's header
     auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
@@ -199,6 +200,32 @@ TEST(Repair, BoundedParsesKeepWhatLiesBetweenHeaders) {
     EXPECT_EQ(std::string(data.begin(), data.end()), "q\n8 0 obj\nQ");
     EXPECT_FALSE(load_object(*document, 9));
     EXPECT_EQ(dict_get_int(*get_object(*document, 10)->as_dict(), "B"), 5);
+}
+
+TEST(Repair, StreamsWithoutTheirEndsEachCostTheirOwnBytes) {
+    // 20,000 streams with a wrong /Length, no "endstream" and no "endobj"
+    // of their own: each is its data up to the next header, found without
+    // reading on to the one "endobj" at the end of the file.
+    constexpr std::uint32_t kStreams = 20'000;
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    Entries entries = pdf.all_objects();
+    for (std::uint32_t i = 0; i < kStreams; ++i) {
+        entries.emplace_back(100 + i, XrefEntry::in_use(pdf.size(), 0));
+        pdf.raw(std::to_string(100 + i) + " 0 obj\n<< /Length 1 >>\nstream\nq Q\n");
+    }
+    pdf.raw("endobj\n");
+    pdf.startxref(pdf.table(entries, "/Size 20100 /Root 1 0 R"));
+    auto document = open_text(pdf.str());
+    ASSERT_TRUE(document) << document.error().message();
+    const auto started = std::chrono::steady_clock::now();
+    for (std::uint32_t i = 0; i < kStreams; ++i) {
+        const Stream* stream = get_object(*document, 100 + i)->as_stream();
+        ASSERT_TRUE(stream) << i;
+        const auto data = stream->raw_bytes();
+        ASSERT_EQ(std::string(data.begin(), data.end()), "q Q") << i;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 }  // namespace

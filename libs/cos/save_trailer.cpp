@@ -22,17 +22,25 @@ void append_big_endian(std::string& out, std::uint64_t value) {
 
 }  // namespace
 
+// An /Info written in place in the trailer gets the date there; one that
+// names a stream or anything but a dictionary (a page's content, say) is
+// left as it is rather than overwritten.
 void set_mod_date(Document& document, const SaveOptions& options) {
     if (!options.mod_date) return;
     Object date = Object::string(*options.mod_date);
-    if (auto info = dict_get_ref(document.trailer, "Info")) {
-        SharedObject object = get_object(document, info->number);
+    Object* value = dict_get_mut(document.trailer, "Info");
+    if (value && value->as_dict()) {
+        dict_set(*value->as_dict(), "ModDate", std::move(date));
+        return;
+    }
+    if (value && value->as_ref()) {
+        const Reference info = *value->as_ref();
+        SharedObject object = get_object(document, info.number);
         const Dictionary* dict = object->as_dict();
-        if (!dict && object->as_stream()) dict = &object->as_stream()->dict;
         if (!dict) return;
         Dictionary copy = *dict;
         dict_set(copy, "ModDate", std::move(date));
-        set_object(document, info->number, info->generation, std::move(copy));
+        set_object(document, info.number, info.generation, std::move(copy));
         return;
     }
     Dictionary info;

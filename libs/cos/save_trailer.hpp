@@ -26,7 +26,8 @@ struct SaveOptions {
 };
 
 // Puts /ModDate into the information dictionary (a changed object of the
-// document), making a new one when /Info is missing or direct.
+// document, or the trailer's own when written there), making a new one when
+// /Info is missing; an /Info that is no dictionary is left as it is.
 void set_mod_date(Document& document, const SaveOptions& options);
 
 // Leaves an /ID of two elements alone; otherwise sets /ID to two equal

@@ -1,6 +1,7 @@
 #include "create/document_skeleton.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
@@ -30,7 +31,7 @@ std::optional<cos::Reference> page_tree_of(const cos::Document& document) {
 
 }  // namespace
 
-std::expected<std::uint32_t, CreateError> add_page(
+std::expected<std::uint32_t, CreateError> add_unlinked_page(
     cos::Document& document, double width, double height, cos::Dictionary resources,
     std::optional<std::span<const std::uint8_t>> content) {
     const std::optional<cos::Reference> tree = page_tree_of(document);
@@ -47,19 +48,30 @@ std::expected<std::uint32_t, CreateError> add_page(
             cos::add_object(document, cos::Object(cos::new_flate_stream({}, *content)));
         cos::dict_set(page, "Contents", cos::Object(cos::Reference{stream, 0}));
     }
-    const std::uint32_t number = cos::add_object(document, std::move(page));
+    return cos::add_object(document, std::move(page));
+}
 
+void link_pages(cos::Document& document, std::span<const std::uint32_t> pages) {
+    const std::optional<cos::Reference> tree = page_tree_of(document);
+    if (!tree || pages.empty()) return;
     const cos::SharedObject tree_object = cos::get_object(document, tree->number);
-    cos::Dictionary pages;
-    if (const cos::Dictionary* dict = tree_object ? tree_object->as_dict() : nullptr) pages = *dict;
+    cos::Dictionary node;
+    if (const cos::Dictionary* dict = tree_object ? tree_object->as_dict() : nullptr) node = *dict;
     cos::Array kids;
-    if (const cos::Object* old = cos::dict_get(pages, "Kids"); old && old->as_array())
+    if (const cos::Object* old = cos::dict_get(node, "Kids"); old && old->as_array())
         kids = *old->as_array();
-    kids.emplace_back(cos::Reference{number, 0});
-    cos::dict_set(pages, "Count", cos::Object::integer(static_cast<std::int64_t>(kids.size())));
-    cos::dict_set(pages, "Kids", cos::Object(std::move(kids)));
-    cos::set_object(document, tree->number, tree->generation, std::move(pages));
-    return number;
+    for (const std::uint32_t page : pages) kids.emplace_back(cos::Reference{page, 0});
+    cos::dict_set(node, "Count", cos::Object::integer(static_cast<std::int64_t>(kids.size())));
+    cos::dict_set(node, "Kids", cos::Object(std::move(kids)));
+    cos::set_object(document, tree->number, tree->generation, std::move(node));
+}
+
+std::expected<std::uint32_t, CreateError> add_page(
+    cos::Document& document, double width, double height, cos::Dictionary resources,
+    std::optional<std::span<const std::uint8_t>> content) {
+    auto page = add_unlinked_page(document, width, height, std::move(resources), content);
+    if (page) link_pages(document, std::span(&*page, 1));
+    return page;
 }
 
 std::expected<cos::Document, CreateError> new_blank_document(double width, double height,
@@ -67,10 +79,13 @@ std::expected<cos::Document, CreateError> new_blank_document(double width, doubl
     if (!usable_side(width) || !usable_side(height) || count < 1 || count > kMostBlankPages)
         return std::unexpected(CreateError::message("invalid page size or count"));
     cos::Document document = cos::new_document();
+    std::vector<std::uint32_t> pages;
     for (std::uint64_t i = 0; i < count; ++i) {
-        auto page = add_page(document, width, height, {});
+        auto page = add_unlinked_page(document, width, height, {});
         if (!page) return std::unexpected(page.error());
+        pages.push_back(*page);
     }
+    link_pages(document, pages);
     return document;
 }
 

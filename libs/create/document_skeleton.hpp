@@ -22,6 +22,14 @@ std::expected<std::uint32_t, CreateError> add_page(
     cos::Document& document, double width, double height, cos::Dictionary resources,
     std::optional<std::span<const std::uint8_t>> content = std::nullopt);
 
+// The two halves of add_page, for documents of many pages: the page objects
+// first, then one write of the page tree that lists them all at its end
+// (each add_page rewrites the whole /Kids array).
+std::expected<std::uint32_t, CreateError> add_unlinked_page(
+    cos::Document& document, double width, double height, cos::Dictionary resources,
+    std::optional<std::span<const std::uint8_t>> content = std::nullopt);
+void link_pages(cos::Document& document, std::span<const std::uint32_t> pages);
+
 // `count` empty pages of width × height points, without document
 // information. Sides must be finite and within 3 … 14400 points, the count
 // within 1 … 10000: "invalid page size or count" otherwise.

@@ -19,6 +19,8 @@ namespace ts::create {
 namespace {
 
 constexpr double kMargin = 72;
+// A text of form feeds alone could ask for a page per byte.
+constexpr std::size_t kMaxTextPages = 100'000;
 
 std::string replaced_all(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
@@ -101,6 +103,11 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
         if (feed == std::string::npos) break;
         pages.emplace_back();
         at = feed + 1;
+        if (pages.size() > kMaxTextPages) break;
+    }
+    if (pages.size() > kMaxTextPages) {
+        return std::unexpected(
+            CreateError::message(fmt::format("the text makes more than {} pages", kMaxTextPages)));
     }
 
     cos::Document document = cos::new_document();
@@ -111,6 +118,8 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
     cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
     const std::uint32_t font_number = cos::add_object(document, std::move(font));
     const double first_baseline = height - kMargin - size;
+    std::vector<std::uint32_t> page_numbers;
+    page_numbers.reserve(pages.size());
     for (const std::vector<std::string>& lines : pages) {
         std::string content = fmt::format("BT /F1 {} Tf {:.3f} TL {} {:.3f} Td\n", size, leading,
                                           kMargin, first_baseline);
@@ -123,11 +132,13 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
         cos::dict_set(fonts_entry, "F1", cos::Object(cos::Reference{font_number, 0}));
         cos::Dictionary resources;
         cos::dict_set(resources, "Font", cos::Object(std::move(fonts_entry)));
-        auto page = add_page(
+        auto page = add_unlinked_page(
             document, width, height, std::move(resources),
             std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
         if (!page) return std::unexpected(page.error());
+        page_numbers.push_back(*page);
     }
+    link_pages(document, page_numbers);
     set_document_info(document, title);
     return document;
 }

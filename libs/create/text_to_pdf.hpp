@@ -23,7 +23,7 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
 
 // The layout both end in: 72-point margins, leading 1.25 × the size (4 …
 // 72, 11 when not a positive finite number), lines wrapped at the margin,
-// a new page at each form feed.
+// a new page at each form feed; refused past 100,000 pages.
 std::expected<cos::Document, CreateError> build_text_pages(std::string_view title,
                                                            std::string_view text, double width,
                                                            double height, double font_size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -63,6 +64,18 @@ TEST(BuildTextPages, PagesAndBreaks) {
         {"a\f\fb", {1, 1, 1}}, {"a\n", {2}},     {"a\r\nb\rc", {3}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines_per_page(laid_out(c.text)), c.lines) << c.text;
+}
+
+TEST(BuildTextPages, RefusesTextOfMorePagesThanTheLimit) {
+    const auto limit = build_text_pages("t", std::string(99'999, '\f'), 612, 792, 11);
+    ASSERT_TRUE(limit.has_value());
+    EXPECT_EQ(cos::collect_pages(*limit).size(), 100'000u);
+    // A million form feeds: refused at once, not laid out.
+    const auto started = std::chrono::steady_clock::now();
+    const auto refused = build_text_pages("t", std::string(1'000'000, '\f'), 612, 792, 11);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().display(), "the text makes more than 100000 pages");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST(BuildTextPages, SizesTabsAndEscapes) {

@@ -366,5 +366,18 @@ TEST_F(QpdfInterop, WithoutPermissionsPasswordTheEmptyPasswordOpensNothing) {
     }
 }
 
+// An empty owner password opens the file as its owner, as qpdf does.
+TEST_F(QpdfInterop, AnEmptyOwnerPasswordOpensAnAes256File) {
+    const QpdfCase c{"R6 empty owner", "user \"\" 256 --allow-insecure", 6, "user", ""};
+    const fs::path file = encrypt_with_qpdf(path("plain.pdf"), path("empty-owner.pdf"), c);
+    QPDF pdf;
+    pdf.processFile(file.c_str(), "");
+    const EncryptParams params = read_params(pdf);
+    const auto owner = open_security_handler(params, "");
+    ASSERT_TRUE(owner.has_value()) << owner.error().message();
+    EXPECT_FALSE(owner->restricted);
+    EXPECT_EQ(owner->file_key, pdf.getEncryptionKey());
+}
+
 }  // namespace
 }  // namespace ts::crypt

@@ -279,8 +279,9 @@ TEST(AddedItems, StoredBytesWithoutAMarkAreNotBuilt) {
         {"plain stream with a wrong length",
          contents_file("4 0 R", {"<< /Length 99 >>\nstream\nq Q\nendstream"}), 0, 0, true},
         {"marked stream listed off its header", listed_off_its_header(2), 1, 0, true},
-        {"listed header of two does not parse",
-         written_twice(kMarked, "<< /Length 999 >>\nstream\nab"), 1, 0, true},
+        // Read as qpdf reads it: the data runs to "endobj".
+        {"listed header of two lacks its endstream",
+         written_twice(kMarked, "<< /Length 999 >>\nstream\nab"), 0, 0, true},
         {"listed header of two is plain", written_twice(kMarked, kPlain), 0, 0, false},
         {"update adds the mark", updated(kPlain, kMarked), 1, 0, true},
         {"update takes the mark away", updated(kMarked, kPlain), 0, 0, false},

@@ -249,8 +249,11 @@ EditResult<void> append_drawing(cos::Document& document, const cos::PageEntry& e
         resolved_dict_entry(document, entry.dict, "Resources").value_or(cos::Dictionary{});
     cos::Dictionary xobjects =
         resolved_dict_entry(document, resources, "XObject").value_or(cos::Dictionary{});
+    // Appended: each name is new (taken_names held the page's own), and
+    // dict_set would search every entry for each of them.
+    xobjects.entries.reserve(xobjects.entries.size() + state.new_xobjects.size());
     for (const auto& [name, ref] : state.new_xobjects)
-        cos::dict_set(xobjects, name, cos::Object(ref));
+        xobjects.entries.push_back({name, cos::Object(ref)});
     cos::dict_set(resources, "XObject", cos::Object(std::move(xobjects)));
     auto stored = store_page(document, page, [&](cos::Dictionary& dict) {
         cos::dict_set(dict, "Resources", cos::Object(std::move(resources)));

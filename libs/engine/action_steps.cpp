@@ -11,6 +11,7 @@
 #include "engine/open_session.hpp"
 #include "engine/optimize_job.hpp"
 #include "engine/removal_log.hpp"
+#include "engine/save_session.hpp"
 
 namespace ts::engine {
 namespace {
@@ -232,7 +233,7 @@ std::expected<DocumentId, EngineError> replace_with_reopened(Engine& engine, Doc
     const Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(EngineError::Kind::NoSuchDocument));
     auto opened = open_session_guarded(engine, session->file_name, std::nullopt, std::move(bytes),
-                                       std::nullopt);
+                                       reopening_password(*session));
     if (!opened) {
         return std::unexpected(
             EngineError::with_text(EngineError::Kind::ReopenFailed, opened.error().message()));

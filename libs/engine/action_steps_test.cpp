@@ -327,6 +327,21 @@ TEST(ReduceFileSizeStep, FiftyPagesComeOutSmallerAndLookTheSame) {
     }
 }
 
+TEST(ReduceFileSizeStep, ADocumentOpenedWithAPasswordIsReopenedWithIt) {
+    const cos::Bytes encrypted = cos::testing::qpdf_transform(*optimize::testing::many_page_pdf(3),
+                                                              "--encrypt open full 256 --");
+    Engine engine;
+    const DocumentId id = open_in(engine, testing::shared(encrypted), "locked.pdf", "open");
+    std::vector<std::string> log;
+    const auto outcome = run_action_step(engine, id, {ActionStepKind::ReduceFileSize, ""}, log);
+    ASSERT_TRUE(outcome) << outcome.error().message();
+    ASSERT_TRUE(outcome->replaced);
+    const Session* reopened = find_session(engine, outcome->new_id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->password, "open");
+    EXPECT_QPDF_ACCEPTS(*reopened->file_bytes, "open");
+}
+
 TEST(ReduceFileSizeStep, AFailedReopenKeepsTheOpenDocument) {
     Engine engine;
     const DocumentId id = open_in(engine, testing::shared(testing::text_pages(1)));

@@ -338,6 +338,21 @@ TEST(CommentSummaryDocument, TextPagesOrNoDocument) {
               "no such document");
 }
 
+TEST(CommentSummaryDocument, ListsACommentOnAPageUnderANodeWithoutType) {
+    const std::string file = organize::testing::build_file(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [5 0 R] /Count 1 >>"},
+         {5, "<< /Kids [3 0 R] /Parent 2 0 R /Count 1 >>"},
+         {3, "<< /Type /Page /Parent 5 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>"},
+         {4, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (Noted here) >>"}});
+    Engine engine;
+    const DocumentId id = open_in(engine, shared(file));
+    const auto source = comment_summary_source(engine, id);
+    ASSERT_TRUE(source) << source.error().message();
+    ASSERT_EQ(source->comments.size(), 1u);
+    EXPECT_EQ(source->comments[0].contents, std::optional<std::string>("Noted here"));
+}
+
 TEST(FormatLocalDatetime, StampDateLines) {
     struct Case {
         std::int64_t now;

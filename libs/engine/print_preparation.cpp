@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cos/open.hpp"
+#include "engine/page_list.hpp"
 #include "engine/page_picture_export.hpp"
 #include "engine/permission_queries.hpp"
 #include "print/print_ready_pdf.hpp"
@@ -129,6 +130,14 @@ std::expected<cos::Bytes, EngineError> prepare_for_printing(
         return std::unexpected(EngineError::with_text(Kind::NotPermitted, "printing"));
     }
     if (settings.as_image) return print_as_pictures(*session, settings);
+    // A view-only document whose object layer lists other pages than the
+    // view shows is printed from the pages shown, as pictures of them.
+    if (!session->document && document &&
+        page_list_mismatch(*document, session->structure.inspected.pages)) {
+        print::PrintJobSettings shown = settings;
+        shown.as_image = print::ImagePrint{};
+        return print_as_pictures(*session, shown);
+    }
     if (!document) {
         return std::unexpected(EngineError::with_text(Kind::WriteFailed, load_error->message()));
     }

@@ -15,7 +15,8 @@ namespace ts::engine {
 
 // "no such document"; the "printing" permission refusal; a view-only
 // document that cannot be read (vector path only); otherwise the builder's
-// refusal as Failed with its text.
+// refusal as Failed with its text. A view-only document whose object layer
+// lists other pages than the view shows prints as pictures of those shown.
 // Printing as pictures renders each page once: `pages` are the distinct
 // pages in first-seen order, and `settings` place picture k wherever the
 // job placed pages[k], its label area included.

@@ -4,6 +4,7 @@
 
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "print/testing/print_fixtures.hpp"
@@ -100,6 +101,25 @@ TEST(PrintPreparation, PrintsTheLayersTheViewShows) {
               "Always Secret");
     const Session& session = *find_session(engine, id);
     EXPECT_TRUE(session.document->changed_objects.empty());
+}
+
+TEST(PrintPreparation, AViewOnlyDocumentPrintsThePagesTheViewShows) {
+    // The renderer shows the /Thumb kid as a second page; the object layer
+    // passes over it, and the document opens view-only.
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>");
+    pdf.object(4, "<< /Type /Thumb /Parent 2 0 R /MediaBox [0 0 200 100] >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+    const std::string file = pdf.str();
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(file));
+    ASSERT_FALSE(find_session(engine, id)->document.has_value());
+    ASSERT_EQ(find_session(engine, id)->structure.inspected.pages.size(), 2u);
+    const auto printed = prepare_for_printing(engine, id, pages_job({1, 0}));
+    ASSERT_TRUE(printed) << printed.error().message();
+    EXPECT_EQ(cos::collect_pages(reopen(*printed)).size(), 2u);
 }
 
 TEST(PrintPreparation, ProtectionThatForbidsPrintingRefusesBothPaths) {

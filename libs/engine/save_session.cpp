@@ -393,13 +393,17 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
     return *opened;
 }
 
+std::optional<std::string> reopening_password(const Session& session) {
+    return session.document && session.protection_passwords.permissions
+               ? session.protection_passwords.permissions
+               : session.password;
+}
+
 std::expected<ChangedFileOpen, PdfOpenError> prepare_changed_file(Engine& engine, DocumentId id) {
     const Session* old = find_session(engine, id);
     if (!old) return not_open();
     ChangedFileOpen open{engine_open_context(engine), old->file_name, old->file_path,
-                         old->document && old->protection_passwords.permissions
-                             ? old->protection_passwords.permissions
-                             : old->password};
+                         reopening_password(*old)};
     // The reading colours are the reader's choice, not the file's: the new
     // session's pool starts with them, once.
     open.context.reading_params = old->render_options.reading_params;

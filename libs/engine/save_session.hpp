@@ -146,6 +146,10 @@ std::expected<void, render::PdfOpenError> reload_changed_file(
 // reload_changed_file in three steps, so that the open can leave the
 // interface thread: what the open takes from the session, the open of the
 // new bytes on any thread, and the new session put in the old one's place.
+// The password that opens a new file of the session, such as the optimizer's
+// copy: the permissions password an edit set, else the one it was opened with.
+std::optional<std::string> reopening_password(const Session& session);
+
 struct ChangedFileOpen {
     OpenContext context;
     std::string file_name;

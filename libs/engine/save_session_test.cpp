@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cos/snapshot.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/render_settings.hpp"
@@ -84,6 +85,51 @@ TEST(SaveSession, IncrementalSaveAppendsOneUpdateAndReloadAdoptsIt) {
     EXPECT_QPDF_ACCEPTS(**undone);
     ASSERT_TRUE(reload_from_bytes(saved.engine, saved.id, *undone, std::nullopt));
     EXPECT_EQ(saved.session().structure.inspected.title, std::nullopt);
+}
+
+// One page drawing "Body", with `info` as the trailer's /Info.
+std::vector<std::uint8_t> page_with_info(const std::string& info) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+               "/Resources << /Font << /F1 5 0 R >> >> >>");
+    pdf.stream(4, "", "BT /F1 12 Tf 20 80 Td (Body) Tj ET");
+    pdf.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R /Info " + info));
+    return cos::testing::bytes_of(pdf.str());
+}
+
+TEST(SaveSession, AnUnusualInformationDictionaryNeverBlocksASave) {
+    struct Case {
+        std::string name;
+        std::string info;
+        std::optional<std::string> title;  // as read back
+    };
+    const std::vector<Case> cases = {
+        {"written in place", "<< /Title (Kept) >>", "Kept"},
+        {"naming the page's content", "4 0 R", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const bool rewrite : {false, true}) {
+            SCOPED_TRACE(c.name + (rewrite ? ", rewritten" : ", incremental"));
+            Saved saved(page_with_info(c.info), "a.pdf");
+            ASSERT_TRUE(apply_to_document(saved.engine, saved.id, edits::RotatePages{{0}, 90}));
+            const auto bytes = rewrite ? save_rewritten(saved.engine, saved.id)
+                                       : save_incremental(saved.engine, saved.id);
+            ASSERT_TRUE(bytes.has_value()) << bytes.error().message();
+            ASSERT_TRUE(verify_reopen(saved.engine, saved.id, *bytes));
+            ASSERT_TRUE(reload_from_bytes(saved.engine, saved.id, *bytes, std::nullopt));
+            EXPECT_EQ(saved.session().structure.inspected.title, c.title);
+            const cos::Document reloaded = cos::testing::reload(**bytes);
+            const cos::SharedObject page =
+                cos::get_object(reloaded, cos::collect_pages(reloaded).at(0).number);
+            const cos::SharedObject content =
+                cos::resolve_object(reloaded, *cos::dict_get(*page->as_dict(), "Contents"));
+            EXPECT_NE(content->as_stream(), nullptr);
+        }
+    }
 }
 
 TEST(SaveSession, FailuresNameTheirCause) {

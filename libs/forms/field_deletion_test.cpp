@@ -57,6 +57,34 @@ TEST(DeleteField, EmptiedParentLeavesTheTreeToo) {
     EXPECT_EQ(stored_entry(document, 3, "Annots"), "[20 0 R 13 0 R]");
 }
 
+TEST(DeleteFields, LeavesWhatDeletingOneAfterAnotherLeaves) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> deleted;
+    };
+    const std::vector<Case> cases = {
+        {{"Text1.1", "missing", "Solo", "Text1.1", "Text1.0"}, {"Text1.1", "Solo", "Text1.0"}},
+        {{"Text1.0"}, {"Text1.0"}},
+        {{"Solo", "Text1.1"}, {"Solo", "Text1.1"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        cos::Document batch = two_kids_form().open();
+        const auto deleted = delete_fields(batch, c.names);
+        ASSERT_TRUE(deleted.has_value());
+        EXPECT_EQ(*deleted, c.deleted);
+        cos::Document sequential = two_kids_form().open();
+        for (const std::string& name : c.deleted) ASSERT_TRUE(delete_field(sequential, name));
+        EXPECT_EQ(names(batch), names(sequential));
+        for (const auto& [number, key] : std::vector<std::pair<std::uint32_t, std::string>>{
+                 {3, "Annots"}, {1, "AcroForm"}, {10, "Kids"}}) {
+            EXPECT_EQ(stored_entry(batch, number, key), stored_entry(sequential, number, key))
+                << number << " " << key;
+        }
+    }
+}
+
 TEST(DeleteField, AnnotsArrayObjectAndOtherGenerations) {
     PageForm form = two_kids_form();
     form.objects.push_back({30, "[11 0 R 12 0 R 13 1 R 13 0 R]"});

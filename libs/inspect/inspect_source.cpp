@@ -44,14 +44,18 @@ std::vector<ObjectId> InspectSource::page_ids() {
         if (depth > kPageTreeDepth || !visited.insert(id).second) continue;
         const SourceResult<ObjectView> node = dictionary_by_id(id);
         if (!node) continue;
+        // As the object layer reads a tree: a node with /Kids that is not
+        // typed a page is a node of the tree, and an untyped leaf a page.
         const std::optional<ObjectView> type = dict_get(ctx, *node, "Type");
-        if (!type || type->kind != ObjectKind::Name) continue;
-        const std::string_view type_name = name_bytes(ctx, *type);
-        if (type_name == "Page") {
+        const std::optional<std::string_view> type_name =
+            type && type->kind == ObjectKind::Name ? std::optional(name_bytes(ctx, *type))
+                                                   : std::nullopt;
+        const std::optional<ObjectView> kids_entry = dict_get(ctx, *node, "Kids");
+        const bool typed_page = type_name == "Page";
+        if (typed_page || (!type && !kids_entry)) {
             if (pages.size() > kMostPages) return pages;
             pages.push_back(id);
-        } else if (type_name == "Pages") {
-            const std::optional<ObjectView> kids_entry = dict_get(ctx, *node, "Kids");
+        } else if (type_name == "Pages" || kids_entry) {
             if (!kids_entry) continue;
             const SourceResult<Dereferenced> kids = dereference(*kids_entry);
             if (!kids || kids->object.kind != ObjectKind::Array) continue;

@@ -80,8 +80,11 @@ TEST_P(SourceTest, PageTreeWalk) {
                                     {6, page},
                                     {7, page}}),
          ids({3, 6, 7, 5})},
-        {"a /Pages node without /Type loses its subtree",
-         tree("3 0 R 4 0 R", {{3, page}, {4, "<< /Kids [5 0 R] >>"}, {5, page}}), ids({3})},
+        // As the object layer reads the tree.
+        {"a node without /Type is a node of the tree when it has /Kids, else a page",
+         tree("3 0 R 4 0 R",
+              {{3, page}, {4, "<< /Kids [5 0 R 6 0 R] >>"}, {5, page}, {6, "<< >>"}}),
+         ids({3, 5, 6})},
         {"an inline kid is ignored", tree("<< /Type /Page >> 3 0 R", {{3, page}}), ids({3})},
         {"a page reached twice is listed once, at its first place",
          tree("3 0 R 4 0 R 3 0 R", {{3, page}, {4, page}}), ids({3, 4})},

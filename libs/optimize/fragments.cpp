@@ -11,6 +11,7 @@
 #include "cos/stream.hpp"
 #include "optimize/image_pass.hpp"
 #include "optimize/image_samples.hpp"
+#include "optimize/object_lookup.hpp"
 #include "optimize/page_content.hpp"
 #include "optimize/resample.hpp"
 
@@ -41,17 +42,48 @@ struct StripRun {
     std::uint64_t components = 0;
 };
 
+// The one-direction prefix of a run grown strip by strip: whether `s`, after
+// `p`, still piles up the way the prefix goes.
+struct OneDirection {
+    int direction = 0;  // 1 below, -1 above
+
+    bool continues(const FragmentPlacement& p, const FragmentPlacement& s) {
+        const double t = kEdgeTolerance * std::max(s.x1 - s.x0, 1.0);
+        if (std::abs(s.x0 - p.x0) > t || std::abs(s.x1 - p.x1) > t) return false;
+        const bool below = touches(p.y0, s.y1, p, s);
+        const bool above = touches(s.y0, p.y1, p, s);
+        if (direction == 0) {
+            if (!below && !above) return false;
+            direction = below ? 1 : -1;
+            return true;
+        }
+        return direction == 1 ? below : above;
+    }
+};
+
+// Whether `p` keeps the side edges of the run's first strip and has a
+// height: a run merges whole only when every strip does.
+bool in_line_with_first(const FragmentPlacement& first, const FragmentPlacement& p) {
+    const double w = first.x1 - first.x0;
+    if (!(w > 0) || !std::isfinite(w)) return false;
+    const double t = std::max(w, 1.0) * kEdgeTolerance;
+    return std::abs(p.x0 - first.x0) <= t && std::abs(p.x1 - first.x1) <= t && p.y1 > p.y0;
+}
+
 // Drawings from `start` whose images and matrices make strips of one colour
 // space.
 StripRun collect_run(const cos::Document& document, const Operations& operations,
-                     const cos::Dictionary& xobjects, std::size_t start) {
+                     const IndexedDictionary& xobjects, std::size_t start) {
     StripRun result;
     std::vector<Strip>& run = result.strips;
     std::optional<cos::Object> color_space;
     std::uint64_t& components = result.components;
     std::size_t at = start;
+    bool whole = true;
+    OneDirection prefix;
+    bool prefix_open = true;
     while (auto draw = match_fragment_draw(operations, at)) {
-        const auto image = fragment_candidate(document, xobjects, draw->name);
+        const auto image = fragment_candidate(document, xobjects.find(draw->name));
         const cos::Matrix& m = draw->matrix;
         if (!image || std::abs(m.b) > kSkewLimit || std::abs(m.c) > kSkewLimit || !(m.a > 0) ||
             !(m.d > 0)) {
@@ -67,6 +99,16 @@ StripRun collect_run(const cos::Document& document, const Operations& operations
         run.push_back({{m.e, m.f, m.a + m.e, m.d + m.f, image->image, image->width, image->height},
                        draw->next});
         at = draw->next;
+        // Once a strip is out of line with the first, the run cannot merge
+        // whole and only its one-direction prefix may; past that prefix's
+        // end nothing found can change the outcome, so the walk stops (a page
+        // of scattered images would otherwise be walked again from each one).
+        const FragmentPlacement& placed = run.back().placement;
+        whole &= in_line_with_first(run.front().placement, placed);
+        if (run.size() > 1 && prefix_open) {
+            prefix_open = prefix.continues(run[run.size() - 2].placement, placed);
+        }
+        if (!whole && !prefix_open) break;
     }
     if (color_space) result.color_space = std::move(*color_space);
     return result;
@@ -74,21 +116,10 @@ StripRun collect_run(const cos::Document& document, const Operations& operations
 
 // The longest leading part of the run that piles up in one direction.
 std::size_t one_direction_prefix(const std::vector<Strip>& run) {
-    int direction = 0;  // 1 below, -1 above
+    OneDirection walk;
     std::size_t count = run.empty() ? 0 : 1;
     for (std::size_t k = 1; k < run.size(); ++k) {
-        const FragmentPlacement& p = run[k - 1].placement;
-        const FragmentPlacement& s = run[k].placement;
-        const double t = kEdgeTolerance * std::max(s.x1 - s.x0, 1.0);
-        if (std::abs(s.x0 - p.x0) > t || std::abs(s.x1 - p.x1) > t) break;
-        const bool below = touches(p.y0, s.y1, p, s);
-        const bool above = touches(s.y0, p.y1, p, s);
-        if (direction == 0) {
-            if (!below && !above) break;
-            direction = below ? 1 : -1;
-        } else if (!(direction == 1 ? below : above)) {
-            break;
-        }
+        if (!walk.continues(run[k - 1].placement, run[k].placement)) break;
         ++count;
     }
     return count;
@@ -258,10 +289,8 @@ ImageSamplesUsable image_samples_usable(const cos::Document& document,
 }
 
 std::optional<FragmentImage> fragment_candidate(const cos::Document& document,
-                                                const cos::Dictionary& xobjects,
-                                                std::string_view name) {
-    const cos::Object* value = cos::dict_get(xobjects, name);
-    const cos::Reference* ref = value != nullptr ? value->as_ref() : nullptr;
+                                                const cos::Object* entry) {
+    const cos::Reference* ref = entry != nullptr ? entry->as_ref() : nullptr;
     if (ref == nullptr) return std::nullopt;
     const cos::SharedObject object = cos::get_object(document, ref->number);
     const cos::Stream* stream = object->as_stream();
@@ -291,14 +320,8 @@ std::optional<FragmentImage> fragment_candidate(const cos::Document& document,
 bool fragments_form_stack(std::vector<FragmentPlacement>& placements) {
     if (placements.empty()) return false;
     const FragmentPlacement first = placements.front();
-    const double w = first.x1 - first.x0;
-    if (!(w > 0) || !std::isfinite(w)) return false;
-    const double t = std::max(w, 1.0) * kEdgeTolerance;
     for (const FragmentPlacement& p : placements) {
-        if (!(std::abs(p.x0 - first.x0) <= t) || !(std::abs(p.x1 - first.x1) <= t) ||
-            !(p.y1 > p.y0)) {
-            return false;
-        }
+        if (!in_line_with_first(first, p)) return false;
     }
     std::ranges::sort(placements, [](const FragmentPlacement& p, const FragmentPlacement& q) {
         return std::strong_order(p.y1, q.y1) > 0;
@@ -336,12 +359,13 @@ OptimizeResult<std::uint64_t> merge_page_fragments(cos::Document& document, cos:
     const content::ParsedContent parsed = content::parse_content(bytes, {});
     if (parsed.skipped != 0 || parsed.error) return 0;
     const Operations& operations = parsed.operations;
-    cos::Dictionary xobjects;
+    cos::Dictionary page_xobjects;
     if (const auto resources = inherited_page_resources(document, page)) {
         if (const cos::Object* entry = cos::dict_get(*resources, "XObject")) {
-            xobjects = cos::resolve_dict(document, *entry).value_or(cos::Dictionary{});
+            page_xobjects = cos::resolve_dict(document, *entry).value_or(cos::Dictionary{});
         }
     }
+    IndexedDictionary xobjects(std::move(page_xobjects));
 
     Operations output;
     std::uint64_t merged = 0;
@@ -386,8 +410,8 @@ OptimizeResult<std::uint64_t> merge_page_fragments(cos::Document& document, cos:
         std::string name;
         do {
             name = fmt::format("TSMerged{}", ++n);
-        } while (cos::dict_contains(xobjects, name));
-        cos::dict_set(xobjects, name, cos::Object(image));
+        } while (xobjects.contains(name));
+        xobjects.add(name, cos::Object(image));
         if (auto entered = enter_resource(document, page, name, image); !entered) {
             return std::unexpected(entered.error());
         }

@@ -45,11 +45,10 @@ std::optional<FragmentDraw> match_fragment_draw(std::span<const content::Operati
 ImageSamplesUsable image_samples_usable(const cos::Document& document,
                                         const cos::Dictionary& image);
 
-// The named XObject when it is an 8-bit image without masks whose samples
-// this pass can read.
+// The XObject an /XObject entry names when it is an 8-bit image without
+// masks whose samples this pass can read.
 std::optional<FragmentImage> fragment_candidate(const cos::Document& document,
-                                                const cos::Dictionary& xobjects,
-                                                std::string_view name);
+                                                const cos::Object* entry);
 
 // Same side edges, each strip touching the one above. Sorts the placements
 // highest first.

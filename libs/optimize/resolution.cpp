@@ -7,6 +7,7 @@
 #include "content/content_parser.hpp"
 #include "content/operands.hpp"
 #include "cos/stream.hpp"
+#include "optimize/object_lookup.hpp"
 #include "optimize/page_content.hpp"
 
 namespace ts::optimize {
@@ -43,7 +44,7 @@ void measure_image(ResolutionMeasurer& measurer, cos::Reference image, const cos
 
 void walk_operations(ResolutionMeasurer& measurer, const Operations& operations,
                      const cos::Dictionary& resources, const cos::Matrix& start) {
-    const cos::Dictionary xobjects = xobject_table(measurer.document, resources);
+    const IndexedDictionary xobjects(xobject_table(measurer.document, resources));
     std::vector<cos::Matrix> stack{start};
     for (const content::Operation& op : operations) {
         if (op.op == "q") {
@@ -56,8 +57,7 @@ void walk_operations(ResolutionMeasurer& measurer, const Operations& operations,
             }
         } else if (op.op == "Do") {
             if (op.operands.empty() || op.operands.front().as_name() == nullptr) continue;
-            const cos::Object* value =
-                cos::dict_get(xobjects, op.operands.front().as_name()->bytes);
+            const cos::Object* value = xobjects.find(op.operands.front().as_name()->bytes);
             const cos::Reference* ref = value != nullptr ? value->as_ref() : nullptr;
             if (ref == nullptr) continue;
             const cos::SharedObject target = cos::get_object(measurer.document, ref->number);

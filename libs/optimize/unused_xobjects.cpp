@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/hex.hpp"
@@ -15,7 +16,6 @@
 
 namespace ts::optimize {
 namespace {
-
 
 // How a value reached in the walk may be read: 0 only as an image (or other
 // non-content data), otherwise possibly as content.
@@ -93,6 +93,7 @@ const cos::Dictionary* owned_alone(const cos::Document& document, const Reachabi
 std::vector<std::string> candidate_names(const cos::Document& document,
                                          const cos::Dictionary& xobjects) {
     std::vector<std::string> names;
+    std::unordered_set<std::string_view> listed;
     for (const cos::DictEntry& entry : xobjects.entries) {
         const cos::SharedObject value = cos::resolve_object(document, entry.value);
         const cos::Stream* stream = value->as_stream();
@@ -101,9 +102,7 @@ std::vector<std::string> candidate_names(const cos::Document& document,
             !first_name_is(stream->dict, "Subtype", "Form")) {
             continue;
         }
-        if (std::find(names.begin(), names.end(), entry.key) == names.end()) {
-            names.push_back(entry.key);
-        }
+        if (listed.insert(entry.key).second) names.push_back(entry.key);
     }
     return names;
 }

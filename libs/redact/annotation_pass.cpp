@@ -18,14 +18,22 @@ bool overlaps(const cos::Rect& a, const cos::Rect& m) {
            std::max(a.y0, m.y0) < std::min(a.y1, m.y1);
 }
 
-// The removal list of one page, in the order annotations were added.
+// The removal list of one page: positions in /Annots, and the identifiers of
+// the annotations stored as objects (the targets of replies and pop-ups).
 struct Removals {
-    std::vector<ObjectId> order;
-    ObjectIdSet set;
+    explicit Removals(std::size_t count) : positions(count, false) {}
 
-    bool add(ObjectId id) {
-        if (!set.insert(id).second) return false;
-        order.push_back(id);
+    std::vector<bool> positions;
+    ObjectIdSet set;
+    std::vector<ObjectId> order;
+
+    bool add(std::size_t position, const std::optional<ObjectId>& id) {
+        if (positions[position]) return false;
+        positions[position] = true;
+        // The same object listed twice is one annotation.
+        if (!id) return true;
+        if (!set.insert(*id).second) return false;
+        order.push_back(*id);
         return true;
     }
 };
@@ -35,19 +43,11 @@ bool is_applied_mark(const PageGroup& group, ObjectId id) {
                        [&](const RedactionMark& mark) { return mark.annotation == id; });
 }
 
-void note_field(const FieldWidgetIndex& widgets, ObjectId widget, std::vector<std::string>& names) {
-    const auto entry = std::find_if(widgets.begin(), widgets.end(),
-                                    [&](const FieldWidgetEntry& e) { return e.widget == widget; });
-    if (entry == widgets.end()) return;
-    if (std::find(names.begin(), names.end(), entry->field) == names.end()) {
-        names.push_back(entry->field);
-    }
-}
-
 // Replies at any depth, one walk from each removed annotation to the
 // annotations that answer it.
-void remove_replies(std::span<const ReplyLink> links, Removals& removals, RedactionReport& report) {
-    std::unordered_map<ObjectId, std::vector<ObjectId>, ObjectIdHash> replies;
+void remove_replies(std::span<const PageAnnotation> annotations, std::span<const ReplyLink> links,
+                    Removals& removals, RedactionReport& report) {
+    std::unordered_map<ObjectId, std::vector<std::size_t>, ObjectIdHash> replies;
     for (const ReplyLink& link : links) replies[link.target].push_back(link.annotation);
     std::deque<ObjectId> pending(removals.order.begin(), removals.order.end());
     while (!pending.empty()) {
@@ -55,81 +55,88 @@ void remove_replies(std::span<const ReplyLink> links, Removals& removals, Redact
         pending.pop_front();
         const auto found = replies.find(target);
         if (found == replies.end()) continue;
-        for (const ObjectId& reply : found->second) {
-            if (!removals.add(reply)) continue;
+        for (const std::size_t reply : found->second) {
+            const std::optional<ObjectId>& id = annotations[reply].id;
+            if (!removals.add(reply, id)) continue;
             ++report.annotations_removed;
-            pending.push_back(reply);
+            if (id) pending.push_back(*id);
         }
     }
 }
 
-bool is_dropped(const cos::Document& document, const cos::Object& element,
-                const Removals& removals) {
-    const cos::Reference* ref = element.as_ref();
-    if (ref == nullptr) return false;
-    if (removals.set.contains(*ref)) return true;
-    const cos::SharedObject object = cos::get_object(document, ref->number);
-    const cos::Dictionary* annotation = dictionary_of(*object);
-    if (annotation == nullptr) return false;
-    const cos::Object* parent = cos::dict_get(*annotation, "Parent");
+bool is_dropped(const PageAnnotation& annotation, std::size_t position, const Removals& removals) {
+    if (removals.positions[position]) return true;
+    if (annotation.id && removals.set.contains(*annotation.id)) return true;
+    const cos::Dictionary* dict = annotation.dict();
+    if (dict == nullptr) return false;
+    const cos::Object* parent = cos::dict_get(*dict, "Parent");
     return parent != nullptr && parent->as_ref() != nullptr &&
            removals.set.contains(*parent->as_ref());
 }
 
 }  // namespace
 
+FieldWidgetIndex::FieldWidgetIndex(std::initializer_list<FieldWidgetEntry> entries) {
+    for (const FieldWidgetEntry& entry : entries) add(entry);
+}
+
+void FieldWidgetIndex::add(FieldWidgetEntry entry) {
+    first_.try_emplace(entry.widget, entries_.size());
+    entries_.push_back(std::move(entry));
+}
+
+const std::string* FieldWidgetIndex::field_of(ObjectId widget) const {
+    const auto found = first_.find(widget);
+    return found == first_.end() ? nullptr : &entries_[found->second].field;
+}
+
 FieldWidgetIndex field_widget_index(const forms::FormFields& fields) {
     FieldWidgetIndex index;
     for (const forms::FormField& field : fields.fields) {
-        for (const forms::FieldWidget& widget : field.widgets) {
-            index.push_back({widget.object, field.name});
-        }
+        for (const forms::FieldWidget& widget : field.widgets)
+            index.add({widget.object, field.name});
     }
     return index;
 }
 
-std::vector<ReplyLink> reply_links(const cos::Document& document,
-                                   std::span<const cos::Object> annotations) {
+std::vector<ReplyLink> reply_links(std::span<const PageAnnotation> annotations) {
     std::vector<ReplyLink> links;
-    for (const cos::Object& element : annotations) {
-        const cos::Reference* ref = element.as_ref();
-        if (ref == nullptr) continue;
-        const cos::SharedObject object = cos::get_object(document, ref->number);
-        const cos::Dictionary* annotation = dictionary_of(*object);
+    for (std::size_t position = 0; position < annotations.size(); ++position) {
+        const cos::Dictionary* annotation = annotations[position].dict();
         if (annotation == nullptr) continue;
         const cos::Object* subtype = cos::dict_get(*annotation, "Subtype");
         if (subtype != nullptr && subtype->is_name("Widget")) continue;
         const cos::Object* target = cos::dict_get(*annotation, "IRT");
         if (target == nullptr || target->as_ref() == nullptr) continue;
-        links.push_back({*ref, *target->as_ref()});
+        links.push_back({position, *target->as_ref()});
     }
     return links;
 }
 
+// Annotations written in place in /Annots are judged like those stored as
+// objects: a comment under a mark goes whichever way it is stored.
 RedactResult<void> remove_annotations_under_marks(cos::Document& document, ObjectId page,
                                                   const PageGroup& group,
                                                   std::span<const cos::Rect> mark_rects,
                                                   const FieldWidgetIndex& widgets,
-                                                  std::vector<std::string>& fields_to_delete,
+                                                  FieldsToDelete& fields_to_delete,
                                                   RedactionReport& report) {
     const cos::SharedObject stored = cos::get_object(document, page.number);
     const cos::Dictionary* page_dict = dictionary_of(*stored);
-    const std::vector<cos::Object> elements =
-        page_dict ? page_annotations(document, *page_dict) : std::vector<cos::Object>{};
+    const std::vector<PageAnnotation> annotations =
+        page_dict ? read_page_annotations(document, *page_dict) : std::vector<PageAnnotation>{};
 
-    Removals removals;
-    for (const cos::Object& element : elements) {
-        const cos::Reference* ref = element.as_ref();
-        if (ref == nullptr) continue;
-        const cos::SharedObject object = cos::get_object(document, ref->number);
-        const cos::Dictionary* annotation = dictionary_of(*object);
+    Removals removals(annotations.size());
+    for (std::size_t position = 0; position < annotations.size(); ++position) {
+        const PageAnnotation& entry = annotations[position];
+        const cos::Dictionary* annotation = entry.dict();
         if (annotation == nullptr) continue;
         const cos::Object* subtype = cos::dict_get(*annotation, "Subtype");
         // A pop-up goes only with its parent; a Redact annotation only when
         // it is one of the marks applied now.
         if (subtype != nullptr && subtype->is_name("Popup")) continue;
         if (subtype != nullptr && subtype->is_name("Redact")) {
-            if (is_applied_mark(group, *ref)) removals.add(*ref);
+            if (entry.id && is_applied_mark(group, *entry.id)) removals.add(position, entry.id);
             continue;
         }
         const std::optional<cos::Rect> rect =
@@ -139,18 +146,21 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
                          [&](const cos::Rect& mark) { return overlaps(*rect, mark); })) {
             continue;
         }
-        if (!removals.add(*ref)) continue;
+        if (!removals.add(position, entry.id)) continue;
         if (subtype != nullptr && subtype->is_name("Widget")) {
-            note_field(widgets, *ref, fields_to_delete);
+            const std::string* field = entry.id ? widgets.field_of(*entry.id) : nullptr;
+            if (field != nullptr) fields_to_delete.add(*field);
         } else {
             ++report.annotations_removed;
         }
     }
-    remove_replies(reply_links(document, elements), removals, report);
+    remove_replies(annotations, reply_links(annotations), removals, report);
 
     cos::Array kept;
-    for (const cos::Object& element : elements) {
-        if (!is_dropped(document, element, removals)) kept.push_back(element);
+    for (std::size_t position = 0; position < annotations.size(); ++position) {
+        if (!is_dropped(annotations[position], position, removals)) {
+            kept.push_back(annotations[position].element);
+        }
     }
     cos::Object page_object = cos::clone_object(*cos::get_object(document, page.number));
     cos::Dictionary* dict = dictionary_of(page_object);
@@ -167,17 +177,11 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
 RedactResult<void> delete_collected_fields(cos::Document& document,
                                            std::span<const std::string> names,
                                            RedactionReport& report) {
-    for (const std::string& name : names) {
-        const forms::FormFields fields = forms::read_form_fields(document);
-        const bool present =
-            std::any_of(fields.fields.begin(), fields.fields.end(),
-                        [&](const forms::FormField& field) { return field.name == name; });
-        if (!present) continue;
-        if (auto deleted = forms::delete_field(document, name); !deleted) {
-            return std::unexpected(RedactError::Form{deleted.error()});
-        }
-        ++report.fields_removed;
-    }
+    // All at once: a page of many widgets under a mark must not read the
+    // whole form again for each of its fields.
+    auto deleted = forms::delete_fields(document, names);
+    if (!deleted) return std::unexpected(RedactError::Form{deleted.error()});
+    report.fields_removed += deleted->size();
     return {};
 }
 

@@ -3,8 +3,11 @@
 // marks, whatever overlaps a mark (widgets included), every reply to a
 // removed annotation and the pop-ups of removed ones; the fields of removed
 // widgets are deleted whole once every page is done.
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -12,6 +15,7 @@
 #include "redact/overlay.hpp"
 #include "redact/redact_error.hpp"
 #include "redact/redaction_context.hpp"
+#include "redact/redaction_marks.hpp"
 
 namespace ts::redact {
 
@@ -20,22 +24,48 @@ struct FieldWidgetEntry {
     std::string field;  // the field's full name
 };
 
-// Every widget of every field, fields in tree order.
-using FieldWidgetIndex = std::vector<FieldWidgetEntry>;
+// Every widget of every field, fields in tree order, with the first entry
+// of each widget found by a hash lookup.
+class FieldWidgetIndex {
+  public:
+    FieldWidgetIndex() = default;
+    FieldWidgetIndex(std::initializer_list<FieldWidgetEntry> entries);
+
+    void add(FieldWidgetEntry entry);
+    // The field of the widget's first entry; null when it has none.
+    const std::string* field_of(ObjectId widget) const;
+
+    std::size_t size() const { return entries_.size(); }
+    const FieldWidgetEntry& operator[](std::size_t i) const { return entries_[i]; }
+
+  private:
+    std::vector<FieldWidgetEntry> entries_;
+    std::unordered_map<ObjectId, std::size_t, ObjectIdHash> first_;
+};
 
 FieldWidgetIndex field_widget_index(const forms::FormFields& fields);
 
-// An annotation that replies (/IRT) to another.
+// The full names of the fields whose widgets left their pages, in the
+// order first met, each once.
+struct FieldsToDelete {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> noted;
+
+    void add(const std::string& name) {
+        if (noted.insert(name).second) names.push_back(name);
+    }
+};
+
+// An annotation that replies (/IRT) to another: its position in /Annots.
 struct ReplyLink {
-    ObjectId annotation;
+    std::size_t annotation;
     ObjectId target;
 
     friend bool operator==(const ReplyLink&, const ReplyLink&) = default;
 };
 
 // In /Annots order; widgets are never replies.
-std::vector<ReplyLink> reply_links(const cos::Document& document,
-                                   std::span<const cos::Object> annotations);
+std::vector<ReplyLink> reply_links(std::span<const PageAnnotation> annotations);
 
 // One page, right after its content was rewritten. `fields_to_delete`
 // collects the full names of the fields whose widgets left the page.
@@ -43,7 +73,7 @@ RedactResult<void> remove_annotations_under_marks(cos::Document& document, Objec
                                                   const PageGroup& group,
                                                   std::span<const cos::Rect> mark_rects,
                                                   const FieldWidgetIndex& widgets,
-                                                  std::vector<std::string>& fields_to_delete,
+                                                  FieldsToDelete& fields_to_delete,
                                                   RedactionReport& report);
 
 // After the last page: each collected field that still exists is deleted.

@@ -40,7 +40,10 @@ TEST(AnnotationPass, RemovesWhatOverlapsRepliesAndPopUps) {
     // The reply to the reply is listed before the reply it answers.
     cos::Document document = testing::open_annotated(
         {"[20 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R 26 0 R 28 0 R 27 0 R 29 0 R 30 0 R 31 0 R "
-         "<< /Subtype /Square /Rect [100 100 200 200] >>]"},
+         "<< /Subtype /Square /Rect [100 100 200 200] >> "
+         "<< /Subtype /Text /IRT 23 0 R /Rect [600 600 610 610] >> "
+         "<< /Subtype /Popup /Parent 23 0 R /Rect [0 0 1 1] >> "
+         "<< /Subtype /Text /Rect [600 600 610 610] >>]"},
         {{20, "<< /Subtype /Redact /Rect [100 100 200 200] >>"},
          {21, "<< /Subtype /Link /Rect [150 150 250 250] >>"},  // half inside
          {22, "<< /Subtype /Link /Rect [200 100 300 200] >>"},  // touches the edge
@@ -56,14 +59,17 @@ TEST(AnnotationPass, RemovesWhatOverlapsRepliesAndPopUps) {
     PageGroup group = group_of(document, 0);
     group.marks.pop_back();  // mark 29 stays pending
     const FieldWidgetIndex widgets = {{{31, 0}, "other"}, {{30, 0}, "box"}, {{30, 0}, "twin"}};
-    std::vector<std::string> fields{"earlier"};
+    FieldsToDelete fields;
+    fields.add("earlier");
     RedactionReport report;
     ASSERT_TRUE(
         remove_annotations_under_marks(document, {3, 0}, group, kMark, widgets, fields, report)
             .has_value());
+    // Annotations written in place go by the same rules: the Square under the
+    // mark, the reply to 23 and the pop-up of 23; the note outside stays.
     EXPECT_EQ(listed(document, 0), (std::vector<std::int64_t>{22, 25, 26, 29, -1}));
-    EXPECT_EQ(report.annotations_removed, 4u);  // 21, 23, 27, 28
-    EXPECT_EQ(fields, (std::vector<std::string>{"earlier", "box", "other"}));
+    EXPECT_EQ(report.annotations_removed, 6u);  // 21, 23, 27, 28, the Square, the reply
+    EXPECT_EQ(fields.names, (std::vector<std::string>{"earlier", "box", "other"}));
 }
 
 TEST(AnnotationPass, WritesThePageEvenWhenNothingGoes) {
@@ -84,7 +90,7 @@ TEST(AnnotationPass, WritesThePageEvenWhenNothingGoes) {
                          {21, "<< /Subtype /Link /Rect [100 100 200 200] >>"},
                          {22, "<< /Subtype /Link /Rect [0 0 10 10] >>"},
                          {40, "[22 0 R]"}});
-        std::vector<std::string> fields;
+        FieldsToDelete fields;
         RedactionReport report;
         ASSERT_TRUE(remove_annotations_under_marks(document, {3, 0}, group_of(document, 0), kMark,
                                                    {}, fields, report)
@@ -106,8 +112,8 @@ TEST(ReplyLinks, ListsRepliesInOrderButNeverWidgets) {
                                  {22, "<< /IRT 20 0 R >>"},
                                  {23, "<< /Subtype /Text /IRT (not a reference) >>"}});
     const cos::PageEntry page = cos::collect_pages(document).at(0);
-    EXPECT_EQ(reply_links(document, page_annotations(document, page.dict)),
-              (std::vector<ReplyLink>{{{20, 0}, {21, 0}}, {{22, 0}, {20, 0}}}));
+    EXPECT_EQ(reply_links(read_page_annotations(document, page.dict)),
+              (std::vector<ReplyLink>{{0, {21, 0}}, {2, {20, 0}}, {3, {20, 0}}}));
 }
 
 TEST(FieldDeletion, DeletesEachCollectedFieldWithAllItsWidgets) {

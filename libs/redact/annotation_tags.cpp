@@ -29,47 +29,57 @@ bool selected(std::span<const HiddenInfoKind> kinds, std::string_view subtype) {
 
 // Widgets lose their /A only with /AA or as widgets; a link or screen
 // annotation that stays keeps its own action.
-RedactResult<void> strip_actions(cos::Document& document, ObjectId id,
-                                 const cos::Dictionary& annotation) {
-    const bool has_aa = cos::dict_contains(annotation, "AA");
-    const bool widget_action = !has_aa && cos::dict_get(annotation, "Subtype") != nullptr &&
-                               cos::dict_get(annotation, "Subtype")->is_name("Widget") &&
-                               cos::dict_contains(annotation, "A");
-    if (!has_aa && !widget_action) return {};
+bool loses_actions(const cos::Dictionary& annotation) {
+    if (cos::dict_contains(annotation, "AA")) return true;
+    return subtype_of(annotation) == "Widget" && cos::dict_contains(annotation, "A");
+}
+
+void remove_actions(cos::Dictionary& annotation) {
+    cos::dict_remove(annotation, "AA");
+    cos::dict_remove(annotation, "A");
+}
+
+RedactResult<void> strip_actions(cos::Document& document, ObjectId id) {
     cos::Object stored = cos::clone_object(*cos::get_object(document, id.number));
     cos::Dictionary* dict = dictionary_of(stored);
     if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(id));
-    cos::dict_remove(*dict, "AA");
-    cos::dict_remove(*dict, "A");
+    remove_actions(*dict);
     cos::set_object(document, id.number, id.generation, std::move(stored));
     return {};
 }
 
+// An annotation written in place in /Annots is judged as one stored as an
+// object: it is removed, or loses its actions, in the page's own array.
 RedactResult<void> sanitize_page(cos::Document& document, const cos::PageEntry& page,
                                  std::span<const HiddenInfoKind> kinds,
                                  const ObjectIdSet& removal) {
     const ObjectId page_id{page.number, page.generation};
+    const bool strip = asked(kinds, HiddenInfoKind::LinksActionsJavaScripts);
     cos::Array kept;
-    for (const cos::Object& element : page_annotations(document, page.dict)) {
-        const cos::Reference* ref = element.as_ref();
-        if (ref == nullptr) {
-            kept.push_back(element);
+    for (const PageAnnotation& entry : read_page_annotations(document, page.dict)) {
+        const cos::Dictionary* annotation = entry.dict();
+        if (entry.id && removal.contains(*entry.id)) continue;
+        if (annotation == nullptr) {
+            kept.push_back(entry.element);
             continue;
         }
-        const cos::Dictionary annotation =
-            cos::resolve_dict(document, element).value_or(cos::Dictionary{});
-        const cos::Object* parent = cos::dict_get(annotation, "Parent");
+        if (!entry.id && selected(kinds, subtype_of(*annotation))) continue;
+        const cos::Object* parent = cos::dict_get(*annotation, "Parent");
         const bool parent_removed = !removal.empty() && parent != nullptr &&
                                     parent->as_ref() != nullptr &&
                                     removal.contains(*parent->as_ref());
-        if (removal.contains(*ref)) continue;
-        if (parent_removed && subtype_of(annotation) == "Popup") continue;
-        if (asked(kinds, HiddenInfoKind::LinksActionsJavaScripts) && !annotation.empty()) {
-            if (auto stripped = strip_actions(document, *ref, annotation); !stripped) {
-                return stripped;
+        if (parent_removed && subtype_of(*annotation) == "Popup") continue;
+        if (strip && loses_actions(*annotation)) {
+            if (entry.id) {
+                if (auto stripped = strip_actions(document, *entry.id); !stripped) return stripped;
+            } else {
+                cos::Object in_place = cos::clone_object(entry.element);
+                remove_actions(*dictionary_of(in_place));
+                kept.push_back(std::move(in_place));
+                continue;
             }
         }
-        kept.push_back(element);
+        kept.push_back(entry.element);
     }
     cos::Object stored = cos::clone_object(*cos::get_object(document, page.number));
     cos::Dictionary* dict = dictionary_of(stored);
@@ -81,7 +91,7 @@ RedactResult<void> sanitize_page(cos::Document& document, const cos::PageEntry& 
     }
     if (asked(kinds, HiddenInfoKind::PrivateData)) cos::dict_remove(*dict, "PieceInfo");
     if (asked(kinds, HiddenInfoKind::Metadata)) cos::dict_remove(*dict, "Metadata");
-    if (asked(kinds, HiddenInfoKind::LinksActionsJavaScripts)) cos::dict_remove(*dict, "AA");
+    if (strip) cos::dict_remove(*dict, "AA");
     cos::set_object(document, page.number, page.generation, std::move(stored));
     return {};
 }

@@ -28,8 +28,9 @@ std::vector<std::int64_t> listed_tags(const cos::Document& document, std::size_t
 
 cos::Document annotated() {
     return testing::open_annotated(
-        {"[20 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R 29 0 R << /Subtype "
-         "/Text >>]"},
+        {"[20 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R 29 0 R "
+         "<< /Subtype /Text >> << /Subtype /Link /A << /S /URI /URI (http://secret) >> >> "
+         "<< /Subtype /Widget /AA << >> /A << /S /JavaScript >> >>]"},
         {{20, "<< /Subtype /Text /AA << >> >>"},
          {21, "<< /Subtype /Highlight >>"},
          {22, "<< >>"},
@@ -49,10 +50,12 @@ TEST(SanitizePages, RemovesWhatTheKindsSelectWithTheirPopUps) {
         std::vector<std::int64_t> kept;
     };
     const std::vector<Case> cases = {
-        {"comments", {Kind::CommentsAndMarkups}, {23, 24, 25, 26, 28, 29, -1}},
-        {"attachments", {Kind::FileAttachments}, {20, 21, 22, 23, 25, 26, 27, 28, 29, -1}},
-        {"links", {Kind::LinksActionsJavaScripts}, {20, 21, 22, 23, 24, 26, 27, 29, -1}},
-        {"nothing asked", {}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, -1}},
+        // -1 stands for an annotation written in place: the last three are
+        // a note, a link and a widget, judged as those stored as objects.
+        {"comments", {Kind::CommentsAndMarkups}, {23, 24, 25, 26, 28, 29, -1, -1}},
+        {"attachments", {Kind::FileAttachments}, {20, 21, 22, 23, 25, 26, 27, 28, 29, -1, -1, -1}},
+        {"links", {Kind::LinksActionsJavaScripts}, {20, 21, 22, 23, 24, 26, 27, 29, -1, -1}},
+        {"nothing asked", {}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +78,12 @@ TEST(SanitizePages, LinksAndActionsStripActionsAndPageKeys) {
     EXPECT_FALSE(has(26, "A"));
     EXPECT_TRUE(has(29, "A"));
     EXPECT_EQ(annotation_ids_on_pages(document).size(), 8u);
+    // The widget written in place loses its actions in the page's array.
+    const cos::PageEntry page = cos::collect_pages(document).at(0);
+    const cos::Object widget = page_annotations(document, page.dict).back();
+    ASSERT_NE(widget.as_dict(), nullptr);
+    EXPECT_FALSE(cos::dict_contains(*widget.as_dict(), "A"));
+    EXPECT_FALSE(cos::dict_contains(*widget.as_dict(), "AA"));
 }
 
 // Page 3 lists link 20; the tag tree 40 holds elements 41 to 43.

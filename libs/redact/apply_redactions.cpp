@@ -101,7 +101,7 @@ void drop_page_copies(cos::Document& document, const cos::PageEntry& page) {
 RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGroup> groups,
                                 RedactionReport& report, RemovedResources& removed) {
     const FieldWidgetIndex widgets = field_widget_index(forms::read_form_fields(document));
-    std::vector<std::string> fields;
+    FieldsToDelete fields;
     // Annotations that leave the pages must leave the tags too, or the
     // full save still writes them through an object reference.
     const ObjectIdSet listed_before = annotation_ids_on_pages(document);
@@ -124,7 +124,7 @@ RedactResult<void> redact_pages(cos::Document& document, std::span<const PageGro
         }
         drop_page_copies(document, page);
     }
-    if (auto done = delete_collected_fields(document, fields, report); !done) return done;
+    if (auto done = delete_collected_fields(document, fields.names, report); !done) return done;
 
     const ObjectIdSet listed_after = annotation_ids_on_pages(document);
     ObjectIdSet gone;

@@ -156,6 +156,11 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
     }
     const std::vector<content::StreamFlags> flags = content::content_stream_flags(joined, parsed);
     read_operands_as_written(parsed.operations);
+    // A content that draws no XObject needs no copy of the /XObject
+    // resources: a form drawn thousands of times under the page's own
+    // resources would copy and index them all each time.
+    const bool draws_xobjects = std::ranges::any_of(
+        parsed.operations, [](const Operation& operation) { return operation.op == "Do"; });
 
     Interpreter in{
         .document = document,
@@ -163,7 +168,8 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         .result = result,
         .resources = resources,
         .fonts = resolve_subdictionary(document, resources, "Font"),
-        .xobjects = resolve_subdictionary(document, resources, "XObject"),
+        .xobjects = draws_xobjects ? resolve_subdictionary(document, resources, "XObject")
+                                   : cos::Dictionary{},
         .patterns = resolve_subdictionary(document, resources, "Pattern"),
         .base_ctm = ctm,
         .default_font = std::make_shared<const fonts::PdfFont>(fonts::fallback_helvetica_font())};

@@ -1,5 +1,6 @@
 #include "redact/hidden_inventory.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -50,24 +51,33 @@ std::uint64_t hidden_content(cos::Document& copy, bool text, bool layers) {
     return found ? found->total : 0;
 }
 
-struct Annotation {
-    cos::Dictionary dict;
-    std::string_view subtype() const {
-        return cos::dict_get_name(dict, "Subtype").value_or(std::string_view{});
-    }
-};
-
-std::vector<Annotation> annotation_list(const cos::Document& document,
-                                        const std::vector<cos::PageEntry>& pages) {
-    std::vector<Annotation> list;
+std::vector<PageAnnotation> annotation_list(const cos::Document& document,
+                                            const std::vector<cos::PageEntry>& pages) {
+    std::vector<PageAnnotation> list;
     for (const cos::PageEntry& page : pages) {
-        for (const cos::Object& element : page_annotations(document, page.dict)) {
-            if (std::optional<cos::Dictionary> dict = resolved_dictionary(document, element)) {
-                list.push_back({std::move(*dict)});
-            }
+        for (PageAnnotation& annotation : read_page_annotations(document, page.dict)) {
+            if (annotation.dict() != nullptr) list.push_back(std::move(annotation));
         }
     }
     return list;
+}
+
+// The fields the form reader finds; when it finds none, each /Fields entry
+// that is a dictionary, as a field without a type or widget still holds its
+// value in the form.
+std::uint64_t form_field_count(const cos::Document& document, const cos::Dictionary& catalog) {
+    const std::uint64_t read = forms::read_form_fields(document).fields.size();
+    if (read > 0) return read;
+    const std::optional<cos::Dictionary> acroform =
+        dict_get_dictionary(document, catalog, "AcroForm");
+    const cos::Object* fields = acroform ? cos::dict_get(*acroform, "Fields") : nullptr;
+    if (fields == nullptr) return 0;
+    const cos::SharedObject array = cos::resolve_object(document, *fields);
+    if (array->as_array() == nullptr) return 0;
+    return static_cast<std::uint64_t>(
+        std::ranges::count_if(*array->as_array(), [&](const cos::Object& entry) {
+            return dictionary_of(*cos::resolve_object(document, entry)) != nullptr;
+        }));
 }
 
 }  // namespace
@@ -139,7 +149,7 @@ std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::
 std::vector<HiddenInfoCount> find_hidden_information(const cos::Document& document) {
     const cos::Dictionary catalog = read_catalog(document).value_or(CatalogEntries{}).entries;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
-    const std::vector<Annotation> annotations = annotation_list(document, pages);
+    const std::vector<PageAnnotation> annotations = annotation_list(document, pages);
     const cos::Dictionary names =
         dict_get_dictionary(document, catalog, "Names").value_or(cos::Dictionary{});
     cos::Document copy = cos::copy_document(document);
@@ -158,16 +168,17 @@ std::vector<HiddenInfoCount> find_hidden_information(const cos::Document& docume
     std::uint64_t comments = 0;
     std::uint64_t links =
         page_actions + has(catalog, "AA") + name_tree(document, names, "JavaScript");
-    for (const Annotation& annotation : annotations) {
-        const std::string_view subtype = annotation.subtype();
+    for (const PageAnnotation& entry : annotations) {
+        const cos::Dictionary& annotation = *entry.dict();
+        const std::string_view subtype = entry.subtype();
         if (subtype == "FileAttachment") ++attachments;
         if (subtype != "Redact" && subtype != "FileAttachment" &&
             annot::is_comment_subtype(subtype)) {
             ++comments;
         }
         if (subtype == "Link") ++links;
-        if (cos::dict_contains(annotation.dict, "AA") ||
-            (subtype == "Widget" && cos::dict_contains(annotation.dict, "A"))) {
+        if (cos::dict_contains(annotation, "AA") ||
+            (subtype == "Widget" && cos::dict_contains(annotation, "A"))) {
             ++links;
         }
     }
@@ -185,7 +196,7 @@ std::vector<HiddenInfoCount> find_hidden_information(const cos::Document& docume
         {HiddenInfoKind::Metadata, metadata},
         {HiddenInfoKind::FileAttachments, attachments},
         {HiddenInfoKind::CommentsAndMarkups, comments},
-        {HiddenInfoKind::FormFields, forms::read_form_fields(document).fields.size()},
+        {HiddenInfoKind::FormFields, form_field_count(document, catalog)},
         {HiddenInfoKind::HiddenText, hidden_content(copy, true, false)},
         {HiddenInfoKind::HiddenLayers,
          default_hidden_groups(document).size() + hidden_content(copy, false, true)},

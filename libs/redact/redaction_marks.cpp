@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -183,6 +184,31 @@ std::vector<cos::Object> page_annotations(const cos::Document& document,
     const cos::Array* entries = value->as_array();
     if (entries == nullptr) return {};
     return *entries;
+}
+
+const cos::Dictionary* PageAnnotation::dict() const { return cos::dictionary_of(*object); }
+
+std::string_view PageAnnotation::subtype() const {
+    const cos::Dictionary* annotation = dict();
+    if (annotation == nullptr) return {};
+    return cos::dict_get_name(*annotation, "Subtype").value_or(std::string_view{});
+}
+
+std::vector<PageAnnotation> read_page_annotations(const cos::Document& document,
+                                                  const cos::Dictionary& page) {
+    std::vector<PageAnnotation> annotations;
+    for (cos::Object& element : page_annotations(document, page)) {
+        PageAnnotation annotation;
+        if (const cos::Reference* ref = element.as_ref()) {
+            annotation.id = *ref;
+            annotation.object = cos::get_object(document, ref->number);
+        } else {
+            annotation.object = std::make_shared<const cos::Object>(element);
+        }
+        annotation.element = std::move(element);
+        annotations.push_back(std::move(annotation));
+    }
+    return annotations;
 }
 
 std::optional<cos::Rect> read_annotation_rect(const cos::Document& document,

@@ -47,6 +47,23 @@ std::vector<RedactionMark> read_redaction_marks(const cos::Document& document);
 std::vector<cos::Object> page_annotations(const cos::Document& document,
                                           const cos::Dictionary& page);
 
+// One element of a page's /Annots with the annotation it stands for, whether
+// the element is a reference or the dictionary written in place: every tool
+// that removes or counts annotations reads them through this.
+struct PageAnnotation {
+    cos::Object element;               // as stored
+    std::optional<cos::Reference> id;  // set when the element is a reference
+    cos::SharedObject object;          // the annotation (the element itself when direct)
+
+    // The annotation's dictionary (a stream's counts); null for anything else.
+    const cos::Dictionary* dict() const;
+    // The /Subtype name; empty when there is none.
+    std::string_view subtype() const;
+};
+
+std::vector<PageAnnotation> read_page_annotations(const cos::Document& document,
+                                                  const cos::Dictionary& page);
+
 // Exactly four finite numbers (entries may be references), normalised.
 std::optional<cos::Rect> read_annotation_rect(const cos::Document& document,
                                               const cos::Object* value);

@@ -14,6 +14,7 @@
 #include "redact/catalog_readers.hpp"
 #include "redact/hidden_content.hpp"
 #include "redact/hidden_inventory.hpp"
+#include "redact/redaction_marks.hpp"
 #include "redact/remove_marks.hpp"
 #include "redact/resource_dictionaries.hpp"
 
@@ -25,13 +26,37 @@ std::uint64_t count_of(std::span<const HiddenInfoCount> inventory, HiddenInfoKin
     return found == inventory.end() ? 0 : found->count;
 }
 
-// The object stored under the catalog's identifier, for writing.
+// The object stored under `id`, for writing.
 RedactResult<cos::Object> reload(const cos::Document& document, ObjectId id) {
     cos::Object object = cos::clone_object(*cos::get_object(document, id.number));
     if (dictionary_of(object) == nullptr) {
         return std::unexpected(cos::PdfError::not_dictionary(id));
     }
     return object;
+}
+
+// Widgets that flattening left on a page (hidden ones are never drawn)
+// still carry the field's value and appearance: with the form gone they go
+// too.
+RedactResult<void> remove_remaining_widgets(cos::Document& document) {
+    for (const cos::PageEntry& page : cos::collect_pages(document)) {
+        const std::vector<PageAnnotation> annotations = read_page_annotations(document, page.dict);
+        cos::Array kept;
+        for (const PageAnnotation& entry : annotations) {
+            if (entry.subtype() != "Widget") kept.push_back(entry.element);
+        }
+        if (kept.size() == annotations.size()) continue;
+        const ObjectId id{page.number, page.generation};
+        auto stored = reload(document, id);
+        if (!stored) return std::unexpected(stored.error());
+        if (kept.empty()) {
+            cos::dict_remove(*dictionary_of(*stored), "Annots");
+        } else {
+            cos::dict_set(*dictionary_of(*stored), "Annots", cos::Object(std::move(kept)));
+        }
+        cos::set_object(document, page.number, page.generation, std::move(*stored));
+    }
+    return {};
 }
 
 // Fields whose widgets lack an appearance get one first, so that their
@@ -56,6 +81,7 @@ RedactResult<void> flatten_form(cos::Document& document, ObjectId catalog) {
         !flattened) {
         return std::unexpected(RedactError::Edit{flattened.error()});
     }
+    if (auto removed = remove_remaining_widgets(document); !removed) return removed;
     auto stored = reload(document, catalog);
     if (!stored) return std::unexpected(stored.error());
     cos::dict_remove(*dictionary_of(*stored), "AcroForm");

@@ -131,7 +131,9 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     const cos::Object* own = dict_get(form.dict, "Resources");
     std::optional<cos::Dictionary> own_resources =
         own ? resolved_dictionary(in.document, *own) : std::nullopt;
-    const cos::Dictionary resources = own_resources ? std::move(*own_resources) : in.resources;
+    // Read where they are: a form without resources of its own may be drawn
+    // thousands of times under the page's.
+    const cos::Dictionary& resources = own_resources ? *own_resources : in.resources;
 
     open.push_back(drawn.id.number);
     RedactedContent nested = interpret_nested(in, *content, resources, start);

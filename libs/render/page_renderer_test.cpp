@@ -422,6 +422,44 @@ TEST(RunRenderRequest, APageWhoseParentLoopsInheritsAlongItsTree) {
     EXPECT_EQ(renderer.parse_count(), 1u);
 }
 
+TEST(RunRenderRequest, AWidgetWhoseParentChainLoopsCostsOnlyThatWidget) {
+    // Widget 1 names field 2, whose /Parent is widget 1; widget 3 is sound.
+    // The page draws, with widget 3 and without widget 1.
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int looping = pdf.reserve();
+    const int field = pdf.reserve();
+    const auto ref = [](int number) { return std::to_string(number) + " 0 R"; };
+    const auto box = [&](const char* colour) {
+        return pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                              std::string(colour) + " rg 0 0 10 10 re f");
+    };
+    pdf.set(looping, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /Parent " + ref(field) +
+                         " /AP << /N " + ref(box("1 0 0")) + " >> >>");
+    pdf.set(field, "<< /FT /Tx /T (loop) /Parent " + ref(looping) + " >>");
+    const int sound = pdf.add(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (sound) /Rect [20 0 30 10] "
+        "/AP << /N " +
+        ref(box("0 0 1")) + " >> >>");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + ref(tree) + " /MediaBox [0 0 40 10] /Annots [" +
+                ref(looping) + " " + ref(sound) + "] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " /AcroForm << /Fields [" +
+                         ref(field) + " " + ref(sound) + "] >> >>");
+    PageRenderer renderer = new_page_renderer(share(pdf.finish(catalog)), {});
+    ASSERT_TRUE(renderer.has_document());
+    const RenderResult result = run_render_request(renderer, whole_page(0, 1));
+    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_EQ(result.width, 40u);
+    const auto pixel = [&](std::uint32_t x) { return result.pixels.at(5 * 40 + x); };
+    EXPECT_EQ(pixel(25).b, 255);
+    EXPECT_EQ(pixel(25).r, 0);
+    EXPECT_EQ(pixel(5).r, 255);
+    EXPECT_EQ(pixel(5).g, 255);
+}
+
 TEST(RunRenderRequest, CountsRequestsByKind) {
     PageRenderer renderer =
         new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});

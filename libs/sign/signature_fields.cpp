@@ -7,6 +7,7 @@
 #include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
 #include "cos/object_dictionary.hpp"
+#include "forms/field_tree.hpp"
 
 namespace ts::sign {
 
@@ -46,6 +47,7 @@ struct Node {
     cos::Object object;
     std::string parent_name;
     std::optional<std::string> type;
+    std::size_t depth = 0;
 };
 
 }  // namespace
@@ -135,13 +137,17 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
 
     std::vector<Node> stack;
     for (auto it = fields->as_array()->rbegin(); it != fields->as_array()->rend(); ++it) {
-        stack.push_back(Node{cos::clone_object(*it), "", std::nullopt});
+        stack.push_back(Node{cos::clone_object(*it), "", std::nullopt, 0});
     }
     std::set<cos::Reference> seen;
     // A cancelled open drops what this walk found, so it may end early.
     while (!stack.empty() && !base::cancel_requested()) {
         Node node = std::move(stack.back());
         stack.pop_back();
+        // As deep as the form reader goes: each level's full name holds all
+        // the names above it, so a chain of thousands of fields would need
+        // memory in the square of its depth.
+        if (node.depth > forms::kMaxFieldDepth) continue;
         const cos::Reference* ref = node.object.as_ref();
         if (ref && !seen.insert(*ref).second) continue;
         const std::optional<cos::Dictionary> dict =
@@ -169,7 +175,8 @@ std::vector<SignatureField> list_signature_fields(const cos::Document& document)
                     const std::optional<cos::Dictionary> kid_dict =
                         dictionary_copy(*cos::resolve_object(document, kid));
                     if (kid_dict && cos::dict_contains(*kid_dict, "T")) {
-                        field_kids.push_back(Node{cos::clone_object(kid), name, type});
+                        field_kids.push_back(
+                            Node{cos::clone_object(kid), name, type, node.depth + 1});
                     } else if (kid_dict) {
                         const cos::Reference* kid_ref = kid.as_ref();
                         widgets.push_back(SignatureWidget{
@@ -330,8 +337,8 @@ SignResult<SignatureTarget> add_signature_field(cos::Document& document,
     const cos::Reference* form_ref = form_entry ? form_entry->as_ref() : nullptr;
     cos::Dictionary form;
     if (form_ref) {
-        form =
-            dictionary_copy(*cos::get_object(document, form_ref->number)).value_or(cos::Dictionary{});
+        form = dictionary_copy(*cos::get_object(document, form_ref->number))
+                   .value_or(cos::Dictionary{});
     } else if (form_entry && form_entry->as_dict()) {
         form = *form_entry->as_dict();
     }

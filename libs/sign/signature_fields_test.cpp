@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cos/open.hpp"
+#include "forms/field_tree.hpp"
 
 namespace ts::sign {
 namespace {
@@ -64,6 +65,23 @@ TEST(ListSignatureFields, NamesInheritanceAndCycles) {
     ASSERT_EQ(fields[3].widgets.size(), 1u);
     EXPECT_EQ(fields[3].widgets[0].id.number, 8u);
     EXPECT_TRUE(list_signature_fields(cos::new_document()).empty());
+}
+
+TEST(ListSignatureFields, AChainOfFieldsIsReadAsDeepAsTheFormReaderGoes) {
+    // 50,000 signature fields, each the only kid of the one before: the
+    // full names alone would need gigabytes.
+    Form form;
+    constexpr std::uint32_t kDepth = 50'000;
+    form.document.next_number = 5;
+    for (std::uint32_t i = 0; i < kDepth; ++i) {
+        cos::Dictionary field = dict({{"T", str("s")}, {"FT", cos::name_object("Sig")}});
+        if (i + 1 < kDepth) cos::dict_set(field, "Kids", cos::Object(cos::Array{ref(6 + i)}));
+        form.add(std::move(field));
+    }
+    form.set_acroform(cos::Object(dict({{"Fields", cos::Object(cos::Array{ref(5)})}})));
+    const std::vector<SignatureField> fields = list_signature_fields(form.document);
+    ASSERT_EQ(fields.size(), forms::kMaxFieldDepth + 1);
+    EXPECT_EQ(fields.back().name.size(), 2 * forms::kMaxFieldDepth + 1);
 }
 
 TEST(UnusedSignatureName, SmallestFreeNumber) {

@@ -132,8 +132,9 @@ TEST(TimestampSearch, UnreadObjectsAreJudgedAsLoadingThemWould) {
         {"timestamp in an object stream", in_object_stream("<< " + kStamp + " >>"), 1, 3},
         {"entry inside its header", listed_off_its_header(2), 1, 3},
         {"entry at another number's header", listed_at_another_number(), 1, 3},
-        {"listed header of two does not parse",
-         written_twice("<< /Type /XObject /Length 999 >>\nstream\nab"), 1, 3},
+        // Read as qpdf reads it: the data runs to "endobj".
+        {"listed header of two lacks its endstream",
+         written_twice("<< /Type /XObject /Length 999 >>\nstream\nab"), 0, 3},
         {"listed header of two is plain", written_twice("<< /Type /Example >>"), 0, 2},
         {"offsets after leading bytes", after_leading_bytes(one_object("<< " + kStamp + " >>")), 1,
          3},
