@@ -110,7 +110,7 @@ EditResult<BlockFont> block_font(cos::Document& document, TextEditPage& page,
         font.resource = *style.font_name;
         font.measure.source_font = source;
         font.measure.use_source_font = true;
-        const auto space = fonts::encode_with_font(*source, " ");
+        const auto space = visible_space_code(*source);
         font.plain_spaces = space && encodes_as_plain_spaces(*source, *space);
         return font;
     }
@@ -417,6 +417,10 @@ EditResult<std::optional<std::string>> rewrite_in_place(
     auto stored = store_text_edit(document, page, edited, ContentSplice{anchor, block, remove},
                                   false, font->fonts_changed);
     if (!stored) return std::unexpected(stored.error());
+    if (!font->note && use_source && flat.find(' ') != std::string::npos &&
+        !visible_space_code(*source)) {
+        return std::string(kWordGapNote);
+    }
     return font->note;
 }
 

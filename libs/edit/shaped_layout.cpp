@@ -295,6 +295,10 @@ class SegmentWriter {
             auto shown = source_font_text_ops(*font->second, text,
                                               {t.font_size, space, t.char_spacing, t.word_spacing});
             if (!shown) return std::unexpected(shown.error());
+            if (!edit_.fallback_name && text.find(' ') != std::string::npos &&
+                !visible_space_code(*font->second)) {
+                edit_.fallback_name = std::string(kWordGapNote);
+            }
             std::ranges::move(*shown, std::back_inserter(out_));
             out_.push_back(text_op("ET"));
             const auto width = edit_.segment_widths.find(key);
