@@ -31,6 +31,15 @@ double rotation_of(const Paragraph& p) {
 
 bool region_invisible(const Paragraph& p) { return p.style.render_mode == kInvisible; }
 
+// A fill set by "scn" with a pattern name as its last operand.
+bool filled_with_pattern(const Paragraph& p) {
+    if (!p.style.fill_colour_ops) return false;
+    return std::ranges::any_of(*p.style.fill_colour_ops, [](const content::Operation& op) {
+        return (op.op == "scn" || op.op == "SCN") && !op.operands.empty() &&
+               op.operands.back().as_name();
+    });
+}
+
 bool ends_with_white_space(std::string_view text) {
     if (text.empty()) return false;
     std::size_t start = text.size() - 1;
@@ -132,7 +141,8 @@ bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last
     const double u = last.along_start, v = last.along_end, q = line.along_start, r = line.along_end;
     const bool aligned =
         std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
-    if (mixed_styles ? (region_invisible(w) || region_invisible(s)) : !same_text_style(w, s)) return false;
+    if (mixed_styles ? (region_invisible(w) || region_invisible(s)) : !same_text_style(w, s))
+        return false;
     if (!same_orientation(w, s) || !aligned) return false;
     if (!(smaller >= 0.4 * larger)) return false;
     const double step = baseline_offset(w) - baseline_offset(s);
@@ -157,6 +167,7 @@ void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
         region.pieces.push_back({start, region.text.size(), i});
         line_text += p.text;
         if (!region_invisible(p)) region.invisible = false;
+        if (filled_with_pattern(p)) region.pattern_fill = true;
         region.paragraphs.push_back(i);
         last_in_line = i;
     }

@@ -33,6 +33,9 @@ struct TextRegion {
     bool bold = false;
     bool italic = false;
     bool invisible = false;
+    // Some paragraph is filled with a pattern: its colour is not a number
+    // the content sets but what the pattern paints.
+    bool pattern_fill = false;
 };
 
 // `mixed_styles` lets one line or region hold several fonts and colours and
