@@ -87,9 +87,12 @@ std::vector<std::string> with_word_changed(std::vector<std::string> words, std::
     return words;
 }
 
+constexpr std::string_view kHelveticaBold =
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>";
+
 struct FaultCase {
     std::string_view name;
-    bool subset_font;  // F1 is the subset without a space, else Helvetica
+    std::string f1;  // the font /F1
     std::string content;
     std::string_view region_text;  // the start of the region edited
     std::string_view from, to;     // the word changed
@@ -108,17 +111,22 @@ std::string column(double x, double indent, const std::array<std::string_view, 3
 
 std::vector<FaultCase> fault_cases() {
     return {
-        {"subset font without a space", true,
+        {"subset font without a space", subset_without_space(),
          "BT /F1 12 Tf 30 300 Td [(Hello)-318(brave)-318(new)-318(world)] TJ ET", "Hello", "brave",
          "bright"},
-        {"two columns", false,
+        {"two columns", std::string(kHelvetica),
          column(20, 0, {"Left column words one", "and more words that", "end the left one."}) +
              column(160, 0, {"Right column words two", "stay just as they are", "in this column."}),
          "Left", "more", "plenty"},
-        {"indented first line", false,
+        {"indented first line", std::string(kHelvetica),
          column(20, 30, {"An indented first line", "of a paragraph that goes", "on to its end."}),
          "An", "first", "outstandingly"},
-        {"black text", false,
+        {"indented first line in two fonts", std::string(kHelveticaBold),
+         "BT /F2 10 Tf 50 350 Td (An indented ) Tj /F1 10 Tf (first) Tj /F2 10 Tf ( line) Tj ET\n"
+         "BT /F2 10 Tf 20 338 Td (of a paragraph that goes) Tj ET\n"
+         "BT /F2 10 Tf 20 326 Td (on to its end.) Tj ET",
+         "An", "line", "lineups"},
+        {"black text", std::string(kHelvetica),
          "0 0 0 rg " + column(20, 0, {"Black words on white", "paper stay black", "after edits."}),
          "Black", "paper", "sheets"},
     };
@@ -135,8 +143,7 @@ std::optional<std::size_t> region_starting(const std::vector<TextRegion>& region
 TEST(ParagraphEditFaults, OnlyTheChangedWordDiffersAndTheRestOfThePageStays) {
     for (const FaultCase& c : fault_cases()) {
         SCOPED_TRACE(c.name);
-        const cos::Bytes before =
-            page_file(c.subset_font ? subset_without_space() : std::string(kHelvetica), c.content);
+        const cos::Bytes before = page_file(c.f1, c.content);
         cos::Document document = testing::open_pdf(cos::testing::text_of(before));
         const auto old_regions = read_text_regions(document, 0);
         ASSERT_TRUE(old_regions.has_value());

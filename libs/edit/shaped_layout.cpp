@@ -66,9 +66,26 @@ void compute_fit_factors(ShapedEdit& edit, MeasureState& measure) {
     }
 }
 
+// Where line k of the new text starts: where the old line k did (an
+// indented first line stays indented), past the old lines at the block's
+// left edge; at that edge for every line when the format sets a width or an
+// alignment.
+double line_start_x(const ShapedEdit& edit, std::size_t k) {
+    const TextRegion& region = *edit.region;
+    if (edit.format->width || edit.format->alignment || k >= region.lines.size()) {
+        return region.bbox.x0;
+    }
+    return paragraphs_box(edit.paragraphs, region.lines[k]).value_or(region.bbox).x0;
+}
+
+// Each line wraps at the block's right edge from its own start.
+double line_limit(const ShapedEdit& edit, std::size_t k) {
+    const double start = line_start_x(edit, k) - edit.region->bbox.x0;
+    return std::max(edit.wrap_width - (std::isfinite(start) ? start : 0), 0.0) + 0.5;
+}
+
 EditResult<void> break_lines(ShapedEdit& edit, MeasureState& measure) {
     const std::vector<StyledChar>& chars = edit.chars;
-    const double limit = edit.wrap_width + 0.5;
     std::size_t line_start = 0;
     std::size_t line_end = 0;  // the line is [line_start, line_end)
     double width = 0;
@@ -96,7 +113,8 @@ EditResult<void> break_lines(ShapedEdit& edit, MeasureState& measure) {
         }
         auto word = measure_styled_width(measure.context, std::span(chars).subspan(i, j - i));
         if (!word) return std::unexpected(word.error());
-        if (line_end == line_start || breaking_space(chars[i].c) || width + *word <= limit) {
+        if (line_end == line_start || breaking_space(chars[i].c) ||
+            width + *word <= line_limit(edit, edit.lines.size())) {
             width += *word;
         } else {
             record(true);
@@ -390,14 +408,13 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
             y -= placement.measured_pitch;
             continue;
         }
-        double start = region.bbox.x0;
+        const double start = line_start_x(edit, k);
         double available = edit.wrap_width;
         if (!format.width && !format.alignment) {
             const auto box = k < region.lines.size()
                                  ? paragraphs_box(edit.paragraphs, region.lines[k])
                                  : std::optional(region.bbox);
             const cos::Rect b = box.value_or(region.bbox);
-            start = b.x0;
             available = b.x1 - b.x0;
         }
         const double width = k < edit.line_widths.size() ? edit.line_widths[k] : 0;
