@@ -14,6 +14,7 @@
 #include "edit/testing/mupdf_pages.hpp"
 #include "edit/text_regions.hpp"
 #include "fonts/glyph_outline.hpp"
+#include "fonts/testing/builtin_encoding_font.hpp"
 
 namespace ts::edit {
 namespace {
@@ -220,6 +221,16 @@ TEST(ParagraphEditFaults, ASubsetFontWithoutASpaceKeepsTheGapsBetweenWords) {
     ASSERT_TRUE(done.has_value()) << done.error().message();
     EXPECT_EQ(done->value_or(""), kWordGapNote);
     EXPECT_EQ(inked_words(saved_bytes(document), 88, 102, 3), 4u);
+}
+
+TEST(ParagraphEditFaults, ALigatureOfTheFontsBuiltInEncodingReadsAsItsLetters) {
+    const std::vector<std::uint8_t> file =
+        fonts::testing::builtin_encoding_page("BT /F1 24 Tf 40 100 Td (E\\016cient fit) Tj ET");
+    const cos::Document document = testing::open_pdf(std::string(file.begin(), file.end()));
+    const auto regions = read_text_regions(document, 0);
+    ASSERT_TRUE(regions.has_value());
+    ASSERT_EQ(regions->size(), 1u);
+    EXPECT_EQ(regions->front().joined_text, "Efficient fit");
 }
 
 }  // namespace
