@@ -127,6 +127,19 @@ std::vector<FaultCase> fault_cases() {
          "BT /F2 10 Tf 20 338 Td (of a paragraph that goes) Tj ET\n"
          "BT /F2 10 Tf 20 326 Td (on to its end.) Tj ET",
          "An", "line", "lineups"},
+        {"a wrapped word ahead of the lines kept", std::string(kHelveticaBold),
+         "BT /F2 10 Tf 20 350 Td (Some words in ) Tj /F1 10 Tf (bold) Tj /F2 10 Tf ( and a) Tj ET\n"
+         "BT /F2 10 Tf 20 338 Td (plain line that goes on) Tj ET\n"
+         "BT /F2 10 Tf 20 326 Td (to its very end.) Tj ET",
+         "Some", "words", "wordings"},
+        {"a slightly longer word in a full line", std::string(kHelveticaBold),
+         "BT /F2 10 Tf 20 350 Td (Full lines of a ) Tj /F1 10 Tf (justified) Tj /F2 10 Tf ( text) "
+         "Tj "
+         "ET\n"
+         "BT /F2 10 Tf 20 338 Td (where every line runs) Tj ET\n"
+         "BT /F2 10 Tf 20 326 Td (to the right edge.) Tj ET\n"
+         "BT /F2 14 Tf 20 314 Td (Next heading) Tj ET",
+         "Full", "lines", "linesx"},
         {"black text", std::string(kHelvetica),
          "0 0 0 rg " + column(20, 0, {"Black words on white", "paper stay black", "after edits."}),
          "Black", "paper", "sheets"},
@@ -151,7 +164,8 @@ TEST(ParagraphEditFaults, OnlyTheChangedWordDiffersAndTheRestOfThePageStays) {
         const auto index = region_starting(*old_regions, c.region_text);
         ASSERT_TRUE(index.has_value());
         const TextRegion& old_region = (*old_regions)[*index];
-        std::string text = old_region.joined_text;
+        // As the editor gives it: the lines apart.
+        std::string text = old_region.text;
         const std::size_t at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << text;
         text.replace(at, c.from.size(), c.to);

@@ -283,19 +283,36 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
             lines.push_back({i});
         }
     }
+    std::vector<LineExtent> extents;
+    extents.reserve(lines.size());
+    for (const std::vector<std::size_t>& line : lines)
+        extents.push_back(extent_of(paragraphs, line));
+    // A line closer to the line under it than to the one above starts a
+    // paragraph, as the space set between paragraphs shows.
+    const auto opens_paragraph = [&](std::size_t j, const LineExtent& above) {
+        if (j + 1 >= lines.size() || !extents[j].main || !extents[j + 1].main) return false;
+        const double size = paragraphs[*extents[j].main].font_size;
+        const double next_size = paragraphs[*extents[j + 1].main].font_size;
+        const double below = main_step(paragraphs, extents[j], extents[j + 1]);
+        return below > 0.8 * size && below < 2.5 * size &&
+               std::fabs(size - next_size) <= 0.2 * std::max(size, next_size) &&
+               main_step(paragraphs, above, extents[j]) - below > 0.25 * size;
+    };
     std::vector<TextRegion> regions;
     std::optional<LineExtent> last_extent;
     std::size_t last_first = 0;
     RegionShape shape;
-    for (const std::vector<std::size_t>& line : lines) {
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const std::vector<std::size_t>& line = lines[j];
         const std::optional<std::size_t> first = first_present(paragraphs, line);
         if (!first) continue;
-        const LineExtent extent = extent_of(paragraphs, line);
+        const LineExtent& extent = extents[j];
         const Paragraph& s = paragraphs[*first];
         std::optional<double> step;
         if (regions.empty() || !last_extent ||
             !joins_region(paragraphs, paragraphs[last_first], s, *last_extent, extent, shape,
-                          mixed_styles)) {
+                          mixed_styles) ||
+            (mixed_styles && opens_paragraph(j, *last_extent))) {
             shape = {};
             TextRegion region;
             region.base_font = s.font_name;

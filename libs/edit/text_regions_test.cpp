@@ -134,6 +134,12 @@ TEST(BuildTextRegions, RegionsAreParagraphsAsAReaderSeesThem) {
     std::vector<Paragraph> spaced =
         page_lines({{"one", 100, 200}, {"two", 100, 120}, {"three", 100, 200}});
     spaced[2].start.y -= 6;
+    // Lines 15 apart, then a paragraph whose own lines are 12 apart.
+    std::vector<Paragraph> spaced_above =
+        page_lines({{"one", 100, 200}, {"two", 100, 200}, {"three", 100, 200}, {"four", 100, 120}});
+    spaced_above[1].start.y -= 3;
+    spaced_above[2].start.y -= 6;
+    spaced_above[3].start.y -= 6;
     const Case cases[] = {
         {"an indented first line",
          page_lines({{"first", 130, 170}, {"second", 100, 200}, {"end", 100, 90}}),
@@ -146,6 +152,7 @@ TEST(BuildTextRegions, RegionsAreParagraphsAsAReaderSeesThem) {
          page_lines({{"one", 100, 200}, {"end", 100, 80}, {"next", 120, 180}, {"on", 100, 200}}),
          {"one\nend", "next\non"}},
         {"a wider gap", spaced, {"one\ntwo", "three"}},
+        {"a paragraph set apart by the space above it", spaced_above, {"one\ntwo", "three\nfour"}},
         {"centred lines of varied widths",
          page_lines(
              {{"wide", 100, 200}, {"narrow", 150, 100}, {"mid", 120, 160}, {"less", 140, 120}}),
