@@ -224,7 +224,7 @@ void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
         }
         const std::size_t start = region.text.size();
         region.text += p.text;
-        region.pieces.push_back({start, region.text.size(), i});
+        region.pieces.push_back({start, region.text.size(), i, p.bounds});
         line_text += p.text;
         if (!region_invisible(p)) region.invisible = false;
         if (filled_with_pattern(p)) region.pattern_fill = true;

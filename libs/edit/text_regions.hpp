@@ -16,6 +16,7 @@ struct TextPiece {
     std::size_t start = 0;  // byte range of the region's text
     std::size_t end = 0;
     std::size_t paragraph = 0;
+    cos::Rect bounds{};  // the paragraph's, where a click on the text finds it
     friend bool operator==(const TextPiece&, const TextPiece&) = default;
 };
 

@@ -195,7 +195,7 @@ TEST(BuildTextRegions, JoinsHyphenatedLinesAndRecordsPieces) {
     EXPECT_EQ(r.lines, (std::vector<std::vector<std::size_t>>{{0}, {1}, {2, 3}}));
     EXPECT_EQ(r.paragraphs, (std::vector<std::size_t>{0, 1, 2, 3}));
     ASSERT_EQ(r.pieces.size(), 4u);
-    EXPECT_EQ(r.pieces[1], (TextPiece{8, 11, 1}));
+    EXPECT_EQ(r.pieces[1], (TextPiece{8, 11, 1, {100, 86, 130, 96}}));
     EXPECT_EQ(r.text.substr(r.pieces[3].start, r.pieces[3].end - r.pieces[3].start), "fine");
     EXPECT_DOUBLE_EQ(r.bbox.x0, 100);
     EXPECT_DOUBLE_EQ(r.bbox.y1, 108);
