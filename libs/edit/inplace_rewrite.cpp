@@ -110,7 +110,7 @@ EditResult<BlockFont> block_font(cos::Document& document, TextEditPage& page,
         font.resource = *style.font_name;
         font.measure.source_font = source;
         font.measure.use_source_font = true;
-        const auto space = fonts::encode_with_font(*source, " ");
+        const auto space = visible_space_code(*source);
         font.plain_spaces = space && encodes_as_plain_spaces(*source, *space);
         return font;
     }
@@ -167,6 +167,39 @@ struct Segment {
 
 std::size_t count_spaces(std::string_view line) {
     return static_cast<std::size_t>(std::ranges::count(line, ' '));
+}
+
+// Where the new lines start and how wide each may be: every line wraps at
+// the block's right edge from its own start, the first at the paragraph's
+// start and the others where its second line starts (an indented or a
+// hanging first line keeps its indent).
+struct LineStarts {
+    std::vector<double> widths;  // page units, the last for every further line
+    double later_offset = 0;     // text-space units from the first line's start
+};
+
+LineStarts line_starts(std::span<const Paragraph> paragraphs, const TextRegion& region,
+                       const TextFormat& format, const LinePlacement& placement, double w) {
+    LineStarts out{{w}, 0};
+    const bool left =
+        placement.alignment == LineAlignment::Left || placement.alignment == LineAlignment::Justify;
+    if (!left || placement.rtl || format.width || region.lines.size() < 2 ||
+        !std::ranges::all_of(region.paragraphs,
+                             [&](std::size_t i) { return upright(paragraphs[i]); })) {
+        return out;
+    }
+    const auto start_of = [&](const std::vector<std::size_t>& line) {
+        double x = INFINITY;
+        for (std::size_t i : line) x = std::min(x, paragraphs[i].start.x);
+        return x;
+    };
+    const double first = start_of(region.lines[0]);
+    const double later = start_of(region.lines[1]);
+    if (!std::isfinite(first) || !std::isfinite(later)) return out;
+    const double right = region.bbox.x0 + w;
+    out.widths = {std::max(right - first, 0.0), std::max(right - later, 0.0)};
+    out.later_offset = (later - first) / placement.text_scale;
+    return out;
 }
 
 }  // namespace
@@ -307,7 +340,10 @@ EditResult<std::optional<std::string>> rewrite_in_place(
         pitch = 1.2 * size;
     }
 
-    const std::vector<std::string> lines = wrap_lines(wrapping, w + 0.5, measure);
+    const LineStarts starts = line_starts(paragraphs, region, format, placement, w);
+    std::vector<double> limits = starts.widths;
+    for (double& limit : limits) limit += 0.5;
+    const std::vector<std::string> lines = wrap_lines(wrapping, limits, measure);
 
     Ops block;
     block.push_back(text_op("q"));
@@ -338,15 +374,17 @@ EditResult<std::optional<std::string>> rewrite_in_place(
         const std::string& line = lines[i];
         const std::size_t n = count_spaces(line);
         const double line_width = measure_line_width(measure, line);
+        const double available = starts.widths[std::min(i, starts.widths.size() - 1)];
+        const double offset = i > 0 ? starts.later_offset : 0;
         double extra = 0;
-        double x = 0;
+        double x = offset;
         if (placement.alignment == LineAlignment::Justify && i + 1 < lines.size() && n > 0) {
-            extra =
-                std::max(w - line_width, 0.0) / t / style.horizontal_scale / static_cast<double>(n);
+            extra = std::max(available - line_width, 0.0) / t / style.horizontal_scale /
+                    static_cast<double>(n);
         }
         if (extra <= 0) {
             extra = 0;
-            x = line_start_offset(placement, line);
+            x = offset + line_start_offset(placement, line);
         }
         if (i > 0 || x != 0) {
             block.push_back(
@@ -417,6 +455,10 @@ EditResult<std::optional<std::string>> rewrite_in_place(
     auto stored = store_text_edit(document, page, edited, ContentSplice{anchor, block, remove},
                                   false, font->fonts_changed);
     if (!stored) return std::unexpected(stored.error());
+    if (!font->note && use_source && flat.find(' ') != std::string::npos &&
+        !visible_space_code(*source)) {
+        return std::string(kWordGapNote);
+    }
     return font->note;
 }
 

@@ -130,8 +130,11 @@ double measure_line_width(const LineMeasure& measure, std::string_view text) {
     return meter.width();
 }
 
-std::vector<std::string> wrap_lines(std::string_view text, double max_width,
+std::vector<std::string> wrap_lines(std::string_view text, std::span<const double> max_widths,
                                     const LineMeasure& measure) {
+    const auto max_width_of = [&](std::size_t line) {
+        return max_widths[std::min(line, max_widths.size() - 1)];
+    };
     const AdvanceTable fallback =
         measure.fallback_glyphs ? advance_table(*measure.fallback_glyphs) : AdvanceTable{};
     std::vector<std::string> lines;
@@ -154,7 +157,7 @@ std::vector<std::string> wrap_lines(std::string_view text, double max_width,
                 LineMeter candidate = meter;
                 if (j == 0) candidate.append(" ");
                 candidate.append(piece);
-                if (candidate.width() > max_width) {
+                if (candidate.width() > max_width_of(lines.size())) {
                     lines.push_back(std::move(current));
                     current = piece;
                     meter = LineMeter(measure, fallback);

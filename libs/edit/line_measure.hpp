@@ -3,6 +3,7 @@
 // font: the source font, a standard font or the fallback glyph fonts.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,9 +45,11 @@ struct LinePlacement {
 double measure_line_width(const LineMeasure& measure, std::string_view text);
 
 // Greedy: words joined by one space, broken where the line-break rule
-// allows; a piece wider than the maximum stands alone. Each line's width
-// is carried as it grows, so a long line costs time linear in its length.
-std::vector<std::string> wrap_lines(std::string_view text, double max_width,
+// allows; a piece wider than the maximum stands alone. Line i is at most
+// max_widths[i] wide, the lines past the list as wide as its last entry
+// (the list is not empty). Each line's width is carried as it grows, so a
+// long line costs time linear in its length.
+std::vector<std::string> wrap_lines(std::string_view text, std::span<const double> max_widths,
                                     const LineMeasure& measure);
 
 // In horizontal text-space units (page units ÷ t).

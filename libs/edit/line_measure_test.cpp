@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/line_breaking.hpp"
@@ -41,20 +43,28 @@ TEST(WrapLines, Table) {
     struct Case {
         const char* name;
         std::string text;
-        double max;
+        std::vector<double> max;  // of the first line, the second and the rest
         Lines lines;
         bool ideographs = false;  // measured with 1 em fallback glyphs
     };
     const double hello = 10 * 2278 / 1000.0;  // "Hello"
     const std::vector<Case> cases = {
-        {"first word fits alone", "Hello Hello", hello + 1, {"Hello", "Hello"}},
-        {"exact fit", "Hello Hello", 2 * hello + 2.78, {"Hello Hello"}},
-        {"white space collapses", "Hello\t   Hello", 1000, {"Hello Hello"}},
-        {"empty middle line", "a\n\nb", 1000, {"a", "", "b"}},
-        {"trailing line feed", "a\n", 1000, {"a", ""}},
-        {"long word stands alone", "Hellohellohello a", 5, {"Hellohellohello", "a"}},
-        {"ideographs break anywhere", "日本語日本", 25, {"日本", "語日", "本"}, true},
-        {"no closing mark at a line start", "日本。日本", 25, {"日", "本。", "日本"}, true},
+        {"first word fits alone", "Hello Hello", {hello + 1}, {"Hello", "Hello"}},
+        {"exact fit", "Hello Hello", {2 * hello + 2.78}, {"Hello Hello"}},
+        {"white space collapses", "Hello\t   Hello", {1000}, {"Hello Hello"}},
+        {"empty middle line", "a\n\nb", {1000}, {"a", "", "b"}},
+        {"trailing line feed", "a\n", {1000}, {"a", ""}},
+        {"long word stands alone", "Hellohellohello a", {5}, {"Hellohellohello", "a"}},
+        {"ideographs break anywhere", "日本語日本", {25}, {"日本", "語日", "本"}, true},
+        {"no closing mark at a line start", "日本。日本", {25}, {"日", "本。", "日本"}, true},
+        {"an indented first line is narrower",
+         "Hello Hello Hello Hello Hello",
+         {2 * hello + 2.78, 3 * hello + 5.56},
+         {"Hello Hello", "Hello Hello Hello"}},
+        {"widths past the list are its last",
+         "Hello Hello Hello Hello Hello",
+         {hello + 1, 2 * hello + 2.78},
+         {"Hello", "Hello Hello", "Hello Hello"}},
     };
     LineMeasure ideographs = helvetica();
     ideographs.fallback_glyphs = GlyphAdvances{{U'日', 1}, {U'本', 1}, {U'語', 1}, {U'。', 1}};
@@ -152,7 +162,8 @@ TEST(WrapLines, CarriedWidthGivesTheSameLines) {
     }
     for (const auto& [name, measure] : measures) {
         for (double max : {20.0, 47.5, 120.0}) {
-            EXPECT_EQ(wrap_lines(text, max, measure), wrap_measuring_whole(text, max, measure))
+            EXPECT_EQ(wrap_lines(text, std::array{max}, measure),
+                      wrap_measuring_whole(text, max, measure))
                 << name << " " << max;
         }
     }

@@ -3,9 +3,6 @@
 // its untouched streams, stay as they were.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "base/utf8.hpp"
 #include "content/content_parser.hpp"
 #include "cos/testing/save_oracle.hpp"
@@ -24,14 +21,11 @@ namespace {
 
 using testing::contents_of;
 using testing::decoded;
+using testing::font_file;
 using testing::mupdf_page_text;
 using testing::open_pdf;
+using testing::pixels_changed_outside;
 using testing::saved_bytes;
-
-std::vector<std::uint8_t> font_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string hex(std::string_view bytes) {
     std::string out;
@@ -144,29 +138,6 @@ std::string lines_reversed(std::string_view text) {
         start = end + 1;
     }
     return out;
-}
-
-// Pixels (at one pixel a point) that differ between the two renderings and
-// lie more than two pixels outside every box.
-std::size_t pixels_changed_outside(const cos::Bytes& before, const cos::Bytes& after,
-                                   std::span<const cos::Rect> boxes) {
-    const auto old_raster = testing::MupdfReference(before).render(0, 1);
-    const auto new_raster = testing::MupdfReference(after).render(0, 1);
-    std::size_t outside = 0;
-    for (int y = 0; y < old_raster.height; ++y) {
-        for (int x = 0; x < old_raster.width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * old_raster.width + x) * 3;
-            if (std::equal(&old_raster.rgb[at], &old_raster.rgb[at] + 3, &new_raster.rgb[at])) {
-                continue;
-            }
-            const double px = x + 0.5, py = old_raster.height - y - 0.5;
-            const bool inside = std::ranges::any_of(boxes, [&](const cos::Rect& b) {
-                return px >= b.x0 - 2 && px <= b.x1 + 2 && py >= b.y0 - 2 && py <= b.y1 + 2;
-            });
-            if (!inside) ++outside;
-        }
-    }
-    return outside;
 }
 
 struct RewriteCase {

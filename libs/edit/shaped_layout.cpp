@@ -66,18 +66,60 @@ void compute_fit_factors(ShapedEdit& edit, MeasureState& measure) {
     }
 }
 
+// Where line k of the new text starts: where the old line k did (an
+// indented first line stays indented), past the old lines at the block's
+// left edge; at that edge for every line when the format sets a width or an
+// alignment.
+double line_start_x(const ShapedEdit& edit, std::size_t k) {
+    const TextRegion& region = *edit.region;
+    if (edit.format->width || edit.format->alignment || k >= region.lines.size()) {
+        return region.bbox.x0;
+    }
+    return paragraphs_box(edit.paragraphs, region.lines[k]).value_or(region.bbox).x0;
+}
+
+// Each line wraps at the block's right edge from its own start.
+double line_limit(const ShapedEdit& edit, std::size_t k) {
+    const double start = line_start_x(edit, k) - edit.region->bbox.x0;
+    return std::max(edit.wrap_width - (std::isfinite(start) ? start : 0), 0.0) + 0.5;
+}
+
+// How much narrower a line may be set so that the rest of its text before a
+// line feed stays on it instead of spilling onto a line of its own: a word
+// a little longer than the one it replaces keeps a justified line whole.
+constexpr double kMinSqueeze = 0.96;
+
 EditResult<void> break_lines(ShapedEdit& edit, MeasureState& measure) {
     const std::vector<StyledChar>& chars = edit.chars;
-    const double limit = edit.wrap_width + 0.5;
     std::size_t line_start = 0;
     std::size_t line_end = 0;  // the line is [line_start, line_end)
     double width = 0;
+    bool squeezing = false;
+    bool squeeze_asked = false;
     auto record = [&](bool trim) {
         std::size_t end = line_end;
         while (trim && end > line_start && base::is_white_space(chars[end - 1].c)) --end;
+        // Set to the block's own edge, inside the slack the wrapping allows.
+        const double edge = line_limit(edit, edit.lines.size()) - 0.5;
+        edit.line_squeeze.push_back(squeezing && width > edge && edge > 0 ? edge / width : 1.0);
+        squeezing = squeeze_asked = false;
         edit.lines.emplace_back(chars.begin() + static_cast<std::ptrdiff_t>(line_start),
                                 chars.begin() + static_cast<std::ptrdiff_t>(end));
         edit.line_ranges.emplace_back(line_start, end);
+    };
+    // Whether the text from `i` to the next line feed fits on the line set
+    // at most kMinSqueeze narrower. Asked once a line, and only measured
+    // when the rest is shorter than the line so far (no more could fit), so
+    // that a long text without line feeds stays linear.
+    auto rest_fits_squeezed = [&](std::size_t i) -> EditResult<bool> {
+        const std::size_t most = i + (line_end - line_start) / 8 + 1;
+        std::size_t feed = i;
+        while (feed < chars.size() && feed <= most && chars[feed].c != U'\n') ++feed;
+        if (feed > most) return false;
+        while (feed > i && base::is_white_space(chars[feed - 1].c)) --feed;
+        auto rest = measure_styled_width(measure.context, std::span(chars).subspan(i, feed - i));
+        if (!rest) return std::unexpected(rest.error());
+        return width + *rest <= line_limit(edit, edit.lines.size()) / kMinSqueeze;
     };
     std::size_t i = 0;
     while (i < chars.size()) {
@@ -96,7 +138,15 @@ EditResult<void> break_lines(ShapedEdit& edit, MeasureState& measure) {
         }
         auto word = measure_styled_width(measure.context, std::span(chars).subspan(i, j - i));
         if (!word) return std::unexpected(word.error());
-        if (line_end == line_start || breaking_space(chars[i].c) || width + *word <= limit) {
+        bool fits = line_end == line_start || breaking_space(chars[i].c) || squeezing ||
+                    width + *word <= line_limit(edit, edit.lines.size());
+        if (!fits && !squeeze_asked) {
+            squeeze_asked = true;
+            auto squeezed = rest_fits_squeezed(i);
+            if (!squeezed) return std::unexpected(squeezed.error());
+            fits = squeezing = *squeezed;
+        }
+        if (fits) {
             width += *word;
         } else {
             record(true);
@@ -216,6 +266,8 @@ class SegmentWriter {
 
     EditResult<double> write(SegmentKey key, std::span<const StyledChar> segment, Pen pen) {
         const std::size_t index = segment.front().paragraph;
+        const double squeeze =
+            key.first < edit_.line_squeeze.size() ? edit_.line_squeeze[key.first] : 1.0;
         const Paragraph& p = edit_.paragraph(index);
         const std::string& resource = segment.front().font_resource;
         const auto font = edit_.fonts.find(resource);
@@ -244,6 +296,7 @@ class SegmentWriter {
             if (auto fit = edit_.fit.find(index); fit != edit_.fit.end())
                 t.horizontal_scale *= fit->second;
         }
+        t.horizontal_scale *= squeeze;
         const auto colour = range && range->color ? range->color : format.color;
         if (colour) {
             t.fill_colour_ops = std::make_shared<const Ops>(
@@ -295,10 +348,14 @@ class SegmentWriter {
             auto shown = source_font_text_ops(*font->second, text,
                                               {t.font_size, space, t.char_spacing, t.word_spacing});
             if (!shown) return std::unexpected(shown.error());
+            if (!edit_.fallback_name && text.find(' ') != std::string::npos &&
+                !visible_space_code(*font->second)) {
+                edit_.fallback_name = std::string(kWordGapNote);
+            }
             std::ranges::move(*shown, std::back_inserter(out_));
             out_.push_back(text_op("ET"));
             const auto width = edit_.segment_widths.find(key);
-            advance = width == edit_.segment_widths.end() ? 0 : width->second;
+            advance = width == edit_.segment_widths.end() ? 0 : width->second * squeeze;
         }
         const auto underline = edit_.underline_of_paragraph.find(index);
         if (underline != edit_.underline_of_paragraph.end() ? underline->second
@@ -386,14 +443,13 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
             y -= placement.measured_pitch;
             continue;
         }
-        double start = region.bbox.x0;
+        const double start = line_start_x(edit, k);
         double available = edit.wrap_width;
         if (!format.width && !format.alignment) {
             const auto box = k < region.lines.size()
                                  ? paragraphs_box(edit.paragraphs, region.lines[k])
                                  : std::optional(region.bbox);
             const cos::Rect b = box.value_or(region.bbox);
-            start = b.x0;
             available = b.x1 - b.x0;
         }
         const double width = k < edit.line_widths.size() ? edit.line_widths[k] : 0;

@@ -38,6 +38,7 @@ struct ShapedEdit {
     std::vector<std::vector<StyledChar>> lines;
     std::vector<std::pair<std::size_t, std::size_t>> line_ranges;
     std::vector<bool> kept;
+    std::vector<double> line_squeeze;  // each line's horizontal scale, 1 or a little less
     std::vector<double> line_widths;
     std::map<SegmentKey, ShapedText> shaped;
     std::map<SegmentKey, std::string> shaped_fonts;

@@ -55,6 +55,22 @@ std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
     return std::nullopt;
 }
 
+std::optional<std::string> visible_space_code(const fonts::PdfFont& font) {
+    auto space = fonts::encode_with_font(font, " ");
+    if (!space || space->empty()) return std::nullopt;
+    // A subset font keeps code 32 in its encoding while its program lacks the
+    // glyph (TeX's fonts give it width 0): a space written so shows nothing.
+    for (const fonts::CharCode& code : fonts::split_codes(font, *space)) {
+        if (!(fonts::char_width(font, code.code) > 0)) return std::nullopt;
+    }
+    return space;
+}
+
+std::optional<std::string> encode_text_in_font(const fonts::PdfFont& font, std::string_view text) {
+    if (text.find(' ') != std::string_view::npos && !visible_space_code(font)) return std::nullopt;
+    return fonts::encode_with_font(font, text);
+}
+
 bool font_can_show_words(const fonts::PdfFont& font, std::string_view text) {
     bool all = true;
     for_each_piece(text, [&](std::string_view piece) {
@@ -73,14 +89,14 @@ double encoded_width(const fonts::PdfFont& font, std::string_view bytes) {
 
 double space_advance(const cos::Document& document, const cos::Dictionary& page_fonts,
                      const fonts::PdfFont& font) {
-    if (auto space = fonts::encode_with_font(font, " ")) return encoded_width(font, *space);
+    if (auto space = visible_space_code(font)) return encoded_width(font, *space);
     const std::string_view base = after_subset_tag(font.base_font);
     for (const cos::DictEntry& entry : page_fonts.entries) {
         const std::optional<cos::Dictionary> dict = font_entry_dict(document, entry.value);
         if (!dict) continue;
         const fonts::PdfFont other = fonts::load_pdf_font(document, *dict);
         if (after_subset_tag(other.base_font) != base) continue;
-        if (auto space = fonts::encode_with_font(other, " ")) return encoded_width(other, *space);
+        if (auto space = visible_space_code(other)) return encoded_width(other, *space);
     }
     return kDefaultSpaceAdvance;
 }
@@ -112,7 +128,7 @@ void SourceAdvanceMeter::append(std::string_view text) {
         }
         if (space == text.size()) return;
         if (whole_encodes_) {
-            auto code = fonts::encode_with_font(*font_, " ");
+            auto code = visible_space_code(*font_);
             double ignored = 0;
             if (code)
                 add_codes(*code, ignored);
@@ -145,7 +161,7 @@ EditResult<std::vector<content::Operation>> source_font_text_ops(const fonts::Pd
                                                                  std::string_view text,
                                                                  const TextSpacing& spacing) {
     std::vector<content::Operation> ops;
-    if (auto whole = fonts::encode_with_font(font, text)) {
+    if (auto whole = encode_text_in_font(font, text)) {
         ops.push_back(content::new_operation("Tj", {cos::Object(string_of(std::move(*whole)))}));
         return ops;
     }

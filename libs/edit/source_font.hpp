@@ -4,6 +4,7 @@
 // and finding that font's complete program when the page embeds one.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +18,22 @@ namespace ts::edit {
 // Used when neither the font nor a page font of its base name has a space.
 inline constexpr double kDefaultSpaceAdvance = 0.33;
 
+// The note of an edit whose spaces the font cannot show: they are written
+// as gaps between the words instead.
+inline constexpr std::string_view kWordGapNote =
+    "spaces written as word gaps: the font has no space";
+
 // The dictionary of a font entry's value (a stream's dictionary counts).
 std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
                                                const cos::Object& value);
+
+// The codes of a space the font draws with an advance; none when it has no
+// space or its space is of width 0.
+std::optional<std::string> visible_space_code(const fonts::PdfFont& font);
+
+// The codes of the whole text, spaces included; none when a character has
+// no code or the text has a space the font cannot show.
+std::optional<std::string> encode_text_in_font(const fonts::PdfFont& font, std::string_view text);
 
 // True when every piece of the text between spaces has codes in the font;
 // spaces themselves need none.

@@ -31,6 +31,15 @@ double rotation_of(const Paragraph& p) {
 
 bool region_invisible(const Paragraph& p) { return p.style.render_mode == kInvisible; }
 
+// A fill set by "scn" with a pattern name as its last operand.
+bool filled_with_pattern(const Paragraph& p) {
+    if (!p.style.fill_colour_ops) return false;
+    return std::ranges::any_of(*p.style.fill_colour_ops, [](const content::Operation& op) {
+        return (op.op == "scn" || op.op == "SCN") && !op.operands.empty() &&
+               op.operands.back().as_name();
+    });
+}
+
 bool ends_with_white_space(std::string_view text) {
     if (text.empty()) return false;
     std::size_t start = text.size() - 1;
@@ -99,10 +108,11 @@ struct LineExtent {
     cos::Rect box;
     double along_start = 0;
     double along_end = 0;
+    std::optional<std::size_t> main;  // the paragraph with the most text
 };
 
 LineExtent extent_of(std::span<const Paragraph> paragraphs, const std::vector<std::size_t>& line) {
-    LineExtent extent{{NAN, NAN, NAN, NAN}, NAN, NAN};
+    LineExtent extent{{NAN, NAN, NAN, NAN}, NAN, NAN, std::nullopt};
     for (std::size_t i : line) {
         if (i >= paragraphs.size()) continue;
         const Paragraph& p = paragraphs[i];
@@ -112,6 +122,7 @@ LineExtent extent_of(std::span<const Paragraph> paragraphs, const std::vector<st
                                  : std::min(extent.along_start, p.along_start);
         extent.along_end =
             std::isnan(extent.along_end) ? p.along_end : std::max(extent.along_end, p.along_end);
+        if (!extent.main || p.text.size() > paragraphs[*extent.main].text.size()) extent.main = i;
     }
     return extent;
 }
@@ -124,19 +135,78 @@ std::optional<std::size_t> first_present(std::span<const Paragraph> paragraphs,
     return std::nullopt;
 }
 
-bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last,
-                  const LineExtent& line, bool mixed_styles) {
+// What a region's lines so far tell of the paragraph they make.
+struct RegionShape {
+    std::size_t lines = 0;
+    double right = NAN;           // the farthest line end
+    double first_middle = NAN;    // the middle of its first line
+    bool centred = true;          // every line's middle near the first one's
+    bool all_bold = true;         // every line's main paragraph bold
+    std::optional<double> pitch;  // the step between its last two baselines
+};
+
+void add_to_shape(RegionShape& shape, std::span<const Paragraph> paragraphs, const LineExtent& line,
+                  std::optional<double> step, double tolerance) {
+    if (line.main && !paragraphs[*line.main].bold) shape.all_bold = false;
+    const double middle = (line.along_start + line.along_end) / 2;
+    if (shape.lines == 0) {
+        shape.first_middle = middle;
+    } else if (!(std::fabs(middle - shape.first_middle) < tolerance)) {
+        shape.centred = false;
+    }
+    shape.right = std::isnan(shape.right) ? line.along_end : std::max(shape.right, line.along_end);
+    shape.pitch = step;
+    ++shape.lines;
+}
+
+// The step between the baselines of the two lines' main paragraphs, which
+// a raised first word does not move.
+double main_step(std::span<const Paragraph> paragraphs, const LineExtent& last,
+                 const LineExtent& line) {
+    if (!last.main || !line.main) return NAN;
+    return baseline_offset(paragraphs[*last.main]) - baseline_offset(paragraphs[*line.main]);
+}
+
+// A heading and the paragraph under it differ in size, or the heading is
+// bold and the paragraph is not.
+bool same_kind_of_text(std::span<const Paragraph> paragraphs, const LineExtent& last,
+                       const LineExtent& line, const RegionShape& shape) {
+    if (!last.main || !line.main) return true;
+    const Paragraph& a = paragraphs[*last.main];
+    const Paragraph& b = paragraphs[*line.main];
+    const double larger = std::max(a.font_size, b.font_size);
+    return std::fabs(a.font_size - b.font_size) <= 0.2 * larger && !(shape.all_bold && !b.bold);
+}
+
+bool joins_region(std::span<const Paragraph> paragraphs, const Paragraph& w, const Paragraph& s,
+                  const LineExtent& last, const LineExtent& line, const RegionShape& shape,
+                  bool mixed_styles) {
     const double smaller = std::min(w.font_size, s.font_size);
     const double larger = std::max(w.font_size, s.font_size);
     const double tol = std::max(larger, 1.0);
     const double u = last.along_start, v = last.along_end, q = line.along_start, r = line.along_end;
-    const bool aligned =
-        std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
-    if (mixed_styles ? (region_invisible(w) || region_invisible(s)) : !same_text_style(w, s)) return false;
+    // The second line of a paragraph whose first line is indented starts
+    // left of it.
+    const bool after_indent = shape.lines == 1 && q < u && u - q <= 6 * tol;
+    const bool aligned = std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol ||
+                         std::fabs(v - r) < tol || after_indent;
+    if (mixed_styles ? (region_invisible(w) || region_invisible(s)) : !same_text_style(w, s))
+        return false;
     if (!same_orientation(w, s) || !aligned) return false;
     if (!(smaller >= 0.4 * larger)) return false;
+    if (mixed_styles && !same_kind_of_text(paragraphs, last, line, shape)) return false;
     const double step = baseline_offset(w) - baseline_offset(s);
-    return 0.8 * smaller < step && step < 2.5 * larger;
+    if (!(0.8 * smaller < step && step < 2.5 * larger)) return false;
+    // A wider gap than the lines above keep starts a new paragraph.
+    if (shape.pitch &&
+        !(std::fabs(main_step(paragraphs, last, line) - *shape.pitch) <= 0.25 * smaller)) {
+        return false;
+    }
+    // So does an indented line under a short one, unless the lines are
+    // centred.
+    const bool centred = shape.centred && std::fabs((q + r) / 2 - shape.first_middle) < tol;
+    const bool indented = q - u > 0.8 * smaller && shape.right - v > tol;
+    return centred || !indented;
 }
 
 void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
@@ -154,9 +224,10 @@ void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
         }
         const std::size_t start = region.text.size();
         region.text += p.text;
-        region.pieces.push_back({start, region.text.size(), i});
+        region.pieces.push_back({start, region.text.size(), i, p.bounds});
         line_text += p.text;
         if (!region_invisible(p)) region.invisible = false;
+        if (filled_with_pattern(p)) region.pattern_fill = true;
         region.paragraphs.push_back(i);
         last_in_line = i;
     }
@@ -212,16 +283,37 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
             lines.push_back({i});
         }
     }
+    std::vector<LineExtent> extents;
+    extents.reserve(lines.size());
+    for (const std::vector<std::size_t>& line : lines)
+        extents.push_back(extent_of(paragraphs, line));
+    // A line closer to the line under it than to the one above starts a
+    // paragraph, as the space set between paragraphs shows.
+    const auto opens_paragraph = [&](std::size_t j, const LineExtent& above) {
+        if (j + 1 >= lines.size() || !extents[j].main || !extents[j + 1].main) return false;
+        const double size = paragraphs[*extents[j].main].font_size;
+        const double next_size = paragraphs[*extents[j + 1].main].font_size;
+        const double below = main_step(paragraphs, extents[j], extents[j + 1]);
+        return below > 0.8 * size && below < 2.5 * size &&
+               std::fabs(size - next_size) <= 0.2 * std::max(size, next_size) &&
+               main_step(paragraphs, above, extents[j]) - below > 0.25 * size;
+    };
     std::vector<TextRegion> regions;
     std::optional<LineExtent> last_extent;
     std::size_t last_first = 0;
-    for (const std::vector<std::size_t>& line : lines) {
+    RegionShape shape;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const std::vector<std::size_t>& line = lines[j];
         const std::optional<std::size_t> first = first_present(paragraphs, line);
         if (!first) continue;
-        const LineExtent extent = extent_of(paragraphs, line);
+        const LineExtent& extent = extents[j];
         const Paragraph& s = paragraphs[*first];
+        std::optional<double> step;
         if (regions.empty() || !last_extent ||
-            !joins_region(paragraphs[last_first], s, *last_extent, extent, mixed_styles)) {
+            !joins_region(paragraphs, paragraphs[last_first], s, *last_extent, extent, shape,
+                          mixed_styles) ||
+            (mixed_styles && opens_paragraph(j, *last_extent))) {
+            shape = {};
             TextRegion region;
             region.base_font = s.font_name;
             region.size = s.font_size;
@@ -232,7 +324,10 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
             region.bbox = extent.box;
             region.invisible = true;
             regions.push_back(std::move(region));
+        } else {
+            step = main_step(paragraphs, *last_extent, extent);
         }
+        add_to_shape(shape, paragraphs, extent, step, std::max(s.font_size, 1.0));
         add_line(regions.back(), paragraphs, line, extent);
         last_extent = extent;
         last_first = *first;

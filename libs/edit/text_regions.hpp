@@ -16,6 +16,7 @@ struct TextPiece {
     std::size_t start = 0;  // byte range of the region's text
     std::size_t end = 0;
     std::size_t paragraph = 0;
+    cos::Rect bounds{};  // the paragraph's, where a click on the text finds it
     friend bool operator==(const TextPiece&, const TextPiece&) = default;
 };
 
@@ -33,6 +34,9 @@ struct TextRegion {
     bool bold = false;
     bool italic = false;
     bool invisible = false;
+    // Some paragraph is filled with a pattern: its colour is not a number
+    // the content sets but what the pattern paints.
+    bool pattern_fill = false;
 };
 
 // `mixed_styles` lets one line or region hold several fonts and colours and

@@ -56,10 +56,11 @@ double colour_luminance(const edit::Colour& c) {
 
 edit::Colour colour_of(const render::Rgba& p) { return {p.r / 255.0, p.g / 255.0, p.b / 255.0}; }
 
-// The mean of the darkest eighth of the samples by luminance, or of the
-// lightest eighth when `lightest`.
+// The mean of the darkest fiftieth of the samples by luminance, or of the
+// lightest when `lightest`: the glyphs' cores, not their anti-aliased edges
+// nor the paper between them.
 edit::Colour mean_of_extreme(std::vector<render::Rgba>& samples, bool lightest) {
-    const std::size_t count = (samples.size() + 7) / 8;
+    const std::size_t count = (samples.size() + 49) / 50;
     const auto order = [lightest](const render::Rgba& a, const render::Rgba& b) {
         return lightest ? sample_luminance(a) > sample_luminance(b)
                         : sample_luminance(a) < sample_luminance(b);
@@ -208,8 +209,13 @@ void add_sampled_text_colours(const TextColourSource& source, const cos::Documen
         regions = std::make_shared<const std::vector<edit::TextRegion>>(std::move(*read));
     }
     if (text->paragraph >= regions->size()) return;
-    const auto sampled = sample_text_colors(source.bytes, source.password, text->page, source.page,
-                                            (*regions)[text->paragraph].bbox);
+    const edit::TextRegion& region = (*regions)[text->paragraph];
+    // Text the content paints in a colour keeps that colour: the edit takes
+    // it from the content. Only what a pattern paints, or invisible text over
+    // a scan, has its look only in the pixels.
+    if (!region.invisible && !region.pattern_fill) return;
+    const auto sampled =
+        sample_text_colors(source.bytes, source.password, text->page, source.page, region.bbox);
     // Colours are a nicety of the edit: without a sample it keeps its own.
     if (!sampled || !*sampled) return;
     text->details.color = (*sampled)->ink;

@@ -61,9 +61,10 @@ struct TextColourSource {
 std::optional<TextColourSource> text_colour_source(const Session& session,
                                                    const DocumentEdit& edit);
 
-// Fills both colours of the paragraph edit from its drawn block; `before`
-// is the document the edit starts from. An edit the sampling cannot measure
-// is left as it is.
+// Fills both colours of the paragraph edit from its drawn block when the
+// block is invisible text or filled with a pattern; `before` is the document
+// the edit starts from. Any other edit, and one the sampling cannot measure,
+// is left as it is: the rewrite keeps the content's own fill.
 void add_sampled_text_colours(const TextColourSource& source, const cos::Document& before,
                               DocumentEdit& edit);
 

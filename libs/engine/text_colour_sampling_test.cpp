@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,9 @@ cos::SharedBytes one_page(const std::string& content, const std::string& entries
 constexpr const char* kBandAndWhiteText =
     "0.1 0.15 0.35 rg 0 30 200 40 re f 1 g BT /F1 16 Tf 20 42 Td (Night band) Tj ET";
 const edit::Colour kBand{0.1, 0.15, 0.35};
+// The same band under invisible text, as a scan's text layer lies over it.
+constexpr const char* kBandAndInvisibleText =
+    "0.1 0.15 0.35 rg 0 30 200 40 re f 1 g BT 3 Tr /F1 16 Tf 20 42 Td (Night band) Tj ET";
 
 const PageGeometry kPlainPage{0, 0, 200, 100, 200, 100, 0};
 
@@ -285,7 +289,7 @@ TEST(ParagraphEditColours, PreparingCopiesTheSourceAndTheRunMeasuresIt) {
     for (const bool regions_held : {false, true}) {
         const std::string name = regions_held ? "regions held" : "regions not read yet";
         Engine engine;
-        const DocumentId id = testing::open_in(engine, one_page(kBandAndWhiteText));
+        const DocumentId id = testing::open_in(engine, one_page(kBandAndInvisibleText));
         Session& session = *find_session(engine, id);
         const std::uint64_t reads_before = text_region_reads();
         SharedTextRegions held;
@@ -321,7 +325,7 @@ TEST(ParagraphEditColours, PreparingCopiesTheSourceAndTheRunMeasuresIt) {
 
 TEST(ParagraphEditColours, TheRunMeasuresTheBytesItWasGiven) {
     Engine engine;
-    const DocumentId id = testing::open_in(engine, one_page(kBandAndWhiteText));
+    const DocumentId id = testing::open_in(engine, one_page(kBandAndInvisibleText));
     auto prepared = prepare_edit(engine, id, edits::EditParagraphText{{}, "Night sky", 0, 0});
     ASSERT_TRUE(prepared);
     ASSERT_TRUE(prepared->colour_source);
@@ -335,6 +339,51 @@ TEST(ParagraphEditColours, TheRunMeasuresTheBytesItWasGiven) {
     ASSERT_TRUE(details.cover_color);
     expect_colour_near(*details.cover_color, {0.95, 0.95, 0.8}, 0.01, "cover");
     expect_colour_near(*details.color, {0.8, 0, 0}, 0.15, "ink");
+}
+
+// A shading pattern P1 that paints red everywhere, beside the font.
+constexpr const char* kPatternResources =
+    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /Pattern << /P1 "
+    "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] "
+    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0.8 0 0] /C1 [0.8 0 0] /N 1 >> >> >> >> >>";
+
+TEST(ParagraphEditColours, TheContentsFillIsKeptAndOnlyPatternTextIsSampled) {
+    const struct {
+        std::string name;
+        std::string resources;
+        std::string content;
+        std::optional<edit::Colour> sampled;  // none: the content's own fill stays
+    } cases[] = {
+        {"black text", testing::kHelvetica, "0 0 0 rg BT /F1 7 Tf 20 42 Td (Black words) Tj ET",
+         std::nullopt},
+        {"grey text", testing::kHelvetica, "0.5 g BT /F1 7 Tf 20 42 Td (Grey words) Tj ET",
+         std::nullopt},
+        {"text a pattern paints", kPatternResources,
+         "/Pattern cs /P1 scn BT /F1 16 Tf 20 42 Td (Pattern words) Tj ET",
+         edit::Colour{0.8, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Engine engine;
+        TestPage page;
+        page.resources = c.resources;
+        page.content = c.content;
+        const DocumentId id =
+            testing::open_in(engine, testing::shared(render::fixtures::make_pdf({page})));
+        const edit::Colour before = first_region(*find_session(engine, id)).colour;
+        auto prepared = prepare_edit(engine, id, edits::EditParagraphText{{}, "New words", 0, 0});
+        ASSERT_TRUE(prepared) << c.name;
+        run_prepared_edit(*prepared);
+        ASSERT_TRUE(prepared->outcome) << c.name;
+        const edit::TextFormat& details = paragraph_edit_of(*prepared).details;
+        ASSERT_EQ(details.color.has_value(), c.sampled.has_value()) << c.name;
+        if (c.sampled) expect_colour_near(*details.color, *c.sampled, 0.15, c.name);
+        ASSERT_TRUE(finish_prepared_edit(engine, std::move(*prepared))) << c.name;
+        const edit::TextRegion region = first_region(*find_session(engine, id));
+        EXPECT_EQ(region.text, "New words") << c.name;
+        if (!c.sampled) {
+            EXPECT_EQ(region.colour, before) << c.name;
+        }
+    }
 }
 
 TEST(ParagraphEditColours, OnlyAParagraphEditWithoutColoursGetsASource) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
+#include "fonts/builtin_encoding.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/embedded_widths.hpp"
 #include "fonts/font_dict_reader.hpp"
@@ -117,9 +118,31 @@ void apply_differences(const cos::Array& differences, ToUnicodeMap& map) {
     }
 }
 
+void add_glyph_names(const GlyphNameTable& names, ToUnicodeMap& map) {
+    for (std::uint32_t code = 0; code < names.size(); ++code) {
+        if (names[code].empty()) continue;
+        if (auto text = glyph_name_text(names[code]))
+            map.encoding_map.emplace(code, std::move(*text));
+    }
+}
+
+void add_base_encoding(BaseEncoding base, ToUnicodeMap& map) {
+    const EncodingTable& table = base_encoding_table(base);
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        if (is_character(table[code])) {
+            std::string text;
+            base::append_utf8(text, table[code]);
+            map.encoding_map.emplace(code, std::move(text));
+        }
+    }
+}
+
 void fill_encoding_map(const cos::Document& document, const cos::Dictionary& dict,
                        ToUnicodeMap& map) {
-    std::optional<BaseEncoding> base = default_base_encoding(dict);
+    // A plain value and a flag: GCC 12 loses track of an optional enum here.
+    const std::optional<BaseEncoding> default_base = default_base_encoding(dict);
+    bool has_base = default_base.has_value();
+    BaseEncoding base = default_base.value_or(BaseEncoding::Standard);
     const FetchedObject encoding = fetch_entry(document, dict, "Encoding");
     const cos::Dictionary* encoding_dict = encoding->as_dict();
     std::optional<std::string_view> name;
@@ -130,22 +153,26 @@ void fill_encoding_map(const cos::Document& document, const cos::Dictionary& dic
     }
     if (name == "WinAnsiEncoding") {
         base = BaseEncoding::WinAnsi;
+        has_base = true;
     } else if (name == "StandardEncoding") {
         base = BaseEncoding::Standard;
+        has_base = true;
     } else if (name == "MacRomanEncoding") {
         base = BaseEncoding::MacRoman;
+        has_base = true;
     } else if (name == "MacExpertEncoding") {
-        base.reset();
+        has_base = false;
     }
-    if (base) {
-        const EncodingTable& table = base_encoding_table(*base);
-        for (std::uint32_t code = 0; code < 256; ++code) {
-            if (is_character(table[code])) {
-                std::string text;
-                base::append_utf8(text, table[code]);
-                map.encoding_map.emplace(code, std::move(text));
-            }
-        }
+    const std::string_view subtype = cos::dict_get_name(dict, "Subtype").value_or("");
+    const bool type1 = subtype == "Type1" || subtype == "MMType1";
+    // Without a named base, an embedded Type1 program's own encoding is the
+    // base; StandardEncoding stands in only when there is none.
+    const std::optional<GlyphNameTable> builtin =
+        !name && type1 && has_base ? embedded_builtin_encoding(document, dict) : std::nullopt;
+    if (builtin) {
+        add_glyph_names(*builtin, map);
+    } else if (has_base) {
+        add_base_encoding(base, map);
     }
     if (!encoding_dict) return;
     const FetchedObject differences =

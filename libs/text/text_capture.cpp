@@ -251,6 +251,13 @@ SinkDevice& sink_of(fz_device* dev) { return *reinterpret_cast<SinkDevice*>(dev)
 
 Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 
+// The letters of a Latin ligature character, as readers give them ("ffi"
+// for U+FB03); empty for any other character.
+std::string_view ligature_letters(int ucs) {
+    static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    return ucs >= 0xFB00 && ucs <= 0xFB06 ? kLetters[ucs - 0xFB00] : std::string_view();
+}
+
 // Every glyph of the text object, with the characters of a one-to-many
 // Unicode mapping (MuPDF's filler items without a glyph) folded into the
 // glyph before them.
@@ -280,11 +287,14 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
+            const std::string_view ligature = known ? ligature_letters(item.ucs) : "";
             // Nearly always one character without fillers after it: encoded
             // in bytes of its own, the string left alone.
             char single[4];
             std::string_view text;
-            if (known && (i == span->len || span->items[i].gid >= 0)) {
+            if (!ligature.empty() && (i == span->len || span->items[i].gid >= 0)) {
+                text = ligature;
+            } else if (known && (i == span->len || span->items[i].gid >= 0)) {
                 // ASCII, nearly every glyph, is its own byte.
                 if (item.ucs < 0x80) {
                     single[0] = static_cast<char>(item.ucs);
@@ -294,7 +304,11 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
                 }
             } else {
                 unicode.clear();
-                if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                if (!ligature.empty()) {
+                    unicode = ligature;
+                } else if (known) {
+                    base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                }
                 for (; i < span->len && span->items[i].gid < 0; ++i) {
                     if (known && span->items[i].ucs >= 0)
                         base::append_utf8(unicode, static_cast<char32_t>(span->items[i].ucs));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "fonts/testing/builtin_encoding_font.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "text/page_text_extraction.hpp"
@@ -600,6 +601,16 @@ TEST(TextExtract, WordsAgreeWithMupdfStructuredText) {
         EXPECT_LT(ours.find("Portable"), ours.find("footnote"));
         EXPECT_EQ(ours.rfind("A Study of Page Text", 0), 0u);
     }
+}
+
+// A code that only the embedded font's own encoding names (code 14, "ffi")
+// reads as its letters, as poppler and MuPDF read it.
+TEST(TextExtract, ALigatureOfTheFontsBuiltInEncodingReadsAsItsLetters) {
+    TextPageRunner runner(
+        fonts::testing::builtin_encoding_page("BT /F1 24 Tf 40 100 Td (E\\016cient fit) Tj ET"));
+    const auto text = runner.extract(0);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_EQ(joined(*text), "Efficient fit");
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ struct TextEditSession {
     // Byte offsets into `text`, start < end; none when nothing is selected.
     std::optional<std::pair<std::size_t, std::size_t>> selection;
     bool focus_request = false;
+    // Where the caret goes once the field has the keyboard, in bytes of
+    // `text`: the place of the click that opened the paragraph.
+    std::optional<std::size_t> caret_request;
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -234,6 +234,17 @@ void edit_text_line_input(LineInputValues& v) {
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
+    // The caret asked for goes in once the field holds the keyboard.
+    if (session.caret_request && ImGui::GetActiveID() == id) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
+            const std::size_t at = std::min(*session.caret_request, session.text.size());
+            const int chars =
+                ImTextCountCharsFromUtf8(session.text.data(), session.text.data() + at);
+            state->Stb.cursor = state->Stb.select_start = state->Stb.select_end = chars;
+            state->CursorFollow = true;
+            session.caret_request.reset();
+        }
+    }
     const bool lost_focus = ImGui::IsItemDeactivated();
     const bool hovered = ImGui::IsItemHovered();
     storage->SetBool(paste_key, callback.paste);

@@ -131,6 +131,14 @@ TEST_F(LineInputFrames, SelectionIsInBytesOnCharacterBoundaries) {
     EXPECT_FALSE(answer);
 }
 
+TEST_F(LineInputFrames, TheCaretAskedForGoesInOnceTheFieldHoldsTheKeyboard) {
+    session.caret_request = 2;  // after "é"
+    finder.frame();
+    EXPECT_FALSE(session.caret_request) << "served";
+    press(kLeft, false, true);
+    EXPECT_EQ(session.selection, (std::pair<std::size_t, std::size_t>{0, 2}));
+}
+
 TEST_F(LineInputFrames, EnterBreaksTheLineAndCtrlEnterCommitsAndEscapeCancels) {
     press(kEnd);
     press(kEnter);

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "base/utf8.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/page_painting.hpp"
@@ -155,7 +159,11 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
     }
     const bool work_open = (editor && editor_changed(*editor)) || p.tab.added_text.draft;
     if (!work_open) {
-        open_region_editor(p.tab, page, index);
+        // On an upright page the caret goes where the click was.
+        const bool upright = p.info.rotation % 360 == 0 && p.step.geometry.rotation % 360 == 0;
+        open_region_editor(
+            p.tab, page, index,
+            upright ? text_offset_at(p.regions[index], p.rects[index], f.position) : std::nullopt);
     } else if (!edited_here || p.tab.added_text.draft) {
         // What is open applies first, after the pages are painted; this
         // region opens then.
@@ -217,7 +225,39 @@ ViewRect dragged_region_rect(const ViewRect& start, RegionPart part, ViewPoint b
     return start;
 }
 
-void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index) {
+std::optional<std::size_t> text_offset_at(const edit::TextRegion& region, const ViewRect& rect,
+                                          ViewPoint point) {
+    if (region.pieces.empty() || !(rect.width() > 0) || !(rect.height() > 0)) return std::nullopt;
+    const cos::Rect& box = region.bbox;
+    const double x = box.x0 + (point.x - rect.min_x) / rect.width() * (box.x1 - box.x0);
+    const double y = box.y1 - (point.y - rect.min_y) / rect.height() * (box.y1 - box.y0);
+    // Distance to a piece: across its line first, then along it.
+    const auto distance = [&](const edit::TextPiece& piece) {
+        const cos::Rect& b = piece.bounds;
+        const double across = std::max({b.y0 - y, 0.0, y - b.y1});
+        const double along = std::max({b.x0 - x, 0.0, x - b.x1});
+        return std::pair{across, along};
+    };
+    const edit::TextPiece* nearest = &region.pieces.front();
+    for (const edit::TextPiece& piece : region.pieces)
+        if (distance(piece) < distance(*nearest)) nearest = &piece;
+    const std::size_t end = std::min(nearest->end, region.text.size());
+    const std::size_t start = std::min(nearest->start, end);
+    const std::string_view text = std::string_view(region.text).substr(start, end - start);
+    std::vector<std::size_t> boundaries{0};
+    for (std::size_t at = 0; at < text.size();) {
+        base::next_code_point(text, at);
+        boundaries.push_back(at);
+    }
+    const double width = nearest->bounds.x1 - nearest->bounds.x0;
+    const double fraction = width > 0 ? std::clamp((x - nearest->bounds.x0) / width, 0.0, 1.0) : 0;
+    const auto k = static_cast<std::size_t>(
+        std::lround(fraction * static_cast<double>(boundaries.size() - 1)));
+    return start + boundaries[std::min(k, boundaries.size() - 1)];
+}
+
+void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                        std::optional<std::size_t> caret) {
     tab.region_open_request.reset();
     const auto found = tab.text_region_cache.find(page);
     if (found == tab.text_region_cache.end() || index >= found->second.regions.size()) return;
@@ -229,6 +269,7 @@ void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     s.paragraph = index;
     s.text = s.baseline_text = region.text;
     s.focus_request = true;
+    s.caret_request = caret;
     const EditorFontStyle style =
         classify_font_family(region.base_font, region.bold, region.italic);
     s.family = style.family;

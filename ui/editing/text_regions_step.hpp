@@ -3,7 +3,9 @@
 // left or right edge drag that becomes one edit, and a click that opens
 // the region in the in-place editor (after committing another region's
 // changes first).
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -36,7 +38,16 @@ ViewRect dragged_region_rect(const ViewRect& start, RegionPart part, ViewPoint b
 
 // Opens region `index` of the page (as cached) in the in-place editor,
 // closing the added box being typed; an index past the regions does nothing.
-void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index);
+// `caret` is where the caret goes (a byte of the region's text).
+void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                        std::optional<std::size_t> caret = std::nullopt);
+
+// The byte of the region's text under the point, for a region shown upright
+// at `rect` on the screen: in the piece of text under it (or the nearest
+// one), the character boundary nearest the point along the piece. None for
+// a region without pieces or a rectangle without area.
+std::optional<std::size_t> text_offset_at(const edit::TextRegion& region, const ViewRect& rect,
+                                          ViewPoint point);
 
 // True when `p` lies over one of the page's text regions (2 points around
 // each counting): there the add-text tool opens the page's text rather

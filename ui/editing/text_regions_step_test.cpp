@@ -77,6 +77,34 @@ TEST(TextRegionHit, EdgesBodiesAndTies) {
               (std::pair<std::uint64_t, RegionPart>{1, RegionPart::Body}));
 }
 
+// The caret of a click that opens a paragraph: two lines, the second of two
+// pieces, shown at twice the size with its top left at (10, 20).
+TEST(TextOffsetAt, TheCharacterUnderTheClick) {
+    edit::TextRegion region;
+    region.text = "Lorem ipsum\nLink here";
+    region.bbox = {100, 500, 210, 524};
+    region.pieces = {{0, 11, 0, {100, 512, 210, 524}},
+                     {12, 16, 1, {100, 500, 140, 512}},
+                     {16, 21, 2, {150, 500, 200, 512}}};
+    const ViewRect shown{10, 20, 230, 68};
+    const struct {
+        const char* name;
+        ViewPoint point;
+        std::size_t offset;
+    } cases[] = {
+        {"the start of the first word", {11, 30}, 0},
+        {"inside \"ipsum\"", {10 + 2 * 70, 25}, 7},
+        {"the first line's end", {229, 30}, 11},
+        {"the second line's first piece", {10 + 2 * 20, 60}, 14},
+        {"between the pieces, nearer the second", {10 + 2 * 48, 60}, 16},
+        {"the second piece's end", {10 + 2 * 99, 60}, 21},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_offset_at(region, shown, c.point), c.offset) << c.name;
+    EXPECT_FALSE(text_offset_at(edit::TextRegion{}, shown, {20, 30}));
+    EXPECT_FALSE(text_offset_at(region, ViewRect{10, 20, 10, 68}, {20, 30}));
+}
+
 TEST(TextRegionDrag, EdgesStopTwelvePointsFromEachOther) {
     const ViewRect r{100, 100, 200, 120};
     struct Case {

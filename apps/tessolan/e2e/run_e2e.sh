@@ -254,6 +254,9 @@
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
+#   paragraph_edit the edit-text tool on a red line of page text: a click at
+#             its second word's start, "Z" and Ctrl+Enter, then Save As: the
+#             saved page reads "Alpha ZBeta" and the line keeps its red fill
 #   text_box  the add-text tool in Edit mode: a click on the page, "Hello",
 #             a click beside the page: the text shows on the page at the
 #             box; 24 pt picked in the Format text panel makes it larger
@@ -3014,6 +3017,47 @@ check_text_box() {
     [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
     sleep 0.1
   done
+  quit_with_ctrl_q "$app"
+}
+
+check_paragraph_edit() {
+  mkdir -p "$work/out"
+  write_pdf "$work/para.pdf" 600 800 "BT /F1 36 Tf 1 0 0 rg 100 600 Td (Alpha Beta) Tj ET"
+  local target=$work/out/para-edited.pdf
+  start_with --mode edit --tool edit --quick edit-text "$work/para.pdf"
+  wait_for_title "$app" "para.pdf - Tessolan Local"
+  local box=""
+  red_line() {
+    box=$(red_box "$work/shot.png")
+    [[ ${box%% *} -gt 100 ]] 2>/dev/null
+  }
+  shot_until 60 red_line || fail "the red line does not show ($box)"
+  local bw bh bx by
+  read -r bw bh bx by <<<"$box"
+  keep_shot paragraph-edit-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # "Beta" starts 58 % along the line (Helvetica's widths).
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((bx + bw * 58 / 100)) $((by + bh / 2))
+  # The editor's field opens over the line.
+  shot_until 60 region_changed $((bx - 10)) $((by - 10)) $((bw + 20)) $((bh + 20)) 30 ||
+    fail "no editor opened over the line"
+  keep_shot paragraph-edit-open
+  xdotool type --delay 120 Z
+  xdotool key ctrl+Return
+  xdotool key --window "$window" ctrl+shift+s
+  type_zenity_path "$target"
+  local log=$work/profile/logs/tessolan.log
+  wait_until 60 grep -qa -- "saved $target" "$log" || fail "Save As logged no 'saved $target'"
+  qpdf --check "$target" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "the saved page's text" "$(pdftotext "$target" - | tr -s ' \n\f' ' ' | sed 's/ $//')" \
+    "Alpha ZBeta"
+  local content
+  content=$(qpdf --qdf --object-streams=disable "$target" - 2>/dev/null | tr -d '\r')
+  grep -qa "ZBeta" <<<"$content" || grep -qa "(Z" <<<"$content" || fail "the new word is not in the content"
+  grep -qa "^1 0 0 rg" <<<"$content" || fail "the edited line lost its red fill: $(grep -a ' rg' <<<"$content")"
+  ! grep -qa -E "^0?\.[0-9]+ 0?\.?[0-9]* 0?\.?[0-9]* rg" <<<"$content" ||
+    fail "the edited line was written in a sampled colour: $(grep -a ' rg' <<<"$content")"
   quit_with_ctrl_q "$app"
 }
 
@@ -6804,6 +6848,7 @@ case $check in
   history) check_history ;;
   form_export) check_form_export ;;
   office_export) check_office_export ;;
+  paragraph_edit) check_paragraph_edit ;;
   text_box) check_text_box ;;
   object_move) check_object_move ;;
   added_item_move) check_added_item_move ;;

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ inline std::string pdf_of(const std::vector<std::string>& bodies) {
         pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", bodies.size() + 1));
     pdf.startxref(xref);
     return pdf.str();
+}
+
+inline std::vector<std::uint8_t> font_file(std::string_view path) {
+    std::ifstream in(std::string(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline cos::Document open_pdf(const std::string& text) {
