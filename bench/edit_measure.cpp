@@ -156,8 +156,9 @@ void BM_WrapCjk(benchmark::State& state) {
     for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) advances.emplace_back(c, 1.0);
     advances.emplace_back(U'\u3002', 1.0);
     measure.fallback_glyphs = std::move(advances);
+    const double widths[] = {300.0};
     for (auto _ : state) {
-        auto lines = edit::wrap_lines(text, 300, measure);
+        auto lines = edit::wrap_lines(text, widths, measure);
         benchmark::DoNotOptimize(lines);
     }
     state.SetComplexityN(state.range(0));
