@@ -129,8 +129,9 @@
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
 #   find_redact "Find text and redact" from the palette over a page of text:
-#             "Smith" typed and Return mark its word (the mark's red outline
-#             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
+#             "Smith" typed and Return list its one match (nothing marked
+#             yet), the dialog's Mark marks it (the mark's red outline shows
+#             round it); "Apply redactions", Apply and Ctrl+S: poppler's
 #             pdftotext finds no "Smith" in the saved file and all the other
 #             text, and qpdf finds the file sound
 #   sign      --dialog sign over a PDF in a fresh profile: a new self-signed
@@ -4822,18 +4823,28 @@ check_find_redact() {
   wait_for_title "$app" "f.pdf - Tessolan Local"
   wait_for_colour "#0000FF" shown find-redact-before
   [[ -n $box ]] || fail "the page's blue square never showed"
-  local marked
+  local marked found
   marked=$(log_count "text marked for redaction: ")
+  found=$(log_count "text to redact found: ")
   run_palette "find text and redact"
   wait_for_card find-redact-dialog
   # The field has the focus as the dialog opens. The marks outline in
   # (0.89, 0.13, 0.13), #E22121 on the screen.
   xdotool type --window "$window" --delay 80 "Smith"
   hold_key Return
+  # Enter lists the matches to check; nothing is marked before Mark.
+  wait_until 60 logged_more "text to redact found: " "$found" ||
+    fail "Enter in the field found nothing"
+  grep -qa "text to redact found: 1 match(es), 0 page(s) not searched" "$log" ||
+    fail "the search did not list one match: $(grep -a 'text to redact found' "$log" | tail -n1)"
+  logged_more "text marked for redaction: " "$marked" && fail "the search marked before Mark"
+  shot_until 30 true
+  keep_shot find-redact-list
+  click_card_primary
   wait_until 60 logged_more "text marked for redaction: " "$marked" ||
-    fail "Enter in the field marked nothing"
-  grep -qa "text marked for redaction: 1 mark(s), 0 page(s) not searched" "$log" ||
-    fail "the search did not mark one match: $(grep -a 'text marked' "$log" | tail -n1)"
+    fail "Mark under the list marked nothing"
+  grep -qa "text marked for redaction: 1 of 1 match(es), 0 page(s) not searched" "$log" ||
+    fail "Mark did not mark the one match: $(grep -a 'text marked' "$log" | tail -n1)"
   shot_until 30 true
   keep_shot find-redact-count
   hold_key Escape
