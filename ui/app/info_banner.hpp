@@ -19,6 +19,8 @@ struct BannerFacts {
     bool secured = false;
     bool repaired = false;
     bool scripts_not_run = false;
+    // Prepare Form is open: the fields are being edited, not filled in.
+    bool preparing_form = false;
 };
 
 BannerFacts banner_facts(const engine::Session& session);
