@@ -128,6 +128,8 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   quick_drag the redaction tool over a blue square: a press moved 30 px and
+#             let go within a quarter second shows a red mark outline
 #   find_redact "Find text and redact" from the palette over a page of text:
 #             "Smith" typed and Return list its one match (nothing marked
 #             yet), the dialog's Mark marks it (the mark's red outline shows
@@ -4866,6 +4868,28 @@ check_find_redact() {
   qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
 }
 
+# A quick drag with the redaction tool over the blue square: the press moves
+# 30 px and is let go within a quarter second, and a red mark outline shows.
+check_quick_drag() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/q.pdf
+  write_pdf "$file" 600 800 "0 0 1 rg 100 300 400 400 re f"
+  start_with "$file"
+  wait_for_title "$app" "q.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown quick-drag-before
+  [[ -n $box ]] || fail "the page's blue square never showed"
+  local bx by bw bh
+  read -r bx by bw bh <<<"$box"
+  run_palette "redact text and images"
+  local x=$((bx + bw / 2)) y=$((by + bh / 2))
+  xdotool mousemove "$x" "$y"; sleep 0.3
+  # The move and the release come together, before a frame saw the press move.
+  xdotool mousedown 1; sleep 0.1
+  xdotool mousemove $((x + 30)) $((y + 20)) mouseup 1
+  wait_for_colour "#E22121" shown quick-drag-marked
+  [[ -n $box ]] || fail "the quick drag made no mark"
+}
+
 # The blue square of make_pdf and, above it, a text field holding "Ada"
 # whose appearance draws it in red: make_form_pdf <file>
 make_form_pdf() {
@@ -6766,6 +6790,7 @@ case $check in
   pages) check_pages ;;
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
+  quick_drag) check_quick_drag ;;
   signature) check_signature ;;
   signature_capture) check_signature_capture ;;
   signature_badges) check_signature_badges ;;
