@@ -136,6 +136,7 @@ std::optional<CommentStyle> read_comment_style(const cos::Document& document, st
     style.opacity = ca && ca->as_number() ? *ca->as_number() : 1.0;
     style.author = dict_text(document, dict, "T").value_or("");
     style.subject = dict_text(document, dict, "Subj").value_or("");
+    style.text = dict_text(document, dict, "Contents").value_or("");
     style.modified = dict_text(document, dict, "M");
     if (style.subtype == "Text") style.note_icon = static_cast<std::uint8_t>(note_icon_of(dict));
     style.can_restyle = build_appearance(dict).has_value();

@@ -111,6 +111,9 @@ TEST(ReadCommentStyle, ReadsBackWhatTheEditsWrote) {
     EXPECT_EQ(arrow->colour, (Rgb{0, 1, 0}));
     EXPECT_EQ(arrow->width, 3);
     EXPECT_EQ(arrow->subject, "Arrow");
+    const CommentStyle note = style_of("<< /Subtype /Text /Contents 5 0 R /Subj (Q) >>", {"(Hi)"});
+    EXPECT_EQ(note.text, "Hi") << "the text the properties edit, read through its reference";
+    EXPECT_EQ(note.subject, "Q");
     EXPECT_EQ(arrow->line_endings, (std::vector{LineEnding::None, LineEnding::OpenArrow}));
     EXPECT_EQ(arrow->modified, "D:2");
 }
