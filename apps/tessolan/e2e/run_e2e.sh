@@ -130,6 +130,8 @@
 #             away, and Ctrl+Z brings them back
 #   quick_drag the redaction tool over a blue square: a press moved 30 px and
 #             let go within a quarter second shows a red mark outline
+#   sign_cancel signing, then Escape in the signed copy's save dialog: the
+#             log says nothing was signed and no copy is written
 #   find_redact "Find text and redact" from the palette over a page of text:
 #             "Smith" typed and Return list its one match (nothing marked
 #             yet), the dialog's Mark marks it (the mark's red outline shows
@@ -1048,6 +1050,29 @@ check_sign() {
   grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
   grep -q "E2E Signer" "$work/pdfsig.txt" || fail "pdfsig names no signer: $(cat "$work/pdfsig.txt")"
   qpdf --check "$copy" >/dev/null 2>&1 || fail "qpdf finds the signed copy unsound"
+  quit_with_ctrl_q "$app"
+}
+
+# Signing, then Cancel in the signed copy's save dialog: the log and the
+# notice say nothing was signed, and no signed copy is written.
+check_sign_cancel() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  zenity_window
+  zenity_settled
+  xdotool key --window "$box" Escape
+  wait_until 60 logged "cancelled at the save dialog: nothing was signed" ||
+    fail "cancelling the save dialog was not reported"
+  shot_until 30 true
+  keep_shot sign-cancelled
+  [[ -z $(find "$work/docs" -name '*_signed.pdf') ]] || fail "a signed copy was written"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
   quit_with_ctrl_q "$app"
 }
 
@@ -6790,6 +6815,7 @@ case $check in
   pages) check_pages ;;
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
+  sign_cancel) check_sign_cancel ;;
   quick_drag) check_quick_drag ;;
   signature) check_signature ;;
   signature_capture) check_signature_capture ;;
