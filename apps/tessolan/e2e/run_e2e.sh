@@ -132,6 +132,8 @@
 #             let go within a quarter second shows a red mark outline
 #   sign_cancel signing, then Escape in the signed copy's save dialog: the
 #             log says nothing was signed and no copy is written
+#   insert_password Insert pages from a password-protected file: the password
+#             prompt shows and the typed password inserts its page
 #   find_redact "Find text and redact" from the palette over a page of text:
 #             "Smith" typed and Return list its one match (nothing marked
 #             yet), the dialog's Mark marks it (the mark's red outline shows
@@ -6178,6 +6180,26 @@ check_pages() {
   pages_saved_become "$work/docs/p.pdf" 4 "pages after Ctrl+Z"
 }
 
+# Insert pages from a password-protected file: the password prompt comes up,
+# and the typed password inserts its page.
+check_insert_password() {
+  mkdir -p "$work/docs"
+  make_find_pdf "$work/docs/p.pdf"
+  make_pdf "$work/open.pdf" "0 0 1"
+  qpdf --encrypt secret owner-secret 256 -- "$work/open.pdf" "$work/locked.pdf" ||
+    fail "qpdf could not encrypt"
+  start_with "$work/docs/p.pdf"
+  wait_for_title "$app" "p.pdf - Tessolan Local"
+  wait_for_page "#FF0000" insert-password-before
+  run_palette "insert pages"
+  type_zenity_path "$work/locked.pdf"
+  wait_for_card insert-password-prompt
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool type --delay 50 secret
+  xdotool key Return
+  pages_saved_become "$work/docs/p.pdf" 4 "pages after inserting the protected file"
+}
+
 # The dark pixels (below a fifth of full brightness) of the last screenshot's
 # area: dark_pixels <w> <h> <x> <y>
 dark_pixels() {
@@ -6813,6 +6835,7 @@ case $check in
   page_grid) check_page_grid ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
+  insert_password) check_insert_password ;;
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
   sign_cancel) check_sign_cancel ;;
