@@ -64,6 +64,7 @@ CommentRecord make_record(const cos::Document& document, const cos::Dictionary& 
         record.quads.push_back(quad);
     }
     record.author = dict_text(document, annot, "T");
+    record.subject = dict_text(document, annot, "Subj");
     if (auto contents = dict_text(document, annot, "Contents")) {
         record.contents = unify_line_ends(std::move(*contents));
     }

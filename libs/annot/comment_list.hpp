@@ -19,6 +19,7 @@ struct CommentRecord {
     std::optional<std::array<float, 3>> colour;
     std::vector<std::array<float, 8>> quads;
     std::optional<std::string> author;
+    std::optional<std::string> subject;
     std::optional<std::string> contents;  // line ends as LF
     std::optional<std::string> modified;
     std::optional<std::string> name;

@@ -15,12 +15,11 @@ TEST(ReadCommentList, SortedByPageThenTopSkippingNonCommentsButCountingThem) {
     // Page 0 (object 3): a pop-up, a link, a low note, a high square, a note
     // as high as the square, a direct circle; page 1: one ink.
     const auto document = open_document(document_text(
-        {"[6 0 R 7 0 R 8 0 R 9 0 R 10 0 R << /Subtype /Circle /Rect [0 0 5 150] >> 42]",
-         "[11 0 R]", ""},
+        {"[6 0 R 7 0 R 8 0 R 9 0 R 10 0 R << /Subtype /Circle /Rect [0 0 5 150] >> 42]", "[11 0 R]",
+         ""},
         {"<< /Subtype /Popup /Rect [0 0 1 300] >>", "<< /Subtype /Link /Rect [0 0 1 300] >>",
          "<< /Subtype /Text /Rect [0 0 10 20] >>", "<< /Subtype /Square /Rect [5 200 0 100] >>",
-         "<< /Subtype /Text /Rect [0 200 10 190] >>",
-         "<< /Subtype /Ink /Rect [0 0 1 1 1] >>"}));
+         "<< /Subtype /Text /Rect [0 200 10 190] >>", "<< /Subtype /Ink /Rect [0 0 1 1 1] >>"}));
     const auto list = read_comment_list(document);
     ASSERT_EQ(list.size(), 5u);
     const std::vector<std::pair<std::size_t, std::size_t>> order = {
@@ -39,7 +38,8 @@ TEST(ReadCommentList, FieldsAreReadAndNormalised) {
         {"[5 0 R 6 0 R 7 0 R 8 0 R]"},
         {"<< /Subtype /Text /NM (parent) >>",
          "<< /Subtype /FreeText /Rect [0 0 1 1] /C [1 1 1] /DA (/Helv 12 Tf 0 0 1 rg) "
-         "/Contents (a\\r\\nb\\rc) /T (  Ann ) /M (D:2024) /NM (child) /IRT 4 0 R /State /Accepted "
+         "/Contents (a\\r\\nb\\rc) /T (  Ann ) /Subj (Budget) /M (D:2024) /NM (child) /IRT 4 0 R "
+         "/State /Accepted "
          "/IT /FreeTextCallout /F 128.0 /QuadPoints [1 2 3 4 5 6 7 8 9 10] >>",
          "<< /Subtype /FreeText /C [0.5 /x 1] /DA (1 rg) /IRT 8 0 R /F 128.5 >>",
          "<< /Subtype /Square /C [0 1 0 0] /IT (Dimension) >>", "<< /Subtype /Text >>"}));
@@ -51,6 +51,7 @@ TEST(ReadCommentList, FieldsAreReadAndNormalised) {
     EXPECT_EQ(box.colour, (std::array<float, 3>{0, 0, 1}));
     EXPECT_EQ(box.contents, "a\nb\nc");
     EXPECT_EQ(box.author, "Ann");
+    EXPECT_EQ(box.subject, "Budget");
     EXPECT_EQ(box.modified, "D:2024");
     EXPECT_EQ(box.name, "child");
     EXPECT_EQ(box.in_reply_to, "parent");

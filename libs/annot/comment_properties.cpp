@@ -8,6 +8,7 @@
 #include "annot/comment_edit_steps.hpp"
 #include "annot/move_comment.hpp"
 #include "annot/redraw.hpp"
+#include "annot/resolved_entries.hpp"
 #include "annot/rich_text.hpp"
 #include "annot/text_appearance.hpp"
 #include "fonts/text_width.hpp"
@@ -24,7 +25,8 @@ std::optional<double> number_at(const cos::Dictionary& dict, std::string_view ke
     return entry ? entry->as_number() : std::nullopt;
 }
 
-// /BS /W, negative read as 0; none without a direct /BS holding a number.
+// /BS /W, negative read as 0; none without a /BS holding a number (the
+// comment is read with its indirect entries resolved).
 std::optional<double> border_width(const cos::Dictionary& annot) {
     const cos::Object* border = cos::dict_get(annot, "BS");
     const cos::Dictionary* bs = border ? border->as_dict() : nullptr;
@@ -146,7 +148,9 @@ AnnotResult<void> set_comment_properties(cos::Document& document, std::size_t pa
                                          const EditContext& context) {
     auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
-    const cos::Dictionary previous = annotation_dictionary(document, ids->annot);
+    // Read with its indirect entries in place, so that a restyle keeps them.
+    const cos::Dictionary previous =
+        resolved_entries(document, annotation_dictionary(document, ids->annot));
     const std::string subtype = subtype_text(previous);
     if (!build_appearance(previous)) {
         return std::unexpected(AnnotError{AnnotError::CannotRestyle{subtype}});
@@ -174,7 +178,9 @@ AnnotResult<void> set_comment_fill(cos::Document& document, std::size_t page, st
                                    const std::optional<Rgb>& fill, const EditContext& context) {
     auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
-    const cos::Dictionary previous = annotation_dictionary(document, ids->annot);
+    // Read with its indirect entries in place, so that a restyle keeps them.
+    const cos::Dictionary previous =
+        resolved_entries(document, annotation_dictionary(document, ids->annot));
     const std::string subtype = subtype_text(previous);
     if (subtype != "Square" && subtype != "Circle" && subtype != "Polygon" &&
         subtype != "FreeText") {
@@ -246,7 +252,9 @@ AnnotResult<void> set_comment_font_size(cos::Document& document, std::size_t pag
                                         const EditContext& context) {
     auto ids = locate_unlocked_comment(document, page, index);
     if (!ids) return std::unexpected(ids.error());
-    const cos::Dictionary previous = annotation_dictionary(document, ids->annot);
+    // Read with its indirect entries in place, so that a restyle keeps them.
+    const cos::Dictionary previous =
+        resolved_entries(document, annotation_dictionary(document, ids->annot));
     if (subtype_text(previous) != "FreeText") {
         return std::unexpected(
             refused("only text boxes, typewriter text and callouts have a font size"));

@@ -8,6 +8,7 @@
 #include "annot/comment_builders.hpp"
 #include "annot/comment_edit_steps.hpp"
 #include "annot/comment_model.hpp"
+#include "annot/resolved_entries.hpp"
 #include "annot/text_appearance.hpp"
 #include "base/utf8.hpp"
 
@@ -116,7 +117,7 @@ std::optional<CommentStyle> read_comment_style(const cos::Document& document, st
     const cos::SharedObject element = cos::resolve_object(document, annots[index]);
     const cos::Dictionary* found = dictionary_of(*element);
     if (!found || found->empty()) return std::nullopt;
-    const cos::Dictionary& dict = *found;
+    const cos::Dictionary dict = resolved_entries(document, *found);
     const cos::Object* subtype_entry = cos::dict_get(dict, "Subtype");
     if (!subtype_entry || !subtype_entry->as_name()) return std::nullopt;
 
@@ -135,6 +136,7 @@ std::optional<CommentStyle> read_comment_style(const cos::Document& document, st
     style.opacity = ca && ca->as_number() ? *ca->as_number() : 1.0;
     style.author = dict_text(document, dict, "T").value_or("");
     style.subject = dict_text(document, dict, "Subj").value_or("");
+    style.text = dict_text(document, dict, "Contents").value_or("");
     style.modified = dict_text(document, dict, "M");
     if (style.subtype == "Text") style.note_icon = static_cast<std::uint8_t>(note_icon_of(dict));
     style.can_restyle = build_appearance(dict).has_value();

@@ -22,6 +22,7 @@ struct CommentStyle {
     std::string subtype;
     std::string author;
     std::string subject;
+    std::string text;  // the comment's own text (/Contents)
     std::optional<std::string> modified;
     std::optional<std::vector<LineEnding>> line_endings;
     double opacity = 1;

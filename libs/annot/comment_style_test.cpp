@@ -30,7 +30,7 @@ TEST(ReadCommentStyle, ColoursFillsAndOpacity) {
         {"<< /Subtype /Square /C [1 0 0] /IC [0 0 0 1] >>", Rgb{1, 0, 0}, Rgb{0, 0, 0}, 1},
         {"<< /Subtype /Square /IC [0.5] /CA 1.7 >>", std::nullopt, Rgb{0.5, 0.5, 0.5}, 1.7},
         {"<< /Subtype /Square /IC [2 -1 0.5] /CA 5 0 R >>", std::nullopt, Rgb{1, 0, 0.5}, 1},
-        {"<< /Subtype /Square /IC [1e8 0 0] /C 5 0 R >>", std::nullopt, std::nullopt, 1},
+        {"<< /Subtype /Square /IC [1e8 0 0] /C 5 0 R >>", Rgb{1, 0, 0}, std::nullopt, 1},
         {"<< /Subtype /FreeText /C [0 1 0] >>", Rgb{0, 0, 0}, Rgb{0, 1, 0}, 1},
     };
     for (const auto& c : cases) {
@@ -111,6 +111,9 @@ TEST(ReadCommentStyle, ReadsBackWhatTheEditsWrote) {
     EXPECT_EQ(arrow->colour, (Rgb{0, 1, 0}));
     EXPECT_EQ(arrow->width, 3);
     EXPECT_EQ(arrow->subject, "Arrow");
+    const CommentStyle note = style_of("<< /Subtype /Text /Contents 5 0 R /Subj (Q) >>", {"(Hi)"});
+    EXPECT_EQ(note.text, "Hi") << "the text the properties edit, read through its reference";
+    EXPECT_EQ(note.subject, "Q");
     EXPECT_EQ(arrow->line_endings, (std::vector{LineEnding::None, LineEnding::OpenArrow}));
     EXPECT_EQ(arrow->modified, "D:2");
 }

@@ -7,6 +7,7 @@
 #include "annot/comment_properties.hpp"
 #include "annot/move_comment.hpp"
 #include "annot/redraw.hpp"
+#include "annot/resolved_entries.hpp"
 #include "annot/rich_text.hpp"
 
 namespace ts::annot {
@@ -26,7 +27,8 @@ AnnotResult<void> edit_comment_text(cos::Document& document, std::size_t page, s
         cos::dict_remove(dict, "RC");
     }
     set_modified_date(dict, context);
-    const auto fitted = text_box ? fit_text_box_rect(dict, text) : std::nullopt;
+    const auto fitted =
+        text_box ? fit_text_box_rect(resolved_entries(document, dict), text) : std::nullopt;
     cos::set_object(document, ids->annot.number, ids->annot.generation,
                     std::move(editable->object));
     if (!text_box) return {};

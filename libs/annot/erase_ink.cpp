@@ -8,6 +8,7 @@
 #include "annot/delete_comment.hpp"
 #include "annot/ink_strokes.hpp"
 #include "annot/redraw.hpp"
+#include "annot/resolved_entries.hpp"
 
 namespace ts::annot {
 namespace {
@@ -58,7 +59,7 @@ bool erased(Point x, std::span<const Point> eraser, double radius) {
     return false;
 }
 
-// Half the border width plus one, from a direct /BS; 1.5 otherwise.
+// Half the border width plus one, from /BS (read resolved); 1.5 otherwise.
 double stroke_margin(const cos::Dictionary& annot) {
     const cos::Object* border = cos::dict_get(annot, "BS");
     const cos::Dictionary* dict = border ? dictionary_of(*border) : nullptr;
@@ -141,7 +142,7 @@ AnnotResult<bool> erase_ink(cos::Document& document, std::size_t page, std::size
         }
         return true;
     }
-    const double margin = stroke_margin(annot);
+    const double margin = stroke_margin(resolved_entries(document, annot));
     auto box = *stroke_bounds(kept);
     box = {box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin};
     if (auto written = write_ink_strokes(document, ids->annot, kept, box, context); !written) {

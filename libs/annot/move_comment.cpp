@@ -8,6 +8,7 @@
 #include "annot/ink_strokes.hpp"
 #include "annot/new_comment_geometry.hpp"
 #include "annot/redraw.hpp"
+#include "annot/resolved_entries.hpp"
 #include "cos/object_dictionary.hpp"
 
 namespace ts::annot {
@@ -202,7 +203,7 @@ AnnotResult<void> set_comment_rect(cos::Document& document, cos::Reference annot
         } else {
             cl[4] = (left + right) / 2, cl[5] = cl[3] > top ? top : bottom;
         }
-        const double m = callout_margin(*dict);
+        const double m = callout_margin(resolved_entries(document, *dict));
         rect = {std::min({left, cl[0] - m, cl[2] - m}), std::min({bottom, cl[1] - m, cl[3] - m}),
                 std::max({right, cl[0] + m, cl[2] + m}), std::max({top, cl[1] + m, cl[3] + m})};
         cos::dict_set(*dict, "CL", cos::Object(real_array(cl)));

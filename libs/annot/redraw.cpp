@@ -8,6 +8,7 @@
 #include "annot/appearance.hpp"
 #include "annot/appearance_writer.hpp"
 #include "annot/comment_model.hpp"
+#include "annot/resolved_entries.hpp"
 #include "annot/undrawable.hpp"
 #include "base/id_table.hpp"
 #include "base/utf8.hpp"
@@ -42,7 +43,8 @@ bool has_own_appearance(const cos::Document& document, const cos::Dictionary& co
 
 BuiltAppearance build_within(const cos::Document& document, const cos::Dictionary& comment,
                              std::size_t max_content) {
-    BuiltAppearance built = build_appearance_within(comment, max_content);
+    BuiltAppearance built =
+        build_appearance_within(resolved_entries(document, comment), max_content);
     if (!built.stream || !cos::dict_contains(comment, "TSPicture")) return built;
     // A picture stamp turned by a quarter or half turn keeps its turn.
     if (const auto ap = appearance_dict(document, comment)) {
@@ -64,7 +66,7 @@ AnnotResult<void> check_comment_redrawable(const cos::Document& document,
                                            const cos::Dictionary& comment) {
     if (!has_own_appearance(document, comment)) return {};
     if (fonts::read_undrawn_marker(comment)) return {};
-    const auto undrawable = first_undrawable_in_comment(comment);
+    const auto undrawable = first_undrawable_in_comment(resolved_entries(document, comment));
     if (!undrawable) return {};
     return std::unexpected(AnnotError{AnnotError::Undrawable{fmt::format(
         "Tessolan can't redraw this comment: the standard fonts can't draw \"{}\" (U+{:04X}) in "

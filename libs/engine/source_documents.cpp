@@ -40,12 +40,12 @@ bool pages_may_be_taken(const cos::Document& document) {
     return permissions.full_access || (permissions.bits & kModifyOrAssemble) != 0;
 }
 
-EngineError could_not_use(std::string_view name, const SourceOpenError& error) {
+}  // namespace
+
+EngineError source_error(std::string_view name, const SourceOpenError& error) {
     return EngineError::with_text(EngineError::Kind::CouldNotUse,
                                   fmt::format("{}: {}", name, error.message()));
 }
-
-}  // namespace
 
 std::string SourceOpenError::message() const {
     switch (kind_) {
@@ -73,14 +73,14 @@ std::expected<cos::Document, EngineError> open_source_bytes(
     const std::optional<std::string>& password) {
     auto document = open_and_check_permissions(bytes, password);
     if (document) return std::move(*document);
-    return std::unexpected(could_not_use(name, document.error()));
+    return std::unexpected(source_error(name, document.error()));
 }
 
 std::expected<void, EngineError> check_read_source(std::string_view name,
                                                    const cos::Document& document) {
     if (pages_may_be_taken(document)) return {};
     return std::unexpected(
-        could_not_use(name, SourceOpenError::of(SourceOpenError::Kind::CopyingRefused)));
+        source_error(name, SourceOpenError::of(SourceOpenError::Kind::CopyingRefused)));
 }
 
 std::optional<std::uint64_t> count_pages_in_bytes(const cos::SharedBytes& bytes,

@@ -41,7 +41,10 @@ class SourceOpenError {
 std::expected<cos::Document, SourceOpenError> open_and_check_permissions(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password);
 
-// As above, failing with CouldNotUse "couldn't use {name}: {reason}".
+// CouldNotUse "couldn't use {name}: {reason}".
+EngineError source_error(std::string_view name, const SourceOpenError& error);
+
+// As above, failing with source_error.
 std::expected<cos::Document, EngineError> open_source_bytes(
     std::string_view name, const cos::SharedBytes& bytes,
     const std::optional<std::string>& password);

@@ -106,11 +106,16 @@ std::uint32_t widget_rotation(const cos::Document& document, const cos::Dictiona
     return rotation_from_object(*cos::resolve_object(document, *r));
 }
 
-std::uint32_t appearance_turn(const cos::Document& document, const cos::Dictionary& widget) {
+namespace {
+
+// The six finite numbers of /AP /N's /Matrix (the first state's stream for a
+// dictionary of states), or none.
+std::optional<std::array<double, 6>> appearance_matrix(const cos::Document& document,
+                                                       const cos::Dictionary& widget) {
     EntryDictionary ap = entry_dictionary(document, widget, "AP");
-    if (!ap) return 0;
+    if (!ap) return std::nullopt;
     const cos::Object* normal = cos::dict_get(*ap, "N");
-    if (!normal) return 0;
+    if (!normal) return std::nullopt;
     cos::SharedObject holder;
     const cos::Object* target = resolved(document, *normal, holder);
     const cos::Stream* stream = target ? target->as_stream() : nullptr;
@@ -122,16 +127,25 @@ std::uint32_t appearance_turn(const cos::Document& document, const cos::Dictiona
             if ((stream = state ? state->as_stream() : nullptr)) break;
         }
     }
-    if (!stream) return 0;
+    if (!stream) return std::nullopt;
     const cos::Object* matrix = cos::dict_get(stream->dict, "Matrix");
     const cos::Array* items = matrix ? matrix->as_array() : nullptr;
-    if (!items || items->size() != 6) return 0;
-    std::array<double, 4> m{};
-    for (std::size_t i = 0; i < 4; ++i) {
+    if (!items || items->size() != 6) return std::nullopt;
+    std::array<double, 6> m{};
+    for (std::size_t i = 0; i < 6; ++i) {
         const auto n = (*items)[i].as_number();
-        if (!n || !std::isfinite(*n)) return 0;
+        if (!n || !std::isfinite(*n)) return std::nullopt;
         m[i] = *n;
     }
+    return m;
+}
+
+}  // namespace
+
+std::uint32_t appearance_turn(const cos::Document& document, const cos::Dictionary& widget) {
+    const auto matrix = appearance_matrix(document, widget);
+    if (!matrix) return 0;
+    const std::array<double, 6>& m = *matrix;
     const double scale =
         std::max({std::fabs(m[0]), std::fabs(m[1]), std::fabs(m[2]), std::fabs(m[3])});
     if (!(scale > 0)) return 0;
@@ -154,6 +168,25 @@ FormGeometry form_geometry(const std::array<double, 4>& rect, std::uint32_t rota
     if (rotation == 180) geometry.matrix = std::array<double, 6>{-1, 0, 0, -1, w, h};
     if (rotation == 270) geometry.matrix = std::array<double, 6>{0, -1, 1, 0, 0, h};
     return geometry;
+}
+
+FormGeometry widget_geometry(const cos::Document& document, const cos::Dictionary& widget,
+                             const std::array<double, 4>& rect) {
+    const FormGeometry turned = form_geometry(rect, widget_rotation(document, widget));
+    const EntryDictionary mk = mk_of(document, widget);
+    if (turned.matrix || (mk && cos::dict_contains(*mk, "R"))) return turned;
+    // A mirrored or scaled /Matrix that still maps the axes onto the axes
+    // (/Matrix [0 1 1 0 0 0]) is kept, so the value is drawn the way round
+    // the widget showed it and not clipped to the rectangle's other side.
+    const auto m = appearance_matrix(document, widget);
+    if (!m) return turned;
+    const bool straight = (*m)[1] == 0 && (*m)[2] == 0 && (*m)[0] != 0 && (*m)[3] != 0;
+    const bool swapped = (*m)[0] == 0 && (*m)[3] == 0 && (*m)[1] != 0 && (*m)[2] != 0;
+    if (!straight && !swapped) return turned;
+    if (*m == std::array<double, 6>{1, 0, 0, 1, 0, 0}) return turned;
+    FormGeometry kept = form_geometry(rect, swapped ? 90 : 0);
+    kept.matrix = *m;
+    return kept;
 }
 
 void set_form_geometry(cos::Dictionary& stream_dict, const FormGeometry& geometry) {

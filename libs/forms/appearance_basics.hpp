@@ -40,6 +40,11 @@ struct FormGeometry {
 // The appearance form of a widget rectangle (each side at least 1) turned by
 // `rotation`.
 FormGeometry form_geometry(const std::array<double, 4>& rect, std::uint32_t rotation);
+// The appearance form of a widget: form_geometry with widget_rotation, except
+// that an existing appearance's /Matrix that mirrors, scales or swaps the axes
+// is kept with the sides it maps onto the rectangle.
+FormGeometry widget_geometry(const cos::Document& document, const cos::Dictionary& widget,
+                             const std::array<double, 4>& rect);
 // Sets /BBox and, for a rotated widget, /Matrix.
 void set_form_geometry(cos::Dictionary& stream_dict, const FormGeometry& geometry);
 

@@ -28,9 +28,10 @@ ButtonBackdrop push_button_backdrop(const cos::Document& document, const FieldWi
     static const cos::Dictionary kNoEntries;
     const cos::Dictionary& dict = found ? *found : kNoEntries;
     ButtonBackdrop backdrop;
-    backdrop.geometry = form_geometry(widget.rect, widget_rotation(document, dict));
+    backdrop.geometry = widget_geometry(document, dict, widget.rect);
     const cos::Object* mk_value = cos::dict_get(dict, "MK");
-    const cos::Dictionary* mk = mk_value ? dictionary_of(*mk_value) : nullptr;
+    const std::optional<cos::Dictionary> mk =
+        mk_value ? cos::resolve_dict(document, *mk_value) : std::nullopt;
     if (!mk) return backdrop;
     const double w = backdrop.geometry.width;
     const double h = backdrop.geometry.height;

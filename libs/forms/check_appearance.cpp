@@ -79,8 +79,7 @@ cos::Dictionary build_check_appearance(cos::Document& document, const FieldWidge
     static const cos::Dictionary kNoEntries;
     const cos::Dictionary& dict = found ? *found : kNoEntries;
 
-    const std::uint32_t rotation = widget_rotation(document, dict);
-    const FormGeometry geometry = form_geometry(widget.rect, rotation);
+    const FormGeometry geometry = widget_geometry(document, dict, widget.rect);
     const double w = std::max(widget.rect[2] - widget.rect[0], 1.0);
     const double h = std::max(widget.rect[3] - widget.rect[1], 1.0);
     const std::string border =

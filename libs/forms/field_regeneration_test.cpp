@@ -115,7 +115,8 @@ TEST(RegenerateFieldAppearance, EveryKindDrawsInsideItsRect) {
     }
 }
 
-// A tall widget whose existing appearance is turned by its /Matrix and
+// A tall widget whose existing appearance is turned (or mirrored across the
+// diagonal) by its /Matrix and
 // which has no /MK /R: the filled value keeps that turn, so the whole word
 // shows along the widget's length (not one letter of it across its width).
 TEST(RegenerateFieldAppearance, KeepsTheTurnOfTheExistingAppearance) {
@@ -125,9 +126,13 @@ TEST(RegenerateFieldAppearance, KeepsTheTurnOfTheExistingAppearance) {
         bool along_length;
     };
     const Case cases[] = {
-        {"[0 1 -1 0 0 0]", "", true}, {"[0 -1 1 0 0 0]", "", true},
-        {"[0 2 -2 0 0 0]", "", true}, {"[0 1 -1 0 0 0]", "/MK << /R 0 >>", false},
+        {"[0 1 -1 0 0 0]", "", true},
+        {"[0 -1 1 0 0 0]", "", true},
+        {"[0 2 -2 0 0 0]", "", true},
+        {"[0 1 -1 0 0 0]", "/MK << /R 0 >>", false},
         {"[1 0 0 1 0 0]", "", false},
+        {"[0 1 1 0 0 0]", "", true},
+        {"[0 1 1 0 0 0]", "/MK << /R 0 >>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.matrix);

@@ -310,10 +310,17 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
     const std::vector<cos::Reference> kids = kid_refs(reading, *dict);
     std::vector<cos::Reference> named_kids;
     std::vector<cos::Reference> plain_widgets;
+    const std::optional<std::string> own_name =
+        kind == FieldKind::Radio ? text_entry(*dict, "T") : std::nullopt;
     for (const cos::Reference& kid : kids) {
         cos::SharedObject kid_object = cos::get_object(document, kid.number);
         const cos::Dictionary* kid_dict = dictionary_of(*kid_object);
-        if (kid_dict && cos::dict_contains(*kid_dict, "T")) {
+        // A radio button that repeats its group's /T is a button of the
+        // group, not a field of its own named "R.R".
+        const bool repeats_group_name = kid_dict && own_name &&
+                                        !cos::dict_contains(*kid_dict, "Kids") &&
+                                        text_entry(*kid_dict, "T") == own_name;
+        if (kid_dict && cos::dict_contains(*kid_dict, "T") && !repeats_group_name) {
             named_kids.push_back(kid);
         } else if (kid_dict && !cos::dict_contains(*kid_dict, "Kids")) {
             plain_widgets.push_back(kid);

@@ -228,7 +228,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
     const cos::SharedObject widget_object = cos::get_object(document, widget.object.number);
     const cos::Dictionary* found = widget_object ? dictionary_of(*widget_object) : nullptr;
     const cos::Dictionary& dict = found ? *found : kEmpty;
-    const FormGeometry geometry = form_geometry(widget.rect, widget_rotation(document, dict));
+    const FormGeometry geometry = widget_geometry(document, dict, widget.rect);
     const double w = geometry.width;
     const double h = geometry.height;
 

@@ -131,6 +131,33 @@ TEST(SetFieldValue, RadioKeepingOneOption) {
     EXPECT_TRUE(set_field_value(document, group, radio(std::nullopt), pass_through_runner()));
 }
 
+// Radio buttons that repeat their group's /T are buttons of that one group:
+// listed once, and choosing one of them sets the group.
+TEST(SetFieldValue, RadioKidsRepeatingTheGroupNameAreOneField) {
+    PageForm form;
+    form.fields = "20 0 R";
+    form.annots = "21 0 R 22 0 R";
+    form.objects = {
+        {20, "<< /FT /Btn /Ff 49152 /T (Choice) /V /Off /Kids [21 0 R 22 0 R] >>"},
+        {21,
+         "<< /Type /Annot /Subtype /Widget /T (Choice) /Parent 20 0 R /P 3 0 R "
+         "/Rect [10 10 30 30] /AS /Off /AP << /N << /Choice1 40 0 R /Off 40 0 R >> >> >>"},
+        {22,
+         "<< /Type /Annot /Subtype /Widget /T (Choice) /Parent 20 0 R /P 3 0 R "
+         "/Rect [40 10 60 30] /AS /Off /AP << /N << /Choice2 40 0 R /Off 40 0 R >> >> >>"},
+        {40, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length 0 >>"},
+    };
+    cos::Document document = form.open();
+    const FormFields read = read_form_fields(document);
+    ASSERT_EQ(read.fields.size(), 1u);
+    EXPECT_EQ(read.fields[0].name, "Choice");
+    EXPECT_EQ(read.fields[0].widgets.size(), 2u);
+    ASSERT_TRUE(set_field_value(document, read.fields[0], radio("Choice1"), pass_through_runner()));
+    EXPECT_EQ(stored_entry(document, 20, "V"), "/Choice1");
+    EXPECT_EQ(stored_entry(document, 21, "AS"), "/Choice1");
+    EXPECT_EQ(stored_entry(document, 22, "AS"), "/Off");
+}
+
 TEST(SetFieldValue, TopIndexReachesWidgetsThatHaveOne) {
     PageForm form;
     form.fields = "20 0 R";

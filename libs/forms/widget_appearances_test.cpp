@@ -243,7 +243,7 @@ TEST(PushButtonBackdrop, ColoursAndRotation) {
         {"/MK << /BG [0 0 0 1] >>", ""},
         {"/MK << /BG [1 0 0] >>", "1 0 0 rg 0 0 100.000 20.000 re f\n"},
         {"/MK << /BC [0 0 1] >>", "0 0 1 RG 1 w 0.5 0.5 99.000 19.000 re S\n"},
-        {"/MK 5 0 R", ""},
+        {"/MK 5 0 R", "1 0 0 rg 0 0 100.000 20.000 re f\n"},
     };
     for (const Case& c : cases) {
         FormPdf pdf;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/log.hpp"
 #include "cos/saturating.hpp"
 #include "organize/dictionary_like.hpp"
 
@@ -33,7 +34,16 @@ std::optional<cos::Reference> outline_root(const cos::Document& document) {
     const cos::SharedObject catalog = cos::get_object(document, root->number);
     const cos::Dictionary* dict = catalog->as_dict();
     if (!dict) return std::nullopt;
-    return cos::dict_get_ref(*dict, "Outlines");
+    const std::optional<cos::Reference> outlines = cos::dict_get_ref(*dict, "Outlines");
+    if (!outlines) return std::nullopt;
+    // A reference to an object that is gone (a deleted bookmark list) counts
+    // as no bookmarks: a new list takes its place when one is written.
+    if (!dictionary_of(*cos::get_object(document, outlines->number))) {
+        base::logf(base::LogLevel::warn, "tessolan::organize",
+                   "the bookmark list {} is missing; it is skipped", outlines->text());
+        return std::nullopt;
+    }
+    return outlines;
 }
 
 std::vector<cos::Reference> outline_children(const cos::Document& document, cos::Reference node,

@@ -198,6 +198,18 @@ TEST(CopyPages, AnnotationListsAndResources) {
     testing::save_and_compare(target);
 }
 
+// A catalog entry of the target naming an object that is gone (a deleted
+// outline) is no reason to refuse the pages.
+TEST(CopyPages, ADanglingCatalogReferenceInTheTargetIsSkipped) {
+    const cos::Document source = testing::lettered_pages("AB");
+    cos::Document target = testing::lettered_with("XY", "/Outlines 67 0 R /PageLabels 68 0 R");
+    const std::vector<std::uint64_t> indices = {0, 1};
+    auto copy = copy_objects_with_map(target, source, indices, 1, false);
+    ASSERT_TRUE(copy.has_value()) << copy.error().message();
+    EXPECT_EQ(testing::page_letters(target), "XABY");
+    testing::save_and_compare(target);
+}
+
 TEST(CopyPages, AnIndexPastTheEndFailsBeforeAnythingIsWritten) {
     const cos::Document source = testing::lettered_pages("AB");
     cos::Document target = cos::new_document();

@@ -85,6 +85,21 @@ TEST(InsertPages, CarriesTheSourceBookmarksUnderOneClosedBookmark) {
     save_and_compare(target);
 }
 
+// Catalog entries of the target that name objects that are gone (a deleted
+// bookmark list, page labels, a form) do not stop the insertion; the
+// carrying bookmark goes into a new bookmark list.
+TEST(InsertPages, DanglingCatalogReferencesInTheTargetAreSkipped) {
+    cos::Document target =
+        lettered_with("AB", "/Outlines 67 0 R /PageLabels 68 0 R /AcroForm 69 0 R /Names 70 0 R");
+    const cos::Document source = source_with_bookmarks();
+    auto inserted = insert_pages_from_document(target, source, "report",
+                                               std::vector<std::uint64_t>{0, 1}, 1, false);
+    ASSERT_TRUE(inserted) << inserted.error().message();
+    EXPECT_EQ(page_letters(target), "AXYB");
+    EXPECT_EQ(top_titles(target), "report1");
+    save_and_compare(target);
+}
+
 TEST(InsertPages, PlacesAndLeavesOutBookmarksAsTheCaseAsks) {
     struct Case {
         const char* name;

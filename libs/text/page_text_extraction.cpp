@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "render/page_geometry.hpp"
@@ -17,6 +18,30 @@ struct CapturedPage {
     CapturedText captured;
     PageSize size;
 };
+
+// Drops the glyphs that lie wholly outside the page's frame (its crop box):
+// the user cannot see them, so search, copy and selection must not offer
+// them. The replacement records follow the glyphs they name.
+void keep_glyphs_in_frame(CapturedText& captured, float width, float height) {
+    constexpr std::uint64_t kDropped = std::numeric_limits<std::uint64_t>::max();
+    std::vector<std::uint64_t> moved(captured.glyphs.size(), kDropped);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < captured.glyphs.size(); ++i) {
+        const std::array<float, 4>& b = captured.glyphs[i].bbox;
+        if (b[2] < 0 || b[0] > width || b[3] < 0 || b[1] > height) continue;
+        if (kept != i) captured.glyphs[kept] = std::move(captured.glyphs[i]);
+        moved[i] = kept++;
+    }
+    if (kept == captured.glyphs.size()) return;
+    captured.glyphs.resize(kept);
+    for (TextReplacement& replacement : captured.replacements) {
+        if (!replacement.included) continue;
+        const std::uint64_t to =
+            replacement.glyph_index < moved.size() ? moved[replacement.glyph_index] : kDropped;
+        replacement.included = to != kDropped;
+        if (replacement.included) replacement.glyph_index = to;
+    }
+}
 
 // Runs the page into a text device. An empty capture for a page without a
 // usable frame; throws when MuPDF fails.
@@ -44,7 +69,10 @@ std::expected<CapturedPage, std::string> capture_page(render::RenderDocument& do
     TextDevice device(std::move(exclusions));
     if (!mupdf::capture_text(document.engine(), &draw, &device, &error))
         throw std::runtime_error(error.text);
-    return CapturedPage{device.finish(), {frame->width, frame->height}};
+    CapturedText captured = device.finish();
+    keep_glyphs_in_frame(captured, static_cast<float>(frame->width),
+                         static_cast<float>(frame->height));
+    return CapturedPage{std::move(captured), {frame->width, frame->height}};
 }
 
 }  // namespace

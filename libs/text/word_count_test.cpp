@@ -102,6 +102,21 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     EXPECT_EQ(access.released, 1);
 }
 
+// Text outside the crop box is not on the page the user sees: the text
+// layer leaves it out, whole lines and the part of a line past the edge.
+TEST(TextRequest, TextOutsideTheCropBoxIsLeftOut) {
+    for (const char* entries : {"/MediaBox [0 0 300 800] /CropBox [0 0 300 492]",
+                                "/MediaBox [0 0 300 800] /CropBox [0 0 300 492] /Rotate 90"}) {
+        const auto pdf = make_pdf({{entries, kFont,
+                                    count_line(697, "Hidden above") + count_line(300, "Shown") +
+                                        count_line(480, "Edge")}});
+        PageRenderer renderer = text_renderer(share(pdf), {});
+        const RenderResult result = text_request(renderer, 0);
+        ASSERT_TRUE(result.page_text) << entries;
+        EXPECT_EQ(joined_words(*result.page_text), "Edge\nShown") << entries;
+    }
+}
+
 TEST(TextRequest, RendererPageSpaceMatchesMupdfsOwn) {
     for (const char* entries : {"/MediaBox [0 0 300 200]", "/MediaBox [0 0 300 200] /Rotate 90",
                                 "/MediaBox [0 0 300 200] /Rotate 270 /CropBox [10 10 290 190]"}) {

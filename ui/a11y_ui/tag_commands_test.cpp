@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
@@ -19,8 +20,8 @@
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
-#include "ui/testing/command_output.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -159,6 +160,9 @@ TEST(AltTextDialog, ShowsTheFiguresPictureFromTheRenderPool) {
     f.open(testing::tagged_pdf());
     ASSERT_TRUE(run_command(f.app, "a11y.alt_text"));
     f.settle();
+    // An idle window draws no frame of its own: the picture's arrival asks for one.
+    ASSERT_TRUE(f.preview.pool);
+    EXPECT_TRUE(renderpool::has_result_waker(*f.preview.pool));
     ASSERT_TRUE(f.frames_until([&] { return f.preview.texture != nullptr; }))
         << "the picture never arrived";
     // 150 × 100 points fitted in 380 × 220 at the fake screen's scale of 1.

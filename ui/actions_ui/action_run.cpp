@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "engine/save_session.hpp"
 #include "ui/actions_ui/action_list.hpp"
@@ -190,6 +191,7 @@ void poll_action_run(const ActionsScope& scope) {
     auto taken = take_tool_run_state(*scope.wizard.action_run);
     if (taken.result) {
         scope.wizard.action_run.reset();
+        base::logf(base::LogLevel::info, "tessolan::action", "action run ended: {}", *taken.result);
         return set_notice_text(scope.notice, std::move(*taken.result));
     }
     std::string text = action_progress_text(taken.progress);

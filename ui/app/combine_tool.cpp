@@ -1,5 +1,6 @@
 #include "ui/app/combine_tool.hpp"
 
+#include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/combine_grid/page_grid.hpp"
@@ -44,6 +45,11 @@ void poll_combine_job(App& app, OpenGenerated open) {
     std::optional<FinishedCombine> finished = take_finished_combine(app.combine);
     if (!finished) return;
     if (!finished->result) {
+        std::string names;
+        for (const CombineEntry& entry : app.combine.combine_files)
+            names += (names.empty() ? "" : ", ") + entry.name;
+        base::logf(base::LogLevel::info, "tessolan::combine", "combining {} failed: {}", names,
+                   finished->result.error().message());
         set_status_message(app.notice, "Couldn't combine files: {e}",
                            {{"e", finished->result.error().message()}});
         return;

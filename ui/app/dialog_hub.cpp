@@ -11,6 +11,7 @@
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ocr/model_files.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -361,8 +362,13 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::AltText: {
             ShellUploader textures(context);
-            alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text,
-                          app.dialogs.property_dialogs.alt_preview, textures, outcome, palette);
+            AltFigurePreview& preview = app.dialogs.property_dialogs.alt_preview;
+            alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text, preview, textures,
+                          outcome, palette);
+            // The picture is taken in a frame: its arrival must bring one,
+            // as no input may come while the dialog waits.
+            if (preview.pool && !renderpool::has_result_waker(*preview.pool))
+                renderpool::set_result_waker(*preview.pool, repaint_from_worker(app.gui_context));
             return;
         }
         case Dialog::RedactPages:

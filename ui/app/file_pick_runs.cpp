@@ -78,7 +78,7 @@ void run_file_picks(App& app) {
         // for a later dialog, which this pick must leave open; only a preset
         // answer's stand-in dialog closes as its pick is taken.
         if (pick.preset) app.transfers.file_lists->file_dialog_open = false;
-        if (pick.paths.empty()) continue;
+        if (pick.paths.empty() && !pick.answers_cancel) continue;
         if (!binding_passes(app.documents, pick.binding)) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/banner_actions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -54,7 +55,7 @@ std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
     if (facts.xfa_form && !facts.xfa_problem.empty())
         return BannerMessage{"This document contains an XFA form, but {problem}.", "file-code"};
     if (facts.xfa_form) return BannerMessage{"This document contains an XFA form.", "file-code"};
-    if (facts.form_fields)
+    if (facts.form_fields && !facts.preparing_form)
         return BannerMessage{"This document contains form fields you can fill in.",
                              "text-cursor-input"};
     if (facts.secured)
@@ -92,7 +93,8 @@ void show_info_banner(App& app, std::size_t tab_index) {
     DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = tab_session(app.documents, tab_index);
     if (!session || tab.banner_dismissed) return;
-    const BannerFacts facts = banner_facts(*session);
+    BannerFacts facts = banner_facts(*session);
+    facts.preparing_form = prepare_form_active(app);
     const std::optional<BannerMessage> message = banner_message(facts);
     if (!message) return;
 
@@ -105,7 +107,7 @@ void show_info_banner(App& app, std::size_t tab_index) {
     inputs.icon = message->icon;
     inputs.highlight_on = &tab.highlight_fields;
     inputs.dismissed = &tab.banner_dismissed;
-    inputs.offers_highlight = facts.form_fields && !facts.xfa_form;
+    inputs.offers_highlight = facts.form_fields && !facts.xfa_form && !facts.preparing_form;
     inputs.highlight_request = &highlight;
     inputs.scripts_not_run = facts.scripts_not_run;
     inputs.console_request = &requests.console;

@@ -23,6 +23,8 @@ struct BannerFacts {
     // Why an XFA form is not shown as its author made it: it could not be
     // laid out, or some of its data could not be read.
     std::string xfa_problem;
+    // Prepare Form is open: the fields are being edited, not filled in.
+    bool preparing_form = false;
 };
 
 BannerFacts banner_facts(const engine::Session& session);

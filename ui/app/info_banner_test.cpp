@@ -26,6 +26,8 @@ TEST(InfoBanner, OneMessageForTheMostPressingFact) {
     } cases[] = {
         {{}, std::nullopt},
         {{.form_fields = true}, "text-cursor-input"},
+        {{.form_fields = true, .preparing_form = true}, std::nullopt},
+        {{.form_fields = true, .secured = true, .preparing_form = true}, "lock"},
         {{.form_fields = true, .xfa_form = true}, "file-code"},
         {{.secured = true, .repaired = true}, "lock"},
         {{.repaired = true, .scripts_not_run = true}, "bandage"},

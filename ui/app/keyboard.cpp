@@ -26,6 +26,7 @@
 #include "ui/editing/object_selection.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/shell/close_signals.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
@@ -260,6 +261,13 @@ void handle_quit_and_close(App& app, ShellContext& context) {
     }
     app.documents.unsaved_flag->store(any_tab_unsaved(app.documents));
     if (!context.viewport().close_requested) return;
+    // Stopped by the system, nobody is there to answer the save prompt: the
+    // changes go into recovery data, which the next start offers.
+    if (stop_signalled() && !app.documents.quit_confirmed && any_tab_unsaved(app.documents)) {
+        keep_recovery_for_stop(app.recovery, app.documents.engine);
+        app.documents.quit_confirmed = true;
+        return;
+    }
     if (!app.documents.quit_confirmed && any_tab_unsaved(app.documents)) {
         context.send(command::CancelClose{});
         app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};

@@ -15,6 +15,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/new_documents.hpp"
+#include "ui/app/page_insertion.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -342,6 +343,10 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     if (!app.requests.password_request) return;
     PasswordRequest request = std::move(*app.requests.password_request);
     app.requests.password_request.reset();
+    if (request.insert) {
+        if (password) insert_protected_source(app, std::move(request), std::move(*password));
+        return;
+    }
     if (!password) {
         // The snapshot can still be recovered later.
         if (request.recovery) app.recovery.candidates.push_back(std::move(*request.recovery));

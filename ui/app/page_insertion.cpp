@@ -1,6 +1,8 @@
 #include "ui/app/page_insertion.hpp"
 
+#include <expected>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/derived_documents.hpp"
@@ -26,26 +28,80 @@ std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
                : a + b;
 }
 
-// The file as PDF bytes with their page count, or a notice.
-std::optional<std::pair<cos::SharedBytes, std::uint64_t>> source_pdf(
-    engine::Engine& engine, NoticeState& notice, const std::string& name,
-    const cos::SharedBytes& bytes) {
-    auto pdf = engine::load_file_as_pdf(engine, name, bytes);
-    if (!pdf) {
-        set_notice_display(notice, pdf.error());
-        return std::nullopt;
-    }
-    auto source = engine::open_source_bytes(name, pdf->second, std::nullopt);
+// The pages a file gives: its PDF bytes, their count and, for a protected
+// file, the document its password opened.
+struct InsertSource {
+    cos::SharedBytes bytes;
+    std::uint64_t pages = 0;
+    std::shared_ptr<const cos::Document> opened;
+};
+
+// Why a file gives no pages: a notice was shown, or it needs its password
+// (asked for with these PDF bytes).
+struct NoSource {
+    cos::SharedBytes locked;
+    bool wrong_password = false;
+};
+
+std::expected<InsertSource, NoSource> pdf_source(NoticeState& notice, const std::string& name,
+                                                 const cos::SharedBytes& pdf,
+                                                 const std::optional<std::string>& password) {
+    using Kind = engine::SourceOpenError::Kind;
+    auto source = engine::open_and_check_permissions(pdf, password);
     if (!source) {
-        set_notice_display(notice, source.error());
-        return std::nullopt;
+        const Kind kind = source.error().kind();
+        if (kind == Kind::NeedsPassword || kind == Kind::BadPassword) {
+            return std::unexpected(NoSource{pdf, password.has_value()});
+        }
+        set_notice_display(notice, engine::source_error(name, source.error()));
+        return std::unexpected(NoSource{});
     }
     auto count = organize::count_pages(*source);
     if (!count) {
         set_notice_text(notice, count.error().message());
-        return std::nullopt;
+        return std::unexpected(NoSource{});
     }
-    return std::pair{std::move(pdf->second), *count};
+    InsertSource found{pdf, *count, nullptr};
+    if (password) found.opened = std::make_shared<const cos::Document>(std::move(*source));
+    return found;
+}
+
+// The file made a PDF by the engine (an image, a text file), then as above.
+std::expected<InsertSource, NoSource> source_pdf(engine::Engine& engine, NoticeState& notice,
+                                                 const std::string& name,
+                                                 const cos::SharedBytes& bytes) {
+    // A PDF comes as it is, so that a protected one can ask for its password.
+    auto pdf = engine::load_combine_input(engine, name, bytes);
+    if (!pdf) {
+        set_notice_display(notice, pdf.error());
+        return std::unexpected(NoSource{});
+    }
+    return pdf_source(notice, name, *pdf, std::nullopt);
+}
+
+// One "Insert pages from {name}" step; the pages it inserted, none if refused.
+std::optional<std::uint64_t> insert_source(App& app, DocumentId document, const std::string& name,
+                                           InsertSource source, std::uint64_t at,
+                                           std::uint64_t select_from) {
+    const std::uint64_t end = saturating_sum(at, source.pages);
+    // Each file's pages, once in the document, are selected with those
+    // inserted before them: after the last file, all of them.
+    if (!apply_edit(edit_scope(app),
+                    engine::edits::InsertPagesFrom{name, std::nullopt, std::move(source.bytes), at,
+                                                   false, std::move(source.opened)},
+                    select_inserted_pages(document, select_from, end)))
+        return std::nullopt;
+    return end - at;
+}
+
+void ask_source_password(App& app, const std::string& name, const NoSource& why,
+                         DocumentId document, std::uint64_t at) {
+    PasswordRequest request;
+    request.name = name;
+    request.bytes = why.locked;
+    request.insert = InsertTarget{document, at};
+    if (why.wrong_password) request.message = "Incorrect password. Try again.";
+    app.requests.password_request = std::move(request);
 }
 
 // The file's bytes: read from its path, or those it came with.
@@ -73,16 +129,23 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
     for (const ChosenFile& file : files) {
         const std::optional<cos::SharedBytes> bytes = chosen_bytes(app.notice, file);
         if (!bytes) continue;
-        const auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
-        if (!source) continue;
-        const std::uint64_t end = saturating_sum(position, source->second);
-        // Each file's pages, once in the document, are selected with those
-        // inserted before them: after the last file, all of them.
-        if (apply_edit(edit_scope(app),
-                       engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
-                                                      position, false, nullptr},
-                       select_inserted_pages(document, start, end)))
-            position = end;
+        auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
+        if (!source) {
+            // The first protected file asks for its password; its pages go
+            // where they would have gone, before those of the files after it.
+            if (source.error().locked && !app.requests.password_request) {
+                ask_source_password(app, file.name, source.error(), document, position);
+            } else if (source.error().locked) {
+                set_notice_display(
+                    app.notice, engine::source_error(
+                                    file.name, engine::SourceOpenError::of(
+                                                   engine::SourceOpenError::Kind::NeedsPassword)));
+            }
+            continue;
+        }
+        if (const auto inserted =
+                insert_source(app, document, file.name, std::move(*source), position, start))
+            position += *inserted;
     }
 }
 
@@ -99,6 +162,20 @@ void insert_files_at_position(App& app, std::vector<ReadFile> files) {
 
 void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files) {
     insert_files(app, std::move(files));
+}
+
+void insert_protected_source(App& app, PasswordRequest request, std::string password) {
+    const InsertTarget target = *request.insert;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || tab->document_id != target.document) return;
+    auto source = pdf_source(app.notice, request.name, request.bytes, std::move(password));
+    if (!source) {
+        if (source.error().locked) {
+            ask_source_password(app, request.name, source.error(), target.document, target.at);
+        }
+        return;
+    }
+    insert_source(app, target.document, request.name, std::move(*source), target.at, target.at);
 }
 
 void use_as_replacement_source(App& app, ReadFile file) {

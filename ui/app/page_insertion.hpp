@@ -5,9 +5,11 @@
 // PDF by the engine when it is an image or a text file, is one "Insert pages
 // from {name}" step, the next file going in after it, and the inserted pages
 // end up selected.
+#include <string>
 #include <vector>
 
 #include "ui/requests/file_lists.hpp"
+#include "ui/requests/password_request.hpp"
 #include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
@@ -18,6 +20,10 @@ struct App;
 void insert_files_at_position(App& app, std::vector<ReadFile> files);
 // Files dropped on the document, read here when they come as paths.
 void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files);
+
+// The answer to the password prompt of a protected file to insert: its pages
+// go where the prompt was asked for; a wrong password asks again.
+void insert_protected_source(App& app, PasswordRequest request, std::string password);
 
 // The first file of a replacement pick opens the Replace Pages dialog on the
 // selected pages (else the current one).

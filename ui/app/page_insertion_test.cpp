@@ -11,6 +11,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -135,6 +136,51 @@ TEST(InsertPages, AFileThatFailsIsReportedAndTheOthersGoInBackToBack) {
         EXPECT_EQ(a.tab().selected_pages, range(1, 4));
         EXPECT_FALSE(a.notice().empty()) << "the failing file is named";
         EXPECT_TRUE(a.notice().starts_with(c.notice_start)) << a.notice();
+    }
+}
+
+// A protected file among the chosen ones asks for its password; its pages then
+// go where they would have gone, before those of the file after it. A wrong
+// password asks again; Cancel inserts nothing more.
+TEST(InsertPages, AProtectedFileAsksForItsPassword) {
+    const TestFolder folder;
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        return testing::write_file(folder.path() / name, std::string(bytes.begin(), bytes.end()));
+    };
+    const std::string one = write("one.pdf", pdf_of_width(2, 300));
+    const std::string three = write("three.pdf", pdf_of_width(1, 400));
+    const std::string plain = write("plain.pdf", pdf_of_width(1, 500));
+    const std::string locked = (folder.path() / "locked.pdf").string();
+    const std::string command =
+        "qpdf --encrypt secret owner 256 -- '" + plain + "' '" + locked + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<ChosenFile> files{
+        {"one.pdf", one, nullptr}, {"locked.pdf", locked, nullptr}, {"three.pdf", three, nullptr}};
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "answered");
+        InsertApp a(pdf_of_width(4, 200));
+        a.tab().pending_insert_position = 1;
+        insert_pages_from_chosen_file(a.app, files);
+        EXPECT_EQ(a.widths(), (std::vector<int>{200, 300, 300, 400, 200, 200, 200}));
+        ASSERT_TRUE(a.app.requests.password_request) << a.notice();
+        EXPECT_EQ(a.app.requests.password_request->name, "locked.pdf");
+        EXPECT_TRUE(a.notice().empty()) << a.notice();
+        if (cancel) {
+            submit_password_prompt(a.app, std::nullopt);
+            EXPECT_FALSE(a.app.requests.password_request);
+            EXPECT_EQ(a.widths().size(), 7u);
+            continue;
+        }
+        submit_password_prompt(a.app, "wrong");
+        ASSERT_TRUE(a.app.requests.password_request);
+        EXPECT_EQ(a.app.requests.password_request->message, "Incorrect password. Try again.");
+        EXPECT_EQ(a.widths().size(), 7u);
+        submit_password_prompt(a.app, "secret");
+        EXPECT_FALSE(a.app.requests.password_request);
+        EXPECT_EQ(a.widths(), (std::vector<int>{200, 300, 300, 500, 400, 200, 200, 200}))
+            << a.notice();
+        EXPECT_EQ(a.session().undo.size(), 3u);
+        EXPECT_EQ(a.session().undo.back().label.text, "Insert pages from locked.pdf");
     }
 }
 

@@ -83,6 +83,8 @@ bool redact_pages(App& app, const TargetPages&) {
 
 bool redact_search(App& app, const TargetPages&) {
     app.redact.redact_search_result.reset();
+    app.redact.hits.reset();
+    app.redact.marked_any = false;
     app.requests.dialog = DialogKind{Dialog::RedactSearch, 0};
     return true;
 }

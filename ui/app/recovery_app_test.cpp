@@ -17,6 +17,7 @@
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -292,6 +293,44 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(fs::file_size(recovery / (offered.key + ".pdf")), bytes.size())
         << "the recovered bytes are not written again";
+}
+
+// A stop by the system (a stop signal, the session ending) snapshots the
+// unsaved changes and notes it; the next start says so plainly, once. A
+// crash leaves no note and keeps the crash wording.
+TEST(Recovering, AStopByTheSystemIsToldApartFromACrash) {
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "crashed");
+        TestFolder folder;
+        const fs::path recovery = folder.path() / "Recovery";
+        {
+            App ending = default_app();
+            ending.recovery.store = RecoveryStore{recovery};
+            auto& session = ending.documents.engine.sessions.emplace_back();
+            session.id = 4;
+            session.file_name = "Notes.pdf";
+            const std::vector<std::uint8_t> bytes = testing::pdf_bytes();
+            session.file_bytes = std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end());
+            session.dirty = true;
+            session.edit_count = 1;
+            if (stopped) {
+                keep_recovery_for_stop(ending.recovery, ending.documents.engine);
+            } else {
+                autosave_dirty_documents(ending.recovery, ending.documents.engine);
+            }
+            ending.recovery.keys.clear();
+        }
+        App app = default_app();
+        offer_recovery(app, RecoveryStore{recovery});
+        ASSERT_EQ(app.recovery.candidates.size(), 1u);
+        EXPECT_EQ(app.recovery.candidates[0].name, "Notes.pdf");
+        EXPECT_EQ(app.recovery.stopped_by_signal, stopped);
+        EXPECT_EQ(std::string(recovery_prompt_text(app.recovery)),
+                  stopped ? "Tessolan was closed by the system (it was stopped, or you logged "
+                            "out) before these documents were saved. Their changes were kept:"
+                          : "Tessolan didn't shut down normally. These documents had changes "
+                            "that were autosaved:");
+    }
 }
 
 TEST(Recovering, DiscardRemovesTheOfferedFiles) {

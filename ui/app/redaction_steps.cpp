@@ -34,8 +34,41 @@ void mark_pages_dialog_ui(App& app) {
     apply_edit(edit_scope(app), engine::edits::Batch{"Mark pages for redaction", std::move(edits)});
 }
 
+namespace {
+
+// The chosen matches of the last search as one "Mark for redaction" step.
+void mark_chosen_hits(App& app) {
+    RedactDialogs& state = app.redact;
+    if (!state.hits) return;
+    RedactSearchHits hits = std::move(*std::exchange(state.hits, std::nullopt));
+    RedactSearchResult result{0, hits.unsearched_pages};
+    const DocumentTab* tab = active_document_tab(app.documents);
+    // The marks belong to the document that was searched; another one
+    // brought forward meanwhile gets none.
+    if (!tab || tab->document_id != hits.document) return;
+    engine::edits::Batch batch{"Mark for redaction", {}};
+    for (std::size_t i = 0; i < hits.marks.size(); ++i) {
+        if (!hits.chosen[i]) continue;
+        batch.edits.push_back(redaction_overlay_text(hits.props, hits.marks[i].page,
+                                                     std::move(hits.marks[i].quads), hits.author));
+    }
+    const std::uint64_t count = batch.edits.size();
+    if (count > 0 && apply_edit(edit_scope(app), std::move(batch))) {
+        result.marks = count;
+        state.marked_any = true;
+    }
+    state.redact_search_result = result;
+    base::logf(base::LogLevel::info, "tessolan::redact",
+               "text marked for redaction: {} of {} match(es), {} page(s) not searched",
+               result.marks, hits.marks.size(), result.unsearched_pages);
+}
+
+}  // namespace
+
 void redaction_search_dialog_ui(App& app) {
     RedactDialogs& state = app.redact;
+    if (std::exchange(state.mark_requested, false)) return mark_chosen_hits(app);
+    state.hits.reset();
     const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     const std::optional<RedactSearchQuery> query = redact_search_query(state);
@@ -56,21 +89,21 @@ void finish_redaction_search(App& app) {
     const bool wait = !app.gui_context || app.synchronous_work;
     std::optional<FinishedRedactSearch> finished = poll_redaction_search(app.redact, wait);
     if (!finished || finished->findings.cancelled) return;
-    RedactSearchResult result{0, finished->findings.unsearched_pages};
-    const DocumentTab* tab = active_document_tab(app.documents);
-    // The marks belong to the document that was searched; another one
-    // brought forward meanwhile gets none.
-    if (!tab || tab->document_id != finished->document) return;
-    engine::edits::Batch batch{"Mark for redaction", {}};
-    for (FoundMark& mark : finished->findings.marks)
-        batch.edits.push_back(redaction_overlay_text(finished->props, mark.page,
-                                                     std::move(mark.quads), finished->author));
-    const std::uint64_t count = batch.edits.size();
-    if (count > 0 && apply_edit(edit_scope(app), std::move(batch))) result.marks = count;
-    app.redact.redact_search_result = result;
+    RedactDialogs& state = app.redact;
+    const std::uint64_t unsearched = finished->findings.unsearched_pages;
     base::logf(base::LogLevel::info, "tessolan::redact",
-               "text marked for redaction: {} mark(s), {} page(s) not searched", result.marks,
-               result.unsearched_pages);
+               "text to redact found: {} match(es), {} page(s) not searched",
+               finished->findings.marks.size(), unsearched);
+    if (finished->findings.marks.empty()) {
+        state.redact_search_result = RedactSearchResult{0, unsearched};
+        return;
+    }
+    // Listed, every one chosen, for the user to check before marking.
+    state.redact_search_result.reset();
+    const std::size_t found = finished->findings.marks.size();
+    state.hits = RedactSearchHits{finished->document,          std::move(finished->props),
+                                  std::move(finished->author), std::move(finished->findings.marks),
+                                  std::vector<char>(found, 1), unsearched};
 }
 
 void close_redaction_properties(App& app, bool confirmed) {

@@ -9,13 +9,15 @@ namespace ts::ui {
 // undo step.
 void mark_pages_dialog_ui(App& app);
 
-// Find text and redact's "Mark all": starts the run over the active
+// Find text and redact's confirm. "Find" starts the run over the active
 // document on a worker (waited for in headless runs); nothing to look for
-// shows "No matches." at once.
+// shows "No matches." at once. "Mark" (the dialog's mark_requested) makes
+// the chosen matches of the list one "Mark for redaction" step and shows
+// their count.
 void redaction_search_dialog_ui(App& app);
 
-// Once a frame: a finished run becomes one "Mark for redaction" step and
-// its count shows in the dialog.
+// Once a frame: a finished run's matches are listed in the dialog, each
+// chosen, to be checked before any is marked.
 void finish_redaction_search(App& app);
 
 // The properties dialog closed by a button: OK keeps the changes (and saves

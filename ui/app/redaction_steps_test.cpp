@@ -75,13 +75,54 @@ class RedactionSteps : public ::testing::Test {
     engine::DocumentId id = 0;
 };
 
+// Find, then Mark: the search lists its matches and marks nothing until the
+// chosen ones are marked.
+void find_and_mark(App& app) {
+    redaction_search_dialog_ui(app);
+    app.redact.mark_requested = true;
+    redaction_search_dialog_ui(app);
+}
+
+TEST_F(RedactionSteps, FoundMatchesAreListedAndOnlyTheChosenOnesMarked) {
+    open(three_page_file());
+    RedactDialogs& state = app.redact;
+    state.redact_search_mode = RedactionSearchMode::SingleWord;
+    state.redact_search_query = "Smith";
+    redaction_search_dialog_ui(app);
+    ASSERT_TRUE(state.hits);
+    EXPECT_FALSE(state.redact_search_result);
+    EXPECT_EQ(steps(), 0u) << "nothing is marked before the list is checked";
+    ASSERT_EQ(state.hits->marks.size(), 3u);
+    std::vector<std::uint64_t> pages;
+    for (const FoundMark& mark : state.hits->marks) {
+        pages.push_back(mark.page);
+        EXPECT_TRUE(mark.text == "Smith" || mark.text == "smith") << mark.text;
+    }
+    EXPECT_EQ(pages, (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(chosen_hit_count(*state.hits), 3u);
+    EXPECT_FALSE(state.marked_any);
+
+    state.hits->chosen[1] = 0;
+    state.mark_requested = true;
+    redaction_search_dialog_ui(app);
+    EXPECT_FALSE(state.hits);
+    ASSERT_TRUE(state.redact_search_result);
+    EXPECT_EQ(state.redact_search_result->marks, 2u);
+    EXPECT_TRUE(state.marked_any) << "the dialog's Cancel now reads Close";
+    ASSERT_EQ(steps(), 1u);
+    EXPECT_EQ(engine::count_redaction_marks(session()), 2u);
+    const std::string text = pdftotext(applied_and_saved());
+    EXPECT_NE(text.find("Smith again"), std::string::npos) << "the unticked match stays:\n" << text;
+    EXPECT_EQ(text.find("John Smith"), std::string::npos) << text;
+}
+
 TEST_F(RedactionSteps, FoundWordsListsAndPhoneNumbersLeaveTheSavedText) {
     open(three_page_file());
     RedactDialogs& state = app.redact;
 
     state.redact_search_mode = RedactionSearchMode::SingleWord;
     state.redact_search_query = "Smith";
-    redaction_search_dialog_ui(app);
+    find_and_mark(app);
     ASSERT_TRUE(state.redact_search_result);
     EXPECT_EQ(state.redact_search_result->marks, 3u) << "one a page, case folded";
     EXPECT_EQ(state.redact_search_result->unsearched_pages, 0u);
@@ -90,20 +131,20 @@ TEST_F(RedactionSteps, FoundWordsListsAndPhoneNumbersLeaveTheSavedText) {
 
     state.redact_search_mode = RedactionSearchMode::WordList;
     state.redact_search_words = "Jones\n  Jones \n\nwrote";
-    redaction_search_dialog_ui(app);
+    find_and_mark(app);
     EXPECT_EQ(state.redact_search_result->marks, 2u);
     EXPECT_EQ(steps(), 2u);
 
     state.redact_search_mode = RedactionSearchMode::Pattern;
     state.redact_search_pattern = RedactionPattern::PhoneNumbers;
-    redaction_search_dialog_ui(app);
+    find_and_mark(app);
     EXPECT_EQ(state.redact_search_result->marks, 1u);
     EXPECT_EQ(steps(), 3u) << "each run is one undo step";
     EXPECT_EQ(engine::count_redaction_marks(session()), 6u);
 
     state.redact_search_mode = RedactionSearchMode::SingleWord;
     state.redact_search_query = "   ";
-    redaction_search_dialog_ui(app);
+    find_and_mark(app);
     EXPECT_EQ(state.redact_search_result->marks, 0u) << "a blank query looks for nothing";
     EXPECT_EQ(steps(), 3u);
 

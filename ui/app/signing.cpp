@@ -46,6 +46,7 @@ void start_signed_copy_picker(App& app, SigningRequest request) {
     FileDialogRequest dialog{FileDialogKind::SaveFile, {}};
     dialog.options.filters = {{"PDF", {"pdf"}}};
     dialog.options.suggested_name = request.suggested_name;
+    dialog.answers_cancel = true;
     const bool was_open = app.transfers.file_lists->file_dialog_open;
     auto shared = std::make_shared<SigningRequest>(std::move(request));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(dialog),

@@ -81,6 +81,13 @@ void area_marking_step(PageStepContext& step) {
         finish_drag(step, state, start, p.latest);
         return;
     }
+    if (p.quick_drag_from && step.geometry.rect.contains(*p.quick_drag_from) &&
+        !over_text(step, *p.quick_drag_from)) {
+        in.area_tools->click_consumed = true;
+        step.facts.pointer_taken = true;
+        finish_drag(step, state, *p.quick_drag_from, p.latest);
+        return;
+    }
     if (!p.latest || !step.geometry.rect.contains(*p.latest)) return;
     if (!over_text(step, *p.latest) && step.facts.cursor_free) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Crosshair);

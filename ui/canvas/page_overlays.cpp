@@ -35,6 +35,12 @@ void begin_page_overlays(PagePaintInputs& in) {
     p.dragged = active && io.MouseDown[primary] && ImGui::IsMouseDragging(primary);
     p.drag_started = p.dragged && !state.was_dragged;
     p.drag_stopped = state.was_dragged && !p.dragged;
+    if (io.MouseReleased[primary] && ImGui::IsItemDeactivated() && !state.was_dragged) {
+        const ImVec2 from = io.MouseClickedPos[primary];
+        const float dx = io.MousePos.x - from.x, dy = io.MousePos.y - from.y;
+        const float reach = io.MouseDragThreshold;
+        if (dx * dx + dy * dy >= reach * reach) p.quick_drag_from = finite_point(from);
+    }
     // A release over the area ends a click unless the press became a drag.
     if (io.MouseReleased[primary] && ImGui::IsItemDeactivated() && p.hovered &&
         !state.was_dragged) {

@@ -72,6 +72,9 @@ struct PagePointer {
     bool drag_started = false;
     bool dragged = false;
     bool drag_stopped = false;
+    // Where a press began that moved past the drag distance and was let go
+    // this frame before any frame saw it dragging (a quick drag).
+    std::optional<ViewPoint> quick_drag_from;
     bool alt = false;
     bool shift = false;
     double now = 0;

@@ -75,6 +75,12 @@ ImRect comment_card_header(CardContext& card) {
     const ImRect row(start, ImVec2(right, start.y + 26.0f));
     ImGui::SetCursorScreenPos(ImVec2(start.x, row.Max.y));
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
+    // The subject as the comment's properties last set it.
+    if (card.record.subject && !card.record.subject->empty()) {
+        ImGui::PushID("subject");  // the body may show the same words
+        wrapped_rtl_label(*card.record.subject, {11.5f}, card.palette.text_secondary, true);
+        ImGui::PopID();
+    }
     return row;
 }
 

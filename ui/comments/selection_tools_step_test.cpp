@@ -95,6 +95,35 @@ TEST_F(MarkingFrames, DragsMarkAnUprightAreaOfAtLeastThreePoints) {
     }
 }
 
+// A quick drag: the pointer moves 30 points and is let go before any frame
+// saw it dragging (the frames of a busy or idle window are far apart). It
+// marks the area all the same; a press let go where it began marks nothing.
+TEST_F(MarkingFrames, AQuickDragLetGoBeforeAFrameSawItMoveStillMarks) {
+    struct Case {
+        const char* what;
+        ViewPoint to;
+        bool marks;
+    };
+    const Case cases[] = {{"30 points", {130, 120}, true}, {"in place", {100, 100}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.marked_area.reset();
+        f.frame(ViewPoint{100, 100}, false);
+        f.frame(ViewPoint{100, 100}, true);
+        f.frame(c.to, false);
+        f.frame(c.to, false);
+        EXPECT_FALSE(state.mark_drag);
+        ASSERT_EQ(state.marked_area.has_value(), c.marks);
+        if (!c.marks) continue;
+        EXPECT_EQ(state.marked_area->page, 0u);
+        ASSERT_EQ(state.marked_area->quads.size(), 1u);
+        const annot::Quad want{100, 200, 130, 200, 100, 180, 130, 180};
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_NEAR(state.marked_area->quads[0][i], want[i], 1e-3) << i;
+        pause();
+    }
+}
+
 TEST_F(MarkingFrames, ATurnedViewStillListsTheCornersInPdfOrder) {
     for (const std::uint16_t rotation : {90, 180, 270}) {
         SCOPED_TRACE(rotation);

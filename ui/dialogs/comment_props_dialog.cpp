@@ -148,6 +148,8 @@ void general_grid(annot::CommentStyle& style) {
     grid_row_label(label_text("Subject"));
     ImGui::SetNextItemWidth(280.0f);
     ImGui::InputText("##subject", &style.subject);
+    grid_row_label(label_text("Text"));
+    ImGui::InputTextMultiline("##text", &style.text, ImVec2(280.0f, 72.0f));
     grid_row_label(label_text("Modified"));
     const std::string modified =
         style.modified ? inspect::format_pdf_date(*style.modified) : std::string("-");

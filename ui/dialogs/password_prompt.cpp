@@ -88,11 +88,14 @@ PromptResult modal_prompt_window(std::string_view id, bool top_most, std::string
 std::optional<PasswordAnswer> show_open_password_prompt(Requests& requests, bool top_most) {
     if (!requests.password_request) return std::nullopt;
     PasswordRequest& request = *requests.password_request;
+    const bool insert = request.insert.has_value();
     const std::string message = fill_placeholders(
-        tr("“{name}” is protected. Enter a password to open it."), {{"name", request.name}});
+        insert ? tr("“{name}” is protected. Enter a password to insert its pages.")
+               : tr("“{name}” is protected. Enter a password to open it."),
+        {{"name", request.name}});
     const PromptResult result =
         modal_prompt_window("password", top_most, tr("Password required"), message,
-                            request.password, request.message, tr("Open"));
+                            request.password, request.message, insert ? tr("Insert") : tr("Open"));
     if (result == PromptResult::Confirm) return PasswordAnswer{take_typed(request.password)};
     if (result == PromptResult::Cancel) {
         wipe_text(request.password);

@@ -67,6 +67,7 @@ std::vector<engine::DocumentEdit> comment_property_edits(const CommentPropsState
         if (icon_changed) note.icon = now.note_icon;
         list.push_back(std::move(note));
     }
+    if (now.text != before.text) list.push_back(edits::EditComment{now.text, page, index});
     if (!before.locked && now.locked) list.push_back(edits::SetLocked{page, index, true});
     return list;
 }

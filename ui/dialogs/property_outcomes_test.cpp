@@ -73,6 +73,12 @@ TEST(CommentPropertyEdits, EachChangeIsOneEditInTheFixedOrder) {
              s.original.fill = annot::Rgb{1, 1, 0};
          },
          {kind_of<edits::SetFillColour>()}},
+        {"the text, then a lock",
+         [](CommentPropsState& s) {
+             s.edited.text = "Revised";
+             s.edited.locked = true;
+         },
+         {kind_of<edits::EditComment>(), kind_of<edits::SetLocked>()}},
         {"font size where none was read",
          [](CommentPropsState& s) { s.edited.font_size = 12.0; },
          {kind_of<edits::SetFontSize>()}},

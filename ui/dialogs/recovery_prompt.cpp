@@ -47,12 +47,20 @@ void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const Theme
     ImGui::PopStyleVar();
 }
 
+std::string_view recovery_prompt_text(const RecoveryState& recovery) {
+    if (recovery.stopped_by_signal)
+        return tr(
+            "Tessolan was closed by the system (it was stopped, or you logged out) before "
+            "these documents were saved. Their changes were kept:");
+    return tr(
+        "Tessolan didn't shut down normally. These documents had changes that were "
+        "autosaved:");
+}
+
 void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette) {
     recovery_heading(palette);
     vertical_gap(6.0f);
-    card_text(tr("Tessolan didn't shut down normally. These documents had changes that were "
-                 "autosaved:"),
-              FontId{}, palette.text_primary);
+    card_text(recovery_prompt_text(recovery), FontId{}, palette.text_primary);
     vertical_gap(8.0f);
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())

@@ -23,4 +23,8 @@ void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const Theme
 
 void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette);
 
+// The prompt's opening line: a stop by the system says so; anything else
+// was a crash.
+std::string_view recovery_prompt_text(const RecoveryState& recovery);
+
 }  // namespace ts::ui

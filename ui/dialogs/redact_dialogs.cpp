@@ -29,6 +29,25 @@ void redact_heading(std::string_view title, const ThemePalette& palette) {
     vertical_gap(8.0f);
 }
 
+// The matches of the last search, one check box each ("p. 3: John Smith"),
+// every one chosen at first.
+void redact_hits_list(RedactSearchHits& hits, const ThemePalette& palette) {
+    card_text(fill_placeholders(tr("{n} match(es) found. Untick those to keep, then mark."),
+                                {{"n", std::to_string(hits.marks.size())}}),
+              {}, palette.text_secondary);
+    ImGui::BeginChild("redact-hits", ImVec2(400.0f, 180.0f), true);
+    for (std::size_t i = 0; i < hits.marks.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        bool chosen = hits.chosen[i] != 0;
+        const std::string label = fill_placeholders(
+            tr("p. {page}: {text}"),
+            {{"page", std::to_string(hits.marks[i].page + 1)}, {"text", hits.marks[i].text}});
+        if (add_themed_checkbox(label, chosen).clicked) hits.chosen[i] = chosen ? 1 : 0;
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
 bool search_mode_radio(RedactDialogs& state, std::string_view label, RedactionSearchMode mode) {
     if (themed_radio_button(tr(label), state.redact_search_mode == mode).clicked)
         state.redact_search_mode = mode;
@@ -54,8 +73,9 @@ void redact_match_options(bool enabled, bool& case_sensitive, bool& whole_words)
     ImGui::EndDisabled();
 }
 
-FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled) {
-    const std::string primary(tr(primary_label)), cancel(tr("Cancel"));
+FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled,
+                                  std::string_view cancel_label) {
+    const std::string primary(tr(primary_label)), cancel(tr(cancel_label));
     const RowButton buttons[] = {{primary, true, 0.0f, primary_enabled}, {cancel, false}};
     const std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
     return {clicked == 0u, clicked == 1u};
@@ -104,6 +124,8 @@ void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const Them
               palette.text_muted);
     if (state.search) {
         card_text(tr("Searching…"), {}, palette.text_secondary);
+    } else if (state.hits) {
+        redact_hits_list(*state.hits, palette);
     } else if (state.redact_search_result) {
         card_text(redact_search_result_text(state.redact_search_result->marks), {},
                   palette.text_secondary);
@@ -113,9 +135,18 @@ void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const Them
                       {}, palette.text_secondary);
     }
     vertical_gap(12.0f);
-    const FooterClicks clicks = right_aligned_button("Mark all", !state.search);
-    if ((clicks.primary || (submit && !state.search)))
+    // Find lists the matches; Mark marks the ones left chosen.
+    const bool listing = state.hits.has_value() && !state.search;
+    const bool can_mark = listing && chosen_hit_count(*state.hits) > 0;
+    const FooterClicks clicks =
+        right_aligned_button(listing ? "Mark" : "Find", listing ? can_mark : !state.search,
+                             state.marked_any ? "Close" : "Cancel");
+    if (clicks.primary && listing) {
+        state.mark_requested = true;
         outcome.confirmed_kind = DialogKind{Dialog::RedactSearch, 0};
+    } else if (clicks.primary || (submit && !state.search)) {
+        outcome.confirmed_kind = DialogKind{Dialog::RedactSearch, 0};
+    }
     outcome.close_requested = clicks.cancel;
 }
 

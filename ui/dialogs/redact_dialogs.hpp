@@ -24,7 +24,8 @@ struct FooterClicks {
     bool cancel = false;
 };
 // The primary button (English label) at the right edge, "Cancel" to its left.
-FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled = true);
+FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled = true,
+                                  std::string_view cancel_label = "Cancel");
 
 void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutcome& outcome,
                      const ThemePalette& palette);

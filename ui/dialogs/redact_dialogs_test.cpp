@@ -43,8 +43,9 @@ struct RedactFrames : AppFrames {
     }
     bool dialog_open() { return app.requests.dialog.has_value(); }
     // The footer's primary button (0) or "Cancel" (1).
-    void click_footer(std::string_view primary, std::size_t index) {
-        const std::string labels[] = {std::string(tr(primary)), std::string(tr("Cancel"))};
+    void click_footer(std::string_view primary, std::size_t index,
+                      std::string_view cancel = "Cancel") {
+        const std::string labels[] = {std::string(tr(primary)), std::string(tr(cancel))};
         const RowButton row[] = {{labels[0], true}, {labels[1]}};
         testing::click_at(*this, testing::row_button_centre(*this, "dialog", row, index));
     }
@@ -207,19 +208,47 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     ASSERT_TRUE(frames.search_answered());
-    ASSERT_TRUE(frames.app.redact.redact_search_result);
-    EXPECT_EQ(frames.app.redact.redact_search_result->marks, 3u);
-    EXPECT_EQ(frames.marks(), 3u);
-    EXPECT_TRUE(frames.dialog_open()) << "the dialog stays for another search";
-    EXPECT_EQ(redact_search_result_text(frames.app.redact.redact_search_result->marks),
-              "3 match(es) marked for redaction.");
-    frames.frame();  // the result line makes the window taller
+    ASSERT_TRUE(frames.app.redact.hits) << "the matches are listed to be checked";
+    EXPECT_EQ(frames.app.redact.hits->marks.size(), 3u);
+    EXPECT_EQ(frames.marks(), 0u) << "nothing is marked before Mark";
+    frames.frame();  // the list makes the window taller
     frames.frame();
-    frames.click_footer("Mark all", 0);
+    // Each match is a ticked box; unticking one keeps it unmarked.
+    ImGuiWindow* list = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(window->Name).find("/redact-hits_") != std::string_view::npos)
+            list = window;
+    ASSERT_NE(list, nullptr);
+    const int index = 0;
+    ASSERT_EQ(frames.app.redact.hits->marks[0].text, "Page");
+    const ImGuiID first = ImHashStr("p. 1: Page", 0, ImHashData(&index, sizeof index, list->ID));
+    std::optional<ImVec2> at;
+    for (float y = list->DC.CursorStartPos.y; !at && y < list->Pos.y + list->Size.y; y += 2.0f) {
+        const ImVec2 point(list->DC.CursorStartPos.x + 8.0f, y + 4.0f);
+        frames.shell.move_pointer(point);
+        frames.frame();
+        if (ImGui::GetCurrentContext()->HoveredId == first) at = point;
+    }
+    ASSERT_TRUE(at) << "the first match's box";
+    testing::click_at(frames, *at);
+    EXPECT_EQ(chosen_hit_count(*frames.app.redact.hits), 2u);
+    frames.click_footer("Mark", 0);
+    EXPECT_FALSE(frames.app.redact.hits);
+    EXPECT_EQ(frames.marks(), 2u);
+    EXPECT_TRUE(frames.dialog_open()) << "the dialog stays for another search";
+    ASSERT_TRUE(frames.app.redact.redact_search_result);
+    EXPECT_EQ(redact_search_result_text(frames.app.redact.redact_search_result->marks),
+              "2 match(es) marked for redaction.");
+    frames.frame();
+    frames.frame();
+    frames.click_footer("Find", 0, "Close");
     ASSERT_TRUE(frames.search_answered());
-    EXPECT_EQ(frames.marks(), 6u) << "Mark all runs it again";
-    frames.click_footer("Mark all", 1);
-    EXPECT_FALSE(frames.dialog_open());
+    EXPECT_EQ(frames.app.redact.hits->marks.size(), 3u) << "Find runs it again";
+    frames.frame();
+    frames.frame();
+    frames.click_footer("Mark", 1, "Close");
+    EXPECT_FALSE(frames.dialog_open()) << "once marks were made, Cancel reads Close";
+    EXPECT_EQ(frames.marks(), 2u);
 }
 
 TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
@@ -240,9 +269,10 @@ TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
     EXPECT_TRUE(frames.app.redact.redact_search_whole_words);
     EXPECT_EQ(frames.app.redact.redact_search_query, "zzz") << "the text stays";
 
-    frames.click_footer("Mark all", 0);
+    frames.click_footer("Find", 0);
     ASSERT_TRUE(frames.search_answered());
     ASSERT_TRUE(frames.app.redact.redact_search_result);
+    EXPECT_FALSE(frames.app.redact.hits);
     EXPECT_EQ(frames.app.redact.redact_search_result->marks, 0u);
     EXPECT_EQ(redact_search_result_text(0), "No matches.");
 }

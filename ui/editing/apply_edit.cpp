@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/line_breaking.hpp"
@@ -259,6 +260,9 @@ namespace {
 bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
                  const engine::HistoryLabel& label, const engine::EngineError& error) {
     settle_unapplied_edit(tab);
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
+    base::logf(base::LogLevel::info, "tessolan::edit", "{} refused in {}: {}", label.text,
+               session ? session->file_name : std::string("an unknown document"), error.message());
     // Field detection is a command of its own, not a step the user took:
     // its failure is the engine's text alone.
     if (edit.as<engine::edits::DetectFormFields>()) {

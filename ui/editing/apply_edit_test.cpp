@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <variant>
 
 #include "annot/new_comment.hpp"
+#include "base/log.hpp"
 #include "engine/history_label.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
@@ -97,6 +99,30 @@ TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
 
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     EXPECT_TRUE(tab().comment_layer.recent_shapes.empty()) << "another edit makes them stale";
+}
+
+std::vector<std::string>& logged_lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keep_log_line(const base::LogRecord& record) {
+    logged_lines().push_back(std::string(record.target) + ": " + std::string(record.message));
+}
+
+// A refusal the user is shown is in the log too, with the document's name.
+TEST_F(Editing, ARefusalIsLoggedWithTheFileName) {
+    open(1);
+    logged_lines().clear();
+    base::set_log_sink(keep_log_line, base::LogLevel::info);
+    const engine::DocumentEdit refused = engine::edits::SetInfo{"", "x"};
+    EXPECT_FALSE(apply_edit(edit_scope(app), refused));
+    base::set_log_sink(nullptr, base::LogLevel::warn);
+    const std::string label = engine::history_label(refused).text;
+    const auto line = std::ranges::find_if(logged_lines(), [&](const std::string& l) {
+        return l.starts_with("tessolan::edit: " + label + " refused in doc.pdf: ");
+    });
+    EXPECT_NE(line, logged_lines().end()) << ::testing::PrintToString(logged_lines());
 }
 
 TEST_F(Editing, ARefusedFillOfTheCommittedDraftReopensItsText) {

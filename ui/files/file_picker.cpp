@@ -134,6 +134,7 @@ void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
         return;
     }
     FilePick pick{binding, {}, std::move(then)};
+    pick.answers_cancel = request.answers_cancel;
     if (transfers.preset_file_answer) {
         pick.paths = *transfers.preset_file_answer;
         pick.preset = true;

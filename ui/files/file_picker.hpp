@@ -41,6 +41,9 @@ struct FileDialogOptions {
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::OpenFile;
     FileDialogOptions options;
+    // The continuation runs on Cancel too (with no paths), for a caller that
+    // must say what a cancel left undone.
+    bool answers_cancel = false;
 };
 
 // The dialog program's arguments, program name first.

@@ -145,6 +145,25 @@ TEST(SignaturesTab, SummariesNameTheSignerOrSayUnknown) {
     EXPECT_EQ(signature_summary(field("Sig7", false, 0)), "Unsigned signature field: Sig7");
 }
 
+// Every revision of a signed file is listed: those no signature signed
+// (changes saved after signing, an unsigned first version) after the rows.
+TEST(SignaturesTab, RevisionsNoSignatureSignedAreListed) {
+    const std::vector<std::uint64_t> ends{100, 250, 400};
+    const struct {
+        const char* what;
+        std::vector<sign::SignatureInfo> fields;
+        std::vector<UnsignedRevision> listed;
+    } cases[] = {
+        {"changes after the signature", {field("S", true, 1)}, {{2, 250}, {3, 400}}},
+        {"signed last", {field("S", true, 3), field("U", false, 0)}, {{1, 100}, {2, 250}}},
+        {"every revision signed",
+         {field("A", true, 1), field("B", true, 2), field("C", true, 3)},
+         {}},
+        {"nothing signed", {field("U", false, 0)}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unsigned_revisions(c.fields, ends), c.listed) << c.what;
+}
+
 TEST(CompareTab, RowTextsByKind) {
     compare::TextChange change;
     change.old_side.text = "say \"hi\"";

@@ -2,12 +2,11 @@
 // The side panels' own state: the Bookmarks tab's rename and drag, the
 // Compare tab's result, the Signatures, Accessibility and Tags tabs, and the
 // tool lists.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <array>
 
 #include "compare/text_diff.hpp"
 #include "engine/compare_documents.hpp"
@@ -51,9 +50,13 @@ struct Panels {
     CompareState compare;
     // Signature rows open in the Signatures tab, by field name, for the run.
     std::vector<std::string> expanded_signatures;
+    // The ends of the revisions of the file the tab last listed, by its
+    // saved bytes (read again only when those change).
+    const void* revisions_of = nullptr;
+    std::vector<std::uint64_t> revision_ends;
     AccessibilityState accessibility;  // the checker's options, results and skipped rules
     TagsPanelState tags_panel;
-    FieldsPanelCache fields_panel;  // the Fields tab's sorted list
+    FieldsPanelCache fields_panel;     // the Fields tab's sorted list
     bool tool_lists_expanded = false;  // "View more" of the tool lists
     // The style of the next text box the add-text tool places (no text, no rectangle).
     TextBoxSpec new_text_format;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/save_session.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/sign_ui/signature_rows.hpp"
 #include "ui/panels/vertical_gap.hpp"
+#include "ui/sign_ui/signature_rows.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -102,6 +103,47 @@ std::string signature_summary(const sign::SignatureInfo& signature) {
         {{"rev", revision}});
 }
 
+std::vector<UnsignedRevision> unsigned_revisions(const std::vector<sign::SignatureInfo>& signatures,
+                                                 const std::vector<std::uint64_t>& revision_ends) {
+    std::vector<UnsignedRevision> rows;
+    // Only a signed file has revisions worth telling apart here.
+    if (!std::ranges::any_of(signatures, &sign::SignatureInfo::is_signed)) return rows;
+    for (std::uint64_t i = 0; i < revision_ends.size(); ++i) {
+        const std::uint64_t revision = i + 1;
+        const bool signed_one = std::ranges::any_of(signatures, [&](const auto& signature) {
+            return signature.is_signed && signature.revision == revision;
+        });
+        if (!signed_one) rows.push_back({revision, revision_ends[i]});
+    }
+    return rows;
+}
+
+namespace {
+
+const std::vector<std::uint64_t>& listed_revision_ends(Panels& panels,
+                                                       const engine::Session& session) {
+    if (panels.revisions_of != session.saved_bytes.get()) {
+        panels.revisions_of = session.saved_bytes.get();
+        panels.revision_ends = engine::saved_revision_ends(session);
+    }
+    return panels.revision_ends;
+}
+
+// "Rev. 2: Not signed" with a button that opens that revision.
+void unsigned_revision_row(const UnsignedRevision& row, std::optional<SignatureRequest>& request,
+                           const ThemePalette& palette) {
+    panel_label(
+        {12.5f, FontFamily::SemiBold}, palette.text_secondary,
+        fill_placeholders(tr("Rev. {rev}: Not signed"), {{"rev", std::to_string(row.revision)}}));
+    ImGui::Indent(44.0f);
+    if (dialog_button(tr("View this version"), false).clicked)
+        request = signing::OpenSignedVersion{row.end, row.revision};
+    ImGui::Unindent(44.0f);
+    vertical_gap(4.0f);
+}
+
+}  // namespace
+
 void show_signatures_tab(PanelContext& context) {
     std::optional<SignatureRequest> request;
     if (dialog_button(tr("Validate all"), false).clicked) request = signing::ValidateAll{};
@@ -128,6 +170,12 @@ void show_signatures_tab(PanelContext& context) {
                 vertical_gap(8.0f);
                 ImGui::Unindent(44.0f);
             }
+            ImGui::PopID();
+        }
+        const auto& ends = listed_revision_ends(context.panels, context.session);
+        for (const UnsignedRevision& revision : unsigned_revisions(signatures, ends)) {
+            ImGui::PushID(row++);
+            unsigned_revision_row(revision, request, context.palette);
             ImGui::PopID();
         }
     }

@@ -20,4 +20,17 @@ std::vector<const sign::SignatureInfo*> signature_rows(
 // The row's one-line summary, translated and filled.
 std::string signature_summary(const sign::SignatureInfo& signature);
 
+// A revision of the file that no signature signed (the changes saved after
+// the last signature, or before the first): listed after the signatures.
+struct UnsignedRevision {
+    std::uint64_t revision = 0;  // counted from 1
+    std::uint64_t end = 0;       // the byte after its "%%EOF"
+    friend bool operator==(const UnsignedRevision&, const UnsignedRevision&) = default;
+};
+
+// The revisions, from the ends of the file's revisions, that no signed
+// field names as its own; none when no field is signed.
+std::vector<UnsignedRevision> unsigned_revisions(const std::vector<sign::SignatureInfo>& signatures,
+                                                 const std::vector<std::uint64_t>& revision_ends);
+
 }  // namespace ts::ui

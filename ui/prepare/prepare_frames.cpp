@@ -38,13 +38,18 @@ void paint_plate(ImDrawList& draw, const ViewRect& r, std::string_view text, flo
     const char* end = begin + text.size();
     const ImVec2 measured = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
     const ImVec2 centre{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-    const ImVec2 plate_min{centre.x - (measured.x + 6) / 2, centre.y - (measured.y + 2) / 2};
-    const ImVec2 plate_max{plate_min.x + measured.x + 6, plate_min.y + measured.y + 2};
+    const float plate_width = measured.x + 6, plate_height = measured.y + 2;
+    // A widget narrower than its name (a check box, a radio button) keeps
+    // its face free: the plate stands beside it, to the right.
+    const bool beside = plate_width > r.max_x - r.min_x;
+    const ImVec2 plate_min{beside ? r.max_x + 3 : centre.x - plate_width / 2,
+                           centre.y - plate_height / 2};
+    const ImVec2 plate_max{plate_min.x + plate_width, plate_min.y + plate_height};
     // Cut at the widget's edges, within the page area's clip.
-    draw.PushClipRect({r.min_x, r.min_y}, {r.max_x, r.max_y}, true);
+    if (!beside) draw.PushClipRect({r.min_x, r.min_y}, {r.max_x, r.max_y}, true);
     fill_rect(&draw, plate_min, plate_max, primary ? kPrepareBlue : kPlateBlack, 1);
     draw.AddText(font, size, {plate_min.x + 3, plate_min.y + 1}, kPlateWhite, begin, end);
-    draw.PopClipRect();
+    if (!beside) draw.PopClipRect();
 }
 
 void paint_primary_frame(ImDrawList& draw, const ViewRect& r) {

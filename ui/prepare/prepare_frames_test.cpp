@@ -80,6 +80,31 @@ TEST_F(PrepareFrames, TheWidgetIsFilledAndThePrimaryPreviewsItsMove) {
     EXPECT_FALSE(testing::colour_bounds(moving, {90, 90, 90, 255}));
 }
 
+// The name plate (black) sits inside a wide widget; beside a check box that
+// its name would cover, leaving the box's face free.
+TEST_F(PrepareFrames, ANamePlateStandsBesideAWidgetItWouldCover) {
+    (*fields)[1].name = "agree";
+    (*fields)[1].widgets[0].rect = {100, 136, 114, 150};  // screen (100, 150)-(114, 164)
+    const ImDrawList& idle = f.frame(ViewPoint{250, 250}, false);
+    const auto wide = testing::colour_bounds(idle, {0, 0, 0, 255});
+    ASSERT_TRUE(wide);
+    const auto plates_over = [&](const ViewRect& box) {
+        return wide->min_x < box.max_x && box.min_x < wide->max_x && wide->min_y < box.max_y &&
+               box.min_y < wide->max_y;
+    };
+    EXPECT_TRUE(plates_over(on_screen({100, 20, 200, 50}))) << "inside the text field";
+    EXPECT_GE(wide->max_x, on_screen({114, 150, 114, 164}).max_x + 3)
+        << "the check box's plate reaches past its right edge";
+    // Only the plate beside the check box lies right of it, on its rows.
+    bool plate_on_box_face = false;
+    const ViewRect face = on_screen({101, 151, 113, 163});
+    for (const ImDrawVert& v : idle.VtxBuffer)
+        if (v.col == to_imgui(Color32{0, 0, 0, 255}) && v.pos.x > face.min_x &&
+            v.pos.x < face.max_x && v.pos.y > face.min_y && v.pos.y < face.max_y)
+            plate_on_box_face = true;
+    EXPECT_FALSE(plate_on_box_face) << "the check box's face is not covered";
+}
+
 TEST_F(PrepareFrames, ANewFieldsBandStaysOnThePage) {
     state.gesture = {PrepareGesture::Kind::DrawField};
     state.gesture_start = f.screen({250, 200});

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "base/log.hpp"
 #include "engine/engine.hpp"
@@ -41,13 +44,37 @@ void drop_candidates(RecoveryState& recovery, const std::vector<std::string>& ke
 
 }  // namespace
 
+// The note beside the snapshots that the instance holding `lock` was stopped.
+std::filesystem::path stop_note(const RecoveryStore& store, std::string_view lock) {
+    return store.folder / (std::string(lock) + ".stopped");
+}
+
 void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store) {
     // Our own lock exists before the folder is read.
     store.lock_name();
     recovery.candidates = scan_recovery_folder(store);
-    for (const RecoveryMeta& meta : recovery.candidates)
+    for (const RecoveryMeta& meta : recovery.candidates) {
         base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} found", meta.name);
+        if (!meta.instance) continue;
+        std::error_code error;
+        if (std::filesystem::remove(stop_note(store, *meta.instance), error))
+            recovery.stopped_by_signal = true;
+    }
     recovery.store = std::move(store);
+}
+
+void keep_recovery_for_stop(RecoveryState& recovery, engine::Engine& engine) {
+    if (!recovery.store) return;
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (recovery.writer->busy() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    autosave_dirty_documents(recovery, engine);
+    const std::optional<std::string> lock = recovery.store->lock_name();
+    if (!lock) return;
+    std::ofstream note(stop_note(*recovery.store, *lock));
+    base::logf(base::LogLevel::info, kTarget,
+               "stopped by the system with unsaved changes: their recovery data is saved");
 }
 
 void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine) {

@@ -22,6 +22,12 @@ void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store);
 // The documents of an earlier round that failed count as changed again.
 void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine);
 
+// The program is being stopped by the system (a stop signal, the session
+// ending) with unsaved changes: the changes since the last autosave are
+// snapshotted now (waiting up to a few seconds for a round under way), and
+// the folder notes that this instance was stopped, for the next start to say.
+void keep_recovery_for_stop(RecoveryState& recovery, engine::Engine& engine);
+
 // A snapshot opened as `document`: it keeps its key and its file, and counts
 // as changed but already snapshotted.
 void record_recovery_entry(RecoveryState& recovery, engine::Engine& engine, std::uint64_t document,

@@ -18,6 +18,9 @@ namespace ts::ui {
 struct RecoveryState {
     std::optional<RecoveryStore> store;
     std::vector<RecoveryMeta> candidates;
+    // The instance that wrote them was stopped by the system (a stop signal,
+    // the session ending), not by a crash.
+    bool stopped_by_signal = false;
     std::map<engine::DocumentId, std::string> keys;
     double last_autosave_time = 0;
     std::unique_ptr<RecoveryWriter> writer = std::make_unique<RecoveryWriter>();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/white_space.hpp"
 #include "redact/text_search.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -27,6 +29,10 @@ std::optional<RedactSearchQuery> redact_search_query(const RedactDialogs& state)
             return query;
     }
     return std::nullopt;
+}
+
+std::uint64_t chosen_hit_count(const RedactSearchHits& hits) {
+    return static_cast<std::uint64_t>(std::count(hits.chosen.begin(), hits.chosen.end(), 1));
 }
 
 std::string redact_search_result_text(std::uint64_t marks) {

@@ -44,6 +44,16 @@ struct RunningRedactSearch {
     }
 };
 
+// The matches of the last search, listed to be checked before any is marked.
+struct RedactSearchHits {
+    engine::DocumentId document = 0;
+    RedactPrefs props;
+    std::string author;
+    std::vector<FoundMark> marks;
+    std::vector<char> chosen;  // one per mark: whether "Mark" marks it
+    std::uint64_t unsearched_pages = 0;
+};
+
 struct RedactDialogs {
     // Mark Page Range.
     bool redact_pages_current_only = true;
@@ -57,12 +67,18 @@ struct RedactDialogs {
     RedactionSearchMode redact_search_mode = RedactionSearchMode::SingleWord;
     RedactionPattern redact_search_pattern = RedactionPattern::PhoneNumbers;
     std::optional<RedactSearchResult> redact_search_result;
+    std::optional<RedactSearchHits> hits;  // found, not marked yet
+    bool mark_requested = false;           // the confirm marks the chosen hits, not a search
+    bool marked_any = false;               // Cancel reads "Close" once marks were made
     std::unique_ptr<RunningRedactSearch> search;
 };
 
 // What the current mode searches for; none when it has nothing to look for
 // (a blank query, an empty word list).
 std::optional<RedactSearchQuery> redact_search_query(const RedactDialogs& state);
+
+// How many of the listed matches are chosen.
+std::uint64_t chosen_hit_count(const RedactSearchHits& hits);
 
 // "{n} match(es) marked for redaction." or "No matches.", translated.
 std::string redact_search_result_text(std::uint64_t marks);

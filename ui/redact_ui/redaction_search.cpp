@@ -111,7 +111,7 @@ RedactSearchFindings find_redaction_marks(const RedactSearchJob& job) {
         }
         const text::PageText& text = *result.page_text;
         for (const auto& [first, last] : redaction_match_runs(text, job.query)) {
-            FoundMark mark{page, {}};
+            FoundMark mark{page, {}, text::join_text_runs(text, first, last + 1)};
             for (const text::TextRect& rect : text::text_range_rects(text, first, last + 1))
                 mark.quads.push_back(view_rect_to_quad(job.pages[page], rect));
             if (!mark.quads.empty()) findings.marks.push_back(std::move(mark));

@@ -37,6 +37,7 @@ std::vector<std::pair<std::size_t, std::size_t>> redaction_match_runs(
 struct FoundMark {
     std::uint64_t page = 0;
     std::vector<annot::Quad> quads;  // PDF page space, one per line of the match
+    std::string text;                // what was found, for the list to check
 };
 
 struct RedactSearchFindings {

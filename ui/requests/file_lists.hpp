@@ -41,6 +41,7 @@ struct FilePick {
     // Answered in advance, without a dialog: the dialog it stands for counts
     // as open until the frame takes the pick.
     bool preset = false;
+    bool answers_cancel = false;  // the continuation runs with no paths too
 };
 
 struct CreationPick {

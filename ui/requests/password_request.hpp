@@ -11,6 +11,12 @@
 
 namespace ts::ui {
 
+// A source of Insert Pages that asked for its password: where its pages go.
+struct InsertTarget {
+    std::uint64_t document = 0;
+    std::uint64_t at = 0;
+};
+
 struct PasswordRequest {
     std::string name;      // display name, used in the prompt and in notices
     std::string password;  // typed so far
@@ -24,6 +30,8 @@ struct PasswordRequest {
     std::optional<RecoveryMeta> recovery;
     LinkedDestination destination;
     std::optional<std::uint64_t> page;
+    // Set when the password is for pages to insert, not for a file to open.
+    std::optional<InsertTarget> insert;
 };
 
 // The one pending permissions-password prompt: lifts the restrictions of an

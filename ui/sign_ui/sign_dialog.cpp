@@ -237,7 +237,16 @@ std::optional<std::string> sign_and_save(SignScope& scope, SigningRequest reques
 
 void finish_signed_copy_pick(SignScope& scope, SigningRequest request,
                              const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
+    if (paths.empty()) {
+        // The signature is made only into the chosen file: without one the
+        // document stays as it was, which the user must not take for signed.
+        set_notice_text(scope.notice, std::string(tr("Nothing was signed: no file was chosen "
+                                                     "for the signed copy.")));
+        base::logf(base::LogLevel::info, "tessolan::sign",
+                   "signing of {} cancelled at the save dialog: nothing was signed",
+                   request.suggested_name);
+        return;
+    }
     if (auto failed = sign_and_save(scope, std::move(request), paths.front());
         failed && !failed->empty())
         set_notice_text(scope.notice, std::move(*failed));

@@ -254,8 +254,8 @@ TEST(SignDialog, ASavedSignatureThatDrawsNothingStopsSigningOnceTheKeyIsRead) {
         {kPassword, "The saved signature has nothing to draw."},
     };
     for (const auto& [password, error] : cases) {
-        s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false,
-                    2, password, [](PendingSignature& pending) {
+        s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false, 2,
+                    password, [](PendingSignature& pending) {
                         pending.graphic = {SignatureGraphicChoice::Kind::FillSign, {}};
                     });
         ASSERT_TRUE(s.app.sign.pending.has_value());
@@ -351,6 +351,26 @@ TEST(SignDialog, WhileTheSignedCopyIsMadeTheDocumentRefusesChanges) {
         << "the signed copy takes changes";
 }
 
+// Cancelling the save dialog of the signed copy says so: nothing is signed.
+TEST(SignDialog, CancellingTheSaveDialogSaysNothingWasSigned) {
+    SigningApp s;
+    start_signing(s.app, 0, {}, std::nullopt, false);
+    s.app.sign.pending->dialog_page = kSignPage;
+    s.app.sign.pending->password = kPassword;
+    SignScope scope = sign_scope(s.app);
+    run_sign_action(scope);
+    poll_sign_work(scope);
+    ASSERT_TRUE(s.app.sign.ready_to_save) << s.app.sign.pending->error.value_or("");
+    s.app.transfers.preset_file_answer = std::vector<std::string>{};
+    poll_signing(s.app);
+    run_file_picks(s.app);
+    EXPECT_EQ(s.app.notice.notice, "Nothing was signed: no file was chosen for the signed copy.");
+    EXPECT_FALSE(s.app.sign.signing);
+    const engine::Session& session =
+        *session_of(s.app.documents, s.app.documents.tabs[0].document_id);
+    EXPECT_EQ(session.file_name, "Report.pdf");
+}
+
 TEST(SignDialog, AnUnwritableTargetIsANoticeAndTheTabKeepsItsFile) {
     SigningApp s;
     const std::string out = (s.folder.path() / "no-such-folder" / "copy.pdf").string();
@@ -408,8 +428,7 @@ TEST(SignDialog, TheFooterButtonsAreTranslated) {
             });
         };
         body_frame();
-        const auto recorded =
-            testing::recorded_widgets(frames.shell.context().imgui(), body_frame);
+        const auto recorded = testing::recorded_widgets(frames.shell.context().imgui(), body_frame);
         for (const std::string& button : p.buttons)
             EXPECT_NE(recorded.only(WidgetRole::Button, button), nullptr) << button;
     }

@@ -142,7 +142,9 @@ void tag_list(const ThemePalette& palette, const std::vector<TagEntry>& tags,
               const std::vector<std::size_t>& rows, bool searching, bool unsaved,
               TagsPanelState& state, TagsPanelResult& result) {
     const float pitch = kTagRowHeight + ImGui::GetStyle().ItemSpacing.y;
-    const float height = std::min(kTagListMaxHeight, pitch * static_cast<float>(rows.size()));
+    const float room =
+        std::max(kTagListMinHeight, ImGui::GetContentRegionAvail().y - kTagSectionReserve);
+    const float height = std::min(room, pitch * static_cast<float>(rows.size()));
     if (ImGui::BeginChild("tags-tree", ImVec2(0.0f, std::max(1.0f, height)), false)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(std::min<std::size_t>(rows.size(), INT32_MAX)), pitch);
@@ -193,7 +195,7 @@ void selected_tag_section(const ThemePalette& palette, const std::vector<TagEntr
                           TagsPanelResult& result) {
     const TagEntry& tag = tags[index];
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    ImGui::TextUnformatted(tag_reference(tag).text().c_str());
+    ImGui::TextUnformatted(tag_row_label(tag).c_str());
     ImGui::PopStyleColor();
     if (tag.page_index) {
         const std::string go = tag_page_text(*tag.page_index) + "##tag-go-to-page";
@@ -284,8 +286,8 @@ TagSiblings tag_siblings(const std::vector<TagEntry>& tags, std::size_t index) {
 }
 
 std::string tag_row_label(const TagEntry& entry) {
-    const std::string& name = entry.title && !entry.title->empty() ? *entry.title : entry.tag_type;
-    return name + " · " + std::to_string(entry.number);
+    if (!entry.title || entry.title->empty()) return entry.tag_type;
+    return entry.tag_type + " · " + *entry.title;
 }
 
 std::string tag_content_line(const TagContentItem& item) {

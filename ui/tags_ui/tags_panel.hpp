@@ -16,10 +16,12 @@
 
 namespace ts::ui {
 
-// Rows of the list are this tall (plus the item spacing); the list is at
-// most this tall; an ancestor walk takes at most this many steps.
+// Rows of the list are this tall (plus the item spacing); the list takes the
+// panel's height but for the selected tag's section below it, and at least
+// this much; an ancestor walk takes at most this many steps.
 inline constexpr float kTagRowHeight = 26.0f;
-inline constexpr float kTagListMaxHeight = 100.0f;
+inline constexpr float kTagListMinHeight = 100.0f;
+inline constexpr float kTagSectionReserve = 260.0f;
 inline constexpr std::size_t kTagAncestorSteps = 256;
 
 // The session's tag tree, read again only when the document or its edit

@@ -84,9 +84,9 @@ TEST(TagRows, SiblingsShareTheParentAndTopLevelTagsHaveNone) {
 }
 
 TEST(TagRows, RowsAndContentLinesNameWhatTheUserLooksFor) {
-    EXPECT_EQ(tag_row_label(tag(12, "Figure", 0, {}, "Chart")), "Chart · 12");
-    EXPECT_EQ(tag_row_label(tag(12, "Figure", 0, {}, "")), "Figure · 12");
-    EXPECT_EQ(tag_row_label(tag(7, "P", 0, {})), "P · 7");
+    EXPECT_EQ(tag_row_label(tag(12, "Figure", 0, {}, "Chart")), "Figure · Chart");
+    EXPECT_EQ(tag_row_label(tag(12, "Figure", 0, {}, "")), "Figure");
+    EXPECT_EQ(tag_row_label(tag(7, "P", 0, {})), "P");
     EXPECT_EQ(tag_content_line({1, "  Hello  ", 3}), "MCID 3 · Go to page 2 · Hello");
     EXPECT_EQ(tag_content_line({std::nullopt, " \n ", 4}), "MCID 4");
     EXPECT_EQ(tag_content_line({std::nullopt, "x", 5}), "MCID 5 · x");
@@ -248,11 +248,23 @@ TEST(TagsPanel, SearchingShowsFiguresWithAncestorsAndHidesTheDisclosureButtons) 
     f.state.search = "zebra";
     f.frame();
     EXPECT_NE(f.texts.find("0 tags"), std::string::npos);
-    EXPECT_NE(f.texts.find("1 0 R"), std::string::npos) << "the selection and its details stay";
+    EXPECT_NE(f.texts.find("Document"), std::string::npos) << "the selection and its details stay";
     f.state.search.clear();
     f.frame();
     EXPECT_NE(f.texts.find("6 tags"), std::string::npos) << "Document collapsed: " << f.texts;
-    EXPECT_EQ(f.texts.find("Sect · 2"), std::string::npos);
+    EXPECT_EQ(f.texts.find("Sect"), std::string::npos);
+}
+
+// The tree takes the panel's height (all nine rows here), not a strip of three.
+TEST(TagsPanel, TheTreeIsAsTallAsThePanelAllows) {
+    TagsPanelFrames f;
+    f.frame();
+    ImGuiWindow* list = f.list();
+    ASSERT_NE(list, nullptr);
+    const float pitch = kTagRowHeight + ImGui::GetStyle().ItemSpacing.y;
+    EXPECT_GE(list->Size.y, 9 * pitch - 1.0f);
+    EXPECT_NE(f.texts.find("Figure · Chart"), std::string::npos) << f.texts;
+    EXPECT_EQ(f.texts.find(" 0 R"), std::string::npos) << "no object numbers: " << f.texts;
 }
 
 TEST(TagsPanel, TheCollapseButtonHidesATopTagsDescendants) {
@@ -411,24 +423,24 @@ TEST(TagsPanel, EveryTextBoxIsNamedByItsLabel) {
     }
 }
 
-// One tag numbered 7: its count "1 tags" has the only 1 drawn, its reference
-// "7 0 R" the only 0.
-TEST(TagsPanel, TheCountIsInTheSecondaryAndTheReferenceInTheMutedTextColour) {
+// One tag: its count "1 tags" has the only 1 drawn; its name "Div" stands
+// in its row and, muted, over the selected tag's details (other labels hold
+// a v too).
+TEST(TagsPanel, TheCountIsInTheSecondaryAndTheSelectedNameInTheMutedTextColour) {
     TagsPanelFrames f;
     f.tags = {tag(7, "Div", 0, {})};
     f.frame();
     f.frame();
     const ThemePalette palette = theme_palette(f.ui.context());
-    const struct {
-        ImWchar glyph;
-        Color32 colour;
-    } cases[] = {{u'1', palette.text_secondary}, {u'0', palette.text_muted}};
-    for (const auto& c : cases) {
-        const std::vector<testing::DrawnGlyph> drawn =
-            testing::drawn_glyphs(font_for(f.ui.context(), FontId{}), c.glyph);
-        ASSERT_EQ(drawn.size(), 1u) << static_cast<char>(c.glyph) << " in " << f.texts;
-        EXPECT_EQ(drawn[0].color, to_imgui(c.colour)) << static_cast<char>(c.glyph);
-    }
+    const std::vector<testing::DrawnGlyph> ones =
+        testing::drawn_glyphs(font_for(f.ui.context(), FontId{}), u'1');
+    ASSERT_EQ(ones.size(), 1u) << f.texts;
+    EXPECT_EQ(ones[0].color, to_imgui(palette.text_secondary));
+    const std::vector<testing::DrawnGlyph> vees =
+        testing::drawn_glyphs(font_for(f.ui.context(), FontId{}), u'v');
+    ASSERT_FALSE(vees.empty()) << f.texts;
+    EXPECT_TRUE(std::ranges::any_of(
+        vees, [&](const auto& glyph) { return glyph.color == to_imgui(palette.text_muted); }));
 }
 
 TEST(TagsPanel, ContentLinesOfTheSelectedTagAreListed) {

@@ -128,9 +128,16 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   quick_drag the redaction tool over a blue square: a press moved 30 px and
+#             let go within a quarter second shows a red mark outline
+#   sign_cancel signing, then Escape in the signed copy's save dialog: the
+#             log says nothing was signed and no copy is written
+#   insert_password Insert pages from a password-protected file: the password
+#             prompt shows and the typed password inserts its page
 #   find_redact "Find text and redact" from the palette over a page of text:
-#             "Smith" typed and Return mark its word (the mark's red outline
-#             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
+#             "Smith" typed and Return list its one match (nothing marked
+#             yet), the dialog's Mark marks it (the mark's red outline shows
+#             round it); "Apply redactions", Apply and Ctrl+S: poppler's
 #             pdftotext finds no "Smith" in the saved file and all the other
 #             text, and qpdf finds the file sound
 #   sign      --dialog sign over a PDF in a fresh profile: a new self-signed
@@ -1048,6 +1055,29 @@ check_sign() {
   grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
   grep -q "E2E Signer" "$work/pdfsig.txt" || fail "pdfsig names no signer: $(cat "$work/pdfsig.txt")"
   qpdf --check "$copy" >/dev/null 2>&1 || fail "qpdf finds the signed copy unsound"
+  quit_with_ctrl_q "$app"
+}
+
+# Signing, then Cancel in the signed copy's save dialog: the log and the
+# notice say nothing was signed, and no signed copy is written.
+check_sign_cancel() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  zenity_window
+  zenity_settled
+  xdotool key --window "$box" Escape
+  wait_until 60 logged "cancelled at the save dialog: nothing was signed" ||
+    fail "cancelling the save dialog was not reported"
+  shot_until 30 true
+  keep_shot sign-cancelled
+  [[ -z $(find "$work/docs" -name '*_signed.pdf') ]] || fail "a signed copy was written"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
   quit_with_ctrl_q "$app"
 }
 
@@ -4866,18 +4896,28 @@ check_find_redact() {
   wait_for_title "$app" "f.pdf - Tessolan Local"
   wait_for_colour "#0000FF" shown find-redact-before
   [[ -n $box ]] || fail "the page's blue square never showed"
-  local marked
+  local marked found
   marked=$(log_count "text marked for redaction: ")
+  found=$(log_count "text to redact found: ")
   run_palette "find text and redact"
   wait_for_card find-redact-dialog
   # The field has the focus as the dialog opens. The marks outline in
   # (0.89, 0.13, 0.13), #E22121 on the screen.
   xdotool type --window "$window" --delay 80 "Smith"
   hold_key Return
+  # Enter lists the matches to check; nothing is marked before Mark.
+  wait_until 60 logged_more "text to redact found: " "$found" ||
+    fail "Enter in the field found nothing"
+  grep -qa "text to redact found: 1 match(es), 0 page(s) not searched" "$log" ||
+    fail "the search did not list one match: $(grep -a 'text to redact found' "$log" | tail -n1)"
+  logged_more "text marked for redaction: " "$marked" && fail "the search marked before Mark"
+  shot_until 30 true
+  keep_shot find-redact-list
+  click_card_primary
   wait_until 60 logged_more "text marked for redaction: " "$marked" ||
-    fail "Enter in the field marked nothing"
-  grep -qa "text marked for redaction: 1 mark(s), 0 page(s) not searched" "$log" ||
-    fail "the search did not mark one match: $(grep -a 'text marked' "$log" | tail -n1)"
+    fail "Mark under the list marked nothing"
+  grep -qa "text marked for redaction: 1 of 1 match(es), 0 page(s) not searched" "$log" ||
+    fail "Mark did not mark the one match: $(grep -a 'text marked' "$log" | tail -n1)"
   shot_until 30 true
   keep_shot find-redact-count
   hold_key Escape
@@ -4897,6 +4937,28 @@ check_find_redact() {
   [[ $text != *Smith* ]] || fail "the saved file still holds Smith: $text"
   [[ $text == *"Public words stay"* && $text == *Agent* ]] || fail "the other text is gone: $text"
   qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
+# A quick drag with the redaction tool over the blue square: the press moves
+# 30 px and is let go within a quarter second, and a red mark outline shows.
+check_quick_drag() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/q.pdf
+  write_pdf "$file" 600 800 "0 0 1 rg 100 300 400 400 re f"
+  start_with "$file"
+  wait_for_title "$app" "q.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown quick-drag-before
+  [[ -n $box ]] || fail "the page's blue square never showed"
+  local bx by bw bh
+  read -r bx by bw bh <<<"$box"
+  run_palette "redact text and images"
+  local x=$((bx + bw / 2)) y=$((by + bh / 2))
+  xdotool mousemove "$x" "$y"; sleep 0.3
+  # The move and the release come together, before a frame saw the press move.
+  xdotool mousedown 1; sleep 0.1
+  xdotool mousemove $((x + 30)) $((y + 20)) mouseup 1
+  wait_for_colour "#E22121" shown quick-drag-marked
+  [[ -n $box ]] || fail "the quick drag made no mark"
 }
 
 # The blue square of make_pdf and, above it, a text field holding "Ada"
@@ -6162,6 +6224,26 @@ check_pages() {
   pages_saved_become "$work/docs/p.pdf" 4 "pages after Ctrl+Z"
 }
 
+# Insert pages from a password-protected file: the password prompt comes up,
+# and the typed password inserts its page.
+check_insert_password() {
+  mkdir -p "$work/docs"
+  make_find_pdf "$work/docs/p.pdf"
+  make_pdf "$work/open.pdf" "0 0 1"
+  qpdf --encrypt secret owner-secret 256 -- "$work/open.pdf" "$work/locked.pdf" ||
+    fail "qpdf could not encrypt"
+  start_with "$work/docs/p.pdf"
+  wait_for_title "$app" "p.pdf - Tessolan Local"
+  wait_for_page "#FF0000" insert-password-before
+  run_palette "insert pages"
+  type_zenity_path "$work/locked.pdf"
+  wait_for_card insert-password-prompt
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool type --delay 50 secret
+  xdotool key Return
+  pages_saved_become "$work/docs/p.pdf" 4 "pages after inserting the protected file"
+}
+
 # The dark pixels (below a fifth of full brightness) of the last screenshot's
 # area: dark_pixels <w> <h> <x> <y>
 dark_pixels() {
@@ -6797,8 +6879,11 @@ case $check in
   page_grid) check_page_grid ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
+  insert_password) check_insert_password ;;
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
+  sign_cancel) check_sign_cancel ;;
+  quick_drag) check_quick_drag ;;
   signature) check_signature ;;
   signature_capture) check_signature_capture ;;
   signature_badges) check_signature_badges ;;
