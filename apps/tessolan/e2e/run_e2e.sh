@@ -65,6 +65,11 @@
 #             draws its page, closing the slow page's tab ends the render
 #             threads' work on it, and quitting while the form still opens
 #             ends the program within moments
+#   typing    200 characters typed at 100 a second into the e-mail field of
+#             "Configure a Digital ID" right after the click that focuses it:
+#             within two seconds of the last key the field holds them all, in
+#             order (Ctrl+A, Ctrl+C and the clipboard read by xclip); Ctrl+Q
+#             then ends the program within a second, every thread joined
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
 #   save      a page of a 0640 copy turned and saved with Ctrl+S: qpdf finds
@@ -3784,6 +3789,57 @@ check_keys() {
   (( bar > 3 )) || fail "Ctrl+Shift+F showed no find field"
 }
 
+# Ctrl+Q to the window: the program ends with status 0 within a second, and
+# its log names no thread left running: quit_within_a_second <pid>
+quit_within_a_second() {
+  local app=$1 code=0 start log=$work/profile/logs/tessolan.log
+  start=$(date +%s%N)
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 600); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.02
+  done
+  local took=$((($(date +%s%N) - start) / 1000000))
+  kill -0 "$app" 2>/dev/null && still_running_after_ctrl_q "$app"
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  echo "Ctrl+Q to exit: ${took} ms"
+  (( took < 1000 )) || fail "Ctrl+Q took ${took} ms to end the program"
+  grep -a "still running at exit" "$log" && fail "a thread was left running at exit"
+  return 0
+}
+
+# The text of the focused field, by Ctrl+A and Ctrl+C: field_text
+field_text() {
+  xdotool key --window "$window" ctrl+a ctrl+c
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+check_typing() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog sign "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_card typing-configure
+  wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  local text seen="" deadline
+  text=$(python3 -c "print(('test@example.com the quick brown fox jumps over the lazy dog 0123456789 ' * 4)[:200])")
+  expect_eq "characters to type" "${#text}" 200
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The e-mail field, the fourth of the dialog's fields, clicked and typed
+  # into at once.
+  xdotool mousemove $((X + WIDTH / 2 - 20)) $((Y + HEIGHT / 2 + 7)) click 1 type --delay 10 "$text"
+  deadline=$((SECONDS + 2))
+  until seen=$(field_text) && [[ $seen == "$text" ]]; do
+    (( SECONDS >= deadline )) && break
+    sleep 0.2
+  done
+  import -window root "$work/shot.png"
+  keep_shot typing
+  [[ $seen == "$text" ]] || fail "the field holds '${seen}' (${#seen} characters), not the 200 typed"
+  xdotool key --window "$window" Escape
+  quit_within_a_second "$app"
+}
+
 check_clicks() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with "$work/a.pdf"
@@ -6736,6 +6792,7 @@ case $check in
   hand) check_hand ;;
   escape) check_escape ;;
   keys) check_keys ;;
+  typing) check_typing ;;
   clicks) check_clicks ;;
   palette_dark) check_palette_dark ;;
   palette_rotate) check_palette_rotate ;;
