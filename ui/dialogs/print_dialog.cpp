@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/print_ui/print_options.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/print_ui/printer_papers.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -140,8 +141,10 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
     };
     print_dialog_panes(state, palette, page_sizes, settings, sheets, picture);
     vertical_gap(12.0f);
+    // A paper the printer lacks keeps the dialog open: the job would fail
+    // only after it closed.
     const PrintFooterAnswer answer =
-        print_dialog_footer(state, settings.has_value(), sheets.size());
+        print_dialog_footer(state, settings.has_value() && !missing_paper(state), sheets.size());
     if (answer.print) outcome.print_confirmed = outcome.close_requested = true;
     if (answer.cancel) outcome.close_requested = true;
 }

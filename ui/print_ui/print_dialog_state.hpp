@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,7 +59,8 @@ struct PrinterSearch {
 
 struct PrintDialogState {
     std::vector<PrinterEntry> printers;
-    std::optional<std::string> printer;  // none: "Save as PDF"
+    std::optional<std::string> printer;     // none: "Save as PDF"
+    std::set<std::string> failed_printers;  // their last job failed: not chosen by default
     bool searching_printers = false;
     bool printer_chosen = false;
     std::uint32_t copies = 1;

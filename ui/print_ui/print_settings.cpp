@@ -143,11 +143,14 @@ PrintJobRequest print_job_request_from_dialog(const PrintDialogState& state,
     return request;
 }
 
-std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers) {
-    const auto by_default =
-        std::ranges::find_if(printers, [](const PrinterEntry& entry) { return entry.is_default; });
+std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers,
+                                          const std::set<std::string>& failed) {
+    const auto usable = [&](const PrinterEntry& entry) { return !failed.contains(entry.name); };
+    const auto by_default = std::ranges::find_if(
+        printers, [&](const PrinterEntry& entry) { return entry.is_default && usable(entry); });
     if (by_default != printers.end()) return by_default->name;
-    if (!printers.empty()) return printers.front().name;
+    const auto first = std::ranges::find_if(printers, usable);
+    if (first != printers.end()) return first->name;
     return std::nullopt;
 }
 
@@ -176,7 +179,8 @@ bool poll_printer_search(PrintDialogState& state) {
     if (found) state.printers = std::move(*found);
     base::logf(base::LogLevel::debug, "tessolan::print", "printer search over: {} printer(s)",
                state.printers.size());
-    if (!state.printer_chosen) state.printer = chosen_printer(state.printers);
+    if (!state.printer_chosen)
+        state.printer = chosen_printer(state.printers, state.failed_printers);
     state.searching_printers = false;
     return false;
 }
@@ -192,7 +196,7 @@ void open_print_dialog(PrintDialogState& state, const Documents& documents, Requ
         state.printers.clear();
         state.searching_printers = false;
     }
-    state.printer = chosen_printer(state.printers);
+    state.printer = chosen_printer(state.printers, state.failed_printers);
     state.current_page = tab->view.current_page;
     state.selected_pages.assign(tab->selected_pages.begin(), tab->selected_pages.end());
     if (!state.selected_pages.empty())

@@ -65,6 +65,8 @@
 #             draws its page, closing the slow page's tab ends the render
 #             threads' work on it, and quitting while the form still opens
 #             ends the program within moments
+#   print_paper the private print server's default printer offering A4 only:
+#             Ctrl+P on a Letter document, "Print": the job arrives on A4
 #   typing    200 characters typed at 100 a second into the e-mail field of
 #             "Configure a Digital ID" right after the click that focuses it:
 #             within two seconds of the last key the field holds them all, in
@@ -1669,6 +1671,38 @@ check_print_cups() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wait_settled "the window after sending" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot print-cups-sent
+  quit_with_ctrl_q "$app"
+}
+
+# The private server's default printer made one without Letter paper (its
+# driver offers A4 only): Ctrl+P on a Letter document chooses A4 for it, so
+# that "Print" sends the job instead of failing after the dialog closed, and
+# the sheets arrive on A4.
+check_print_paper() {
+  start_private_cups
+  sed -e '/Letter\|Legal/d' -e 's/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): .*/*Default\1: A4/' \
+    "$cups_root/ppd/tessolan-test.ppd" >"$cups_root/ppd/tessolan-a4.ppd"
+  lpadmin -p tessolan-a4 -E -v "file://$cups_root/out/a4.pdf" -P "$cups_root/ppd/tessolan-a4.ppd" 2>/dev/null ||
+    fail "the A4 queue was not added"
+  lpadmin -d tessolan-a4
+  write_pdf "$work/letter.pdf" 612 792 "BT /F1 36 Tf 72 650 Td (L1) Tj ET"
+  start_with "$work/letter.pdf"
+  wait_for_title "$app" "letter.pdf - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+p
+  wait_for_card print-paper
+  wait_until 60 logged "printer search over: 3 printer(s)" ||
+    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
+  keep_shot print-paper-ready
+  click_card_primary
+  wait_until 60 logged "print job to tessolan-a4: spooled 1 sheet(s)" ||
+    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
+  wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-a4)" ] && [ -s "$0" ]' "$cups_root/out/a4.pdf" ||
+    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+  expect_eq "the sheet's size" \
+    "$(pdfinfo "$cups_root/out/a4.pdf" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }')" "595 x 842"
   quit_with_ctrl_q "$app"
 }
 
@@ -6792,6 +6826,7 @@ case $check in
   hand) check_hand ;;
   escape) check_escape ;;
   keys) check_keys ;;
+  print_paper) check_print_paper ;;
   typing) check_typing ;;
   clicks) check_clicks ;;
   palette_dark) check_palette_dark ;;
