@@ -14,6 +14,7 @@
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/print_ui/printer_papers.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/steady_height.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -86,13 +87,17 @@ std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet
 void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
                         const PrintPageSizes& page_sizes, const PrintSettingsResult& settings,
                         const std::vector<print::Sheet>& sheets, const PreviewPicture& picture) {
-    ImGui::BeginGroup();
-    show_print_options(state, palette, page_sizes);
-    ImGui::EndGroup();
-    ImGui::SameLine(0.0f, 12.0f);
-    ImGui::BeginGroup();
-    show_print_preview(state, palette, settings, sheets, page_sizes, picture);
-    ImGui::EndGroup();
+    // Notes come and go with the printer and the choices: the panes keep
+    // their tallest height, so that Print stays under the pointer.
+    steady_height("print-panes", [&] {
+        ImGui::BeginGroup();
+        show_print_options(state, palette, page_sizes);
+        ImGui::EndGroup();
+        ImGui::SameLine(0.0f, 12.0f);
+        ImGui::BeginGroup();
+        show_print_preview(state, palette, settings, sheets, page_sizes, picture);
+        ImGui::EndGroup();
+    });
 }
 
 void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,

@@ -226,6 +226,28 @@ TEST(PrintDialogWindow, OnlyThePrintersPapersAreOfferedAndAMissingOneKeepsItOpen
     EXPECT_TRUE(missing_paper(state).value_or("").starts_with("square has no 8.50"));
 }
 
+// The printer's note comes and goes with the printer; the footer's buttons
+// stay where they were.
+TEST(PrintDialogWindow, ThePrintButtonStaysPutWhenThePrinterChanges) {
+    PrintDialogFrames d(1);
+    PrintDialogState& state = d.app.print_dialog;
+    state.printers = {{"simplex", true, DuplexSupport::No, {}},
+                      {"duplex", false, DuplexSupport::Yes, {}}};
+    const std::string primary = "Print";
+    const std::string cancel = "Cancel";
+    const std::array<RowButton, 2> buttons{{{primary, true}, {cancel, false}}};
+    const auto print_button = [&](std::optional<std::string> printer) {
+        state.printer = std::move(printer);
+        for (int i = 0; i < 4; ++i) d.frame();
+        return testing::row_button_centre(d.frames, "dialog", buttons, 0);
+    };
+    const ImVec2 with_note = print_button("simplex");
+    const ImVec2 without_note = print_button("duplex");
+    EXPECT_EQ(without_note.x, with_note.x);
+    EXPECT_EQ(without_note.y, with_note.y);
+    EXPECT_EQ(print_button("simplex").y, with_note.y);
+}
+
 TEST(PrintDialogPieces, SizesAreWrittenInTheDialogsUnit) {
     const std::pair<std::uint8_t, const char*> cases[] = {
         {0, "8.50 \u00d7 11.00 in"},  {1, "215.9 \u00d7 279.4 mm"}, {2, "21.59 \u00d7 27.94 cm"},
