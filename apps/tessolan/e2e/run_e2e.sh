@@ -67,6 +67,10 @@
 #             ends the program within moments
 #   print_paper the private print server's default printer offering A4 only:
 #             Ctrl+P on a Letter document, "Print": the job arrives on A4
+#   soak      under a 3 GB address-space limit, for SOAK_SECONDS (180):
+#             documents opened, turned, saved, exported to Word, printed to
+#             PDF and closed; the address space sampled every 10 s stays
+#             under 3 GB and the program's threads within their bound
 #   typing    200 characters typed at 100 a second into the e-mail field of
 #             "Configure a Digital ID" right after the click that focuses it:
 #             within two seconds of the last key the field holds them all, in
@@ -3874,6 +3878,82 @@ check_typing() {
   quit_within_a_second "$app"
 }
 
+# One sample of the program's address space and threads, as
+# "<seconds> <VmSize kB> <threads> <own threads>" (own: not Mesa's
+# llvmpipe rasterisers, whose number follows the processors): soak_sample <pid>
+soak_sample() {
+  local size threads own
+  size=$(awk '$1 == "VmSize:" { print $2 }' "/proc/$1/status" 2>/dev/null) || return
+  threads=$(awk '$1 == "Threads:" { print $2 }' "/proc/$1/status" 2>/dev/null)
+  own=$(cat /proc/"$1"/task/*/comm 2>/dev/null | grep -vc '^llvmpipe')
+  [[ -n $size ]] && echo "$SECONDS $size $threads $own"
+}
+
+# A day's work pressed into minutes (SOAK_SECONDS, 180 unless set), under an
+# address-space limit of 3 GB: with two documents open, a third is opened
+# (Ctrl+O), a page turned, saved (Ctrl+S), exported to Word, printed to PDF
+# and closed (Ctrl+W), again and again. Every 10 seconds the address space
+# and the threads are sampled: the address space stays under 3 GB, the
+# program's own threads within the worker bound and its fixed threads, and
+# Ctrl+Q then ends it within a second.
+check_soak() {
+  ulimit -v 3000000
+  export CUPS_SERVER=127.0.0.1:9  # no printers: Print is "Save as PDF"
+  local seconds=${SOAK_SECONDS:-180} cycles=0 doc log=$work/profile/logs/tessolan.log
+  mkdir -p "$work/docs" "$work/out"
+  write_pdf "$work/template.pdf" 612 792 \
+    "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 24 Tf 100 740 Td (Soak page one) Tj ET" \
+    "BT /F1 24 Tf 100 740 Td (Soak page two) Tj ET"
+  cp "$work/template.pdf" "$work/docs/first.pdf"
+  cp "$work/template.pdf" "$work/docs/second.pdf"
+  start_with "$work/docs/first.pdf" "$work/docs/second.pdf"
+  wait_for_title "$app" "second.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  ( while kill -0 "$app" 2>/dev/null; do soak_sample "$app"; sleep 10; done ) >"$work/samples.txt" &
+  local sampler=$!
+  local end=$((SECONDS + seconds))
+  while (( SECONDS < end )); do
+    cycles=$((cycles + 1))
+    doc=$work/docs/doc-$cycles.pdf
+    cp "$work/template.pdf" "$doc"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+o
+    type_zenity_path "$doc"
+    wait_for_title "$app" "doc-$cycles.pdf - Tessolan Local"
+    rotate_page
+    save_and_wait "saved $doc"
+    run_palette "export to word"
+    type_zenity_path "$work/out/doc-$cycles.docx"
+    wait_until 60 test -s "$work/out/doc-$cycles.docx" || fail "cycle $cycles: nothing exported"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+p
+    wait_for_card "soak-print"
+    click_card_primary
+    save_in_dialog "$work/out/doc-$cycles-print.pdf"
+    wait_until 60 test -s "$work/out/doc-$cycles-print.pdf" || fail "cycle $cycles: nothing printed"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+w
+    wait_for_title "$app" "second.pdf - Tessolan Local"
+  done
+  soak_sample "$app" >>"$work/samples.txt"
+  kill "$sampler" 2>/dev/null
+  wait "$sampler" 2>/dev/null
+  qpdf --check "$work/docs/doc-$cycles.pdf" >/dev/null 2>&1 || fail "the last saved document is unsound"
+  local most_size most_threads most_own samples
+  samples=$(wc -l <"$work/samples.txt")
+  read -r most_size most_threads most_own <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 } $4 > o { o = $4 }
+    END { print s, t, o }' "$work/samples.txt")"
+  echo "soak: $cycles cycles in $seconds s, $samples samples; most address space $((most_size / 1024)) MB," \
+    "most threads $most_threads ($most_own of the program's own)"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/samples.txt" "$E2E_SHOT_DIR/tessolan-soak-samples.txt"
+  (( cycles >= 2 )) || fail "only $cycles cycles in $seconds s"
+  (( most_size < 3000000 )) || fail "address space reached $((most_size / 1024)) MB"
+  # The worker bound (at most 32) and the program's fixed threads.
+  (( most_own <= 48 )) || fail "the program held $most_own threads of its own"
+  grep -a "could not spawn\|Resource temporarily unavailable" "$log" && fail "a thread or an allocation was refused"
+  quit_within_a_second "$app"
+}
+
 check_clicks() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with "$work/a.pdf"
@@ -6826,6 +6906,7 @@ case $check in
   hand) check_hand ;;
   escape) check_escape ;;
   keys) check_keys ;;
+  soak) check_soak ;;
   print_paper) check_print_paper ;;
   typing) check_typing ;;
   clicks) check_clicks ;;
