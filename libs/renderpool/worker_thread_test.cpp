@@ -148,6 +148,16 @@ TEST(WorkerThread, LimitIsSizedFromTheProcessors) {
         EXPECT_EQ(worker_thread_limit(processors), limit) << processors << " processors";
 }
 
+// A thread the system refuses is named as such, with what to do, never as
+// a bare "Resource temporarily unavailable".
+TEST(WorkerThread, ARefusedThreadSaysWhatHappenedAndThatATryMaySucceed) {
+    const std::system_error refused(
+        std::make_error_code(std::errc::resource_unavailable_try_again));
+    EXPECT_EQ(thread_refused_text(refused),
+              "the system could not start a thread (Resource temporarily unavailable); close a "
+              "document or another program and try again");
+}
+
 // Work beyond the limit is refused with a reason the user can act on, and
 // taken again once a thread is free.
 TEST(WorkerThread, WorkBeyondTheLimitIsRefusedUntilAThreadIsFree) {
