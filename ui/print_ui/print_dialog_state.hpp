@@ -8,7 +8,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,10 +50,10 @@ inline constexpr std::uint64_t kLabelPaper = 19;
 // printer search's own thread.
 using PrinterListProvider = std::function<std::vector<PrinterEntry>()>;
 
-// A printer search under way: the list arrives on the channel once.
+// A printer search under way: the list arrives on the channel once, from
+// one of the program's worker threads (it ends the channel when it ends).
 struct PrinterSearch {
     js::ChannelReceiver<std::vector<PrinterEntry>> receiver;
-    std::jthread thread;  // declared last: joined before the rest goes
 };
 
 struct PrintDialogState {

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "base/log.hpp"
-#include "base/thread_name.hpp"
 #include "print/paper.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
@@ -156,17 +156,22 @@ std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& print
 
 void start_printer_search(PrintDialogState& state) {
     auto [sender, receiver] = js::make_channel<std::vector<PrinterEntry>>();
-    auto search = std::make_shared<PrinterSearch>(PrinterSearch{std::move(receiver), {}});
-    search->thread = std::jthread(
-        [provider = state.printer_list_provider, sender = std::move(sender)]() mutable {
-            base::set_thread_name("tessolan-prlist");
+    auto held = std::make_shared<js::ChannelSender<std::vector<PrinterEntry>>>(std::move(sender));
+    // On the program's worker threads: a print server that stopped answering
+    // holds the program's end only so long (renderpool::join_worker_threads).
+    auto started = renderpool::start_worker_thread(
+        "tessolan-prlist", [provider = state.printer_list_provider, held]() mutable {
             try {
-                sender.send(provider());
+                held->send(provider());
             } catch (...) {
                 // The search ends without a list; the dialog keeps the one it has.
             }
+            held.reset();
         });
-    state.printer_search = std::move(search);
+    if (!started)
+        base::logf(base::LogLevel::warn, "tessolan::print", "printer search not started: {}",
+                   started.error());
+    state.printer_search = std::make_shared<PrinterSearch>(PrinterSearch{std::move(receiver)});
 }
 
 bool poll_printer_search(PrintDialogState& state) {
