@@ -77,20 +77,23 @@ void drop_pool(PoolCore& core) {
 // Starts the first worker here and the others on a thread of their own: a
 // thread takes a tenth of a millisecond or more to create, and the caller
 // (opening a document, or changing how it is drawn) need not wait for workers
-// that only later pages keep busy.
+// that only later pages keep busy. Once one cannot be had (every thread the
+// bound allows is busy) the pool goes on with those it has: the others
+// would be refused alike, each with its own line in the log.
 void spawn_workers(PoolCore& core, std::uint64_t count) {
     std::uint64_t left = count;
     if (spawn_worker(core) && --left > 0) {
         try {
             core.spawner = std::jthread([&core, left](std::stop_token stop) {
                 for (std::uint64_t i = 0; i < left && !stop.stop_requested(); ++i)
-                    spawn_worker(core);
+                    if (!spawn_worker(core)) return;
             });
             left = 0;
         } catch (const std::system_error&) {
         }
     }
-    for (; left > 0; --left) spawn_worker(core);
+    for (; left > 0; --left)
+        if (!spawn_worker(core)) return;
 }
 
 // Starts the workers the pool waits to start; when none can be started the

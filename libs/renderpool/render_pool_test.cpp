@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -249,6 +250,43 @@ TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
     EXPECT_TRUE(wait_until([&] { return fake->jobs_run == 6; })) << "six pages drawn side by side";
     fake->gate.open();
     EXPECT_EQ(poll_results(pool, 6).size(), 6u);
+}
+
+// With every thread but one that the bound allows busy elsewhere, a pool of
+// six gets one worker: it draws every page with it and says once why it has
+// no more, rather than once for each worker refused.
+TEST_F(RenderPoolTest, APoolRefusedThreadsWorksWithThoseItHasAndSaysSoOnce) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<WorkerThread> busy;
+    for (std::size_t i = 0; i + 1 < worker_thread_limit(); ++i) {
+        // Threads of earlier tests' pools may still be ending.
+        std::optional<WorkerThread> started;
+        ASSERT_TRUE(wait_until([&] {
+            auto thread = start_worker_thread("busy", [released] { released.wait(); });
+            if (thread) started = std::move(*thread);
+            return started.has_value();
+        }));
+        busy.push_back(std::move(*started));
+    }
+    auto refusals = std::make_shared<std::vector<std::string>>();
+    RenderPoolHooks hooks = fixtures::fake_hooks(fake);
+    hooks.log_error = [refusals](std::string_view, std::string_view message) {
+        refusals->emplace_back(message);
+    };
+    {
+        RenderPool pool = start_render_pool(small_document(12), 6, {}, false, std::move(hooks));
+        queue_render_requests(pool,
+                              {raster(0), raster(1), raster(2), raster(3), raster(4), raster(5)});
+        std::vector<std::uint64_t> drawn = pages_of(poll_results(pool, 6));
+        std::ranges::sort(drawn);
+        EXPECT_EQ(drawn, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5}));
+        EXPECT_LE(busy_worker_count(pool), 1u);
+    }
+    release.set_value();
+    ASSERT_EQ(refusals->size(), 1u);
+    EXPECT_NE(refusals->front().find("worker threads are busy"), std::string::npos)
+        << refusals->front();
 }
 
 // While the first page is drawn, its text waits with idle workers about

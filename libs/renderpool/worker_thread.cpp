@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
 #include "render/raster_memory.hpp"
 
@@ -20,10 +21,13 @@ namespace ts::renderpool {
 
 namespace {
 
+constexpr std::string_view kThreadsTarget = "tessolan::threads";
+
 // A thread whose work returned waits this long for more before it ends.
 constexpr auto kIdleFor = std::chrono::seconds(20);
+
 // At most this many wait; others end when their work returns.
-constexpr std::size_t kMostIdle = 16;
+std::size_t most_idle() { return std::min<std::size_t>(16, worker_thread_limit()); }
 
 // `finished` is the handle's flag: set when the work returns, and expired
 // once the handle is dropped.
@@ -48,7 +52,7 @@ class ThreadStash {
     // come back to it.
     ThreadStash() {
         render::RasterMemory::spare_buffers();
-        std::atexit([] { ThreadStash::stash().stop(); });
+        std::atexit([] { ThreadStash::stash().stop(std::nullopt); });
     }
 
     static ThreadStash& stash() {
@@ -56,33 +60,52 @@ class ThreadStash {
         return instance;
     }
 
-    // In rounds, as a thread may make others while the stash stops.
-    void stop() {
+    // In rounds, as a thread may make others while the stash stops. With
+    // `within`, busy threads are waited for until then, whether or not a
+    // handle still holds their work, and those still running after it are
+    // named in the log and left; without, a thread whose work was handed
+    // off is joined however long it takes and one whose handle is held is
+    // left to the process's end. True when every thread was joined.
+    bool stop(std::optional<std::chrono::steady_clock::time_point> within) {
+        bool all_joined = true;
         for (;;) {
             std::vector<Thread> threads;
             {
                 std::lock_guard lock(mutex_);
                 stopping_ = true;
                 threads.swap(threads_);
+                for (Thread& thread : threads) thread.slot->wake.notify_one();
             }
-            if (threads.empty()) return;
+            if (threads.empty()) return all_joined;
             for (Thread& thread : threads) {
-                bool owned = false;
+                bool join = true;
                 {
-                    std::lock_guard lock(mutex_);
-                    const Slot& slot = *thread.slot;
-                    owned = !slot.owner.expired() || (slot.work && !slot.work->finished.expired());
-                    thread.slot->wake.notify_one();
+                    std::unique_lock lock(mutex_);
+                    Slot& slot = *thread.slot;
+                    if (within) {
+                        join = ended_.wait_until(lock, *within, [&] { return slot.ended; });
+                    } else {
+                        join =
+                            slot.owner.expired() && (!slot.work || slot.work->finished.expired());
+                    }
+                    if (!join && within)
+                        base::logf(base::LogLevel::warn, kThreadsTarget,
+                                   "worker thread {} still running at exit; left to the "
+                                   "process's end",
+                                   slot.running);
                 }
-                if (owned)
-                    thread.thread.detach();
-                else
+                if (join) {
                     thread.thread.join();
+                } else {
+                    all_joined = false;
+                    thread.thread.detach();
+                }
             }
         }
     }
 
-    void run(Work work) {
+    // False, running nothing, when every thread the bound allows is busy.
+    bool run(Work work) {
         {
             std::lock_guard lock(mutex_);
             join_ended();
@@ -91,12 +114,14 @@ class ThreadStash {
                 idle_.pop_back();
                 slot->work = std::move(work);
                 slot->wake.notify_one();
-                return;
+                return true;
             }
+            if (threads_.size() >= worker_thread_limit()) return false;
         }
         auto slot = std::make_shared<Slot>();
         slot->work = std::move(work);
         start_thread(std::move(slot));
+        return true;
     }
 
     // One thread is made here; it makes the rest before it waits, so that
@@ -105,7 +130,10 @@ class ThreadStash {
         std::size_t missing = 0;
         {
             std::lock_guard lock(mutex_);
-            missing = count > idle_.size() ? count - idle_.size() : 0;
+            const std::size_t room = worker_thread_limit() > threads_.size()
+                                         ? worker_thread_limit() - threads_.size()
+                                         : 0;
+            missing = std::min(room, count > idle_.size() ? count - idle_.size() : 0);
         }
         if (missing == 0) return;
         auto slot = std::make_shared<Slot>();
@@ -129,6 +157,7 @@ class ThreadStash {
         std::optional<Work> work;
         std::size_t threads_to_make = 0;         // more threads to make idle first
         std::weak_ptr<std::atomic<bool>> owner;  // the flag of the work it runs
+        std::string running;                     // the name of that work, for the log
         bool ended = false;
     };
     struct Thread {
@@ -156,6 +185,7 @@ class ThreadStash {
                 Work work = std::move(*slot.work);
                 slot.work.reset();
                 slot.owner = work.finished;
+                slot.running = work.name;
                 lock.unlock();
                 base::set_thread_name(work.name);
                 work.body();
@@ -167,7 +197,7 @@ class ThreadStash {
                 lock.lock();
                 slot.owner.reset();
             }
-            if (stopping_ || idle_.size() >= kMostIdle) break;
+            if (stopping_ || idle_.size() >= most_idle()) break;
             idle_.push_back(&slot);
             slot.wake.wait_for(lock, kIdleFor, [&] { return slot.work || stopping_; });
             // Handed work, the slot left the idle list with it.
@@ -177,6 +207,7 @@ class ThreadStash {
             }
         }
         slot.ended = true;
+        ended_.notify_all();
     }
 
     // Under the lock. An ended thread has let go of the lock for good, so
@@ -190,6 +221,7 @@ class ThreadStash {
     }
 
     std::mutex mutex_;
+    std::condition_variable ended_;  // told whenever a thread ends
     std::vector<Thread> threads_;
     std::vector<Slot*> idle_;
     bool stopping_ = false;
@@ -199,6 +231,13 @@ class ThreadStash {
 
 std::string render_worker_name(std::uint64_t n) { return fmt::format("tessolan-render-{}", n); }
 
+std::string thread_refused_text(const std::system_error& error) {
+    return fmt::format(
+        "the system could not start a thread ({}); close a document or another program and try "
+        "again",
+        error.code().message());
+}
+
 bool WorkerThread::finished() const {
     return !finished_ || finished_->load(std::memory_order_acquire);
 }
@@ -207,9 +246,13 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     try {
-        ThreadStash::stash().run({std::move(name), std::move(body), finished});
+        if (!ThreadStash::stash().run({std::move(name), std::move(body), finished}))
+            return std::unexpected(
+                fmt::format("all {} worker threads are busy; try again when "
+                            "one of them has finished",
+                            worker_thread_limit()));
     } catch (const std::system_error& e) {
-        return std::unexpected(std::string(e.what()));
+        return std::unexpected(thread_refused_text(e));
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }
@@ -227,6 +270,21 @@ void make_idle_worker_threads(std::size_t count) {
 }
 
 std::size_t idle_worker_threads() { return ThreadStash::stash().idle(); }
+
+std::size_t worker_thread_limit(unsigned processors) {
+    return std::clamp<std::size_t>(2 * std::size_t{processors}, 8, 32);
+}
+
+std::size_t worker_thread_limit() {
+    static const std::size_t limit = worker_thread_limit(std::thread::hardware_concurrency());
+    return limit;
+}
+
+bool worker_threads_stopping() { return ThreadStash::stash().stopping(); }
+
+bool join_worker_threads(std::chrono::milliseconds within) {
+    return ThreadStash::stash().stop(std::chrono::steady_clock::now() + within);
+}
 
 std::uint64_t reap_finished_workers(std::vector<WorkerThread>& handles) {
     std::erase_if(handles, [](const WorkerThread& handle) { return handle.finished(); });

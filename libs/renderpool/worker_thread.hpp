@@ -1,12 +1,15 @@
 #pragma once
-// Render worker threads: named, kept for the next pool when their work
-// returns, and joined at exit unless their pool still holds them.
+// The program's worker threads (render pools and background jobs): named,
+// kept for the next work when their work returns, at most a number sized
+// from the processors, and joined at exit.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ts::renderpool {
@@ -38,9 +41,16 @@ class WorkerThread {
 // whose earlier work returned, waiting for more, or else a new one. Pools
 // start afresh after every edit, save and change of settings, and a thread
 // at hand takes the first page at once, where a new one costs its creation
-// first. The error is the system's reason when no thread can be created.
+// first. The error says why no thread could be had (all that the limit
+// allows are busy, or the system refused one) and that a later try may
+// succeed.
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body);
+
+// What to tell the user when the system refuses a thread (EAGAIN: too many
+// threads, or no address space for its stack): the system's reason and that
+// a later try may succeed.
+std::string thread_refused_text(const std::system_error& error);
 
 // Makes threads wait for work until `count` wait, counting those waiting
 // already; they end after the same idle time as the others. Threads that
@@ -49,6 +59,22 @@ void make_idle_worker_threads(std::size_t count);
 
 // How many threads wait for work now.
 std::size_t idle_worker_threads();
+
+// How many worker threads may exist at once: twice the processors, from 8
+// to 32.
+std::size_t worker_thread_limit(unsigned processors);
+std::size_t worker_thread_limit();
+
+// True once the program has begun to end its worker threads: long work
+// checks it between steps and stops.
+bool worker_threads_stopping();
+
+// At the program's end: ends the waiting threads and waits for the busy
+// ones until `within` has passed, then joins them. Those still running
+// after it are named in the log and left to the process's end; the answer
+// is false then, and the caller ends the process at once rather than
+// destroying what they may still use.
+bool join_worker_threads(std::chrono::milliseconds within);
 
 // Removes every handle whose work has finished from the list, keeps the
 // order of the rest and returns how many remain.

@@ -141,6 +141,83 @@ TEST(WorkerThread, DroppingABusyThreadDoesNotWait) {
     release.set_value();
 }
 
+TEST(WorkerThread, LimitIsSizedFromTheProcessors) {
+    const std::pair<unsigned, std::size_t> cases[] = {{0, 8},   {1, 8},   {4, 8},  {6, 12},
+                                                      {15, 30}, {16, 32}, {64, 32}};
+    for (const auto& [processors, limit] : cases)
+        EXPECT_EQ(worker_thread_limit(processors), limit) << processors << " processors";
+}
+
+// A thread the system refuses is named as such, with what to do, never as
+// a bare "Resource temporarily unavailable".
+TEST(WorkerThread, ARefusedThreadSaysWhatHappenedAndThatATryMaySucceed) {
+    const std::system_error refused(
+        std::make_error_code(std::errc::resource_unavailable_try_again));
+    EXPECT_EQ(thread_refused_text(refused),
+              "the system could not start a thread (Resource temporarily unavailable); close a "
+              "document or another program and try again");
+}
+
+// Work beyond the limit is refused with a reason the user can act on, and
+// taken again once a thread is free.
+TEST(WorkerThread, WorkBeyondTheLimitIsRefusedUntilAThreadIsFree) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<WorkerThread> busy;
+    for (std::size_t i = 0; i < worker_thread_limit(); ++i) {
+        auto thread = start_worker_thread("busy", [released] { released.wait(); });
+        ASSERT_TRUE(thread) << i << ": " << thread.error();
+        busy.push_back(std::move(*thread));
+    }
+    auto refused = start_worker_thread("one more", [] {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "all " + std::to_string(worker_thread_limit()) +
+                                   " worker threads are busy; try again when one of them "
+                                   "has finished");
+    release.set_value();
+    for (const WorkerThread& handle : busy) ASSERT_TRUE(wait_until_finished(handle));
+    auto again = start_worker_thread("again", [] {});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(wait_until_finished(*again));
+}
+
+// The program's end waits for busy work only so long: a worker stuck on a
+// mount that stopped answering is named in the log and left, and the
+// answer says so.
+TEST(WorkerThreadDeathTest, EndingTheThreadsWaitsForStuckWorkOnlySoLong) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* never = new std::promise<void>;
+            auto stuck =
+                start_worker_thread("tessolan-stuck", [never] { never->get_future().wait(); });
+            auto quick = start_worker_thread("tessolan-quick", [] {});
+            { WorkerThread dropped = std::move(*stuck); }
+            const auto start = std::chrono::steady_clock::now();
+            const bool all = join_worker_threads(300ms);
+            const auto took = std::chrono::steady_clock::now() - start;
+            std::fprintf(stderr, "all joined: %d, within a second: %d\n", all ? 1 : 0,
+                         took < 1s ? 1 : 0);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "worker thread tessolan-stuck still running at exit(.|\n)*all joined: 0, within a "
+        "second: 1");
+}
+
+TEST(WorkerThreadDeathTest, EndingTheThreadsJoinsFinishedAndWaitingOnes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            make_idle_worker_threads(3);
+            auto slow = start_worker_thread("slow", [] { std::this_thread::sleep_for(100ms); });
+            { WorkerThread dropped = std::move(*slow); }
+            std::fprintf(stderr, "all joined: %d\n", join_worker_threads(5s) ? 1 : 0);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "all joined: 1");
+}
+
 // A handed-off worker still busy when the process exits finishes its job
 // before the exit completes, instead of racing it: it is joined, however
 // long it takes, never detached.

@@ -58,8 +58,22 @@ class CupsPrintingTest : public ::testing::Test {
 
 TEST_F(CupsPrintingTest, PrinterListMatchesLpstat) {
     const std::vector<PrinterEntry> printers = list_printers(cups_);
-    EXPECT_EQ(printers, (std::vector<PrinterEntry>{{"tessolan-simplex", false, DuplexSupport::No},
-                                                   {"tessolan-test", true, DuplexSupport::Yes}}));
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].name, "tessolan-simplex");
+    EXPECT_FALSE(printers[0].is_default);
+    EXPECT_EQ(printers[0].duplex, DuplexSupport::No);
+    EXPECT_EQ(printers[1].name, "tessolan-test");
+    EXPECT_TRUE(printers[1].is_default);
+    EXPECT_EQ(printers[1].duplex, DuplexSupport::Yes);
+    // Each with the papers of its driver: Letter, A4 and Legal.
+    for (const PrinterEntry& printer : printers) {
+        std::vector<std::string> papers;
+        for (const MediaOption& option : printer.media) papers.push_back(option.keyword);
+        std::ranges::sort(papers);
+        EXPECT_EQ(papers, (std::vector<std::string>{"iso_a4_210x297mm", "na_legal_8.5x14in",
+                                                    "na_letter_8.5x11in"}))
+            << printer.name;
+    }
     const std::string lpstat = cups_command_output("lpstat -p -d");
     for (const PrinterEntry& printer : printers)
         EXPECT_NE(lpstat.find("printer " + printer.name + " "), std::string::npos) << lpstat;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "winprint/print_system.hpp"
+
 namespace ts::winprint {
 
 enum class DuplexSupport : std::uint8_t { No = 0, Yes = 1, Unknown = 2 };
@@ -16,6 +18,7 @@ struct PrinterEntry {
     std::string name;
     bool is_default = false;
     DuplexSupport duplex = DuplexSupport::Unknown;
+    std::vector<MediaOption> media;  // its papers; empty when they could not be read
     friend bool operator==(const PrinterEntry&, const PrinterEntry&) = default;
 };
 

@@ -47,9 +47,11 @@ std::vector<PrinterEntry> list_printers(PrintSystem& system) {
     std::vector<PrinterEntry> entries;
     for (const PrintDestination& destination : *destinations) {
         if (base::trim_white_space(destination.name).empty()) continue;
-        PrinterEntry entry{destination.name, destination.is_default, DuplexSupport::Unknown};
-        if (auto capabilities = system.capabilities(destination.name))
+        PrinterEntry entry{destination.name, destination.is_default, DuplexSupport::Unknown, {}};
+        if (auto capabilities = system.capabilities(destination.name)) {
             entry.duplex = offers_two_sides(*capabilities) ? DuplexSupport::Yes : DuplexSupport::No;
+            entry.media = std::move(capabilities->media);
+        }
         entries.push_back(std::move(entry));
     }
     std::ranges::stable_sort(entries, {}, &PrinterEntry::name);

@@ -17,11 +17,12 @@ TEST(PrinterList, SortedOnceEachWithDefaultAndSides) {
     system.capabilities_of["Zeta"] = letter_and_a4(true);
     system.capabilities_of["alpha"] = letter_and_a4(false);
     system.capabilities_of["Beta/draft"] = letter_and_a4(true);
+    const std::vector<MediaOption> papers = letter_and_a4(true).media;
     EXPECT_EQ(list_printers(system),
-              (std::vector<PrinterEntry>{{"Beta", false, DuplexSupport::Unknown},
-                                         {"Beta/draft", false, DuplexSupport::Yes},
-                                         {"Zeta", false, DuplexSupport::Yes},
-                                         {"alpha", true, DuplexSupport::No}}));
+              (std::vector<PrinterEntry>{{"Beta", false, DuplexSupport::Unknown, {}},
+                                         {"Beta/draft", false, DuplexSupport::Yes, papers},
+                                         {"Zeta", false, DuplexSupport::Yes, papers},
+                                         {"alpha", true, DuplexSupport::No, papers}}));
 }
 
 TEST(PrinterList, EmptyWhenThePrintersCannotBeListed) {

@@ -1,12 +1,11 @@
 #include "ui/combine_ui/combine_job.hpp"
 
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "base/thread_name.hpp"
+#include "base/log.hpp"
 #include "base/white_space.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -67,15 +66,16 @@ void combine_listed_files(CombineState& combine, Documents& documents, NoticeSta
         // program's while the files are read and written.
         engine::Engine worker_engine;
         worker_engine.now_hook = documents.engine.now_hook;
-        try {
-            std::thread([request = std::move(request), worker_engine = std::move(worker_engine),
-                         slot, shell]() mutable {
-                base::set_thread_name("tessolan-combine");
-                run_combine_request(worker_engine, request, *slot);
-                if (const auto context = shell.lock()) context->request_repaint();
-            }).detach();
-        } catch (const std::system_error& e) {
-            set_status_message(notice, "Couldn't combine files: {e}", {{"e", e.what()}});
+        auto held = std::make_shared<std::pair<CombineRequest, engine::Engine>>(
+            std::move(request), std::move(worker_engine));
+        auto started = renderpool::start_worker_thread("tessolan-combine", [held, slot, shell] {
+            run_combine_request(held->second, held->first, *slot);
+            if (const auto context = shell.lock()) context->request_repaint();
+        });
+        if (!started) {
+            base::logf(base::LogLevel::warn, "tessolan::combine", "combine not started: {}",
+                       started.error());
+            set_status_message(notice, "Couldn't combine files: {e}", {{"e", started.error()}});
             return;
         }
     }

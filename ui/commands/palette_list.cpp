@@ -101,12 +101,19 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     const std::string hint_text(hint);
     ImGuiContext* gui = ImGui::GetCurrentContext();
     const ImGuiID field = ImGui::GetID("##palette-query");
-    const ImGuiID caret_to_end = memory_id("palette_caret_to_end");
-    // What is typed in the frames before the field takes the keyboard (the
-    // palette has just opened) goes to the query all the same.
+    // The palette opens with its old query selected, so that typing replaces
+    // it; what is typed in the frames before the field takes the keyboard
+    // goes to the query all the same, with the caret after it.
+    struct QueryCaret {
+        bool to_end = false;
+        bool select_all = false;
+    };
+    QueryCaret& caret = memory_get_or_insert<QueryCaret>(gui, memory_id("palette_query_caret"));
+    if (ImGui::IsWindowAppearing()) caret = {false, !query.empty()};
     ImGuiIO& io = ImGui::GetIO();
     if (ImGui::GetActiveID() != field && !ImGui::IsAnyItemActive() &&
         !io.InputQueueCharacters.empty()) {
+        if (std::exchange(caret.select_all, false)) query.clear();
         for (const ImWchar c : io.InputQueueCharacters) {
             if (c < 0x20 || c == 0x7F) continue;
             char utf8[8] = {};
@@ -114,22 +121,21 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
             query += utf8;
         }
         io.InputQueueCharacters.resize(0);
-        memory_insert(gui, caret_to_end, true);
+        caret.to_end = true;
     }
-    // Taking the keyboard selects the field's text; the caret goes after
-    // what was typed instead, so the next key adds to it.
-    const auto to_end = [](ImGuiInputTextCallbackData* data) {
-        auto* pending = static_cast<bool*>(data->UserData);
-        if (*pending) {
+    const auto place_caret = [](ImGuiInputTextCallbackData* data) {
+        auto* pending = static_cast<QueryCaret*>(data->UserData);
+        if (pending->to_end) {
             data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-            *pending = false;
+        } else if (pending->select_all) {
+            data->SelectionStart = 0;
+            data->CursorPos = data->SelectionEnd = data->BufTextLen;
         }
+        *pending = {};
         return 0;
     };
-    bool* pending = memory_get<bool>(gui, caret_to_end);
-    bool none = false;
     ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query,
-                             ImGuiInputTextFlags_CallbackAlways, to_end, pending ? pending : &none);
+                             ImGuiInputTextFlags_CallbackAlways, place_caret, &caret);
     font.reset();
     const bool focused = ImGui::IsItemFocused();
     if ((focused || ImGui::IsItemDeactivated()) && enter_pressed() && selected < entries.size()) {

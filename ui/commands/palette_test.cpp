@@ -156,5 +156,28 @@ TEST(PaletteWindow, TypingRightAfterCtrlKGoesIntoTheQuery) {
     EXPECT_EQ(frames.app.chrome.palette_query, "rot");
 }
 
+// Opened again, the palette shows its last query selected: what is typed
+// replaces it, whether typed at once or after the field took the keyboard.
+TEST(PaletteWindow, TypingAfterReopeningReplacesTheLastQuery) {
+    for (const int frames_before_typing : {0, 1, 5}) {
+        SCOPED_TRACE(frames_before_typing);
+        AppFrames frames;
+        frames.start();
+        frames.app.chrome.palette_query = "rot";
+        frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);
+        frames.frame();
+        ASSERT_TRUE(frames.app.chrome.palette_open);
+        for (int i = 0; i < frames_before_typing; ++i) frames.frame();
+        EXPECT_EQ(frames.app.chrome.palette_query, "rot");
+        for (const char* typed : {"p", "r", "e", "f"}) {
+            ImGui::SetCurrentContext(frames.shell.context().imgui());
+            ImGui::GetIO().AddInputCharactersUTF8(typed);
+            frames.frame();
+        }
+        frames.frame();
+        EXPECT_EQ(frames.app.chrome.palette_query, "pref");
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui

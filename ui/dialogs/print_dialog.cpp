@@ -12,7 +12,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/print_ui/print_options.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/print_ui/printer_papers.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/steady_height.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -85,13 +87,17 @@ std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet
 void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
                         const PrintPageSizes& page_sizes, const PrintSettingsResult& settings,
                         const std::vector<print::Sheet>& sheets, const PreviewPicture& picture) {
-    ImGui::BeginGroup();
-    show_print_options(state, palette, page_sizes);
-    ImGui::EndGroup();
-    ImGui::SameLine(0.0f, 12.0f);
-    ImGui::BeginGroup();
-    show_print_preview(state, palette, settings, sheets, page_sizes, picture);
-    ImGui::EndGroup();
+    // Notes come and go with the printer and the choices: the panes keep
+    // their tallest height, so that Print stays under the pointer.
+    steady_height("print-panes", [&] {
+        ImGui::BeginGroup();
+        show_print_options(state, palette, page_sizes);
+        ImGui::EndGroup();
+        ImGui::SameLine(0.0f, 12.0f);
+        ImGui::BeginGroup();
+        show_print_preview(state, palette, settings, sheets, page_sizes, picture);
+        ImGui::EndGroup();
+    });
 }
 
 void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,
@@ -140,8 +146,10 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
     };
     print_dialog_panes(state, palette, page_sizes, settings, sheets, picture);
     vertical_gap(12.0f);
+    // A paper the printer lacks keeps the dialog open: the job would fail
+    // only after it closed.
     const PrintFooterAnswer answer =
-        print_dialog_footer(state, settings.has_value(), sheets.size());
+        print_dialog_footer(state, settings.has_value() && !missing_paper(state), sheets.size());
     if (answer.print) outcome.print_confirmed = outcome.close_requested = true;
     if (answer.cancel) outcome.close_requested = true;
 }

@@ -17,6 +17,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/canvas/page_requests.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/print_ui/printer_papers.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -193,6 +194,58 @@ TEST(PrintDialogWindow, SaveAsPdfClosesTheDialogAndWritesTheFile) {
     EXPECT_FALSE(d.app.requests.dialog) << "the dialog closed";
     ASSERT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(d.app.notice.notice, "Saved the print-ready PDF to " + target.string());
+}
+
+// A printer without Letter paper: the dialog offers its own paper instead,
+// and on a printer of no known paper at all Print stays closed to the click,
+// the dialog open, with the reason shown.
+TEST(PrintDialogWindow, OnlyThePrintersPapersAreOfferedAndAMissingOneKeepsItOpen) {
+    PrintDialogFrames d(1);
+    PrintDialogState& state = d.app.print_dialog;
+    const winprint::MediaOption a4{"iso_a4_210x297mm", "A4", 210000, 297000, true};
+    const winprint::MediaOption square{"custom_100x100mm", "Square", 100000, 100000, false};
+    state.printers = {{"test", true, DuplexSupport::No, {a4}},
+                      {"square", false, DuplexSupport::No, {square}}};
+    state.printer = "test";
+    state.paper = 0;  // US Letter
+    d.frame();
+    EXPECT_EQ(state.paper, 4u) << "A4 in place of the missing Letter";
+
+    state.printer = "square";
+    state.paper = 0;
+    d.frame();
+    EXPECT_EQ(state.paper, 0u);
+    const std::string primary = "Print";
+    const std::string cancel = "Cancel";
+    const std::array<RowButton, 2> buttons{{{primary, true}, {cancel, false}}};
+    testing::click_at(d.frames, testing::row_button_centre(d.frames, "dialog", buttons, 0));
+    d.frame();
+    d.frame();
+    EXPECT_TRUE(d.app.requests.dialog) << "the dialog stays open";
+    EXPECT_FALSE(d.app.print_jobs.preparing) << "no job started";
+    EXPECT_TRUE(missing_paper(state).value_or("").starts_with("square has no 8.50"));
+}
+
+// The printer's note comes and goes with the printer; the footer's buttons
+// stay where they were.
+TEST(PrintDialogWindow, ThePrintButtonStaysPutWhenThePrinterChanges) {
+    PrintDialogFrames d(1);
+    PrintDialogState& state = d.app.print_dialog;
+    state.printers = {{"simplex", true, DuplexSupport::No, {}},
+                      {"duplex", false, DuplexSupport::Yes, {}}};
+    const std::string primary = "Print";
+    const std::string cancel = "Cancel";
+    const std::array<RowButton, 2> buttons{{{primary, true}, {cancel, false}}};
+    const auto print_button = [&](std::optional<std::string> printer) {
+        state.printer = std::move(printer);
+        for (int i = 0; i < 4; ++i) d.frame();
+        return testing::row_button_centre(d.frames, "dialog", buttons, 0);
+    };
+    const ImVec2 with_note = print_button("simplex");
+    const ImVec2 without_note = print_button("duplex");
+    EXPECT_EQ(without_note.x, with_note.x);
+    EXPECT_EQ(without_note.y, with_note.y);
+    EXPECT_EQ(print_button("simplex").y, with_note.y);
 }
 
 TEST(PrintDialogPieces, SizesAreWrittenInTheDialogsUnit) {

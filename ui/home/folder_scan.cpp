@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
-#include "base/thread_name.hpp"
+#include "base/log.hpp"
 #include "base/utf8.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -101,7 +101,10 @@ FolderListing list_newest_pdfs(std::string_view folder) {
 void scan_pinned_folders_thread_main(FolderScanJob job) {
     std::vector<FolderListing> listings;
     listings.reserve(job.folders.size());
-    for (const std::string& folder : job.folders) listings.push_back(list_newest_pdfs(folder));
+    for (const std::string& folder : job.folders) {
+        if (renderpool::worker_threads_stopping()) return;
+        listings.push_back(list_newest_pdfs(folder));
+    }
     {
         const std::lock_guard guard(job.slot->lock);
         job.slot->result = std::move(listings);
@@ -149,14 +152,16 @@ void start_pinned_folder_scan(HomeState& home, std::weak_ptr<ShellContext> shell
     home.last_folder_scan = now;
     FolderScanJob job{home.pinned_folders, std::make_shared<FolderScanSlot>(), std::move(shell)};
     std::shared_ptr<FolderScanSlot> slot = job.slot;
-    try {
-        // Detached: the worker owns its job, and closing must not wait on a
-        // folder whose mount has stopped answering.
-        std::thread([job = std::move(job)]() mutable {
-            base::set_thread_name("tessolan-folders");
-            scan_pinned_folders_thread_main(std::move(job));
-        }).detach();
-    } catch (const std::system_error&) {
+    // The worker owns its job; the program's end waits for a folder whose
+    // mount has stopped answering only so long (renderpool::join_worker_threads).
+    auto job_held = std::make_shared<FolderScanJob>(std::move(job));
+    auto started = renderpool::start_worker_thread("tessolan-folders", [job_held]() mutable {
+        scan_pinned_folders_thread_main(std::move(*job_held));
+        job_held.reset();
+    });
+    if (!started) {
+        base::logf(base::LogLevel::warn, "tessolan::home", "pinned folders not scanned: {}",
+                   started.error());
         return;  // no scan now; the next start follows the 5-second rule
     }
     home.folder_scan = std::move(slot);

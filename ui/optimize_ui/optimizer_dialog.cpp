@@ -11,6 +11,7 @@
 #include "ui/optimize_ui/optimize_settings.hpp"
 #include "ui/optimize_ui/optimizer_rows.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/steady_height.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/footer_button_row.hpp"
@@ -122,20 +123,23 @@ void optimizer_body(const Documents& documents, OptimizeState& state, DialogOutc
     optimizer_tab_strip(state.tab);
     ImGui::Separator();
     vertical_gap(6.0f);
-    switch (state.tab) {
-        case OptimizerTab::Images:
-            images_page(state.settings, palette);
-            break;
-        case OptimizerTab::DiscardObjects:
-            discard_objects_page(state.settings);
-            break;
-        case OptimizerTab::DiscardUserData:
-            discard_boxes(kDiscardUserDataKinds, state.settings.discard);
-            break;
-        case OptimizerTab::CleanUp:
-            clean_up_page(state.settings);
-            break;
-    }
+    // Each tab's page has its own height; the OK button stays put.
+    steady_height("optimizer-page", [&] {
+        switch (state.tab) {
+            case OptimizerTab::Images:
+                images_page(state.settings, palette);
+                break;
+            case OptimizerTab::DiscardObjects:
+                discard_objects_page(state.settings);
+                break;
+            case OptimizerTab::DiscardUserData:
+                discard_boxes(kDiscardUserDataKinds, state.settings.discard);
+                break;
+            case OptimizerTab::CleanUp:
+                clean_up_page(state.settings);
+                break;
+        }
+    });
     vertical_gap(12.0f);
     OptimizerFooterFlags flags;
     optimizer_footer(flags);

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,15 +50,16 @@ inline constexpr std::uint64_t kLabelPaper = 19;
 // printer search's own thread.
 using PrinterListProvider = std::function<std::vector<PrinterEntry>()>;
 
-// A printer search under way: the list arrives on the channel once.
+// A printer search under way: the list arrives on the channel once, from
+// one of the program's worker threads (it ends the channel when it ends).
 struct PrinterSearch {
     js::ChannelReceiver<std::vector<PrinterEntry>> receiver;
-    std::jthread thread;  // declared last: joined before the rest goes
 };
 
 struct PrintDialogState {
     std::vector<PrinterEntry> printers;
-    std::optional<std::string> printer;  // none: "Save as PDF"
+    std::optional<std::string> printer;     // none: "Save as PDF"
+    std::set<std::string> failed_printers;  // their last job failed: not chosen by default
     bool searching_printers = false;
     bool printer_chosen = false;
     std::uint32_t copies = 1;

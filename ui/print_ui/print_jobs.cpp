@@ -299,7 +299,13 @@ void poll_printing(const PrintScope& scope) {
     std::vector<PrintJobOutcome> outcomes;
     std::erase_if(scope.jobs.jobs, [&](PrintJob& job) { return !poll_print_job(outcomes, job); });
     print_progress_text(scope.jobs, scope.progress, scope.edit.shell);
-    for (const PrintJobOutcome& outcome : outcomes) show_outcome(scope.edit.notice, outcome);
+    for (const PrintJobOutcome& outcome : outcomes) {
+        if (outcome.result)
+            scope.dialog.failed_printers.erase(outcome.printer);
+        else
+            scope.dialog.failed_printers.insert(outcome.printer);
+        show_outcome(scope.edit.notice, outcome);
+    }
 }
 
 }  // namespace ts::ui

@@ -153,7 +153,7 @@ struct PrintingApp {
         open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
     }
     void choose_printer(std::string name) {
-        app.print_dialog.printers = {{name, true, DuplexSupport::Yes}};
+        app.print_dialog.printers = {{name, true, DuplexSupport::Yes, {}}};
         app.print_dialog.printer = std::move(name);
     }
     bool printing_done() {
@@ -169,6 +169,7 @@ TEST(PrintJobFlow, ASubmittedJobShowsItsOutcomeOnce) {
         const char* what;
         PrintSubmit submit;
         std::string notice;
+        bool failed = false;
     };
     const std::vector<Case> cases = {
         {"success with a text",
@@ -188,11 +189,11 @@ TEST(PrintJobFlow, ASubmittedJobShowsItsOutcomeOnce) {
              return std::expected<std::string, print::PrintError>(
                  std::unexpected(print::PrintError{print::Printer{"paper jam; nothing was sent"}}));
          },
-         "paper jam; nothing was sent"},
+         "paper jam; nothing was sent", true},
         {"the job thread throws",
          [](const cos::Bytes&, const PrintJobRequest&, const PrintProgress&)
              -> std::expected<std::string, print::PrintError> { throw std::runtime_error("boom"); },
-         "the print job stopped unexpectedly"},
+         "the print job stopped unexpectedly", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,6 +207,11 @@ TEST(PrintJobFlow, ASubmittedJobShowsItsOutcomeOnce) {
         printing.app.notice.notice.reset();
         printing.frames.frame();
         EXPECT_FALSE(printing.app.notice.notice) << "the outcome is shown once";
+        // The dialog does not choose a printer that failed again by default.
+        const PrintDialogState& dialog = printing.app.print_dialog;
+        EXPECT_EQ(dialog.failed_printers.contains("Office"), c.failed);
+        EXPECT_EQ(chosen_printer(dialog.printers, dialog.failed_printers),
+                  c.failed ? std::nullopt : std::optional<std::string>("Office"));
     }
 }
 

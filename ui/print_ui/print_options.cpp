@@ -15,6 +15,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/print_ui/printer_papers.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"
@@ -186,7 +187,8 @@ void paper_combo(PrintDialogState& state) {
     ImGui::SetNextItemWidth(260.0f);
     if (ImGui::BeginCombo("##paper", std::string(tr(print::kPaperSizes[shown].name)).c_str())) {
         for (std::size_t i = 0; i < print::kPaperSizes.size(); ++i)
-            if (ImGui::Selectable(std::string(tr(print::kPaperSizes[i].name)).c_str(),
+            if (printer_offers_paper(state, i) &&
+                ImGui::Selectable(std::string(tr(print::kPaperSizes[i].name)).c_str(),
                                   i == state.paper))
                 state.paper = i;
         ImGui::EndCombo();
@@ -448,6 +450,7 @@ void show_print_options(PrintDialogState& state, const ThemePalette& palette,
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kOptionsWidth);
     ImGui::Dummy(ImVec2(kOptionsWidth, 0.0f));
     show_printer_rows(state, palette);
+    keep_offered_paper(state);
     if (state.printer) {
         const auto entry = std::ranges::find_if(
             state.printers, [&](const PrinterEntry& e) { return e.name == *state.printer; });
@@ -464,6 +467,7 @@ void show_print_options(PrintDialogState& state, const ThemePalette& palette,
         print_note(fill_placeholders(tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}),
                    palette);
+    if (const auto missing = missing_paper(state)) print_note(*missing, palette);
     current_page_row(state, page_sizes);
     vertical_gap(6.0f);
     section_heading("Pages to Print");

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "base/log.hpp"
-#include "base/thread_name.hpp"
 #include "print/paper.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
@@ -143,27 +143,35 @@ PrintJobRequest print_job_request_from_dialog(const PrintDialogState& state,
     return request;
 }
 
-std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers) {
-    const auto by_default =
-        std::ranges::find_if(printers, [](const PrinterEntry& entry) { return entry.is_default; });
+std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers,
+                                          const std::set<std::string>& failed) {
+    const auto usable = [&](const PrinterEntry& entry) { return !failed.contains(entry.name); };
+    const auto by_default = std::ranges::find_if(
+        printers, [&](const PrinterEntry& entry) { return entry.is_default && usable(entry); });
     if (by_default != printers.end()) return by_default->name;
-    if (!printers.empty()) return printers.front().name;
+    const auto first = std::ranges::find_if(printers, usable);
+    if (first != printers.end()) return first->name;
     return std::nullopt;
 }
 
 void start_printer_search(PrintDialogState& state) {
     auto [sender, receiver] = js::make_channel<std::vector<PrinterEntry>>();
-    auto search = std::make_shared<PrinterSearch>(PrinterSearch{std::move(receiver), {}});
-    search->thread = std::jthread(
-        [provider = state.printer_list_provider, sender = std::move(sender)]() mutable {
-            base::set_thread_name("tessolan-prlist");
+    auto held = std::make_shared<js::ChannelSender<std::vector<PrinterEntry>>>(std::move(sender));
+    // On the program's worker threads: a print server that stopped answering
+    // holds the program's end only so long (renderpool::join_worker_threads).
+    auto started = renderpool::start_worker_thread(
+        "tessolan-prlist", [provider = state.printer_list_provider, held]() mutable {
             try {
-                sender.send(provider());
+                held->send(provider());
             } catch (...) {
                 // The search ends without a list; the dialog keeps the one it has.
             }
+            held.reset();
         });
-    state.printer_search = std::move(search);
+    if (!started)
+        base::logf(base::LogLevel::warn, "tessolan::print", "printer search not started: {}",
+                   started.error());
+    state.printer_search = std::make_shared<PrinterSearch>(PrinterSearch{std::move(receiver)});
 }
 
 bool poll_printer_search(PrintDialogState& state) {
@@ -176,7 +184,8 @@ bool poll_printer_search(PrintDialogState& state) {
     if (found) state.printers = std::move(*found);
     base::logf(base::LogLevel::debug, "tessolan::print", "printer search over: {} printer(s)",
                state.printers.size());
-    if (!state.printer_chosen) state.printer = chosen_printer(state.printers);
+    if (!state.printer_chosen)
+        state.printer = chosen_printer(state.printers, state.failed_printers);
     state.searching_printers = false;
     return false;
 }
@@ -192,7 +201,7 @@ void open_print_dialog(PrintDialogState& state, const Documents& documents, Requ
         state.printers.clear();
         state.searching_printers = false;
     }
-    state.printer = chosen_printer(state.printers);
+    state.printer = chosen_printer(state.printers, state.failed_printers);
     state.current_page = tab->view.current_page;
     state.selected_pages.assign(tab->selected_pages.begin(), tab->selected_pages.end());
     if (!state.selected_pages.empty())

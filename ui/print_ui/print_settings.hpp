@@ -3,6 +3,7 @@
 // print system take, and the record made ready when the dialog opens.
 #include <cstdint>
 #include <expected>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,8 +40,10 @@ std::expected<print::PrintJobSettings, std::string> print_settings_from_dialog(
 PrintJobRequest print_job_request_from_dialog(const PrintDialogState& state,
                                               const std::string& document_name);
 
-// The default printer of the list, else its first, else none.
-std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers);
+// The default printer of the list, else its first, else none; a printer
+// whose last job failed is passed over.
+std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers,
+                                          const std::set<std::string>& failed = {});
 
 // Starts reading the printers on the search thread "tessolan-prlist".
 void start_printer_search(PrintDialogState& state);

@@ -332,10 +332,22 @@ TEST(PrinterNames, TheBrowserPrinterIsNamedAndOthersAreKept) {
 
 TEST(PrinterNames, TheDefaultPrinterIsChosenElseTheFirst) {
     EXPECT_EQ(chosen_printer({}), std::nullopt);
-    EXPECT_EQ(chosen_printer({{"A", false, DuplexSupport::Yes}, {"B", false, DuplexSupport::No}}),
-              "A");
-    EXPECT_EQ(chosen_printer({{"A", false, DuplexSupport::Yes}, {"B", true, DuplexSupport::No}}),
-              "B");
+    EXPECT_EQ(
+        chosen_printer({{"A", false, DuplexSupport::Yes, {}}, {"B", false, DuplexSupport::No, {}}}),
+        "A");
+    EXPECT_EQ(
+        chosen_printer({{"A", false, DuplexSupport::Yes, {}}, {"B", true, DuplexSupport::No, {}}}),
+        "B");
+}
+
+// A printer whose last job failed is not chosen again by default.
+TEST(PrinterNames, APrinterThatFailedIsPassedOver) {
+    const std::vector<PrinterEntry> printers{{"A", false, DuplexSupport::Yes, {}},
+                                             {"B", true, DuplexSupport::No, {}},
+                                             {"C", false, DuplexSupport::No, {}}};
+    EXPECT_EQ(chosen_printer(printers, {"B"}), "A");
+    EXPECT_EQ(chosen_printer(printers, {"A", "B"}), "C");
+    EXPECT_EQ(chosen_printer(printers, {"A", "B", "C"}), std::nullopt) << "Save as PDF";
 }
 
 TEST(OpenPrintDialog, ReadiesTheRecordForTheActiveTab) {
@@ -391,8 +403,8 @@ TEST(OpenPrintDialog, PrintersArriveFromTheSearch) {
     std::atomic<int> searches{0};
     std::atomic<bool> release{false};
     std::atomic<bool> fail{false};
-    const std::vector<PrinterEntry> found{{"Office", false, DuplexSupport::Yes},
-                                          {"Lab", true, DuplexSupport::No}};
+    const std::vector<PrinterEntry> found{{"Office", false, DuplexSupport::Yes, {}},
+                                          {"Lab", true, DuplexSupport::No, {}}};
     state.printer_list_provider = [&] {
         ++searches;
         while (!release) std::this_thread::yield();

@@ -34,6 +34,34 @@ bool scrolling_key(int key) {
     }
 }
 
+// A key event that an input could act on beside the text typed in the same
+// frame. The toolkit takes a frame's characters before its key presses, and
+// ignores characters while Ctrl is down: a press of a key that edits or
+// moves (Backspace, Return, an arrow), of Ctrl, Alt or Super, or of any key
+// with one of them, keeps its place before or after the text only in a frame
+// of its own. Releases, Shift and the presses that only type a character go
+// along with the text.
+bool acts_beside_text(const QueuedKey& key) {
+    if (key.action == GLFW_RELEASE) return false;
+    if (key.key == GLFW_KEY_LEFT_SHIFT || key.key == GLFW_KEY_RIGHT_SHIFT) return false;
+    const bool typing_key = key.key >= GLFW_KEY_SPACE && key.key <= GLFW_KEY_WORLD_2;
+    return !typing_key || (key.mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0;
+}
+
+// A key event that only types its character: a press (or repeat) of a
+// letter, digit or punctuation key without Ctrl, Alt or Super, Space while
+// an input has the keyboard, or the release of such a key. The toolkit acts
+// on these keys only with Ctrl (Ctrl+A, Ctrl+C...), and the shortcuts read
+// the frame's events, so their states are left alone and any number of them
+// go in one frame with their characters.
+bool only_types(const QueuedKey& key, const ImGuiIO& io) {
+    const bool printable = key.key > GLFW_KEY_SPACE && key.key <= GLFW_KEY_WORLD_2;
+    const bool space = key.key == GLFW_KEY_SPACE && io.WantTextInput;
+    if (!printable && !space) return false;
+    if (key.action == GLFW_RELEASE) return !io.KeysDown[key.key];
+    return (key.mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) == 0;
+}
+
 // The pointer went from one place to the other far enough for a drag.
 bool moved_as_a_drag(const ImGuiIO& io, ImVec2 from, ImVec2 to) {
     const float dx = to.x - from.x;
@@ -73,7 +101,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
     const bool keys_held = keys_wait && frames_keys_waited_ <= kMostFramesKeysWait;
     std::bitset<kKeySlots> keys_changed;
     unsigned buttons_changed = 0;
-    bool any_key_changed = false;
+    bool acting_key_changed = false;  // one that acts beside text (acts_beside_text)
     bool other_key_changed = false;
     bool text_fed = false;
     std::optional<ImVec2> position;
@@ -83,7 +111,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
         if (const auto* key = std::get_if<QueuedKey>(&next)) {
             if (keys_held || buttons_changed != 0) break;
             const bool in_range = key->key >= 0 && key->key < kKeySlots;
-            const bool transition = key->action != GLFW_REPEAT && in_range;
+            const bool transition = key->action != GLFW_REPEAT && in_range && !only_types(*key, io);
             if (transition && keys_changed.test(key->key) && !text_fed &&
                 takes_repeated_press(*key)) {
                 // The toolkit keeps the state of the first press; the view
@@ -93,7 +121,8 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
                 queue_.pop_front();
                 continue;
             }
-            if (transition && (keys_changed.test(key->key) || text_fed)) break;
+            if (transition && keys_changed.test(key->key)) break;
+            if (transition && text_fed && acts_beside_text(*key)) break;
             // The toolkit reads the modifiers once a frame: one that changes
             // after another key did waits, or that key would be seen with
             // the wrong modifiers (xdotool lets go of Ctrl before Return).
@@ -101,13 +130,13 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
             if (transition) {
                 io.KeysDown[key->key] = key->action == GLFW_PRESS;
                 keys_changed.set(key->key);
-                any_key_changed = true;
+                acting_key_changed = acting_key_changed || acts_beside_text(*key);
                 other_key_changed = other_key_changed || !is_modifier(key->key);
                 update_modifiers(io);
             }
             keys.record(key->key, key->action, key->mods);
         } else if (const auto* character = std::get_if<QueuedCharacter>(&next)) {
-            if (keys_held || any_key_changed || buttons_changed != 0) break;
+            if (keys_held || acting_key_changed || buttons_changed != 0) break;
             io.AddInputCharacter(character->code_point);
             text_fed = true;
         } else if (const auto* button = std::get_if<QueuedButton>(&next)) {

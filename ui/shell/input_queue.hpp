@@ -30,7 +30,7 @@ struct QueuedCharacter {
 struct QueuedButton {
     int button = 0;  // GLFW mouse button
     bool down = false;
-    ImVec2 position;  // where the pointer was, in window pixels
+    ImVec2 position;    // where the pointer was, in window pixels
     double time = 0.0;  // when the window reported it, in seconds
 };
 
@@ -46,7 +46,10 @@ class InputQueue {
     // would change after another key or a button did, a key or text would
     // follow a button change (the press may open or activate the input the
     // keys are for, which takes them only from the next frame), or text would
-    // mix with key changes. A release a drag's distance from its press is
+    // mix with a key change that acts beside it (an editing or moving key, or
+    // a shortcut); the presses and releases of typing come along with their
+    // characters, so fast typing shows within a frame or two. A release a
+    // drag's distance from its press is
     // shown first as the button held where it is let go, for one frame.
     // While `keys_wait` (the last frame had an input waiting for the
     // keyboard) keys and text wait, for a few frames at most. Returns the

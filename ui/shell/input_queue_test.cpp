@@ -123,7 +123,18 @@ TEST_F(InputQueueTest, EachBatchIsShownWholeAndInOrder) {
         {"a click, Ctrl+A and two characters",
          {press, release, ctrl_down, a_down, a_up, ctrl_up, QueuedCharacter{'B'},
           QueuedCharacter{'o'}},
-         {"click", "release", "Ctrl Ctrl+A", "", "", "'Bo'"}},
+         {"click", "release", "Ctrl Ctrl+A", "", "'Bo'"}},
+        {"typing with its key presses",
+         {QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0}, QueuedCharacter{'a'},
+          QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0}, QueuedKey{GLFW_KEY_B, GLFW_PRESS, 0},
+          QueuedCharacter{'b'}, QueuedKey{GLFW_KEY_B, GLFW_RELEASE, 0}},
+         {"A B 'ab'"}},
+        {"Return between typed characters",
+         {QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0}, QueuedCharacter{'a'},
+          QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0}, enter_down, enter_up,
+          QueuedKey{GLFW_KEY_B, GLFW_PRESS, 0}, QueuedCharacter{'b'},
+          QueuedKey{GLFW_KEY_B, GLFW_RELEASE, 0}},
+         {"A 'a'", "Enter", "B 'b'"}},
         {"a key down and up", {enter_down, enter_up}, {"Enter", ""}},
         {"characters only", {QueuedCharacter{'a'}, QueuedCharacter{'b'}}, {"'ab'"}},
         {"a click only", {press, release}, {"click", "release"}},
@@ -174,15 +185,16 @@ TEST_F(InputQueueTest, RepeatedPressesOfAScrollingKeyComeInOneFrame) {
     EXPECT_FALSE(ImGui::GetIO().KeysDown[GLFW_KEY_PAGE_DOWN]);
     EXPECT_TRUE(queue_.empty());
 
-    // Other keys still come one press a frame, and a run of PageDowns
-    // ends at a press of another key.
-    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0});
-    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0});
-    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_PRESS, 0});
-    queue_.push(QueuedKey{GLFW_KEY_A, GLFW_RELEASE, 0});
-    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_A});
+    // Other keys that the toolkit acts on still come one press a frame (the
+    // keys that only type go together), and a run of PageDowns ends at a
+    // press of another key.
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_PRESS, 0});
+    queue_.push(QueuedKey{GLFW_KEY_ENTER, GLFW_RELEASE, 0});
+    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_ENTER});
     EXPECT_TRUE(frame().presses.empty());
-    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_A});
+    EXPECT_EQ(frame().presses, std::vector<int>{GLFW_KEY_ENTER});
     frame();
     queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_PRESS, 0});
     queue_.push(QueuedKey{GLFW_KEY_PAGE_DOWN, GLFW_RELEASE, 0});
@@ -215,6 +227,41 @@ TEST_F(InputQueueTest, TypedTextThenEnterKeepTheirOrder) {
     EXPECT_EQ(text, "ab");
     ASSERT_GE(enter_frame, 0);
     EXPECT_GT(enter_frame, text_done);
+}
+
+// Fast typing shows at once: keys that differ come in one frame with their
+// characters, a key typed twice in a row in the next; nothing is lost or
+// out of order.
+TEST_F(InputQueueTest, FastTypingShowsWithinAFrameOrTwo) {
+    const struct {
+        std::string typed;
+        int most_frames;
+    } cases[] = {{"abcdefghijklmnopqrstuvwxyz0123456789", 1},
+                 {"abba", 1},
+                 {"test@example.com", 1},
+                 {"test example com", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char ch : c.typed) {
+            // '@' is Shift+2, and Space a key the view holds (the hand) when
+            // no input has the keyboard: one press a frame.
+            const int key = ch == ' '   ? GLFW_KEY_SPACE
+                            : ch == '@' ? GLFW_KEY_2
+                            : ch == '.' ? GLFW_KEY_PERIOD
+                            : ch <= '9' ? GLFW_KEY_0 + (ch - '0')
+                                        : GLFW_KEY_A + (ch - 'a');
+            const int mods = ch == '@' ? GLFW_MOD_SHIFT : 0;
+            queue_.push(QueuedKey{key, GLFW_PRESS, mods});
+            queue_.push(QueuedCharacter{static_cast<unsigned>(ch)});
+            queue_.push(QueuedKey{key, GLFW_RELEASE, mods});
+        }
+        std::string text;
+        int frames = 0;
+        for (; frames < 100 && !queue_.empty(); ++frames) text += frame().text;
+        EXPECT_EQ(text, c.typed);
+        EXPECT_LE(frames, c.most_frames);
+        frame();
+    }
 }
 
 TEST_F(InputQueueTest, AZeroLengthClickIsPressedThenReleasedAtItsPlace) {

@@ -9,11 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "base/thread_name.hpp"
+#include "renderpool/worker_thread.hpp"
 
 namespace ts::ui {
 
@@ -31,21 +29,20 @@ class BackgroundTask {
             task.slot_->answer = work();
             return task;
         }
-        try {
-            std::thread([work = std::move(work), repaint = std::move(repaint),
-                         slot = task.slot_]() mutable {
-                base::set_thread_name("tessolan-sign");
-                Answer answer = work();
-                work = nullptr;  // what it captured (keys, passwords) goes first
+        // The program's end waits for it only so long
+        // (renderpool::join_worker_threads).
+        auto work_held = std::make_shared<std::function<Answer()>>(std::move(work));
+        auto started = renderpool::start_worker_thread(
+            "tessolan-sign", [work_held, repaint = std::move(repaint), slot = task.slot_] {
+                Answer answer = (*work_held)();
+                *work_held = nullptr;  // what it captured (keys, passwords) goes first
                 {
                     const std::lock_guard guard(slot->lock);
                     slot->answer = std::move(answer);
                 }
                 if (repaint) repaint();
-            }).detach();
-        } catch (const std::system_error& e) {
-            return std::unexpected(std::string(e.what()));
-        }
+            });
+        if (!started) return std::unexpected(started.error());
         return task;
     }
 

@@ -22,6 +22,7 @@
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/steady_height.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -233,14 +234,17 @@ void configure_page(SignScope& scope, PendingSignature& pending, PageRequests& a
     vertical_gap(8.0f);
     const bool focus = page_newly_shown(scope.sign, kConfigurePage);
     bool entered = false;
-    if (form.create_new) {
-        entered = new_id_form_grid(scope.sign, form, focus);
-        card_text(tr("Valid for 5 years, for digital signatures. Self-signed IDs are usually not "
-                     "trusted by others."),
-                  FontId{}, palette.text_muted);
-    } else if (id_file_grid(scope.sign, form, focus)) {
-        scope.sign.id_file_pick_requested = true;
-    }
+    // The two forms differ in height; the Save button stays put.
+    steady_height("id-form", [&] {
+        if (form.create_new) {
+            entered = new_id_form_grid(scope.sign, form, focus);
+            card_text(tr("Valid for 5 years, for digital signatures. Self-signed IDs are usually "
+                         "not trusted by others."),
+                      FontId{}, palette.text_muted);
+        } else if (id_file_grid(scope.sign, form, focus)) {
+            scope.sign.id_file_pick_requested = true;
+        }
+    });
     vertical_gap(6.0f);
     dialog_error_line(pending.error);
     const bool working = scope.sign.id_work.has_value();

@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -79,9 +81,8 @@ ToolRun<Progress, Outcome> start_tool_run(std::string thread_name, Body body, Fa
     using Shared = ToolRunShared<Progress, Outcome>;
     ToolRun<Progress, Outcome> run{std::make_shared<Shared>(), {}};
     try {
-        run.thread = std::jthread([shared = run.shared, name = std::move(thread_name),
-                                   body = std::move(body), failure,
-                                   wake = std::move(wake)](std::stop_token stop) mutable {
+        run.thread = std::jthread([shared = run.shared, name = thread_name, body = std::move(body),
+                                   failure, wake = std::move(wake)](std::stop_token stop) mutable {
             base::set_thread_name(name);
             std::optional<Outcome> outcome;
             try {
@@ -97,7 +98,9 @@ ToolRun<Progress, Outcome> start_tool_run(std::string thread_name, Body body, Fa
             if (wake) wake();
         });
     } catch (const std::system_error& error) {
-        run.shared->result.emplace(failure(error.code().message()));
+        base::logf(base::LogLevel::warn, "tessolan::threads", "{} not started: {}", thread_name,
+                   error.what());
+        run.shared->result.emplace(failure(renderpool::thread_refused_text(error)));
     }
     return run;
 }

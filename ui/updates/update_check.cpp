@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/links_disabled.hpp"
@@ -34,15 +35,19 @@ void start_update_check(Updates& updates, NoticeState& notice,
     }
     updates.show = true;
     if (std::holds_alternative<UpdateState::Checking>(updates.state.value)) return;
-    std::promise<UpdateAnswer> promise;
-    std::future<UpdateAnswer> answer = promise.get_future();
-    try {
-        // Detached: closing the program never waits for a checker that blocks.
-        std::thread(update_check_thread_main, updates.checker, std::move(promise),
-                    std::weak_ptr<ShellContext>(shell))
-            .detach();
-    } catch (const std::system_error&) {
-        updates.state.value = UpdateState::Finished{std::unexpected(std::string(kUpdateStopped))};
+    auto promise = std::make_shared<std::promise<UpdateAnswer>>();
+    std::future<UpdateAnswer> answer = promise->get_future();
+    // A checker that blocks holds the program's end only so long
+    // (renderpool::join_worker_threads).
+    auto started = renderpool::start_worker_thread(
+        "tessolan-update",
+        [checker = updates.checker, promise, shell = std::weak_ptr<ShellContext>(shell)] {
+            update_check_thread_main(checker, std::move(*promise), shell);
+        });
+    if (!started) {
+        base::logf(base::LogLevel::warn, "tessolan::updates", "update check not started: {}",
+                   started.error());
+        updates.state.value = UpdateState::Finished{std::unexpected(started.error())};
         return;
     }
     updates.state.value = UpdateState::Checking{std::move(answer)};

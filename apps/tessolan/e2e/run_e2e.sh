@@ -65,6 +65,17 @@
 #             draws its page, closing the slow page's tab ends the render
 #             threads' work on it, and quitting while the form still opens
 #             ends the program within moments
+#   print_paper the private print server's default printer offering A4 only:
+#             Ctrl+P on a Letter document, "Print": the job arrives on A4
+#   soak      under a 3 GB address-space limit, for SOAK_SECONDS (180):
+#             documents opened, turned, saved, exported to Word, printed to
+#             PDF and closed; the address space sampled every 10 s stays
+#             under 3 GB and the program's threads within their bound
+#   typing    200 characters typed at 100 a second into the e-mail field of
+#             "Configure a Digital ID" right after the click that focuses it:
+#             within two seconds of the last key the field holds them all, in
+#             order (Ctrl+A, Ctrl+C and the clipboard read by xclip); Ctrl+Q
+#             then ends the program within a second, every thread joined
 #   keys      Ctrl+Shift+F runs the advanced search (its command is logged),
 #             not the plain find of Ctrl+F, and shows the find field
 #   save      a page of a 0640 copy turned and saved with Ctrl+S: qpdf finds
@@ -1697,6 +1708,38 @@ check_print_cups() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wait_settled "the window after sending" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot print-cups-sent
+  quit_with_ctrl_q "$app"
+}
+
+# The private server's default printer made one without Letter paper (its
+# driver offers A4 only): Ctrl+P on a Letter document chooses A4 for it, so
+# that "Print" sends the job instead of failing after the dialog closed, and
+# the sheets arrive on A4.
+check_print_paper() {
+  start_private_cups
+  sed -e '/Letter\|Legal/d' -e 's/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): .*/*Default\1: A4/' \
+    "$cups_root/ppd/tessolan-test.ppd" >"$cups_root/ppd/tessolan-a4.ppd"
+  lpadmin -p tessolan-a4 -E -v "file://$cups_root/out/a4.pdf" -P "$cups_root/ppd/tessolan-a4.ppd" 2>/dev/null ||
+    fail "the A4 queue was not added"
+  lpadmin -d tessolan-a4
+  write_pdf "$work/letter.pdf" 612 792 "BT /F1 36 Tf 72 650 Td (L1) Tj ET"
+  start_with "$work/letter.pdf"
+  wait_for_title "$app" "letter.pdf - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+p
+  wait_for_card print-paper
+  wait_until 60 logged "printer search over: 3 printer(s)" ||
+    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
+  keep_shot print-paper-ready
+  click_card_primary
+  wait_until 60 logged "print job to tessolan-a4: spooled 1 sheet(s)" ||
+    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
+  wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-a4)" ] && [ -s "$0" ]' "$cups_root/out/a4.pdf" ||
+    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+  expect_eq "the sheet's size" \
+    "$(pdfinfo "$cups_root/out/a4.pdf" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }')" "595 x 842"
   quit_with_ctrl_q "$app"
 }
 
@@ -3856,6 +3899,133 @@ check_keys() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-advanced-search.png"
   (( bar > 3 )) || fail "Ctrl+Shift+F showed no find field"
+}
+
+# Ctrl+Q to the window: the program ends with status 0 within a second, and
+# its log names no thread left running: quit_within_a_second <pid>
+quit_within_a_second() {
+  local app=$1 code=0 start log=$work/profile/logs/tessolan.log
+  start=$(date +%s%N)
+  xdotool key --window "$window" ctrl+q
+  for _ in $(seq 600); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.02
+  done
+  local took=$((($(date +%s%N) - start) / 1000000))
+  kill -0 "$app" 2>/dev/null && still_running_after_ctrl_q "$app"
+  wait "$app" || code=$?
+  expect_eq "exit code after Ctrl+Q" "$code" 0
+  echo "Ctrl+Q to exit: ${took} ms"
+  (( took < 1000 )) || fail "Ctrl+Q took ${took} ms to end the program"
+  grep -a "still running at exit" "$log" && fail "a thread was left running at exit"
+  return 0
+}
+
+# The text of the focused field, by Ctrl+A and Ctrl+C: field_text
+field_text() {
+  xdotool key --window "$window" ctrl+a ctrl+c
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+check_typing() {
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with --dialog sign "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  wait_for_card typing-configure
+  wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  local text seen="" deadline
+  text=$(python3 -c "print(('test@example.com the quick brown fox jumps over the lazy dog 0123456789 ' * 4)[:200])")
+  expect_eq "characters to type" "${#text}" 200
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The e-mail field, the fourth of the dialog's fields, clicked and typed
+  # into at once.
+  xdotool mousemove $((X + WIDTH / 2 - 20)) $((Y + HEIGHT / 2 + 7)) click 1 type --delay 10 "$text"
+  deadline=$((SECONDS + 2))
+  until seen=$(field_text) && [[ $seen == "$text" ]]; do
+    (( SECONDS >= deadline )) && break
+    sleep 0.2
+  done
+  import -window root "$work/shot.png"
+  keep_shot typing
+  [[ $seen == "$text" ]] || fail "the field holds '${seen}' (${#seen} characters), not the 200 typed"
+  xdotool key --window "$window" Escape
+  quit_within_a_second "$app"
+}
+
+# One sample of the program's address space and threads, as
+# "<seconds> <VmSize kB> <threads> <own threads>" (own: not Mesa's
+# llvmpipe rasterisers, whose number follows the processors): soak_sample <pid>
+soak_sample() {
+  local size threads own
+  size=$(awk '$1 == "VmSize:" { print $2 }' "/proc/$1/status" 2>/dev/null) || return
+  threads=$(awk '$1 == "Threads:" { print $2 }' "/proc/$1/status" 2>/dev/null)
+  own=$(cat /proc/"$1"/task/*/comm 2>/dev/null | grep -vc '^llvmpipe')
+  [[ -n $size ]] && echo "$SECONDS $size $threads $own"
+}
+
+# A day's work pressed into minutes (SOAK_SECONDS, 180 unless set), under an
+# address-space limit of 3 GB: with two documents open, a third is opened
+# (Ctrl+O), a page turned, saved (Ctrl+S), exported to Word, printed to PDF
+# and closed (Ctrl+W), again and again. Every 10 seconds the address space
+# and the threads are sampled: the address space stays under 3 GB, the
+# program's own threads within the worker bound and its fixed threads, and
+# Ctrl+Q then ends it within a second.
+check_soak() {
+  ulimit -v 3000000
+  export CUPS_SERVER=127.0.0.1:9  # no printers: Print is "Save as PDF"
+  local seconds=${SOAK_SECONDS:-180} cycles=0 doc log=$work/profile/logs/tessolan.log
+  mkdir -p "$work/docs" "$work/out"
+  write_pdf "$work/template.pdf" 612 792 \
+    "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 24 Tf 100 740 Td (Soak page one) Tj ET" \
+    "BT /F1 24 Tf 100 740 Td (Soak page two) Tj ET"
+  cp "$work/template.pdf" "$work/docs/first.pdf"
+  cp "$work/template.pdf" "$work/docs/second.pdf"
+  start_with "$work/docs/first.pdf" "$work/docs/second.pdf"
+  wait_for_title "$app" "second.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  ( while kill -0 "$app" 2>/dev/null; do soak_sample "$app"; sleep 10; done ) >"$work/samples.txt" &
+  local sampler=$!
+  local end=$((SECONDS + seconds))
+  while (( SECONDS < end )); do
+    cycles=$((cycles + 1))
+    doc=$work/docs/doc-$cycles.pdf
+    cp "$work/template.pdf" "$doc"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+o
+    type_zenity_path "$doc"
+    wait_for_title "$app" "doc-$cycles.pdf - Tessolan Local"
+    rotate_page
+    save_and_wait "saved $doc"
+    run_palette "export to word"
+    type_zenity_path "$work/out/doc-$cycles.docx"
+    wait_until 60 test -s "$work/out/doc-$cycles.docx" || fail "cycle $cycles: nothing exported"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+p
+    wait_for_card "soak-print"
+    click_card_primary
+    save_in_dialog "$work/out/doc-$cycles-print.pdf"
+    wait_until 60 test -s "$work/out/doc-$cycles-print.pdf" || fail "cycle $cycles: nothing printed"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+w
+    wait_for_title "$app" "second.pdf - Tessolan Local"
+  done
+  soak_sample "$app" >>"$work/samples.txt"
+  kill "$sampler" 2>/dev/null
+  wait "$sampler" 2>/dev/null
+  qpdf --check "$work/docs/doc-$cycles.pdf" >/dev/null 2>&1 || fail "the last saved document is unsound"
+  local most_size most_threads most_own samples
+  samples=$(wc -l <"$work/samples.txt")
+  read -r most_size most_threads most_own <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 } $4 > o { o = $4 }
+    END { print s, t, o }' "$work/samples.txt")"
+  echo "soak: $cycles cycles in $seconds s, $samples samples; most address space $((most_size / 1024)) MB," \
+    "most threads $most_threads ($most_own of the program's own)"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/samples.txt" "$E2E_SHOT_DIR/tessolan-soak-samples.txt"
+  (( cycles >= 2 )) || fail "only $cycles cycles in $seconds s"
+  (( most_size < 3000000 )) || fail "address space reached $((most_size / 1024)) MB"
+  # The worker bound (at most 32) and the program's fixed threads.
+  (( most_own <= 48 )) || fail "the program held $most_own threads of its own"
+  grep -a "could not spawn\|Resource temporarily unavailable" "$log" && fail "a thread or an allocation was refused"
+  quit_within_a_second "$app"
 }
 
 check_clicks() {
@@ -6862,6 +7032,9 @@ case $check in
   hand) check_hand ;;
   escape) check_escape ;;
   keys) check_keys ;;
+  soak) check_soak ;;
+  print_paper) check_print_paper ;;
+  typing) check_typing ;;
   clicks) check_clicks ;;
   palette_dark) check_palette_dark ;;
   palette_rotate) check_palette_rotate ;;
