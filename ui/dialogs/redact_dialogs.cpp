@@ -32,8 +32,8 @@ void redact_heading(std::string_view title, const ThemePalette& palette) {
 // The matches of the last search, one check box each ("p. 3: John Smith"),
 // every one chosen at first.
 void redact_hits_list(RedactSearchHits& hits, const ThemePalette& palette) {
-    card_text(fill_placeholders(tr("{n} match(es) found. Untick those to keep, then mark."),
-                                {{"n", std::to_string(hits.marks.size())}}),
+    card_text(plural(hits.marks.size(), "{n} match found. Untick those to keep, then mark.",
+                     "{n} matches found. Untick those to keep, then mark."),
               {}, palette.text_secondary);
     ImGui::BeginChild("redact-hits", ImVec2(400.0f, 180.0f), true);
     for (std::size_t i = 0; i < hits.marks.size(); ++i) {

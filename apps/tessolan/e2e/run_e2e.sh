@@ -6671,9 +6671,11 @@ check_signature_rows() {
   shot_until 30 green_badge || fail "the badge did not turn green after trusting the signer"
   wait_settled "the trusted row" 0 0 1920 1080
   keep_shot rows-trusted
-  # Now: View signed version, Show certificate…, Export certificate….
+  # Now: View signed version, Show certificate…, Export certificate…, then
+  # the row of the unsigned first revision with its View this version.
   buttons=$(dialog_buttons_in 1090 $((iy + 30)) 320 700)
-  (( $(grep -c . <<<"$buttons") == 3 )) || fail "not three buttons under the valid row: $buttons"
+  (( $(grep -c . <<<"$buttons") == 4 )) ||
+    fail "not three buttons under the valid row and one under the unsigned revision: $buttons"
   click_at $(sed -n 2p <<<"$buttons")
   wait_settled "the certificate viewer" 0 0 1920 1080
   keep_shot certificate-viewer
