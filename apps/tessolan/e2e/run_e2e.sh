@@ -1677,27 +1677,36 @@ start_private_cups() {
 
 # Ctrl+P on a three-page document finds the private server's default
 # printer; "Print" sends the job, which arrives whole in the queue's file.
+# Opens $work/<file> and prints it with Ctrl+P through the Print card's
+# primary button once the printer search found <printers>, then waits for
+# the job of <sheets> to leave <queue> for its file:
+# print_through_cups <file> <card shot> <printers> <queue> <sheets> <queue file>
+print_through_cups() {
+  local file=$1 card=$2 printers=$3 queue=$4 sheets=$5 out=$6
+  start_with "$work/$file"
+  wait_for_title "$app" "$file - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+p
+  wait_for_card "$card"
+  wait_until 60 logged "printer search over: $printers printer(s)" ||
+    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
+  keep_shot "$card-ready"
+  click_card_primary
+  wait_until 60 logged "print job to $queue: spooled $sheets sheet(s)" ||
+    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
+  wait_until 60 sh -c '[ -z "$(lpstat -o "$1")" ] && [ -s "$0" ]' "$out" "$queue" ||
+    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+}
+
 check_print_cups() {
   start_private_cups
   write_pdf "$work/three.pdf" 612 792 \
     "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
     "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
     "BT /F1 36 Tf 72 650 Td (P3) Tj ET"
-  start_with "$work/three.pdf"
-  wait_for_title "$app" "three.pdf - Tessolan Local"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" ctrl+p
-  wait_for_card print-cups
-  wait_until 60 logged "printer search over: 2 printer(s)" ||
-    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
-  keep_shot print-cups-ready
-  click_card_primary
-  wait_until 60 logged "print job to tessolan-test: spooled 3 sheet(s)" ||
-    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
-  wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-test)" ] && [ -s "$0" ]' "$cups_root/out/job.pdf" ||
-    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+  print_through_cups three.pdf print-cups 2 tessolan-test 3 "$cups_root/out/job.pdf"
   qpdf --check "$cups_root/out/job.pdf" >"$work/qpdf.txt" 2>&1 ||
     fail "qpdf --check of the job: $(tail -n3 "$work/qpdf.txt")"
   expect_eq "pages of the printed job" \
@@ -1723,21 +1732,7 @@ check_print_paper() {
     fail "the A4 queue was not added"
   lpadmin -d tessolan-a4
   write_pdf "$work/letter.pdf" 612 792 "BT /F1 36 Tf 72 650 Td (L1) Tj ET"
-  start_with "$work/letter.pdf"
-  wait_for_title "$app" "letter.pdf - Tessolan Local"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" ctrl+p
-  wait_for_card print-paper
-  wait_until 60 logged "printer search over: 3 printer(s)" ||
-    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
-  keep_shot print-paper-ready
-  click_card_primary
-  wait_until 60 logged "print job to tessolan-a4: spooled 1 sheet(s)" ||
-    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
-  wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-a4)" ] && [ -s "$0" ]' "$cups_root/out/a4.pdf" ||
-    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+  print_through_cups letter.pdf print-paper 3 tessolan-a4 1 "$cups_root/out/a4.pdf"
   expect_eq "the sheet's size" \
     "$(pdfinfo "$cups_root/out/a4.pdf" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }')" "595 x 842"
   quit_with_ctrl_q "$app"
