@@ -1,6 +1,7 @@
 // Apply redactions as the engine runs it: on a working copy that replaces
 // the session's document, saved whole even when an update is asked for, and
 // undone like any other edit.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +150,59 @@ TEST(ApplyRedactionsEdit, WhatItRemovesOrRefusesIsLoggedWithTheFileName) {
     EXPECT_TRUE(log.has("scan.pdf: Apply redactions refused: " + refused.error().message()))
         << ::testing::PrintToString(log.messages());
     EXPECT_EQ(redact::read_redaction_marks(*find_session(engine, scan)->document).size(), 1u);
+}
+
+// A form whose content stream cannot be decoded (damaged Flate data would be
+// read as far as it goes, as viewers draw it), drawn over `placed` near the
+// mark of marked_pdf().
+std::vector<std::uint8_t> marked_damaged_form_pdf(std::string_view placed) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", fmt::format("q {} cm /Fm1 Do Q", placed));
+    const int form = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Filter /DCTDecode", "damaged");
+    const int mark = pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 30 100 70] >>");
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                " 0 R /MediaBox [0 0 256 128] /Resources << /XObject << /Fm1 " +
+                std::to_string(form) + " 0 R >> >> /Contents " + std::to_string(content) +
+                " 0 R /Annots [" + std::to_string(mark) + " 0 R] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    return pdf.finish(catalog);
+}
+
+TEST(ApplyRedactionsEdit, AFormRemovedWholeBeyondTheMarkIsNamed) {
+    const struct {
+        const char* placed;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"100 0 0 50 50 50",
+         {"form Fm1 (object 4 0) on page 1, removed whole: its content could not be read"}},
+        {"20 0 0 20 20 40", {}},  // inside the mark: removed as asked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placed);
+        const RecordedLog log;
+        Engine engine;
+        const DocumentId id =
+            testing::open_in(engine, testing::shared(marked_damaged_form_pdf(c.placed)), "f.pdf");
+        const auto applied = apply_to_document(engine, id, edits::ApplyRedactions{});
+        ASSERT_TRUE(applied.has_value()) << applied.error().message();
+        EXPECT_EQ(find_session(engine, id)->removed_whole, c.named);
+        for (const std::string& line : c.named)
+            EXPECT_TRUE(log.has("f.pdf: redaction took more than marked: " + line))
+                << ::testing::PrintToString(log.messages());
+
+        const auto saved = save_incremental(engine, id);
+        ASSERT_TRUE(saved.has_value()) << saved.error().message();
+        const cos::Bytes inflated =
+            cos::testing::qpdf_transform(**saved, "--qdf --object-streams=disable");
+        ASSERT_FALSE(inflated.empty());
+        EXPECT_FALSE(contains(inflated, "/Subtype /Form"));
+        EXPECT_FALSE(contains(inflated, "damaged"));
+    }
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ struct EditContext {
     std::vector<std::string> xfa_removed;
     std::vector<std::pair<std::string, std::string>> renamed_fields;
     std::vector<std::string> refused_imports;
+    // What Apply redactions removed whole though its marks covered it only
+    // in part, as its result names each (RedactionReport::removed_whole).
+    std::vector<std::string> removed_whole;
     // The names of the fields form field detection created.
     std::vector<std::string> detected_fields;
     // The runner handed to the edits that run field scripts; without one the

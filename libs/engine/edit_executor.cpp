@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <type_traits>
@@ -673,6 +674,8 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                     xfa_removal_for_redaction());
                 if (applied) {
                     log_redactions_applied(context.file_name, *applied);
+                    std::ranges::move(applied->removed_whole,
+                                      std::back_inserter(context.removed_whole));
                     return {};
                 }
                 const std::string reason = redact::redaction_error_text(applied.error());

@@ -301,6 +301,7 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     Session& session = *found;
     session.undrawn_widgets.clear();
     session.refused_imports.clear();
+    session.removed_whole.clear();
     PreparedEdit prepared(std::move(edit));
     prepared.context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
@@ -481,6 +482,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.edit_count += 1;
     session.undrawn_widgets = std::move(prepared.undrawn);
     session.refused_imports = std::move(prepared.context.refused_imports);
+    session.removed_whole = std::move(prepared.context.removed_whole);
     session.xfa_data_memo = prepared.context.data_write_memo;
     if (prepared.context.scripts_abandoned) session.scripts_off = true;
     record_xfa_notes(session, prepared.context, prepared.xfa_write_notes);

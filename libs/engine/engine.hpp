@@ -96,6 +96,9 @@ struct Session {
     // Full names of the fields whose imported values the last edit's import
     // refused.
     std::vector<std::string> refused_imports;
+    // What the last edit's redaction removed whole though its marks covered
+    // it only in part, one line each.
+    std::vector<std::string> removed_whole;
     // The document's added items and decorations, listed after the open
     // hands the session over (deferred_views.hpp) and when it is refreshed,
     // so that per-frame queries never read content; none without an

@@ -22,6 +22,9 @@ void log_redactions_applied(std::string_view file_name, const redact::RedactionR
                report.paths_removed, report.images_removed, report.forms_removed,
                report.annotations_removed, report.fields_removed, report.images_redacted,
                report.paths_clipped);
+    for (const std::string& line : report.removed_whole)
+        base::logf(base::LogLevel::info, kTarget, "{}: redaction took more than marked: {}",
+                   file_name, line);
 }
 
 void log_hidden_information_removed(std::string_view file_name,

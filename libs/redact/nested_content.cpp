@@ -46,6 +46,7 @@ void merge_nested(RedactedContent& into, RedactedContent& nested) {
     std::ranges::move(nested.removed_properties, std::back_inserter(into.removed_properties));
     std::ranges::move(nested.rewritten_forms, std::back_inserter(into.rewritten_forms));
     std::ranges::move(nested.uneditable_images, std::back_inserter(into.uneditable_images));
+    std::ranges::move(nested.forms_removed_whole, std::back_inserter(into.forms_removed_whole));
     // A form without resources of its own paints with those it is drawn with.
     std::ranges::copy(nested.unpainted_patterns, std::back_inserter(into.unpainted_patterns));
     if (nested.error) into.error = std::move(nested.error);

@@ -178,6 +178,10 @@ RedactResult<void> rewrite_redacted_page(cos::Document& document, const cos::Pag
     if (result.vertical_text) return std::unexpected(RedactError::VerticalWriting{index + 1});
     if (!result.uneditable_images.empty())
         return std::unexpected(uneditable_image(result.uneditable_images.front(), index));
+    for (const FormRemovedWhole& form : result.forms_removed_whole) {
+        report.removed_whole.push_back(
+            fmt::format("{} on page {}, removed whole: {}", form.form, index + 1, form.reason));
+    }
     std::ranges::copy(result.removed_xobjects, std::back_inserter(removed.xobjects));
     std::ranges::copy(result.removed_properties, std::back_inserter(removed.properties));
 

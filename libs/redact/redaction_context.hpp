@@ -37,6 +37,10 @@ struct RedactionReport {
     std::uint64_t marked_content_cleaned = 0;
     std::uint64_t structure_elements_cleaned = 0;
     bool xfa_removed = false;
+    // What the marks covered only in part but went whole, one line each as
+    // the result names it ("form Fm1 (object 7 0) on page 1, removed whole:
+    // its content could not be read"): the user did not ask for the rest.
+    std::vector<std::string> removed_whole{};
 
     friend bool operator==(const RedactionReport&, const RedactionReport&) = default;
 };
@@ -102,6 +106,13 @@ struct RewrittenForm {
     FormStreamChange stream;
 };
 
+// A form a mark covers only in part that could not be looked into and so
+// goes whole: `form` names it ("form Fm1 (object 7 0)"), `reason` says why.
+struct FormRemovedWhole {
+    std::string form;
+    std::string reason;
+};
+
 // The result of one interpreter run over one content.
 struct RedactedContent {
     // One per input stream: nothing when unchanged, else the new bytes.
@@ -123,6 +134,7 @@ struct RedactedContent {
     // image"): they are kept as they were, and applying marks refuses
     // rather than remove more than was marked.
     std::vector<std::string> uneditable_images;
+    std::vector<FormRemovedWhole> forms_removed_whole;
     // Set when the content could not be fully examined; callers refuse then.
     std::optional<cos::PdfError> error;
     std::uint64_t found_count = 0;

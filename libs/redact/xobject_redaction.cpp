@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "content/operands.hpp"
@@ -103,13 +105,31 @@ void form_not_inspected(Interpreter& in, Operation op, const Drawn& drawn) {
     in.keep(std::move(op));
 }
 
-bool touched_by_marks(const Interpreter& in, const cos::Stream& form, const cos::Matrix& start) {
-    if (in.context.hidden_text_region || in.context.remove_hidden_layers) return true;
+// The form's bounding box in page space; none without a readable /BBox.
+std::optional<cos::Rect> drawn_form_box(const Interpreter& in, const cos::Stream& form,
+                                        const cos::Matrix& start) {
     const cos::Object* bbox_entry = dict_get(form.dict, "BBox");
     const std::optional<cos::Rect> bbox =
         bbox_entry ? rect_from_object(in.document, *bbox_entry) : std::nullopt;
-    if (!bbox) return true;
-    return overlaps_any_mark(in.context.mark_rects, drawn_box(start, *bbox));
+    if (!bbox) return std::nullopt;
+    return drawn_box(start, *bbox);
+}
+
+bool touched_by_marks(const Interpreter& in, const std::optional<cos::Rect>& box) {
+    if (in.context.hidden_text_region || in.context.remove_hidden_layers) return true;
+    return !box || overlaps_any_mark(in.context.mark_rects, *box);
+}
+
+// Removing a form that cannot be looked into takes what lies outside the
+// marks too, unless one mark covers it all: the result names it then.
+void name_unasked_removal(Interpreter& in, const Drawn& drawn, const std::optional<cos::Rect>& box,
+                          std::string reason) {
+    const std::span<const cos::Rect> marks = in.context.mark_rects;
+    if (in.context.count_only || marks.empty()) return;
+    if (box && box_inside_any_mark(marks, *box)) return;
+    in.result.forms_removed_whole.push_back(
+        {fmt::format("form {} (object {} {})", drawn.name, drawn.id.number, drawn.id.generation),
+         std::move(reason)});
 }
 
 void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
@@ -120,14 +140,24 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
             ? content::read_matrix_object(in.document, *matrix_entry).value_or(cos::Matrix{})
             : cos::Matrix{};
     const cos::Matrix start = content::multiply_matrix(matrix, in.state.ctm);
-    if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
-    // Objects are found by number, so a form names itself under any generation.
+    const std::optional<cos::Rect> box = drawn_form_box(in, form, start);
+    if (!touched_by_marks(in, box)) return in.keep(std::move(op));
+    // Objects are found by number, so a form names itself under any
+    // generation. Viewers do not draw such a call, so removing it takes
+    // nothing the user sees.
     std::vector<std::uint32_t>& open = in.context.forms_open;
-    if (in.context.form_depth >= kMaxFormDepth ||
-        std::ranges::find(open, drawn.id.number) != open.end())
+    if (std::ranges::find(open, drawn.id.number) != open.end())
         return form_not_inspected(in, std::move(op), drawn);
+    if (in.context.form_depth >= kMaxFormDepth) {
+        name_unasked_removal(in, drawn, box,
+                             fmt::format("it is nested more than {} forms deep", kMaxFormDepth));
+        return form_not_inspected(in, std::move(op), drawn);
+    }
     const cos::PdfResult<cos::Bytes> content = decode_nested(in, form);
-    if (!content) return form_not_inspected(in, std::move(op), drawn);
+    if (!content) {
+        name_unasked_removal(in, drawn, box, "its content could not be read");
+        return form_not_inspected(in, std::move(op), drawn);
+    }
     const cos::Object* own = dict_get(form.dict, "Resources");
     std::optional<cos::Dictionary> own_resources =
         own ? resolved_dictionary(in.document, *own) : std::nullopt;

@@ -172,15 +172,33 @@ TEST(XObjectRedaction, FormsAwayFromMarksOrUnchangedAreNotCopied) {
     EXPECT_EQ(run.report, RedactionReport{});
 }
 
+std::vector<std::string> removed_whole_names(const RedactedContent& content) {
+    std::vector<std::string> names;
+    for (const FormRemovedWhole& form : content.forms_removed_whole)
+        names.push_back(form.form + ": " + form.reason);
+    return names;
+}
+
+// Removed whole; named as more than was marked unless one mark covers it.
 TEST(XObjectRedaction, UndecodableFormUnderAMarkIsRemoved) {
     cos::Document document = testing::open_annotated(
         {""}, {{20, stream_body("/Subtype /Form /BBox [0 0 600 600] /Filter /DCTDecode", "xx")}});
-    const auto run = run_interpreter(
-        document, {"/Fm1 Do"},
-        {.marks = {{90, 90, 200, 120}}, .resources = "<< /XObject << /Fm1 20 0 R >> >>"});
-    EXPECT_EQ(run.stream(0), "");
-    EXPECT_EQ(run.report.forms_removed, 1u);
-    EXPECT_EQ(run.content.removed_xobjects, (std::vector<ObjectId>{{20, 0}}));
+    const struct {
+        cos::Rect mark;
+        std::vector<std::string> named;
+    } cases[] = {
+        {{90, 90, 200, 120}, {"form Fm1 (object 20 0): its content could not be read"}},
+        {{-1, -1, 601, 601}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto run =
+            run_interpreter(document, {"/Fm1 Do"},
+                            {.marks = {c.mark}, .resources = "<< /XObject << /Fm1 20 0 R >> >>"});
+        EXPECT_EQ(run.stream(0), "");
+        EXPECT_EQ(run.report.forms_removed, 1u);
+        EXPECT_EQ(run.content.removed_xobjects, (std::vector<ObjectId>{{20, 0}}));
+        EXPECT_EQ(removed_whole_names(run.content), c.named) << c.mark.x0;
+    }
 }
 
 // Forms 20.. each draw the next without BBox; the last shows text under the
@@ -210,6 +228,14 @@ TEST(XObjectRedaction, TwelveFormsAreLookedIntoAndTheThirteenthGoes) {
         EXPECT_EQ(run.report.forms_rewritten, 12u) << depth;
         EXPECT_EQ(run.report.glyphs_removed, depth == 12 ? 4u : 0u) << depth;
         EXPECT_EQ(run.report.forms_removed, depth == 12 ? 0u : 1u) << depth;
+        // Without a /BBox nothing says the mark covers it all.
+        EXPECT_EQ(
+            removed_whole_names(run.content),
+            depth == 12
+                ? std::vector<std::string>{}
+                : std::vector<
+                      std::string>{"form F12 (object 32 0): it is nested more than 12 forms deep"})
+            << depth;
         EXPECT_FALSE(run.content.error.has_value());
     }
 }

@@ -47,6 +47,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/page_geometry.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/app/redaction_steps.hpp"
@@ -100,9 +101,14 @@ void apply_redactions_outcome(App& app) {
         set_status_message(app.notice, "There are no redaction marks to apply", {});
         return;
     }
-    if (!apply_edit(edit_scope(app), engine::edits::ApplyRedactions{})) return;
-    plural_notice(app, "Applied 1 redaction mark. Save to remove the content from the file.",
-                  "Applied {n} redaction marks. Save to remove the content from the file.", marks);
+    // Said once the edit has landed: only then is it known what went whole.
+    apply_edit(edit_scope(app), engine::edits::ApplyRedactions{},
+               [document = tab->document_id, marks](const EditScope& landed) {
+                   const engine::Session* applied = session_of(landed.documents, document);
+                   if (applied == nullptr) return;
+                   set_notice_text(landed.notice,
+                                   redactions_applied_notice(marks, applied->removed_whole));
+               });
 }
 
 void remove_hidden_outcome(App& app) {

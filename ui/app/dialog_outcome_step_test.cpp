@@ -596,6 +596,39 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
     }
 }
 
+// A page whose mark covers a corner of a form that cannot be decoded: the
+// form goes whole, and the notice says so.
+TEST(DialogOutcomes, RedactionNoticeNamesAFormRemovedBeyondTheMark) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream("", "q 100 0 0 50 50 50 cm /Fm1 Do Q");
+    const int form = pdf.add_stream("/Subtype /Form /BBox [0 0 1 1] /Filter /DCTDecode", "xx");
+    const int mark = pdf.add("<< /Type /Annot /Subtype /Redact /Rect [10 30 100 70] >>");
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /Fm1 " +
+                             std::to_string(form) + " 0 R >> >> /Contents " +
+                             std::to_string(content) + " 0 R /Annots [" + std::to_string(mark) +
+                             " 0 R] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    const auto bytes = pdf.finish(catalog);
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, testing::write_file(folder.path() / "doc.pdf",
+                                        std::string(bytes.begin(), bytes.end())));
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+    outcome.confirmed_kind = DialogKind{Dialog::RedactApply, 0};
+    outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    EXPECT_EQ(app.notice.notice,
+              "Applied 1 redaction mark, which took more than it covers: form Fm1 (object 4 0) on "
+              "page 1, removed whole: its content could not be read. Save to remove the content "
+              "from the file.");
+}
+
 TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTicked) {
     using Kind = redact::HiddenInfoKind;
     const std::vector<HiddenItem> items = {{2, Kind::Metadata, true},
