@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,23 @@ TEST(TextToPdf, DrawsRightToLeftRunsInVisualOrder) {
     const std::string content = contents_of(made->first)[0];
     EXPECT_NE(content.find("(abc ) Tj /TSFull"), std::string::npos) << content;
     EXPECT_NE(content.find("<00020001> Tj"), std::string::npos) << content;
+}
+
+TEST(TextToPdf, WrapsByTheWidthsOfTheFaceThatDrawsTheText) {
+    // Wide Cyrillic letters: Helvetica's width of "?" would let the lines
+    // run past the right margin at 540.
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\u0416\u0416\u0416\u0416 ";
+    auto made = text_to_pdf("Report", text, 612, 792, 11);
+    ASSERT_TRUE(made);
+    const std::string boxes =
+        testing::tool_output("pdftotext -bbox", testing::saved(made->first), " -");
+    const std::regex word_right(R"re(xMax="([0-9.]+)")re");
+    std::size_t words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word_right);
+         it != std::sregex_iterator(); ++it, ++words)
+        EXPECT_LE(std::stod((*it)[1]), 540.5) << boxes;
+    EXPECT_EQ(words, 40u);
 }
 
 }  // namespace
