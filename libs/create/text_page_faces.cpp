@@ -1,6 +1,7 @@
 #include "create/text_page_faces.hpp"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <utility>
@@ -25,14 +26,18 @@ std::uint16_t helvetica_units(char32_t c) {
     return widths[fonts::win_ansi_code(c).value_or('?')];
 }
 
-// The line's characters in visual order: each right-to-left level run
-// reversed and the runs in display order.
+// The line's characters in visual order: the runs in display order, each
+// right-to-left run reversed with its paired brackets mirrored.
 std::vector<char32_t> visual_order(std::string_view line) {
     std::vector<char32_t> out;
     for (const fonts::BidiRun& run : fonts::visual_runs(line, fonts::paragraph_level(line))) {
         std::vector<char32_t> chars =
             base::code_points(line.substr(run.begin, run.end - run.begin));
-        if (run.level % 2 == 1) std::reverse(chars.begin(), chars.end());
+        if (run.level % 2 == 1) {
+            std::reverse(chars.begin(), chars.end());
+            for (char32_t& c : chars)
+                c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+        }
         out.insert(out.end(), chars.begin(), chars.end());
     }
     return out;

@@ -172,6 +172,13 @@ TEST(TextToPdf, DrawsRightToLeftRunsInVisualOrder) {
     const std::string content = contents_of(made->first)[0];
     EXPECT_NE(content.find("(abc ) Tj /TSFull"), std::string::npos) << content;
     EXPECT_NE(content.find("<00020001> Tj"), std::string::npos) << content;
+    // A right-to-left line keeps its brackets facing their text: alef,
+    // then bet in brackets, shows "(bet)alef" from the left.
+    auto bracketed = text_to_pdf("Report", "\u05d0(\u05d1)", 612, 792, 11);
+    ASSERT_TRUE(bracketed);
+    const std::string shown = contents_of(bracketed->first)[0];
+    EXPECT_NE(shown.find("Td\n(\\() Tj /TSFull"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<0002> Tj /F1 11 Tf (\\)) Tj"), std::string::npos) << shown;
 }
 
 TEST(TextToPdf, WrapsByTheWidthsOfTheFaceThatDrawsTheText) {
