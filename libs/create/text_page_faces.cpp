@@ -26,6 +26,10 @@ std::uint16_t helvetica_units(char32_t c) {
     return widths[fonts::win_ansi_code(c).value_or('?')];
 }
 
+char32_t mirrored(char32_t c) {
+    return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+}
+
 // The line's characters in visual order: the runs in display order, each
 // right-to-left run reversed with its paired brackets mirrored.
 std::vector<char32_t> visual_order(std::string_view line) {
@@ -35,8 +39,7 @@ std::vector<char32_t> visual_order(std::string_view line) {
             base::code_points(line.substr(run.begin, run.end - run.begin));
         if (run.level % 2 == 1) {
             std::reverse(chars.begin(), chars.end());
-            for (char32_t& c : chars)
-                c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+            for (char32_t& c : chars) c = mirrored(c);
         }
         out.insert(out.end(), chars.begin(), chars.end());
     }
@@ -87,17 +90,22 @@ std::uint16_t TextPageFaces::units(char32_t c) const {
 
 void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts) {
     std::vector<std::vector<fonts::ShapedGlyph>> glyphs(faces_.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = base::next_code_point(text, at);
+    const auto add = [&](char32_t c) {
         const std::optional<int> face = is_layout_control(c) ? std::nullopt : face_of(c);
-        if (!face || *face == kHelvetica) continue;
+        if (!face || *face == kHelvetica) return;
         const auto index = static_cast<std::size_t>(*face);
         Face& drawing = faces_[index];
-        if (drawing.codes.contains(c) || glyphs[index].size() >= fonts::kMaxShapedGlyphs) continue;
+        if (drawing.codes.contains(c) || glyphs[index].size() >= fonts::kMaxShapedGlyphs) return;
         drawing.codes.emplace(c, static_cast<std::uint16_t>(glyphs[index].size() + 1));
         fonts::ShapedGlyph glyph{{}, drawing.map.glyph(c)};
         base::append_utf8(glyph.text, c);
         glyphs[index].push_back(std::move(glyph));
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        add(c);
+        // A right-to-left run shows a bracket as its mirror.
+        add(mirrored(c));
     }
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         Face& drawing = faces_[index];

@@ -179,6 +179,15 @@ TEST(TextToPdf, DrawsRightToLeftRunsInVisualOrder) {
     const std::string shown = contents_of(bracketed->first)[0];
     EXPECT_NE(shown.find("Td\n(\\() Tj /TSFull"), std::string::npos) << shown;
     EXPECT_NE(shown.find("<0002> Tj /F1 11 Tf (\\)) Tj"), std::string::npos) << shown;
+    // A mirror the text itself lacks is embedded too: "less or equal"
+    // between alef and bet shows as "greater or equal".
+    auto compared = text_to_pdf("Report", "\u05d0\u2264\u05d1", 612, 792, 11);
+    ASSERT_TRUE(compared);
+    // Codes: alef 1, bet 2 in the Hebrew face; the sign and its mirror
+    // 1 and 2 in Inter.
+    EXPECT_EQ(contents_of(compared->first)[0],
+              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n/TSFull1 11 Tf <0002> Tj /TSFull0 11 Tf "
+              "<0002> Tj /TSFull1 11 Tf <0001> Tj T*\nET\n");
 }
 
 TEST(TextToPdf, WrapsByTheWidthsOfTheFaceThatDrawsTheText) {
