@@ -11,6 +11,7 @@
 #include "base/utf8.hpp"
 #include "cos/open.hpp"
 #include "create/document_skeleton.hpp"
+#include "create/text_page_faces.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/win_ansi.hpp"
 
@@ -35,6 +36,73 @@ std::string replaced_all(std::string_view text, std::string_view from, std::stri
     }
 }
 
+// Lays the text out as pages of `document`; `fonts` holds the faces' fonts
+// embedded beside Helvetica.
+std::expected<void, CreateError> write_text_pages(cos::Document& document, cos::Dictionary fonts,
+                                                  const TextPageFaces& faces,
+                                                  std::string_view title, std::string_view text,
+                                                  double width, double height, double font_size) {
+    const double size =
+        std::isfinite(font_size) && font_size > 0 ? std::clamp(font_size, 4.0, 72.0) : 11.0;
+    const double leading = 1.25 * size;
+    const double line_width = std::max(width - 2 * kMargin, 36.0);
+    const double fit = std::floor((height - 2 * kMargin) / leading);
+    const std::size_t lines_per_page = fit >= 1 ? static_cast<std::size_t>(std::min(fit, 1e15)) : 1;
+
+    const std::string plain = replaced_all(replaced_all(text, "\r\n", "\n"), "\t", "    ");
+    std::vector<std::vector<std::string>> pages(1);
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t feed = plain.find('\f', at);
+        const std::string_view segment = std::string_view(plain).substr(
+            at, feed == std::string::npos ? std::string::npos : feed - at);
+        for (std::string& line : fonts::wrap_text_measured(
+                 segment, size, line_width, [&faces](char32_t c) { return faces.units(c); })) {
+            if (pages.back().size() >= lines_per_page) pages.emplace_back();
+            pages.back().push_back(std::move(line));
+        }
+        if (feed == std::string::npos) break;
+        pages.emplace_back();
+        at = feed + 1;
+        if (pages.size() > kMaxTextPages) break;
+    }
+    if (pages.size() > kMaxTextPages) {
+        return std::unexpected(
+            CreateError::message(fmt::format("the text makes more than {} pages", kMaxTextPages)));
+    }
+
+    cos::Dictionary font;
+    cos::dict_set(font, "Type", cos::Object::name("Font"));
+    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
+    cos::dict_set(font, "BaseFont", cos::Object::name("Helvetica"));
+    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
+    cos::dict_set(fonts, "F1",
+                  cos::Object(cos::Reference{cos::add_object(document, std::move(font)), 0}));
+    const double first_baseline = height - kMargin - size;
+    std::vector<std::uint32_t> page_numbers;
+    page_numbers.reserve(pages.size());
+    for (const std::vector<std::string>& lines : pages) {
+        std::string content = fmt::format("BT /F1 {} Tf {:.3f} TL {} {:.3f} Td\n", size, leading,
+                                          kMargin, first_baseline);
+        int current = TextPageFaces::kHelvetica;
+        for (const std::string& line : lines) {
+            content += faces.show_line(line, size, current);
+            content += "T*\n";
+        }
+        content += "ET\n";
+        cos::Dictionary resources;
+        cos::dict_set(resources, "Font", cos::Object(fonts));
+        auto page = add_unlinked_page(
+            document, width, height, std::move(resources),
+            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+        if (!page) return std::unexpected(page.error());
+        page_numbers.push_back(*page);
+    }
+    link_pages(document, page_numbers);
+    set_document_info(document, title);
+    return {};
+}
+
 }  // namespace
 
 std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view title,
@@ -56,6 +124,10 @@ std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view titl
 
 std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     std::string_view title, std::string_view text, double width, double height, double font_size) {
+    cos::Document document = cos::new_document();
+    cos::Dictionary fonts_entry;
+    TextPageFaces faces = TextPageFaces::with_fallbacks();
+    faces.embed(document, text, fonts_entry);
     std::string converted;
     converted.reserve(text.size());
     std::uint64_t replaced = 0;
@@ -63,7 +135,7 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     while (at < text.size()) {
         const std::size_t start = at;
         const char32_t c = base::next_code_point(text, at);
-        if (c == U'\n' || c == U'\r' || c == U'\f' || c == U'\t' || fonts::win_ansi_code(c)) {
+        if (c == U'\n' || c == U'\r' || c == U'\f' || c == U'\t' || faces.face_of(c)) {
             converted.append(text.substr(start, at - start));
             continue;
         }
@@ -72,74 +144,23 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     }
     if (replaced > 0) {
         converted =
-            "Characters Helvetica can't draw are written as [U+XXXX] code points.\n\n" + converted;
+            "Characters none of the built-in fonts can draw are written as [U+XXXX] "
+            "code points.\n\n" +
+            converted;
     }
-    auto document = build_text_pages(title, converted, width, height, font_size);
-    if (!document) return std::unexpected(document.error());
-    return std::pair{std::move(*document), replaced};
+    auto written = write_text_pages(document, std::move(fonts_entry), faces, title, converted,
+                                    width, height, font_size);
+    if (!written) return std::unexpected(written.error());
+    return std::pair{std::move(document), replaced};
 }
 
 std::expected<cos::Document, CreateError> build_text_pages(std::string_view title,
                                                            std::string_view text, double width,
                                                            double height, double font_size) {
-    const double size =
-        std::isfinite(font_size) && font_size > 0 ? std::clamp(font_size, 4.0, 72.0) : 11.0;
-    const double leading = 1.25 * size;
-    const double line_width = std::max(width - 2 * kMargin, 36.0);
-    const double fit = std::floor((height - 2 * kMargin) / leading);
-    const std::size_t lines_per_page = fit >= 1 ? static_cast<std::size_t>(std::min(fit, 1e15)) : 1;
-
-    const std::string plain = replaced_all(replaced_all(text, "\r\n", "\n"), "\t", "    ");
-    std::vector<std::vector<std::string>> pages(1);
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t feed = plain.find('\f', at);
-        const std::string_view segment = std::string_view(plain).substr(
-            at, feed == std::string::npos ? std::string::npos : feed - at);
-        for (std::string& line : fonts::wrap_text_helvetica(segment, size, line_width)) {
-            if (pages.back().size() >= lines_per_page) pages.emplace_back();
-            pages.back().push_back(std::move(line));
-        }
-        if (feed == std::string::npos) break;
-        pages.emplace_back();
-        at = feed + 1;
-        if (pages.size() > kMaxTextPages) break;
-    }
-    if (pages.size() > kMaxTextPages) {
-        return std::unexpected(
-            CreateError::message(fmt::format("the text makes more than {} pages", kMaxTextPages)));
-    }
-
     cos::Document document = cos::new_document();
-    cos::Dictionary font;
-    cos::dict_set(font, "Type", cos::Object::name("Font"));
-    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
-    cos::dict_set(font, "BaseFont", cos::Object::name("Helvetica"));
-    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
-    const std::uint32_t font_number = cos::add_object(document, std::move(font));
-    const double first_baseline = height - kMargin - size;
-    std::vector<std::uint32_t> page_numbers;
-    page_numbers.reserve(pages.size());
-    for (const std::vector<std::string>& lines : pages) {
-        std::string content = fmt::format("BT /F1 {} Tf {:.3f} TL {} {:.3f} Td\n", size, leading,
-                                          kMargin, first_baseline);
-        for (const std::string& line : lines) {
-            content += fonts::literal_string(fonts::encode_win_ansi(line));
-            content += " Tj T*\n";
-        }
-        content += "ET\n";
-        cos::Dictionary fonts_entry;
-        cos::dict_set(fonts_entry, "F1", cos::Object(cos::Reference{font_number, 0}));
-        cos::Dictionary resources;
-        cos::dict_set(resources, "Font", cos::Object(std::move(fonts_entry)));
-        auto page = add_unlinked_page(
-            document, width, height, std::move(resources),
-            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
-        if (!page) return std::unexpected(page.error());
-        page_numbers.push_back(*page);
-    }
-    link_pages(document, page_numbers);
-    set_document_info(document, title);
+    auto written = write_text_pages(document, {}, TextPageFaces::helvetica_only(), title, text,
+                                    width, height, font_size);
+    if (!written) return std::unexpected(written.error());
     return document;
 }
 

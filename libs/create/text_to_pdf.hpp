@@ -1,5 +1,6 @@
 #pragma once
-// Plain text laid out as pages of Helvetica with WinAnsi codes.
+// Plain text laid out as pages of Helvetica with WinAnsi codes, and for text
+// the system writes, the built-in fallback faces beside it.
 #include <cstdint>
 #include <expected>
 #include <string_view>
@@ -16,12 +17,14 @@ std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view titl
                                                            std::string_view text, double width,
                                                            double height, double font_size);
 
-// Text the system writes: characters without a WinAnsi code become
-// "[U+XXXX]", counted, under a note that says so.
+// Text the system writes: characters without a WinAnsi code are drawn in
+// the first built-in fallback face that has them, embedded, right-to-left
+// runs in visual order; those no face draws become "[U+XXXX]", counted,
+// under a note that says so.
 std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     std::string_view title, std::string_view text, double width, double height, double font_size);
 
-// The layout both end in: 72-point margins, leading 1.25 × the size (4 …
+// Helvetica alone in the layout all three end in: 72-point margins, leading 1.25 × the size (4 …
 // 72, 11 when not a positive finite number), lines wrapped at the margin,
 // a new page at each form feed; refused past 100,000 pages.
 std::expected<cos::Document, CreateError> build_text_pages(std::string_view title,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,9 @@ TEST(TextToPdf, CodePointsUnderANote) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->second, 1u);
     EXPECT_EQ(contents_of(made->first)[0],
-              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n(Characters Helvetica can't draw are written "
-              "as [U+XXXX] code points.) Tj T*\n() Tj T*\n(snow [U+2603]) Tj T*\nET\n");
+              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n(Characters none of the built-in fonts can "
+              "draw are written as [U+XXXX] code points.) Tj T*\n() Tj T*\n(snow [U+2603]) Tj "
+              "T*\nET\n");
     auto plain = text_to_pdf("Report", "caf\u00e9 \U0001F600\x01", 612, 792, 11);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->second, 2u);
@@ -136,6 +138,73 @@ TEST(TextToPdf, CodePointsUnderANote) {
     EXPECT_NE(text.find("caf\u00e9 [U+1F600][U+0001]"), std::string::npos) << text;
     EXPECT_NE(testing::tool_output("pdfinfo", pdf).find("Title:           Report"),
               std::string::npos);
+}
+
+TEST(TextToPdf, DrawsOtherScriptsInTheBuiltInFaces) {
+    // Greek and Cyrillic come from Inter, Arabic and Hebrew from the Noto
+    // faces; the snowman is in none of them.
+    const std::string text =
+        "caf\u00e9 \u03ba\u03cc\u03c3\u03bc\u03bf\u03c2\n"
+        "\u043c\u0438\u0440 \u2603\n"
+        "\u0633\u0644\u0627\u0645\n"
+        "\u05e9\u05dc\u05d5\u05dd";
+    auto made = text_to_pdf("Report", text, 612, 792, 11);
+    ASSERT_TRUE(made) << made.error().display();
+    EXPECT_EQ(made->second, 1u);
+    const cos::Bytes pdf = testing::saved(made->first);
+    EXPECT_QPDF_ACCEPTS(pdf);
+    const std::string read = testing::tool_output("pdftotext -enc UTF-8", pdf, " -");
+    for (const std::string_view word :
+         {"Characters none of the built-in fonts can draw", "caf\u00e9",
+          "\u03ba\u03cc\u03c3\u03bc\u03bf\u03c2", "\u043c\u0438\u0440 [U+2603]",
+          "\u0633\u0644\u0627\u0645", "\u05e9\u05dc\u05d5\u05dd"})
+        EXPECT_NE(read.find(word), std::string::npos) << word << " in " << read;
+    const std::string fonts = testing::tool_output("pdffonts", pdf);
+    for (const std::string_view face :
+         {"Inter-Regular", "NotoSansArabic-Regular", "NotoSansHebrew-Regular", "Helvetica"})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << " in " << fonts;
+}
+
+TEST(TextToPdf, DrawsRightToLeftRunsInVisualOrder) {
+    // "abc" then Hebrew alef, bet: the Hebrew is shown bet first.
+    auto made = text_to_pdf("Report", "abc \u05d0\u05d1", 612, 792, 11);
+    ASSERT_TRUE(made);
+    const std::string content = contents_of(made->first)[0];
+    EXPECT_NE(content.find("(abc ) Tj /TSFull"), std::string::npos) << content;
+    EXPECT_NE(content.find("<00020001> Tj"), std::string::npos) << content;
+    // A right-to-left line keeps its brackets facing their text: alef,
+    // then bet in brackets, shows "(bet)alef" from the left.
+    auto bracketed = text_to_pdf("Report", "\u05d0(\u05d1)", 612, 792, 11);
+    ASSERT_TRUE(bracketed);
+    const std::string shown = contents_of(bracketed->first)[0];
+    EXPECT_NE(shown.find("Td\n(\\() Tj /TSFull"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<0002> Tj /F1 11 Tf (\\)) Tj"), std::string::npos) << shown;
+    // A mirror the text itself lacks is embedded too: "less or equal"
+    // between alef and bet shows as "greater or equal".
+    auto compared = text_to_pdf("Report", "\u05d0\u2264\u05d1", 612, 792, 11);
+    ASSERT_TRUE(compared);
+    // Codes: alef 1, bet 2 in the Hebrew face; the sign and its mirror
+    // 1 and 2 in Inter.
+    EXPECT_EQ(contents_of(compared->first)[0],
+              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n/TSFull1 11 Tf <0002> Tj /TSFull0 11 Tf "
+              "<0002> Tj /TSFull1 11 Tf <0001> Tj T*\nET\n");
+}
+
+TEST(TextToPdf, WrapsByTheWidthsOfTheFaceThatDrawsTheText) {
+    // Wide Cyrillic letters: Helvetica's width of "?" would let the lines
+    // run past the right margin at 540.
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\u0416\u0416\u0416\u0416 ";
+    auto made = text_to_pdf("Report", text, 612, 792, 11);
+    ASSERT_TRUE(made);
+    const std::string boxes =
+        testing::tool_output("pdftotext -bbox", testing::saved(made->first), " -");
+    const std::regex word_right(R"re(xMax="([0-9.]+)")re");
+    std::size_t words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word_right);
+         it != std::sregex_iterator(); ++it, ++words)
+        EXPECT_LE(std::stod((*it)[1]), 540.5) << boxes;
+    EXPECT_EQ(words, 40u);
 }
 
 }  // namespace

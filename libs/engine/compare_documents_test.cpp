@@ -149,6 +149,30 @@ TEST(CompareDocuments, TheReportListsTheCountsAsPdftotextReadsThem) {
     EXPECT_NE(text.find("Old: delta"), std::string::npos) << text;
 }
 
+TEST(CompareDocuments, TheReportDrawsOtherScriptsInAnEmbeddedFace) {
+    // Words of changes as the text layer hands them over: Greek, Cyrillic,
+    // Arabic, and a snowman no built-in face has. pdftotext wraps the Arabic
+    // in embedding marks of its own.
+    compare::TextChange change;
+    change.kind = compare::ChangeKind::Replaced;
+    change.old_side.text = "\u03bb\u03cc\u03b3\u03bf\u03c2 \u0441\u043b\u043e\u0432\u043e \u2603";
+    change.new_side.text = "\u0643\u0644\u0645\u0629";
+    const auto report =
+        compare_report_document(Engine{}.now_hook, std::span(&change, 1), "old.pdf", "new.pdf");
+    ASSERT_TRUE(report) << report.error().text();
+    EXPECT_EQ(cos::testing::qpdf_check(**report).exit_code, 0);
+    const cos::testing::TempFile file(**report);
+    const std::string text = run_output("pdftotext -enc UTF-8 '" + file.path().string() + "' -");
+    for (const std::string_view words :
+         {"Old: \u03bb\u03cc\u03b3\u03bf\u03c2 \u0441\u043b\u043e\u0432\u043e [U+2603]",
+          "\u0643\u0644\u0645\u0629",
+          "Characters none of the built-in fonts can draw are written as [U+XXXX]"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+    const std::string fonts = run_output("pdffonts '" + file.path().string() + "'");
+    EXPECT_NE(fonts.find("Inter-Regular"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("NotoSansArabic-Regular"), std::string::npos) << fonts;
+}
+
 TEST(CompareDocuments, MarkingAddsOneStepOfCommentsAnIndependentReaderFinds) {
     TwoVersions f;
     const auto added = mark_found(f.engine, f.old_id, f.new_id);

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -12,6 +13,8 @@
 namespace ts::fonts {
 
 namespace {
+
+using CharUnits = std::function<std::uint16_t(char32_t)>;
 
 std::uint64_t units_of(std::span<const std::uint16_t, 256> widths, std::string_view text) {
     std::uint64_t sum = 0;
@@ -43,9 +46,7 @@ std::uint16_t estimated_units(char32_t c) {
     return helvetica_units(c);
 }
 
-using CharUnits = std::uint16_t (*)(char32_t);
-
-std::uint64_t units_in(CharUnits units, std::string_view text) {
+std::uint64_t units_in(const CharUnits& units, std::string_view text) {
     std::uint64_t sum = 0;
     for (std::size_t pos = 0; pos < text.size();) sum += units(base::next_code_point(text, pos));
     return sum;
@@ -55,7 +56,7 @@ std::uint64_t units_in(CharUnits units, std::string_view text) {
 // it never re-measures what it already holds.
 class Line {
   public:
-    Line(double size, double max_width, CharUnits units)
+    Line(double size, double max_width, const CharUnits& units)
         : size_(size), max_width_(max_width), char_units_(units) {}
 
     bool fits_with(std::uint64_t extra_units) const {
@@ -91,8 +92,8 @@ class Line {
     CharUnits char_units_;
 };
 
-void wrap_paragraph(std::string_view paragraph, double size, double max_width, CharUnits units,
-                    std::vector<std::string>& lines) {
+void wrap_paragraph(std::string_view paragraph, double size, double max_width,
+                    const CharUnits& units, std::vector<std::string>& lines) {
     Line line(size, max_width, units);
     bool placed = false;
     const std::uint64_t space_units = units(U' ');
@@ -142,7 +143,7 @@ double estimate_text_width(std::string_view text, double size) {
 namespace {
 
 std::vector<std::string> wrap_text(std::string_view text, double size, double max_width,
-                                   CharUnits units) {
+                                   const CharUnits& units) {
     std::vector<std::string> lines;
     std::size_t begin = 0;
     while (true) {
@@ -164,6 +165,11 @@ std::vector<std::string> wrap_text_helvetica(std::string_view text, double size,
 
 std::vector<std::string> wrap_text_estimated(std::string_view text, double size, double max_width) {
     return wrap_text(text, size, max_width, estimated_units);
+}
+
+std::vector<std::string> wrap_text_measured(std::string_view text, double size, double max_width,
+                                            const std::function<std::uint16_t(char32_t)>& units) {
+    return wrap_text(text, size, max_width, units);
 }
 
 }  // namespace ts::fonts

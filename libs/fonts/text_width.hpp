@@ -1,5 +1,6 @@
 #pragma once
 // Measuring and wrapping text set in a standard font with WinAnsi codes.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,9 @@ double estimate_text_width(std::string_view text, double size);
 std::vector<std::string> wrap_text_helvetica(std::string_view text, double size, double max_width);
 // The same breaking with the widths of estimate_text_width.
 std::vector<std::string> wrap_text_estimated(std::string_view text, double size, double max_width);
+
+// The same breaking with each character's width given in thousandths of an em.
+std::vector<std::string> wrap_text_measured(std::string_view text, double size, double max_width,
+                                            const std::function<std::uint16_t(char32_t)>& units);
 
 }  // namespace ts::fonts

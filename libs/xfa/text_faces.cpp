@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "fonts/builtin_fonts.hpp"
+#include "fonts/fallback_faces.hpp"
 #include "fonts/font_asset.hpp"
-#include "fonts/script_fonts.hpp"
 #include "fonts/system_font_match.hpp"
 
 namespace ts::xfa {
@@ -53,12 +52,7 @@ TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
     if (at->second && covers(faces_[*at->second], text)) return &faces_[*at->second];
     if (!fallbacks_) {
         fallbacks_.emplace();
-        std::vector<fonts::FontProgram> programs = {fonts::fallback_font_program()};
-        for (fonts::ScriptFont script : {fonts::ScriptFont::Arabic, fonts::ScriptFont::Hebrew}) {
-            if (std::optional<fonts::FontProgram> font = fonts::builtin_script_font(script))
-                programs.push_back(*font);
-        }
-        for (fonts::FontProgram program : programs) {
+        for (fonts::FontProgram program : fonts::fallback_face_programs()) {
             std::expected<fonts::FontNames, std::string> names =
                 fonts::read_font_family_name(program);
             if (!names) continue;

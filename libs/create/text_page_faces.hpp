@@ -1,0 +1,57 @@
+#pragma once
+// The faces text pages draw with: Helvetica with WinAnsi codes for what it
+// encodes, else the first built-in fallback face that maps the character,
+// embedded once per document as a composite font with a Unicode map.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "fonts/char_map.hpp"
+#include "fonts/sfnt_tables.hpp"
+
+namespace ts::create {
+
+class TextPageFaces {
+  public:
+    // The face index Helvetica answers with.
+    static constexpr int kHelvetica = -1;
+
+    // Helvetica alone, or Helvetica and the built-in fallback faces.
+    static TextPageFaces helvetica_only();
+    static TextPageFaces with_fallbacks();
+
+    // Embeds into the document each face that draws characters of `text`,
+    // entering its font into `fonts`; a face the document refuses draws
+    // nothing after.
+    void embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts);
+
+    // The face that draws `c`: kHelvetica, a face index, or nothing. Before
+    // embed, any face that maps it; after, only embedded faces.
+    std::optional<int> face_of(char32_t c) const;
+
+    // Thousandths of an em, in the face that draws `c`.
+    std::uint16_t units(char32_t c) const;
+
+    // The text-showing operators of one line at `size`, its right-to-left
+    // runs in visual order; `current` is the face the text state holds,
+    // updated.
+    std::string show_line(std::string_view line, double size, int& current) const;
+
+  private:
+    struct Face {
+        fonts::FontProgram program;
+        std::string postscript;
+        fonts::CharMap map;
+        double units_per_em = 1000;
+        std::map<char32_t, std::uint16_t> codes;  // filled by embed
+        std::string resource;                     // empty until embedded
+    };
+    std::vector<Face> faces_;
+    bool embedded_ = false;
+};
+
+}  // namespace ts::create
