@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cos/full_save.hpp"
@@ -72,6 +73,30 @@ TEST(IncrementalSave, TableFormListsOnlyTheChangedObjects) {
     EXPECT_NE(added.find(fmt::format("/Prev {}>>", old_startxref)), std::string::npos) << added;
     EXPECT_TRUE(added.ends_with(fmt::format(">>\nstartxref\n{}\n%%EOF\n", file.size() + xref)));
     Document reloaded = testing::reload(bytes);
+    testing::expect_same_content(document, reloaded);
+    EXPECT_EQ(revision_ends(reloaded).size(), 2u);
+    EXPECT_QPDF_ACCEPTS(bytes);
+}
+
+// A reader that goes through a section's runs one by one pays for each on
+// every lookup: many scattered changes are written as one run, the numbers
+// between them with the entries the file already has.
+TEST(IncrementalSave, BridgesShortGapsBetweenManyScatteredChanges) {
+    const Bytes file = *testing::simple_pdf(100).bytes();
+    Document document = open_pdf(file);
+    for (std::uint32_t n = 3; n <= 201; n += 3) touch(document, n);
+    Bytes bytes = updated(document);
+    const std::string added = appended_part(file, bytes);
+    const std::size_t xref = added.find("xref\n");
+    const std::size_t trailer = added.find("trailer\n", xref);
+    ASSERT_NE(trailer, std::string::npos);
+    const std::string table = added.substr(xref, trailer - xref);
+    EXPECT_TRUE(table.starts_with("xref\n3 199\n")) << table.substr(0, 40);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2 + 199);
+    Document reloaded = testing::reload(bytes);
+    for (std::uint32_t n = 4; n <= 200; n += 3) {
+        EXPECT_EQ(document_xref_entry(reloaded, n), document_xref_entry(document, n)) << n;
+    }
     testing::expect_same_content(document, reloaded);
     EXPECT_EQ(revision_ends(reloaded).size(), 2u);
     EXPECT_QPDF_ACCEPTS(bytes);
