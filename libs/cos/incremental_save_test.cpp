@@ -102,6 +102,29 @@ TEST(IncrementalSave, BridgesShortGapsBetweenManyScatteredChanges) {
     EXPECT_QPDF_ACCEPTS(bytes);
 }
 
+TEST(IncrementalSave, BridgesGapsInACrossReferenceStreamToo) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 2);
+    for (std::uint32_t n = 7; n <= 206; ++n) pdf.object(n, fmt::format("<< /N {} >>", n));
+    auto entries = pdf.all_objects();
+    entries.emplace_back(207, XrefEntry::in_use(pdf.size(), 0));
+    pdf.startxref(pdf.xref_stream(207, entries, "/Size 208 /Root 1 0 R"));
+    const Bytes file = *pdf.bytes();
+    Document document = open_pdf(file);
+    for (std::uint32_t n = 7; n <= 205; n += 3) touch(document, n);
+    Bytes bytes = updated(document);
+    auto xref =
+        parse_indirect_object(bytes, static_cast<std::size_t>(*find_startxref(bytes)), nullptr, {});
+    ASSERT_TRUE(xref.has_value());
+    EXPECT_EQ(testing::written(*dict_get(xref->value.as_stream()->dict, "Index")), "[7 199 208 1]");
+    Document reloaded = testing::reload(bytes);
+    for (std::uint32_t n = 8; n <= 205; n += 3) {
+        EXPECT_EQ(document_xref_entry(reloaded, n), document_xref_entry(document, n)) << n;
+    }
+    testing::expect_same_content(document, reloaded);
+    EXPECT_QPDF_ACCEPTS(bytes);
+}
+
 TEST(IncrementalSave, StreamFormWritesAStreamNumberedWithTheOldSize) {
     const Bytes file = stream_form_file();
     Document document = open_pdf(file);
