@@ -4,14 +4,16 @@
 // show that they share the file instead of copying it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "base/testing/heap_meter.hpp"
+#include "bookmarked_document.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
-
+#include "engine/save_session.hpp"
 #include "large_document.hpp"
 
 namespace {
@@ -75,5 +77,36 @@ void BM_HundredStepsHeap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HundredStepsHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Deleting the first of ten pages that 50,000 bookmarks point to, through
+// the engine, then the full save with its check of the bytes read back
+// (counters in milliseconds).
+void BM_DeletePageWithBookmarks(benchmark::State& state) {
+    const std::string text = bench::bookmarked_file();
+    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(text.begin(), text.end()));
+    for (auto _ : state) {
+        engine::Engine engine;
+        engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
+        const engine::DocumentId id =
+            *engine::open_session_guarded(engine, "marks.pdf", std::nullopt, bytes, std::nullopt);
+        const auto start = std::chrono::steady_clock::now();
+        if (!engine::apply_to_document(engine, id, engine::edits::DeletePages{{0}}))
+            state.SkipWithError("the deletion failed");
+        const auto deleted = std::chrono::steady_clock::now();
+        const auto saved = engine::save_rewritten(engine, id);
+        if (!saved) state.SkipWithError("the save failed");
+        const auto written = std::chrono::steady_clock::now();
+        if (saved && !engine::verify_reopen(engine, id, *saved))
+            state.SkipWithError("the save did not read back");
+        const auto end = std::chrono::steady_clock::now();
+        const auto ms = [](auto a, auto b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        state.counters["delete_ms"] = ms(start, deleted);
+        state.counters["save_ms"] = ms(deleted, written);
+        state.counters["verify_ms"] = ms(written, end);
+    }
+}
+BENCHMARK(BM_DeletePageWithBookmarks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // by the recalculation of 300 sums of ten inputs each, on one document; and
 // beside it MuPDF with its script engine doing the same through
 // pdf_set_field_value and pdf_update_page (which recalculates and redraws).
+// Then 1, 9 and 99 fills of distinct fields in a form of 100,000 fields.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <mupdf/fitz.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cos/open.hpp"
+#include "forms/field_lookup.hpp"
 #include "forms/field_scripts.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/form_filling.hpp"
@@ -95,6 +97,73 @@ void BM_FillFieldByName(benchmark::State& state) {
     state.SetLabel("Sum0 = " + last_sum);
 }
 BENCHMARK(BM_FillFieldByName)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 text fields, one widget each, on 100 pages; 99 fills of distinct
+// fields one after another.
+constexpr int kManyFields = 100'000;
+constexpr int kManyPages = 100;
+
+std::string many_fields_file() {
+    std::string out = "%PDF-1.7\n";
+    auto object = [&](int number, const std::string& body) {
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", number, body);
+    };
+    const int first_field = 10 + kManyPages;
+    std::string fields;
+    for (int i = 0; i < kManyFields; ++i) fields += fmt::format("{} 0 R ", first_field + i);
+    object(1, fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{}] /DA "
+                          "(/Helv 0 Tf 0 g) >> >>",
+                          fields));
+    std::string kids;
+    for (int p = 0; p < kManyPages; ++p) kids += fmt::format("{} 0 R ", 10 + p);
+    object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, kManyPages));
+    const int per_page = kManyFields / kManyPages;
+    for (int p = 0; p < kManyPages; ++p) {
+        std::string annots;
+        for (int i = 0; i < per_page; ++i)
+            annots += fmt::format("{} 0 R ", first_field + p * per_page + i);
+        object(10 + p, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                                   "/Annots [{}] >>",
+                                   annots));
+    }
+    for (int i = 0; i < kManyFields; ++i) {
+        const double x = 20 + (i % 8) * 72;
+        const double y = 760 - (i / 8 % 50) * 15;
+        object(first_field + i,
+               fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T (F{}) /P {} 0 R "
+                           "/Rect [{} {} {} {}] /DA (/Helv 8 Tf 0 g) >>",
+                           i, 10 + i / per_page, x, y, x + 68, y + 12));
+    }
+    out += "trailer\n<< /Root 1 0 R >>\n";
+    return out;
+}
+
+// range(0) fills, each of its own field.
+void BM_FillAmongManyFields(benchmark::State& state) {
+    const std::string file = many_fields_file();
+    std::string last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document document = open(file);
+        state.ResumeTiming();
+        for (int k = 0; k < state.range(0); ++k) {
+            const auto filled = forms::fill_field_by_name(document, fmt::format("F{}", k * 1000),
+                                                          {forms::FieldValue::Text{"x"}},
+                                                          forms::pass_through_runner());
+            if (!filled) state.SkipWithError(filled.error().message().c_str());
+        }
+        state.PauseTiming();
+        last = forms::field_named(document, "F0").value().value.front();
+        state.ResumeTiming();
+    }
+    state.SetLabel("F0 = " + last);
+}
+BENCHMARK(BM_FillAmongManyFields)
+    ->Arg(1)
+    ->Arg(9)
+    ->Arg(99)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MupdfSetFieldValue(benchmark::State& state) {
     const std::string file = form_file();

@@ -15,10 +15,13 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include <chrono>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "bookmarked_document.hpp"
+#include "cos/full_save.hpp"
 #include "cos/open.hpp"
 #include "organize/page_deletion.hpp"
 #include "organize/page_import.hpp"
@@ -129,6 +132,63 @@ void BM_QpdfDeleteEveryOtherPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QpdfDeleteEveryOtherPage)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Deleting the first page, then saving the whole file; the save's time is
+// the "save_ms" counter.
+void BM_DeletePageWithBookmarks(benchmark::State& state) {
+    const std::string text = bench::bookmarked_file();
+    const std::vector<std::uint64_t> first = {0};
+    double save_ms = 0;
+    for (auto _ : state) {
+        cos::Document document = open_text(text);
+        auto deleted = organize::delete_pages(document, first);
+        if (!deleted) state.SkipWithError(deleted.error().message().c_str());
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const auto saved = cos::save_document(document, {});
+        save_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (!saved) state.SkipWithError("the save failed");
+        state.ResumeTiming();
+    }
+    state.counters["save_ms"] = save_ms;
+}
+BENCHMARK(BM_DeletePageWithBookmarks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// MuPDF deleting the same page and saving with its defaults.
+void BM_MupdfDeletePageWithBookmarks(benchmark::State& state) {
+    const std::string text = bench::bookmarked_file();
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    double save_ms = 0;
+    for (auto _ : state) {
+        fz_buffer* in = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        fz_stream* stream = fz_open_buffer(ctx, in);
+        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        pdf_delete_page(ctx, doc, 0);
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        fz_buffer* out = fz_new_buffer(ctx, text.size());
+        fz_output* output = fz_new_output_with_buffer(ctx, out);
+        pdf_write_document(ctx, doc, output, nullptr);
+        fz_close_output(ctx, output);
+        save_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        fz_drop_output(ctx, output);
+        fz_drop_buffer(ctx, out);
+        state.ResumeTiming();
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+        fz_drop_buffer(ctx, in);
+    }
+    fz_drop_context(ctx);
+    state.counters["save_ms"] = save_ms;
+}
+BENCHMARK(BM_MupdfDeletePageWithBookmarks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InsertPages(benchmark::State& state) {
     const std::string source_text = linked_pages_file(state.range(0));

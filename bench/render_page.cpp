@@ -2,7 +2,9 @@
 // MuPDF rendering of the same pages (fz_new_pixmap_from_page), at zoom 1, 2
 // and 4 on a text-heavy and an image-heavy page. The page renderer starts
 // every request with an empty cache; plain MuPDF is measured both with its
-// cache kept warm across renders and emptied after each, like ours.
+// cache kept warm across renders and emptied after each, like ours. Once
+// each, beside plain MuPDF: a page of 50,000 comments on one spot, and a
+// page of 50,000 texts drawn on one spot.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -82,15 +84,62 @@ std::vector<std::uint8_t> image_page() {
     return page_pdf(pdf, resources, content);
 }
 
+// 50,000 text comments on one spot, each with an appearance of its own.
+std::vector<std::uint8_t> crowded_page() {
+    constexpr int kNotes = 50'000;
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    std::string annots;
+    for (int i = 0; i < kNotes; ++i) {
+        const int look = pdf.add_stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Resources << /Font << /F1 << "
+            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+            "1 1 0 rg 0 0 20 20 re f BT /F1 9 Tf 2 6 Td (n" + std::to_string(i) + ") Tj ET");
+        annots += ref(pdf.add("<< /Type /Annot /Subtype /Text /Rect [100 600 120 620] /P " +
+                              ref(page) + " /Contents (note " + std::to_string(i) + ") /AP << /N " +
+                              ref(look) + " >> >>")) +
+                  " ";
+    }
+    const int contents = pdf.add_stream("", "BT /F1 12 Tf 72 720 Td (Notes) Tj ET");
+    pdf.set(page, "<< /Type /Page /Parent " + ref(tree) +
+                      " /MediaBox [0 0 612 792] /Resources << /Font << /F1 << /Type /Font "
+                      "/Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents " +
+                      ref(contents) + " /Annots [" + annots + "] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " >>");
+    return pdf.finish(catalog);
+}
+
+// 50,000 text objects drawn on one spot of the page content.
+std::vector<std::uint8_t> stacked_text_page() {
+    std::string content;
+    for (int i = 0; i < 50'000; ++i)
+        content += "BT /F1 12 Tf 72 700 Td (text " + std::to_string(i) + ") Tj ET\n";
+    PdfBuilder pdf;
+    return page_pdf(pdf,
+                    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                    content);
+}
+
 const std::vector<std::uint8_t>& page_bytes(int kind) {
     static const std::vector<std::uint8_t> text = text_page();
     static const std::vector<std::uint8_t> images = image_page();
+    if (kind == 2) {
+        static const std::vector<std::uint8_t> crowded = crowded_page();
+        return crowded;
+    }
+    if (kind == 3) {
+        static const std::vector<std::uint8_t> stacked = stacked_text_page();
+        return stacked;
+    }
     return kind == 0 ? text : images;
 }
 
 void set_label(benchmark::State& state) {
-    state.SetLabel(std::string(state.range(0) == 0 ? "text" : "images") + " zoom " +
-                   std::to_string(state.range(1)));
+    const char* kinds[] = {"text", "images", "50,000 comments", "50,000 texts"};
+    state.SetLabel(std::string(kinds[state.range(0)]) + " zoom " + std::to_string(state.range(1)));
 }
 
 void BM_PageRenderer(benchmark::State& state) {
@@ -131,7 +180,16 @@ void page_arguments(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// The crowded page once: at zoom 1 beside plain MuPDF drawing the page with
+// its annotations.
+void crowded_arguments(benchmark::internal::Benchmark* b) {
+    for (int kind : {2, 3}) b->Args({kind, 1});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 BENCHMARK(BM_PageRenderer)->Apply(page_arguments);
+BENCHMARK(BM_PageRenderer)->Apply(crowded_arguments);
+BENCHMARK(BM_PlainMupdf)->Apply(crowded_arguments);
 BENCHMARK(BM_PlainMupdf)->Apply(page_arguments);
 BENCHMARK(BM_PlainMupdfCold)->Apply(page_arguments);
 

@@ -5,6 +5,7 @@
 // 10,000 runs. Line assembly alone on one long row: 10,000 to 80,000 lone glyphs (too far apart to
 // join) and 16,000 glyphs that join into one line, each drawn in order and in a scrambled order;
 // the scrambled cases should stay within a small factor of the ordered ones.
+// Assembly of a page of 50,000 short texts drawn on one spot.
 //
 // Page 1 extraction beside MuPDF's structured text of the same page, on
 // varied pages (latin lines, words set one by one, tagged words, many small
@@ -133,6 +134,15 @@ void assemble(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * captured.glyphs.size()));
 }
 
+// 50,000 short texts drawn on one spot.
+std::vector<std::uint8_t> stacked_page() {
+    std::string content;
+    for (int i = 0; i < 50'000; ++i)
+        content += "BT /F1 12 Tf 72 700 Td (text " + std::to_string(i) + ") Tj ET\n";
+    return fixtures::make_pdf({{"/MediaBox [0 0 612 792]", fixtures::kBenchResources, content}});
+}
+
+void BM_AssembleStackedPage(benchmark::State& state) { assemble(state, stacked_page()); }
 void BM_CaptureDensePage(benchmark::State& state) { capture(state, dense_page()); }
 void BM_AssembleDensePage(benchmark::State& state) { assemble(state, dense_page()); }
 void BM_CaptureScatteredPage(benchmark::State& state) { capture(state, scattered_page()); }
@@ -203,6 +213,7 @@ BENCHMARK(BM_CaptureScatteredPage)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleScatteredPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleStackedPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AssembleWordPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleRotatedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleArabicPage)->Unit(benchmark::kMillisecond);

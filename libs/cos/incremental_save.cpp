@@ -2,6 +2,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cos/crypt_object.hpp"
 #include "cos/full_save.hpp"
@@ -25,6 +27,50 @@ std::uint32_t next_size(const Document& copy, const Dictionary& trailer) {
         size = std::max(size, low_bits);
     }
     return size;
+}
+
+// MuPDF finds an object by going through a section's runs of numbers one by
+// one: an update whose changed numbers are scattered (every tenth object of a
+// long outline) costs it runs × objects on every open. Short gaps between the
+// runs are bridged with the entries the file already holds for their
+// numbers, which every reader resolves as before.
+constexpr std::size_t kRunsBeforeBridging = 64;
+constexpr std::uint32_t kLongestBridgedGap = 16;
+
+// The entries that bridge the gaps between the numbers of `table`; none when
+// the runs are few. A table cannot hold an entry into an object stream.
+std::vector<std::pair<std::uint32_t, XrefEntry>> bridging_entries(
+    const Document& document, const std::map<std::uint32_t, TableEntry>& table, bool stream) {
+    std::vector<std::pair<std::uint32_t, XrefEntry>> bridges;
+    // Offsets read leniently or past a header that is not at the start may
+    // not be the ones the file's own sections give.
+    if (document.header_offset != 0 || document.repaired_on_load) return bridges;
+    std::size_t runs = 0;
+    std::optional<std::uint32_t> last;
+    for (const auto& [number, entry] : table) {
+        if (!last || *last + 1 != number) ++runs;
+        last = number;
+    }
+    if (runs <= kRunsBeforeBridging) return bridges;
+    std::vector<std::pair<std::uint32_t, XrefEntry>> gap;
+    last.reset();
+    for (const auto& [number, entry] : table) {
+        if (last && number - *last - 1 <= kLongestBridgedGap) {
+            gap.clear();
+            for (std::uint32_t n = *last + 1; n < number; ++n) {
+                const std::optional<XrefEntry> held = document_xref_entry(document, n);
+                const bool usable = held && (held->kind == XrefEntry::Kind::InUse ||
+                                             (stream && held->kind == XrefEntry::Kind::Compressed &&
+                                              !document.changed_objects.contains(held->stream)));
+                if (!usable) break;
+                gap.emplace_back(n, *held);
+            }
+            if (gap.size() == number - *last - 1)
+                bridges.insert(bridges.end(), gap.begin(), gap.end());
+        }
+        last = number;
+    }
+    return bridges;
 }
 
 }  // namespace
@@ -71,12 +117,13 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
     dict_set(trailer, "Prev", Object::integer(newest.offset));
     const std::uint32_t size = next_size(copy, trailer);
 
+    const std::vector<std::pair<std::uint32_t, XrefEntry>> bridges =
+        bridging_entries(copy, table, newest.is_stream);
     if (newest.is_stream) {
-        std::map<std::uint32_t, XrefEntry> entries;
+        std::map<std::uint32_t, XrefEntry> entries(bridges.begin(), bridges.end());
         for (const auto& [number, entry] : table) {
-            entries.emplace_hint(entries.end(), number,
-                                 entry.in_use ? XrefEntry::in_use(entry.offset, entry.generation)
-                                              : XrefEntry::free(entry.generation));
+            entries.emplace(number, entry.in_use ? XrefEntry::in_use(entry.offset, entry.generation)
+                                                 : XrefEntry::free(entry.generation));
         }
         if (auto written = write_xref_stream(appended, base, trailer, entries, size); !written) {
             return std::unexpected(written.error());
@@ -84,6 +131,8 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
     } else {
         dict_set(trailer, "Size", Object::integer(size));
         const std::uint64_t xref_offset = base + appended.size();
+        for (const auto& [number, entry] : bridges)
+            table.emplace(number, TableEntry{entry.offset, entry.generation, true});
         write_xref_table(appended, table, false);
         append(appended, "trailer\n");
         if (auto written = write_dictionary(trailer, appended); !written) {

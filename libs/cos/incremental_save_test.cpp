@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cos/full_save.hpp"
@@ -74,6 +75,53 @@ TEST(IncrementalSave, TableFormListsOnlyTheChangedObjects) {
     Document reloaded = testing::reload(bytes);
     testing::expect_same_content(document, reloaded);
     EXPECT_EQ(revision_ends(reloaded).size(), 2u);
+    EXPECT_QPDF_ACCEPTS(bytes);
+}
+
+// A reader that goes through a section's runs one by one pays for each on
+// every lookup: many scattered changes are written as one run, the numbers
+// between them with the entries the file already has.
+TEST(IncrementalSave, BridgesShortGapsBetweenManyScatteredChanges) {
+    const Bytes file = *testing::simple_pdf(100).bytes();
+    Document document = open_pdf(file);
+    for (std::uint32_t n = 3; n <= 201; n += 3) touch(document, n);
+    Bytes bytes = updated(document);
+    const std::string added = appended_part(file, bytes);
+    const std::size_t xref = added.find("xref\n");
+    const std::size_t trailer = added.find("trailer\n", xref);
+    ASSERT_NE(trailer, std::string::npos);
+    const std::string table = added.substr(xref, trailer - xref);
+    EXPECT_TRUE(table.starts_with("xref\n3 199\n")) << table.substr(0, 40);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2 + 199);
+    Document reloaded = testing::reload(bytes);
+    for (std::uint32_t n = 4; n <= 200; n += 3) {
+        EXPECT_EQ(document_xref_entry(reloaded, n), document_xref_entry(document, n)) << n;
+    }
+    testing::expect_same_content(document, reloaded);
+    EXPECT_EQ(revision_ends(reloaded).size(), 2u);
+    EXPECT_QPDF_ACCEPTS(bytes);
+}
+
+TEST(IncrementalSave, BridgesGapsInACrossReferenceStreamToo) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 2);
+    for (std::uint32_t n = 7; n <= 206; ++n) pdf.object(n, fmt::format("<< /N {} >>", n));
+    auto entries = pdf.all_objects();
+    entries.emplace_back(207, XrefEntry::in_use(pdf.size(), 0));
+    pdf.startxref(pdf.xref_stream(207, entries, "/Size 208 /Root 1 0 R"));
+    const Bytes file = *pdf.bytes();
+    Document document = open_pdf(file);
+    for (std::uint32_t n = 7; n <= 205; n += 3) touch(document, n);
+    Bytes bytes = updated(document);
+    auto xref =
+        parse_indirect_object(bytes, static_cast<std::size_t>(*find_startxref(bytes)), nullptr, {});
+    ASSERT_TRUE(xref.has_value());
+    EXPECT_EQ(testing::written(*dict_get(xref->value.as_stream()->dict, "Index")), "[7 199 208 1]");
+    Document reloaded = testing::reload(bytes);
+    for (std::uint32_t n = 8; n <= 205; n += 3) {
+        EXPECT_EQ(document_xref_entry(reloaded, n), document_xref_entry(document, n)) << n;
+    }
+    testing::expect_same_content(document, reloaded);
     EXPECT_QPDF_ACCEPTS(bytes);
 }
 
