@@ -78,28 +78,37 @@ engine::DocumentEdit new_square(int round) {
 }
 
 // As the interface runs an edit: prepared and finished on its thread, run
-// on the edit's worker.
-void add_comment(benchmark::State& state, engine::Engine& engine, engine::DocumentId id,
-                 int round) {
+// on the edit's worker; with `on_worker` false, only the interface thread's
+// part is timed.
+void add_comment(benchmark::State& state, engine::Engine& engine, engine::DocumentId id, int round,
+                 bool on_worker = true) {
     auto prepared = engine::prepare_edit(engine, id, new_square(round));
     if (!prepared) return state.SkipWithError("the comment was refused");
+    if (!on_worker) state.PauseTiming();
     engine::run_prepared_edit(*prepared);
+    if (!on_worker) state.ResumeTiming();
     if (!engine::finish_prepared_edit(engine, std::move(*prepared), kLater))
         state.SkipWithError("the comment failed");
 }
 
+// Arg 0 times the whole edit, 1 the interface thread's part of it.
 void BM_NewComment(benchmark::State& state) {
+    const bool on_worker = state.range(0) == 0;
+    state.SetLabel(on_worker ? "prepare, run, finish" : "prepare, finish");
     engine::Engine engine;
     const engine::DocumentId id = open_linked(engine);
     int round = 0;
     for (auto _ : state) {
-        add_comment(state, engine, id, ++round);
+        add_comment(state, engine, id, ++round, on_worker);
         state.PauseTiming();
         (void)engine::undo_edit(engine, id, kLater);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NewComment)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewComment)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The timed part is small beside the rest of each round: a set count keeps
+// the run short.
+BENCHMARK(BM_NewComment)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_UndoNewComment(benchmark::State& state) {
     engine::Engine engine;
