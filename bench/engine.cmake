@@ -19,3 +19,7 @@ ts_add_benchmark(start_up ${CMAKE_CURRENT_SOURCE_DIR}/start_up.cpp LIBS)
 target_compile_definitions(bench_start_up PRIVATE
                            TS_START_UP_PROGRAM="$<TARGET_FILE:bench_start_up_program>")
 add_dependencies(bench_start_up bench_start_up_program)
+# A new comment on a page of 32,852 links, its save and its undo, beside
+# MuPDF adding the same comment to the same bytes.
+ts_add_benchmark(many_links_comment ${CMAKE_CURRENT_SOURCE_DIR}/many_links_comment.cpp
+                 LIBS ts_engine)

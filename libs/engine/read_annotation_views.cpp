@@ -21,10 +21,10 @@ bool refreshes_annotations(RefreshKind kind) {
 std::optional<std::vector<inspect::InspectComment>> listed_comments(
     const cos::Document& document, const cos::SharedBytes& bytes,
     const std::optional<std::string>& password) {
-    std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
-        inspect::inspect_structure(bytes, password, document);
+    std::expected<std::vector<inspect::InspectComment>, render::PdfOpenError> inspected =
+        inspect::inspect_comments(bytes, password, document);
     if (!inspected) return std::nullopt;
-    return std::move(inspected->comments);
+    return std::move(*inspected);
 }
 
 AnnotationViews read_annotation_views(cos::Document& document, const cos::SharedBytes& bytes,

@@ -362,13 +362,17 @@ void sort_comments(std::vector<InspectComment>& comments) {
     }
 }
 
+// Whether the links and attachments are listed with the comments.
+enum class AnnotationLists { All, CommentsOnly };
+
 // What reading an annotation listed, so that a page listing the same object
 // again can skip what would only be dropped.
 enum class AnnotationListing { Nothing, Comment, LinkOrAttachment };
 
 AnnotationListing read_annotation(InspectContext& context, ObjectView element,
                                   std::size_t page_index, std::size_t annotation_index,
-                                  StructureSummary& summary, WalkBudget& budget) {
+                                  StructureSummary& summary, WalkBudget& budget,
+                                  AnnotationLists lists) {
     const std::optional<ObjectView> annot = object_dictionary(context, element);
     if (!annot) return AnnotationListing::Nothing;
     // An annotation without /Subtype is a comment of no known kind, listed
@@ -378,7 +382,9 @@ AnnotationListing read_annotation(InspectContext& context, ObjectView element,
         std::end(kIgnoredSubtypes))
         return AnnotationListing::Nothing;
     const std::size_t cap = context.limits().list_cap;
+    const bool all = lists == AnnotationLists::All;
     if (subtype == "Link") {
+        if (!all) return AnnotationListing::LinkOrAttachment;
         const std::optional<ObjectView> rect = dict_entry(context, *annot, "Rect");
         if (!rect || summary.links.size() >= cap) return AnnotationListing::LinkOrAttachment;
         std::optional<LinkTarget> target = link_target(context, *annot, summary);
@@ -389,7 +395,7 @@ AnnotationListing read_annotation(InspectContext& context, ObjectView element,
         return AnnotationListing::LinkOrAttachment;
     }
     const bool attachment = subtype == "FileAttachment";
-    if (attachment && summary.attachments.size() < cap) {
+    if (all && attachment && summary.attachments.size() < cap) {
         if (const std::optional<ObjectView> file = dict_entry(context, *annot, "FS")) {
             summary.attachments.push_back(attachment_entry(
                 context, dict_text(context, *annot, "Contents").value_or("attachment"), *file,
@@ -404,9 +410,7 @@ AnnotationListing read_annotation(InspectContext& context, ObjectView element,
     return listing;
 }
 
-}  // namespace
-
-void collect_annotations(InspectContext& context, StructureSummary& summary) {
+void collect(InspectContext& context, StructureSummary& summary, AnnotationLists lists) {
     fz_context* ctx = context.fz();
     WalkBudget budget = context.new_walk();
     // An /Annots array that several pages share is read once, for the first
@@ -441,13 +445,23 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
                     return true;
             }
             const AnnotationListing listing =
-                read_annotation(context, element, page_index, i, summary, budget);
+                read_annotation(context, element, page_index, i, summary, budget, lists);
             if (referenced) listed.try_emplace(id.number, id.generation, listing);
             return true;
         });
         if (budget.spent()) break;
     }
     sort_comments(summary.comments);
+}
+
+}  // namespace
+
+void collect_annotations(InspectContext& context, StructureSummary& summary) {
+    collect(context, summary, AnnotationLists::All);
+}
+
+void collect_comments(InspectContext& context, StructureSummary& summary) {
+    collect(context, summary, AnnotationLists::CommentsOnly);
 }
 
 }  // namespace ts::inspect

@@ -18,5 +18,7 @@ inline constexpr std::size_t kRemoteNameBytes = 1024;
 // list cap) and may set has_javascript. The /Annots elements examined count
 // against one walk budget.
 void collect_annotations(InspectContext& context, StructureSummary& summary);
+// Appends the same comments alone, reading no link targets or attachments.
+void collect_comments(InspectContext& context, StructureSummary& summary);
 
 }  // namespace ts::inspect

@@ -11,6 +11,7 @@
 #include "base/cancel_scope.hpp"
 #include "cos/open.hpp"
 #include "crypt/password_forms.hpp"
+#include "inspect/annotations.hpp"
 #include "inspect/document_properties.hpp"
 #include "inspect/font_report.hpp"
 #include "inspect/inspect_context.hpp"
@@ -360,6 +361,29 @@ std::expected<std::vector<FontReportEntry>, PdfOpenError> inspect_font_report(
 }
 
 }  // namespace
+
+std::expected<std::vector<InspectComment>, PdfOpenError> inspect_comments(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded) {
+    std::expected<Opening, PdfOpenError> opening = open_for_reading(bytes, password, &loaded);
+    if (!opening) return std::unexpected(opening.error());
+    opening->opened.engine.reset();
+    try {
+        const auto comments = [&opening](InspectContext& context, bool) {
+            StructureSummary summary = with_pages(opening->records.pages);
+            collect_comments(context, summary);
+            return std::move(summary.comments);
+        };
+        bool through_layer = false;
+        auto listed =
+            read_through_sources(bytes, opening->opened.password, std::move(opening->layer),
+                                 opening->records, comments, through_layer);
+        // As in the summary, what cannot be read lists nothing.
+        return listed ? std::move(*listed) : std::vector<InspectComment>();
+    } catch (...) {
+        return std::vector<InspectComment>();
+    }
+}
 
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {

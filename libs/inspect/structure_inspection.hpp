@@ -32,6 +32,12 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded);
 
+// The summary's comment list alone, as inspect_structure through `loaded`
+// lists it, without reading the rest of the structure or the links.
+std::expected<std::vector<InspectComment>, render::PdfOpenError> inspect_comments(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded);
+
 // What a refresh carries between inspections of one document.
 struct FieldCarry {
     // In: form fields an earlier inspection read through the object layer

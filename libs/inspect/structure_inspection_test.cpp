@@ -314,8 +314,8 @@ TEST(InspectStructure, AFileMupdfRepairsAtOpenIsReadThroughMupdf) {
     ASSERT_TRUE(pages) << pages.error().message();
     ASSERT_EQ(pages->size(), 1u);
     EXPECT_FLOAT_EQ((*pages)[0].size[0], 300);
-    auto loaded = cos::load_document(bytes_of(file), cos::OpenCredentials::password(),
-                                     kInspectDecodeLimit);
+    auto loaded =
+        cos::load_document(bytes_of(file), cos::OpenCredentials::password(), kInspectDecodeLimit);
     ASSERT_TRUE(loaded);
     const auto through_loaded = inspect_structure(bytes_of(file), std::nullopt, *loaded);
     const auto alone = inspect_structure(bytes_of(file), std::nullopt);
@@ -362,6 +362,70 @@ TEST(InspectStructure, CommentsAndLinksMatchMupdf) {
         ASSERT_NE(found, summary->comments.end()) << subtype;
         EXPECT_EQ(found->rect, (Rect{rect.x0, rect.y0, rect.x1, rect.y1})) << subtype;
     }
+}
+
+// The comment list read alone is the summary's, whatever the links,
+// attachments and shared annotations around the comments, and on either
+// reader.
+TEST(InspectComments, ListTheSummarysComments) {
+    const std::string comments_and_links = pdf_of(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [10 0 R 11 0 R] /Count 2 >>"},
+         {10,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [3 0 R 4 0 R 5 0 R 6 0 R "
+          "7 0 R 8 0 R] >>"},
+         {11, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [4 0 R 9 0 R] >>"},
+         {3,
+          "<< /Subtype /Link /Rect [10 10 100 30] /A << /S /URI /URI (https://example.org) >> >>"},
+         {4, "<< /Subtype /Square /Rect [50 50 150 150] /C [1 0 0] /Contents (shared) >>"},
+         {5, "<< /Subtype /Link /Rect [300 300 400 320] /Dest [11 0 R /Fit] >>"},
+         {6, "<< /Subtype /Link /Rect [300 400 400 420] /Dest [99 0 R /Fit] >>"},
+         {7,
+          "<< /Subtype /FileAttachment /Rect [10 600 30 620] /Contents (file) /FS << /Type "
+          "/Filespec /F (a.txt) >> >>"},
+         {8, "<< /Subtype /Text /Rect [10 700 30 720] /Contents (note) /Popup 9 0 R >>"},
+         {9, "<< /Subtype /Popup /Rect [40 700 200 760] /Parent 8 0 R >>"}});
+    // Two pages sharing one /Annots array, and a page listed twice.
+    const std::string shared_annots =
+        pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                {2, "<< /Type /Pages /Kids [10 0 R 11 0 R 10 0 R] /Count 3 >>"},
+                {10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots 5 0 R >>"},
+                {11, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots 5 0 R >>"},
+                {5,
+                 "[<< /Subtype /Link /Rect [1 1 5 5] /Dest [10 0 R /Fit] >> << /Subtype /Circle "
+                 "/Rect [10 10 20 20] >> << /Rect [30 30 40 40] >>]"}});
+    std::string second_reader =
+        pages_file({"/MediaBox [0 0 100 100] /Contents 5 0 R /Annots [<< /Subtype /Link /Rect [1 "
+                    "1 5 5] /A << /S /URI /URI (x) >> >> << /Subtype /Text /Rect [1 2 3 4] "
+                    "/Contents (hi) >>]"});
+    second_reader.insert(second_reader.find("1 0 obj"),
+                         "5 0 obj\n<< /Length 999 >>\nstream\nq Q\nendstream\nendobj\n");
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t comments;
+    } cases[] = {
+        {"comments and links", comments_and_links, 4},
+        {"shared annotations", shared_annots, 2},
+        {"second reader", second_reader, 1},
+        {"no annotations", pages_file({"/MediaBox [0 0 100 100]"}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = cos::load_document(bytes_of(c.file), cos::OpenCredentials::password(),
+                                         kInspectDecodeLimit);
+        ASSERT_TRUE(loaded);
+        const auto summary = inspect_structure(bytes_of(c.file), std::nullopt, *loaded);
+        ASSERT_TRUE(summary) << summary.error().message();
+        const auto comments = inspect_comments(bytes_of(c.file), std::nullopt, *loaded);
+        ASSERT_TRUE(comments) << comments.error().message();
+        EXPECT_EQ(summary->comments.size(), c.comments);
+        EXPECT_EQ(*comments, summary->comments);
+    }
+    auto loaded = cos::load_document(bytes_of(comments_and_links), cos::OpenCredentials::password(),
+                                     kInspectDecodeLimit);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(inspect_comments(bytes_of(std::string("not a pdf")), std::nullopt, *loaded));
 }
 
 TEST(OpenPdfGuarded, PageCounts) {
