@@ -58,22 +58,7 @@ std::string linked_pages_file(std::int64_t pages) {
         bodies[p + 3] = fmt::format("<< /Title (Page {}) /Parent 3 0 R /Dest [{} 0 R /Fit]{} >>",
                                     i + 1, p, siblings);
     }
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets(bodies.size(), 0);
-    for (std::size_t n = 1; n < bodies.size(); ++n) {
-        if (bodies[n].empty()) continue;
-        offsets[n] = out.size();
-        out += fmt::format("{} 0 obj\n{}\nendobj\n", n, bodies[n]);
-    }
-    const std::size_t xref = out.size();
-    out += fmt::format("xref\n0 {}\n0000000000 65535 f\r\n", bodies.size());
-    for (std::size_t n = 1; n < bodies.size(); ++n) {
-        out += bodies[n].empty() ? "0000000000 65535 f\r\n"
-                                 : fmt::format("{:010} 00000 n\r\n", offsets[n]);
-    }
-    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", bodies.size(),
-                       xref);
-    return out;
+    return bench::numbered_objects_file(bodies);
 }
 
 cos::Document open_text(const std::string& text) {

@@ -3088,22 +3088,31 @@ check_text_box() {
   quit_with_ctrl_q "$app"
 }
 
+# Starts the program on $work/<file> with the edit tool and waits until
+# the page's red text, wider than <min width>, shows; its screen box goes
+# to bw bh bx by (the caller's locals), the shot is kept as <shot>, and the
+# window has the keyboard:
+# open_for_editing <file> <min width> <failure text> <shot>
+open_for_editing() {
+  local file=$1 min_width=$2 missing=$3 shot=$4 box=""
+  start_with --mode edit --tool edit --quick edit-text "$work/$file"
+  wait_for_title "$app" "$file - Tessolan Local"
+  red_text_shows() {
+    box=$(red_box "$work/shot.png")
+    [[ ${box%% *} -gt $min_width ]] 2>/dev/null
+  }
+  shot_until 60 red_text_shows || fail "$missing ($box)"
+  read -r bw bh bx by <<<"$box"
+  keep_shot "$shot"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+}
+
 check_paragraph_edit() {
   mkdir -p "$work/out"
   write_pdf "$work/para.pdf" 600 800 "BT /F1 36 Tf 1 0 0 rg 100 600 Td (Alpha Beta) Tj ET"
   local target=$work/out/para-edited.pdf
-  start_with --mode edit --tool edit --quick edit-text "$work/para.pdf"
-  wait_for_title "$app" "para.pdf - Tessolan Local"
-  local box=""
-  red_line() {
-    box=$(red_box "$work/shot.png")
-    [[ ${box%% *} -gt 100 ]] 2>/dev/null
-  }
-  shot_until 60 red_line || fail "the red line does not show ($box)"
   local bw bh bx by
-  read -r bw bh bx by <<<"$box"
-  keep_shot paragraph-edit-before
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  open_for_editing "para.pdf" 100 "the red line does not show" paragraph-edit-before
   # "Beta" starts 58 % along the line (Helvetica's widths).
   cp "$work/shot.png" "$work/before.png"
   click_at $((bx + bw * 58 / 100)) $((by + bh / 2))
@@ -3142,18 +3151,8 @@ check_object_move() {
   alpha_before=$(word_place "$work/words.pdf" Alpha)
   beta_before=$(word_place "$work/words.pdf" Beta)
   [[ -n $alpha_before && -n $beta_before ]] || fail "pdftotext does not find the two words"
-  start_with --mode edit --tool edit --quick edit-text "$work/words.pdf"
-  wait_for_title "$app" "words.pdf - Tessolan Local"
-  local box=""
-  red_words() {
-    box=$(red_box "$work/shot.png")
-    [[ ${box%% *} -gt 60 ]] 2>/dev/null
-  }
-  shot_until 60 red_words || fail "the two red words do not show ($box)"
   local bw bh bx by
-  read -r bw bh bx by <<<"$box"
-  keep_shot object-move-before
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  open_for_editing "words.pdf" 60 "the two red words do not show" object-move-before
   # A marquee over empty space from above left of the words to below right.
   drag_from_to $((bx - 30)) $((by - 30)) $((bx + bw + 30)) $((by + bh + 30))
   # Both words get the selection's blue frames and the bounds around them.
@@ -3242,18 +3241,8 @@ check_added_item_move() {
   before=$(word_place "$work/box.pdf" Gamma)
   [[ -n $before ]] || fail "pdftotext does not find the added box's word"
   [[ $(added_box_rect "$work/box.pdf") == "100 490 300 540" ]] || fail "the test file has no added box"
-  start_with --mode edit --tool edit --quick edit-text "$work/box.pdf"
-  wait_for_title "$app" "box.pdf - Tessolan Local"
-  local box=""
-  red_word() {
-    box=$(red_box "$work/shot.png")
-    [[ ${box%% *} -gt 40 ]] 2>/dev/null
-  }
-  shot_until 60 red_word || fail "the added box's red word does not show ($box)"
   local bw bh bx by
-  read -r bw bh bx by <<<"$box"
-  keep_shot added-item-before
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  open_for_editing "box.pdf" 40 "the added box's red word does not show" added-item-before
   # Dragged by its word 80 points to the right with the edit tool.
   drag_from_to $((bx + bw / 2)) $((by + bh / 2)) $((bx + bw / 2 + 80)) $((by + bh / 2))
   # Looked for right of the tools pane, whose colour swatch turns red once
