@@ -102,7 +102,8 @@ std::optional<Bounds> geometry_bounds(const cos::Dictionary& annot, std::string_
 
 }  // namespace
 
-BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content) {
+BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content,
+                                        cos::Document* faces_document) {
     if (cos::dict_contains(annot, "Measure") && !cos::dict_contains(annot, "TSMeasureValue")) {
         return {};
     }
@@ -123,6 +124,7 @@ BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_
     d.x1 = std::max((*rect)[0], (*rect)[2]);
     d.y1 = std::max((*rect)[1], (*rect)[3]);
     d.bbox = {d.x0, d.y0, d.x1, d.y1};
+    d.faces_document = faces_document;
     const std::optional<double> opacity = direct_number(annot, "CA");
     d.opacity = opacity && !std::isnan(*opacity) ? std::clamp(*opacity, 0.0, 1.0) : 1.0;
     d.colour = read_colour(annot, "C");

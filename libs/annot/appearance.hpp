@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "annot/appearance_writer.hpp"
+#include "cos/document.hpp"
 #include "cos/object.hpp"
 
 namespace ts::annot {
@@ -19,7 +20,10 @@ struct BuiltAppearance {
 };
 
 // As build_appearance, with the content held to `max_content` bytes (at most
-// kMaxAppearanceContent): a larger drawing gives no stream.
-BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content);
+// kMaxAppearanceContent): a larger drawing gives no stream. Text the
+// standard fonts cannot show is written in the fallback faces, embedded into
+// `faces_document` when one is given, else shows as "?".
+BuiltAppearance build_appearance_within(const cos::Dictionary& annot, std::size_t max_content,
+                                        cos::Document* faces_document = nullptr);
 
 }  // namespace ts::annot

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "annot/appearance_writer.hpp"
+#include "cos/document.hpp"
 
 namespace ts::annot {
 
@@ -25,6 +26,9 @@ struct Drawing {
     Content content;
     std::array<double, 4> bbox{};
     std::optional<std::array<double, 6>> matrix;
+    // Where text the standard fonts cannot show embeds its fallback faces;
+    // without it that text shows as "?".
+    cos::Document* faces_document = nullptr;
 
     double width() const { return x1 - x0; }
     double height() const { return y1 - y0; }

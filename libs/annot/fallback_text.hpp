@@ -1,25 +1,26 @@
 #pragma once
-// Text-box text that the standard fonts cannot show, drawn in the built-in
-// fallback face (Inter) as filled glyph outlines: the comment keeps its
-// letters on the page, flattened or not, with no font to embed.
+// Text-box text that the standard fonts cannot show, written in the built-in
+// fallback faces embedded into the document: the comment keeps its letters
+// as text a reader can extract, flattened or not.
 #include <optional>
 #include <string_view>
 
-#include "annot/appearance_writer.hpp"
+#include "annot/appearance_kinds.hpp"
 
 namespace ts::annot {
 
-// The first character of the text that WinAnsiEncoding cannot hold and the
-// fallback face has no glyph for; white space and line breaks pass.
+// The first character of the text that WinAnsiEncoding cannot hold and no
+// fallback face maps; white space and line breaks pass.
 std::optional<char32_t> first_char_without_face(std::string_view text);
 
-// The line's advance at `size`, in the fallback face; characters it lacks
-// take no room.
-double fallback_text_width(std::string_view line, double size);
-
-// Fills the line's glyphs with its baseline starting at (x, y), squeezed
-// horizontally to at most `max_width`.
-void draw_fallback_line(Content& content, std::string_view line, double x, double y, double size,
-                        double max_width);
+// Writes the lines of a text box, Helvetica for what it encodes and the
+// fallback faces for the rest, embedding the faces into `document` and
+// entering their fonts, and Helvetica's as /Helv, into the resources. The
+// lines start at `top` (the first baseline), `left` and `width` the room
+// they are wrapped and aligned in (/Q: 0 left, 1 centred, 2 right); lines
+// below `bottom` are left out.
+void write_text_in_fallback_faces(cos::Document& document, Drawing& d, std::string_view text,
+                                  double size, double left, double width, double top,
+                                  double bottom, std::int64_t align);
 
 }  // namespace ts::annot

@@ -41,10 +41,11 @@ bool has_own_appearance(const cos::Document& document, const cos::Dictionary& co
     return ap && cos::dict_contains(*ap, "N");
 }
 
+// `faces_document` takes the fonts of the fallback faces text may need.
 BuiltAppearance build_within(const cos::Document& document, const cos::Dictionary& comment,
-                             std::size_t max_content) {
+                             std::size_t max_content, cos::Document* faces_document = nullptr) {
     BuiltAppearance built =
-        build_appearance_within(resolved_entries(document, comment), max_content);
+        build_appearance_within(resolved_entries(document, comment), max_content, faces_document);
     if (!built.stream || !cos::dict_contains(comment, "TSPicture")) return built;
     // A picture stamp turned by a quarter or half turn keeps its turn.
     if (const auto ap = appearance_dict(document, comment)) {
@@ -132,6 +133,15 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     return {};
 }
 
+// A text box whose text needs the fallback faces: its appearance refers to
+// fonts embedded into one document, so it is drawn for that document alone.
+bool draws_in_fallback_faces(const cos::Dictionary& comment) {
+    if (cos::dict_get_name(comment, "Subtype") != "FreeText") return false;
+    const cos::Object* value = cos::dict_get(comment, "Contents");
+    const cos::PdfString* string = value ? value->as_string() : nullptr;
+    return string && fonts::first_unencodable_char(cos::decode_text_string(string->bytes));
+}
+
 }  // namespace
 
 AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Reference annot,
@@ -143,7 +153,7 @@ AnnotResult<void> store_comment_appearance(cos::Document& document, cos::Referen
 AnnotResult<void> rebuild_comment_appearance(cos::Document& document, cos::Reference annot) {
     const cos::Dictionary comment = annotation_dict(document, annot.number);
     const std::optional<std::string_view> subtype = cos::dict_get_name(comment, "Subtype");
-    auto stream = build_comment_appearance(document, comment);
+    auto stream = build_within(document, comment, kMaxAppearanceContent, &document).stream;
     if (!stream) {
         return std::unexpected(
             AnnotError{AnnotError::CannotRestyle{subtype ? base::utf8_lossy(*subtype) : ""}});
@@ -180,6 +190,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     // takes a new object number, whose search reads every object of the
     // file, and finds the comments already read by then.
     std::vector<Drawn> appearances;
+    std::vector<cos::Reference> in_fallback_faces;  // drawn into the copy, uncached
     std::uint64_t drawn = 0;
     // An annotation listed many times (by one page or several) is looked at
     // once: a file repeating one reference would otherwise store one stream
@@ -198,6 +209,10 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 continue;
             }
             if (has_own_appearance(document, comment)) continue;
+            if (draws_in_fallback_faces(comment)) {
+                in_fallback_faces.push_back(*id);
+                continue;
+            }
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
                 if (hit->second.comment == object) {
                     appearances.push_back({*id, hit->second.stream});
@@ -233,7 +248,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             appearances.push_back({*id, std::move(stream)});
         }
     }
-    if (appearances.empty()) return std::nullopt;
+    if (appearances.empty() && in_fallback_faces.empty()) return std::nullopt;
     cos::Document copy = cos::copy_document(document);
     for (Drawn& appearance : appearances) {
         const cos::SharedObject object = cos::get_object(document, appearance.id.number);
@@ -242,6 +257,21 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
         if (comment)
             (void)store_shared_appearance(copy, appearance.id, *comment,
                                           std::move(appearance.stream));
+    }
+    for (const cos::Reference id : in_fallback_faces) {
+        const cos::SharedObject object = cos::get_object(document, id.number);
+        const cos::Dictionary* comment = dictionary_of(*object);
+        if (!comment) continue;
+        if (drawn >= pass_content) {
+            cache.pass_cut_short = true;
+            continue;
+        }
+        const std::size_t room = static_cast<std::size_t>(
+            std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
+        BuiltAppearance built = build_within(document, *comment, room, &copy);
+        drawn += built.content_size;
+        if (built.stream)
+            (void)store_comment_appearance(copy, id, *comment, std::move(*built.stream));
     }
     return copy;
 }

@@ -42,8 +42,8 @@ TEST(RegenerateCommentAppearance, RefusesToDrawOverACharacterItCannotDraw) {
          "Tessolan can't redraw this comment: the standard fonts can't draw \"\xE4\xB8\xAD\" "
          "(U+4E2D) in the comment's text, which would then show as ? (the comment was left as it "
          "is)"},
-        {"<FEFF00650591>",
-         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{591}\" (U+0591) "
+        {"<FEFF00650F71>",
+         "Tessolan can't redraw this comment: the standard fonts can't draw \"\\u{f71}\" (U+0F71) "
          "in the comment's text, which would then show as ? (the comment was left as it is)"},
     };
     for (const auto& c : cases) {

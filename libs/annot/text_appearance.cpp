@@ -151,20 +151,13 @@ bool draw_text_box(Drawing& d) {
     const double p = b + 2;
     const double wrap = std::max(fw - 2 * p, 1.0);
     double y = f.t - p - 0.9 * s;
-    // Text the standard fonts cannot show, all of which the fallback face
-    // has, is drawn in that face.
-    if (fonts::first_unencodable_char(text) && !first_char_without_face(text)) {
+    // Text the standard fonts cannot show is written in the fallback faces
+    // when the document the comment lives in can take their fonts.
+    if (d.faces_document && fonts::first_unencodable_char(text)) {
         d.content.number(f.l).number(f.b).number(fw).number(fh).text("re W n\n");
         fill_colour_operator(d.content, da.colour);
-        for (const std::string& line : fonts::wrap_text_estimated(text, s, wrap)) {
-            if (!(y >= f.b - s) || d.content.full()) break;
-            const double lw = std::min(fallback_text_width(line, s), wrap);
-            const double x = align == 1   ? f.l + p + (wrap - lw) / 2
-                             : align == 2 ? f.r - p - lw
-                                          : f.l + p;
-            draw_fallback_line(d.content, line, x, y, s, wrap);
-            y -= 1.2 * s;
-        }
+        write_text_in_fallback_faces(*d.faces_document, d, text, s, f.l + p, wrap, y, f.b - s,
+                                     align);
         return true;
     }
     d.content.number(f.l).number(f.b).number(fw).number(fh).text("re W n\nBT\n/Helv ");

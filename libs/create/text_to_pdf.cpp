@@ -11,7 +11,7 @@
 #include "base/utf8.hpp"
 #include "cos/open.hpp"
 #include "create/document_skeleton.hpp"
-#include "create/text_page_faces.hpp"
+#include "fonts/text_page_faces.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/win_ansi.hpp"
 
@@ -39,7 +39,7 @@ std::string replaced_all(std::string_view text, std::string_view from, std::stri
 // Lays the text out as pages of `document`; `fonts` holds the faces' fonts
 // embedded beside Helvetica.
 std::expected<void, CreateError> write_text_pages(cos::Document& document, cos::Dictionary fonts,
-                                                  const TextPageFaces& faces,
+                                                  const fonts::TextPageFaces& faces,
                                                   std::string_view title, std::string_view text,
                                                   double width, double height, double font_size) {
     const double size =
@@ -84,7 +84,7 @@ std::expected<void, CreateError> write_text_pages(cos::Document& document, cos::
     for (const std::vector<std::string>& lines : pages) {
         std::string content = fmt::format("BT /F1 {} Tf {:.3f} TL {} {:.3f} Td\n", size, leading,
                                           kMargin, first_baseline);
-        int current = TextPageFaces::kHelvetica;
+        int current = fonts::TextPageFaces::kHelvetica;
         for (const std::string& line : lines) {
             content += faces.show_line(line, size, current);
             content += "T*\n";
@@ -126,7 +126,7 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     std::string_view title, std::string_view text, double width, double height, double font_size) {
     cos::Document document = cos::new_document();
     cos::Dictionary fonts_entry;
-    TextPageFaces faces = TextPageFaces::with_fallbacks();
+    fonts::TextPageFaces faces = fonts::TextPageFaces::with_fallbacks();
     faces.embed(document, text, fonts_entry);
     std::string converted;
     converted.reserve(text.size());
@@ -158,7 +158,7 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
                                                            std::string_view text, double width,
                                                            double height, double font_size) {
     cos::Document document = cos::new_document();
-    auto written = write_text_pages(document, {}, TextPageFaces::helvetica_only(), title, text,
+    auto written = write_text_pages(document, {}, fonts::TextPageFaces::helvetica_only(), title, text,
                                     width, height, font_size);
     if (!written) return std::unexpected(written.error());
     return document;

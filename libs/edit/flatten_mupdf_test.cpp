@@ -258,12 +258,66 @@ TEST(FlattenFiles, ATextBoxInAnotherScriptIsFlattenedInTheFallbackFace) {
     EXPECT_GT(inked_columns.back() - inked_columns.front(), 50);
 }
 
+std::string poppler_text(const cos::Bytes& file) {
+    cos::testing::TempFile temp(file);
+    const auto result = cos::testing::run_command("pdftotext -q " + temp.path().string() + " -");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    return result.output;
+}
+
+// Text outside the standard fonts' reach (the Greek letter pi, an Arabic
+// word) in a text box or a field's value is drawn in the built-in faces,
+// embedded as fonts, so the flattened page keeps it as text.
+TEST(FlattenFiles, TextInOtherScriptsIsFlattenedAsTextInTheFallbackFaces) {
+    const std::string text = "<FEFF03C0002000330020063306440627064500200041>";  // "π 3 سلام A"
+    const struct {
+        const char* name;
+        std::string file;
+        CommentScope comments;
+        bool fields;
+    } cases[] = {
+        {"a text box",
+         testing::flatten_file(
+             {"/Annots [5 0 R]"},
+             {"<< /Type /Annot /Subtype /FreeText /Rect [20 100 180 140] /DA (0 g /Helv 12 Tf) "
+              "/Contents " + text + " >>"}),
+         CommentScope::AllComments, false},
+        {"a text field",
+         testing::flatten_file(
+             {"/Annots [5 0 R]"},
+             {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V " + text +
+              " /DA (/Helv 10 Tf 0 g) /Rect [20 150 180 170] /P 3 0 R >>"},
+             "/AcroForm << /Fields [5 0 R] >>"),
+         CommentScope::NoComments, true},
+    };
+    for (const auto& c : cases) {
+        cos::Document document = testing::open_pdf(c.file);
+        const std::uint64_t pages[] = {0};
+        auto count = flatten_pages(document, pages, c.comments, c.fields);
+        ASSERT_TRUE(count.has_value()) << c.name << ": " << count.error().message();
+        EXPECT_EQ(*count, 1u) << c.name;
+        const cos::Bytes after = testing::saved_bytes(document);
+        EXPECT_QPDF_ACCEPTS(after);
+        EXPECT_EQ(qpdf_view(after).page_annotations, std::vector<std::vector<std::string>>{{}})
+            << c.name;
+        for (const std::string& read : {poppler_text(after), testing::mupdf_page_text(after, 0)}) {
+            EXPECT_NE(read.find("\xCF\x80 3"), std::string::npos) << c.name << ": " << read;
+            // The glyphs are placed in visual order; one reader gives them
+            // back in reading order, the other as placed.
+            EXPECT_TRUE(read.find("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85") != std::string::npos ||
+                        read.find("\xD9\x85\xD8\xA7\xD9\x84\xD8\xB3") != std::string::npos)
+                << c.name << ": " << read;
+            EXPECT_EQ(read.find('?'), std::string::npos) << c.name << ": " << read;
+        }
+    }
+}
+
 // A value the built appearance cannot draw would be baked in as "?": the
 // request is refused as for any widget that shows "?".
 TEST(FlattenFiles, AWidgetValueTheFontCannotDrawIsRefused) {
     cos::Document document = testing::open_pdf(testing::flatten_file(
         {"/Annots [5 0 R]"},
-        {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V <FEFF0416> /DA (/Helv 10 Tf 0 g) "
+        {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V <FEFF0F40> /DA (/Helv 10 Tf 0 g) "
          "/Rect [20 150 180 170] /P 3 0 R >>"},
         "/AcroForm << /Fields [5 0 R] >>"));
     const std::uint64_t pages[] = {0};

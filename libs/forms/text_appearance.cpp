@@ -10,7 +10,9 @@
 #include "base/utf8.hpp"
 #include "cos/writer.hpp"
 #include "fonts/char_codes.hpp"
+#include "base/white_space.hpp"
 #include "fonts/font_loader.hpp"
+#include "fonts/text_page_faces.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/win_ansi.hpp"
 #include "forms/appearance_basics.hpp"
@@ -75,6 +77,10 @@ struct ChosenFont {
     FontChoice choice;
     std::string resource_name;
     cos::Object object;
+    // Set when the value is written in Helvetica and the fallback faces,
+    // whose fonts `face_fonts` holds.
+    std::shared_ptr<const fonts::TextPageFaces> faces;
+    cos::Dictionary face_fonts;
 };
 
 ChosenFont standard_font() {
@@ -84,6 +90,35 @@ ChosenFont standard_font() {
     cos::dict_set(font, "BaseFont", cos::Object::name("Helvetica"));
     cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
     return {{FontChoice::Standard{}}, "Helv", cos::Object(std::move(font))};
+}
+
+// Helvetica for what its WinAnsi codes hold and the built-in fallback faces
+// for the rest, each face `text` needs embedded into the document.
+ChosenFont fallback_faces_font(cos::Document& document, std::string_view text) {
+    ChosenFont font = standard_font();
+    auto faces = std::make_shared<fonts::TextPageFaces>(
+        fonts::TextPageFaces::with_fallbacks(font.resource_name));
+    faces->embed(document, text, font.face_fonts);
+    font.faces = std::move(faces);
+    return font;
+}
+
+// Writes one positioned line in the faces (its line breaks as spaces), back
+// in Helvetica at its end; records the first character no face draws.
+void write_line_in_fallback_faces(std::optional<char32_t>& undrawn,
+                                  const fonts::TextPageFaces& faces, std::string& content,
+                                  double size, double x, double y, std::string_view line) {
+    const std::string text = tabs_as_spaces(breaks_as_spaces(line));
+    for (const char32_t c : base::code_points(text)) {
+        if (undrawn) break;
+        if (!base::is_white_space(c) && !faces.face_of(c)) undrawn = c;
+    }
+    int current = fonts::TextPageFaces::kHelvetica;
+    content += fmt::format("1 0 0 1 {} {} Tm ", format_pdf_number(x), format_pdf_number(y));
+    content += faces.show_line(text, size, current);
+    if (current != fonts::TextPageFaces::kHelvetica)
+        content += fmt::format("/Helv {} Tf", format_pdf_number(size));
+    content += "\n";
 }
 
 // The dictionary an entry holds, directly or through a reference; `held`
@@ -219,7 +254,7 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
     content += " Tj\n";
 }
 
-TextAppearance build_text_appearance(const cos::Document& document, const FormField& field,
+TextAppearance build_text_appearance(cos::Document& document, const FormField& field,
                                      const FieldWidget& widget, std::span<const std::string> values,
                                      bool apply_format) {
     const std::string text = displayed_text(field, values, apply_format);
@@ -255,7 +290,14 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
         }
         if (!encodes) chosen.reset();
     }
-    const ChosenFont font = chosen ? std::move(*chosen) : standard_font();
+    std::string written = text;
+    if (field.kind == FieldKind::List) {
+        for (const FieldOption& option : field.options) written += option.label;
+    }
+    const ChosenFont font = chosen ? std::move(*chosen)
+                            : fonts::first_unencodable_char(written)
+                                ? fallback_faces_font(document, written)
+                                : standard_font();
 
     const BorderDrawing border = build_border_background(document, dict, w, h);
     std::string content = border.content;
@@ -266,6 +308,20 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
     std::optional<char32_t> undrawn;
     std::string lines;
     double size = da.size;
+    const auto width_of = [&](std::string_view line, double at) {
+        return font.faces ? font.faces->width(line, at) : text_width(font.choice, line, at);
+    };
+    const auto wrapped = [&](double at) {
+        if (!font.faces) return wrap(font.choice, text, at, available);
+        return fonts::wrap_text_measured(text, at, available,
+                                         [&](char32_t c) { return font.faces->units(c); });
+    };
+    const auto write_line = [&](double x, double y, std::string_view line) {
+        if (font.faces)
+            write_line_in_fallback_faces(undrawn, *font.faces, lines, size, x, y, line);
+        else
+            write_text_line(undrawn, font.choice, lines, x, y, line);
+    };
 
     const bool comb = (field.flags & kFlagComb) && !(field.flags & kFlagMultiline) &&
                       !(field.flags & kFlagPassword) && field.max_len.value_or(0) != 0;
@@ -284,29 +340,28 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
                                        format_pdf_number(bottom), format_pdf_number(w - 2 * b),
                                        format_pdf_number(layout.row_height));
             }
-            write_text_line(undrawn, font.choice, lines, p, bottom + 0.25 * size, option.label);
+            write_line(p, bottom + 0.25 * size, option.label);
             bottom -= layout.row_height;
         }
     } else if (multiline) {
         if (size == 0) {
             const double room = zero_if_not_finite(h - 2 * p);
             size = 12;
-            std::size_t count = wrap(font.choice, text, size, available).size();
+            std::size_t count = wrapped(size).size();
             while (static_cast<double>(count) * size * 1.15 > room) {
                 size -= 0.5;
                 if (size <= 4) {
                     size = 4;
                     break;
                 }
-                count = wrap(font.choice, text, size, available).size();
+                count = wrapped(size).size();
             }
         }
         double y = h - p - 0.85 * size;
-        for (const std::string& line : wrap(font.choice, text, size, available)) {
+        for (const std::string& line : wrapped(size)) {
             if (y < -size) break;
-            const double width = text_width(font.choice, line, size);
-            write_text_line(undrawn, font.choice, lines, aligned_x(q, p, available, width, w), y,
-                            line);
+            const double width = width_of(line, size);
+            write_line(aligned_x(q, p, available, width, w), y, line);
             y -= 1.15 * size;
         }
     } else if (comb) {
@@ -318,23 +373,22 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
             const std::size_t start = pos;
             base::next_code_point(text, pos);
             const std::string_view c = std::string_view(text).substr(start, pos - start);
-            const double width = text_width(font.choice, c, size);
-            write_text_line(undrawn, font.choice, lines,
-                            cell * static_cast<double>(i) + (cell - width) / 2, y, c);
+            const double width = width_of(c, size);
+            write_line(cell * static_cast<double>(i) + (cell - width) / 2, y, c);
         }
     } else {
         // Measured as drawn: line breaks are written as spaces.
         const std::string line = breaks_as_spaces(text);
         if (size == 0) {
             size = std::clamp(zero_if_not_finite((h - 2 * p) / 1.15), 4.0, 12.0);
-            const double width = text_width(font.choice, line, size);
+            const double width = width_of(line, size);
             if (std::isfinite(width) && width > available) {
                 size = std::max(size * available / width, 4.0);
             }
         }
-        const double width = text_width(font.choice, line, size);
+        const double width = width_of(line, size);
         const double y = (h - 0.925 * size) / 2 + 0.207 * size;
-        write_text_line(undrawn, font.choice, lines, aligned_x(q, p, available, width, w), y, line);
+        write_line(aligned_x(q, p, available, width, w), y, line);
     }
 
     cos::Bytes name;
@@ -346,7 +400,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
     content += lines;
     content += "ET\nQ\nEMC\n";
 
-    cos::Dictionary font_resources;
+    cos::Dictionary font_resources = font.face_fonts;
     cos::dict_set(font_resources, font.resource_name, font.object);
     cos::Dictionary resources;
     cos::dict_set(resources, "Font", cos::Object(std::move(font_resources)));

@@ -1,7 +1,8 @@
 #pragma once
 // The normal appearance of text fields, combo boxes and list boxes: the
 // value in the widget's box with its border, background, font and colour.
-// Nothing is stored in the document here.
+// Only the fonts of the fallback faces a value needs are added to the
+// document here.
 #include <optional>
 #include <span>
 #include <string>
@@ -36,7 +37,9 @@ struct TextAppearance {
 
 // The appearance of one widget of a Text, Combo or List field showing
 // `values`; with `apply_format` the field's display format is applied.
-TextAppearance build_text_appearance(const cos::Document& document, const FormField& field,
+// Text that neither the field's font nor Helvetica's WinAnsi codes hold is
+// written in the built-in fallback faces.
+TextAppearance build_text_appearance(cos::Document& document, const FormField& field,
                                      const FieldWidget& widget, std::span<const std::string> values,
                                      bool apply_format);
 

@@ -49,7 +49,7 @@ std::string text_part(const std::string& content) {
     return bt == std::string::npos ? content : content.substr(bt);
 }
 
-TextAppearance build(const FieldDocument& doc, std::vector<std::string> values,
+TextAppearance build(FieldDocument& doc, std::vector<std::string> values,
                      bool apply_format = true) {
     return build_text_appearance(doc.document, doc.field, doc.field.widgets[0], values,
                                  apply_format);
@@ -121,10 +121,11 @@ TEST(BuildTextAppearance, DisplayedText) {
 
 TEST(BuildTextAppearance, UndrawableCharacterDrawsQuestionMark) {
     FieldDocument doc = field_document("", FieldKind::Text, {0, 0, 200, 20});
-    const TextAppearance ap = build(doc, {"\t\xE2\x82\xAC \xCE\xB1 \xCE\xB2"});
+    // No face draws the Tibetan letters.
+    const TextAppearance ap = build(doc, {"\t\xE2\x82\xAC \xE0\xBD\x80 \xE0\xBD\x81"});
     EXPECT_NE(content_of(ap.stream).find("( \x80 ? ?) Tj"), std::string::npos)
         << content_of(ap.stream);
-    EXPECT_EQ(ap.undrawn, U'\u03B1');
+    EXPECT_EQ(ap.undrawn, U'\u0F40');
     EXPECT_EQ(build(doc, {"\tok"}).undrawn, std::nullopt);
 }
 
@@ -210,7 +211,7 @@ TEST(BuildTextAppearance, ResourceFonts) {
         {"simple font is used", "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>", "abc",
          "F1", std::nullopt},
         {"simple font that cannot encode falls back",
-         "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>", "\xCE\xB1", "Helv", U'\u03B1'},
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>", "\xCE\xB1", "Helv", std::nullopt},
     };
     for (const Case& c : cases) {
         FieldDocument doc = field_document("/DA (/F1 10 Tf 0 g)", FieldKind::Text, {0, 0, 100, 20},

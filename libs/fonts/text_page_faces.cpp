@@ -1,4 +1,4 @@
-#include "create/text_page_faces.hpp"
+#include "fonts/text_page_faces.hpp"
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -15,15 +15,15 @@
 #include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
 
-namespace ts::create {
+namespace ts::fonts {
 
 namespace {
 
 bool is_layout_control(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\f' || c == U'\t'; }
 
-std::uint16_t helvetica_units(char32_t c) {
-    const auto widths = fonts::standard_font_widths(fonts::StandardFont::Helvetica);
-    return widths[fonts::win_ansi_code(c).value_or('?')];
+std::uint16_t helvetica_advance(char32_t c) {
+    const auto widths = standard_font_widths(StandardFont::Helvetica);
+    return widths[win_ansi_code(c).value_or('?')];
 }
 
 char32_t mirrored(char32_t c) {
@@ -34,7 +34,7 @@ char32_t mirrored(char32_t c) {
 // right-to-left run reversed with its paired brackets mirrored.
 std::vector<char32_t> visual_order(std::string_view line) {
     std::vector<char32_t> out;
-    for (const fonts::BidiRun& run : fonts::visual_runs(line, fonts::paragraph_level(line))) {
+    for (const BidiRun& run : visual_runs(line, paragraph_level(line))) {
         std::vector<char32_t> chars =
             base::code_points(line.substr(run.begin, run.end - run.begin));
         if (run.level % 2 == 1) {
@@ -50,13 +50,14 @@ std::vector<char32_t> visual_order(std::string_view line) {
 
 TextPageFaces TextPageFaces::helvetica_only() { return TextPageFaces(); }
 
-TextPageFaces TextPageFaces::with_fallbacks() {
+TextPageFaces TextPageFaces::with_fallbacks(std::string helvetica_resource) {
     TextPageFaces faces;
-    for (fonts::FontProgram program : fonts::fallback_face_programs()) {
-        if (fonts::sfnt_header_problem(program)) continue;
-        std::expected<fonts::FontNames, std::string> names = fonts::read_font_family_name(program);
-        std::optional<fonts::CharMap> map = fonts::CharMap::open(program);
-        const std::uint16_t units_per_em = fonts::SfntTables(program).units_per_em();
+    faces.helvetica_resource_ = std::move(helvetica_resource);
+    for (FontProgram program : fallback_face_programs()) {
+        if (sfnt_header_problem(program)) continue;
+        std::expected<FontNames, std::string> names = read_font_family_name(program);
+        std::optional<CharMap> map = CharMap::open(program);
+        const std::uint16_t units_per_em = SfntTables(program).units_per_em();
         if (!names || !map || units_per_em == 0) continue;
         faces.faces_.push_back(Face{program,
                                     std::move(names->postscript),
@@ -69,7 +70,7 @@ TextPageFaces TextPageFaces::with_fallbacks() {
 }
 
 std::optional<int> TextPageFaces::face_of(char32_t c) const {
-    if (fonts::win_ansi_code(c)) return kHelvetica;
+    if (win_ansi_code(c)) return kHelvetica;
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         const Face& face = faces_[index];
         if (embedded_ ? face.codes.contains(c) : face.map.glyph(c) != 0)
@@ -80,24 +81,30 @@ std::optional<int> TextPageFaces::face_of(char32_t c) const {
 
 std::uint16_t TextPageFaces::units(char32_t c) const {
     const std::optional<int> face = face_of(c);
-    if (!face || *face == kHelvetica) return helvetica_units(c);
+    if (!face || *face == kHelvetica) return helvetica_advance(c);
     const Face& drawing = faces_[static_cast<std::size_t>(*face)];
     const std::optional<std::uint16_t> advance =
-        fonts::hmtx_advance(fonts::SfntTables(drawing.program), drawing.map.glyph(c));
+        hmtx_advance(SfntTables(drawing.program), drawing.map.glyph(c));
     return static_cast<std::uint16_t>(
         std::min(advance.value_or(0) * 1000.0 / drawing.units_per_em, 16000.0));
 }
 
+double TextPageFaces::width(std::string_view line, double size) const {
+    double thousandths = 0;
+    for (const char32_t c : base::code_points(line)) thousandths += units(c);
+    return thousandths * size / 1000;
+}
+
 void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts) {
-    std::vector<std::vector<fonts::ShapedGlyph>> glyphs(faces_.size());
+    std::vector<std::vector<ShapedGlyph>> glyphs(faces_.size());
     const auto add = [&](char32_t c) {
         const std::optional<int> face = is_layout_control(c) ? std::nullopt : face_of(c);
         if (!face || *face == kHelvetica) return;
         const auto index = static_cast<std::size_t>(*face);
         Face& drawing = faces_[index];
-        if (drawing.codes.contains(c) || glyphs[index].size() >= fonts::kMaxShapedGlyphs) return;
+        if (drawing.codes.contains(c) || glyphs[index].size() >= kMaxShapedGlyphs) return;
         drawing.codes.emplace(c, static_cast<std::uint16_t>(glyphs[index].size() + 1));
-        fonts::ShapedGlyph glyph{{}, drawing.map.glyph(c)};
+        ShapedGlyph glyph{{}, drawing.map.glyph(c)};
         base::append_utf8(glyph.text, c);
         glyphs[index].push_back(std::move(glyph));
     };
@@ -110,7 +117,7 @@ void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::D
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         Face& drawing = faces_[index];
         if (glyphs[index].empty()) continue;
-        std::expected<std::string, std::string> resource = fonts::embed_shaped_font(
+        std::expected<std::string, std::string> resource = embed_shaped_font(
             document, fonts, drawing.program, drawing.postscript, glyphs[index]);
         if (resource)
             drawing.resource = std::move(*resource);
@@ -128,12 +135,12 @@ std::string TextPageFaces::show_line(std::string_view line, double size, int& cu
         if (run.empty()) return;
         if (run_face != current) {
             const std::string_view resource =
-                run_face == kHelvetica ? std::string_view("F1")
+                run_face == kHelvetica ? std::string_view(helvetica_resource_)
                                        : faces_[static_cast<std::size_t>(run_face)].resource;
             out += fmt::format("/{} {} Tf ", resource, size);
             current = run_face;
         }
-        out += run_face == kHelvetica ? fonts::literal_string(run) : "<" + run + ">";
+        out += run_face == kHelvetica ? literal_string(run) : "<" + run + ">";
         out += " Tj ";
         run.clear();
     };
@@ -144,7 +151,7 @@ std::string TextPageFaces::show_line(std::string_view line, double size, int& cu
             run_face = face;
         }
         if (face == kHelvetica)
-            run += static_cast<char>(fonts::win_ansi_code(c).value_or('?'));
+            run += static_cast<char>(win_ansi_code(c).value_or('?'));
         else
             run += fmt::format("{:04X}", faces_[static_cast<std::size_t>(face)].codes.at(c));
     }
@@ -153,4 +160,4 @@ std::string TextPageFaces::show_line(std::string_view line, double size, int& cu
     return out.empty() ? "() Tj " : out;
 }
 
-}  // namespace ts::create
+}  // namespace ts::fonts

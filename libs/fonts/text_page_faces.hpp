@@ -1,7 +1,8 @@
 #pragma once
-// The faces text pages draw with: Helvetica with WinAnsi codes for what it
-// encodes, else the first built-in fallback face that maps the character,
-// embedded once per document as a composite font with a Unicode map.
+// The faces new text draws with (text pages, comment and field appearances):
+// Helvetica with WinAnsi codes for what it encodes, else the first built-in
+// fallback face that maps the character, embedded as a composite font with a
+// Unicode map whose program the document stores once.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,16 +14,17 @@
 #include "fonts/char_map.hpp"
 #include "fonts/sfnt_tables.hpp"
 
-namespace ts::create {
+namespace ts::fonts {
 
 class TextPageFaces {
   public:
     // The face index Helvetica answers with.
     static constexpr int kHelvetica = -1;
 
-    // Helvetica alone, or Helvetica and the built-in fallback faces.
+    // Helvetica alone, or Helvetica and the built-in fallback faces;
+    // `helvetica_resource` is the resource name the caller gives Helvetica.
     static TextPageFaces helvetica_only();
-    static TextPageFaces with_fallbacks();
+    static TextPageFaces with_fallbacks(std::string helvetica_resource = "F1");
 
     // Embeds into the document each face that draws characters of `text`,
     // entering its font into `fonts`; a face the document refuses draws
@@ -35,6 +37,8 @@ class TextPageFaces {
 
     // Thousandths of an em, in the face that draws `c`.
     std::uint16_t units(char32_t c) const;
+    // The advance of `line` at `size`, in the faces that draw it.
+    double width(std::string_view line, double size) const;
 
     // The text-showing operators of one line at `size`, its right-to-left
     // runs in visual order; `current` is the face the text state holds,
@@ -43,15 +47,16 @@ class TextPageFaces {
 
   private:
     struct Face {
-        fonts::FontProgram program;
+        FontProgram program;
         std::string postscript;
-        fonts::CharMap map;
+        CharMap map;
         double units_per_em = 1000;
         std::map<char32_t, std::uint16_t> codes;  // filled by embed
         std::string resource;                     // empty until embedded
     };
     std::vector<Face> faces_;
+    std::string helvetica_resource_ = "F1";
     bool embedded_ = false;
 };
 
-}  // namespace ts::create
+}  // namespace ts::fonts
