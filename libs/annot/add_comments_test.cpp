@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "annot/comment_model.hpp"
 #include "annot/testing/annot_fixtures.hpp"
@@ -392,6 +393,44 @@ TEST(AddComments, RedactionOverlayIsCheckedAndWrittenOnlyWithText) {
         const cos::Dictionary with_text = comment_at(document, 1);
         EXPECT_EQ(cos::dict_get_int(with_text, "Q"), 2);
         EXPECT_EQ(cos::dict_string_bytes(document, with_text, "DA"), "0 0 0 rg /TiRo 10 Tf");
+    }
+}
+
+// The decoded content of the comment's normal appearance.
+std::string appearance_content(const cos::Document& document, const cos::Dictionary& comment) {
+    const auto ap = cos::resolve_dict(document, *cos::dict_get(comment, "AP"));
+    const cos::SharedObject normal = cos::resolve_object(document, *cos::dict_get(*ap, "N"));
+    const auto bytes = cos::decode_stream(*normal->as_stream(), 1u << 24);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Text boxes in a script the standard fonts lack write it in the fallback
+// faces: each appearance names a composite font, and the face's program is
+// stored once however many boxes use it.
+TEST(AddComments, TextBoxesInAnotherScriptShareOneEmbeddedFace) {
+    cos::Document document = page_with();
+    for (const char* text : {"\u0633\u0644\u0627\u0645", "\u0645\u0631\u062d\u0628\u0627"}) {
+        NewComment box = comment_of(kinds::TextBox{12, {0, 0}, {100, 50}});
+        box.contents = text;
+        ASSERT_TRUE(add_comments(document, box, kContext));
+    }
+    std::set<std::uint32_t> programs;
+    std::size_t composite_fonts = 0;
+    for (const std::uint32_t number : cos::object_numbers(document)) {
+        const cos::Dictionary* dict = dictionary_of(*cos::get_object(document, number));
+        if (!dict) continue;
+        if (const cos::Object* file = cos::dict_get(*dict, "FontFile2"); file && file->as_ref())
+            programs.insert(file->as_ref()->number);
+        if (cos::dict_get_name(*dict, "Subtype") == "Type0") ++composite_fonts;
+    }
+    EXPECT_EQ(programs.size(), 1u);
+    EXPECT_GE(composite_fonts, 1u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const cos::Dictionary box = comment_at(document, index);
+        EXPECT_FALSE(cos::dict_contains(box, "TSUndrawn")) << index;
+        const std::string content = appearance_content(document, box);
+        EXPECT_NE(content.find("/TSFull"), std::string::npos) << content;
+        EXPECT_EQ(content.find('?'), std::string::npos) << content;
     }
 }
 
