@@ -99,6 +99,7 @@ TEST(InsertPages, PositionsFollowTheRememberedPlaceTheSelectionOrTheCurrentPage)
         EXPECT_EQ(a.widths(), expected) << c.start;
         EXPECT_EQ(a.session().undo.size(), 2u) << "one step a file";
         EXPECT_EQ(a.tab().selected_pages, range(c.start, c.start + 5)) << c.start;
+        EXPECT_EQ(a.tab().page_grid_target, c.start) << "the page grid shows the new pages";
         EXPECT_FALSE(a.tab().pending_insert_position) << "the position is taken";
     }
 }

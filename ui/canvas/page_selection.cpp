@@ -45,6 +45,11 @@ void set_page_selection(DocumentTab& tab, std::span<const std::uint64_t> pages) 
     if (!tab.selected_pages.empty()) tab.view.current_page = *tab.selected_pages.begin();
 }
 
+void select_new_pages(DocumentTab& tab, std::span<const std::uint64_t> pages) {
+    set_page_selection(tab, pages);
+    if (!tab.selected_pages.empty()) tab.page_grid_target = *tab.selected_pages.begin();
+}
+
 std::vector<std::uint64_t> selected_or_current_pages(const DocumentTab& tab) {
     if (tab.selected_pages.empty()) return {tab.view.current_page};
     return {tab.selected_pages.begin(), tab.selected_pages.end()};

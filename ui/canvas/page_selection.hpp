@@ -25,6 +25,10 @@ void click_select_pages(DocumentTab& tab, std::uint64_t page, const Modifiers& m
 // Selects the given pages that exist and makes the first current (no
 // history, no scroll).
 void set_page_selection(DocumentTab& tab, std::span<const std::uint64_t> pages);
+// As set_page_selection, for pages an edit just made or moved: the page grid
+// also brings the first into view, so that the selection its check buttons
+// add to is in sight.
+void select_new_pages(DocumentTab& tab, std::span<const std::uint64_t> pages);
 
 // The selected pages in ascending order, else the current page alone: the
 // pages a page command works on.

@@ -77,17 +77,17 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
     } else if (const auto* move = edit.as<engine::edits::MovePages>()) {
         const std::uint64_t n = std::min(distinct_count(move->pages), count);
         const std::vector<std::uint64_t> pages = consecutive(std::min(move->to, count - n), n);
-        set_page_selection(tab, pages);
+        select_new_pages(tab, pages);
     } else if (const auto* blank = edit.as<engine::edits::InsertBlankPage>()) {
         if (count == 0) return;
         const std::uint64_t page = std::min(blank->at, count - 1);
-        set_page_selection(tab, std::span(&page, 1));
+        select_new_pages(tab, std::span(&page, 1));
     } else if (const auto* copy = edit.as<engine::edits::DuplicatePages>()) {
         if (!copy->insert_at) return;
         const std::uint64_t n = std::min(distinct_count(copy->pages), count);
         const std::vector<std::uint64_t> pages =
             consecutive(std::min(*copy->insert_at, count - n), n);
-        set_page_selection(tab, pages);
+        select_new_pages(tab, pages);
     } else if (edit.as<engine::edits::DeleteComment>()) {
         tab.comments_panel.selected.reset();
     }
@@ -512,7 +512,7 @@ EditStep select_inserted_pages(DocumentId document, std::uint64_t first, std::ui
         if (!index) return;
         DocumentTab& tab = scope.documents.tabs[*index];
         const std::uint64_t last = std::min(end, tab.view.page_count);
-        set_page_selection(tab, consecutive(first, last > first ? last - first : 0));
+        select_new_pages(tab, consecutive(first, last > first ? last - first : 0));
     };
 }
 
