@@ -23,3 +23,6 @@ add_dependencies(bench_start_up bench_start_up_program)
 # MuPDF adding the same comment to the same bytes.
 ts_add_benchmark(many_links_comment ${CMAKE_CURRENT_SOURCE_DIR}/many_links_comment.cpp
                  LIBS ts_engine)
+# The same comment as the window makes it: the edit and the frames after it.
+ts_add_benchmark(many_links_window ${CMAKE_CURRENT_SOURCE_DIR}/many_links_window.cpp
+                 LIBS ts_ui)

@@ -540,23 +540,18 @@ bool read_page_entry(Engine* engine, int page_index, PageEntry* entry, ErrorText
     return ok;
 }
 
-// MuPDF reads a page's annotations as it loads the page, and one it cannot
-// read (a widget whose /Parent chain loops) fails the whole page. Then the
-// page is loaded with its /Annots set aside for the moment; they are drawn
-// one by one from the page object, which holds them again.
+// MuPDF reads a page's annotations and links as it loads the page, for
+// lists nothing here uses: annotations are drawn one by one from the page
+// object, and links are read by the annotation library. On a page of tens of
+// thousands of links that reading is most of a drawing, and one annotation it
+// cannot read (a widget whose /Parent chain loops) fails the whole page. So
+// the page is loaded with its /Annots set aside for the moment.
 fz_page* load_page(fz_context* ctx, pdf_document* doc, int index) {
-    fz_page* page = nullptr;
-    fz_var(page);
-    fz_try(ctx) { page = fz_load_page(ctx, &doc->super, index); }
-    fz_catch(ctx) {
-        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
-        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-        page = nullptr;
-    }
-    if (page) return page;
     pdf_obj* object = pdf_lookup_page_obj(ctx, doc, index);
     pdf_obj* annots = pdf_keep_obj(ctx, pdf_dict_get(ctx, object, PDF_NAME(Annots)));
     if (!annots) return fz_load_page(ctx, &doc->super, index);
+    fz_page* page = nullptr;
+    fz_var(page);
     fz_try(ctx) {
         pdf_dict_del(ctx, object, PDF_NAME(Annots));
         page = fz_load_page(ctx, &doc->super, index);
