@@ -33,7 +33,7 @@ std::optional<UndrawableText> first_undrawable_in_comment(const cos::Dictionary&
     const cos::PdfString* string = value ? value->as_string() : nullptr;
     if (!string) return std::nullopt;
     const std::string text = cos::decode_text_string(string->bytes);
-    // A text box falls back to the built-in face for what the standard
+    // A text box falls back to the built-in faces for what the standard
     // fonts cannot show.
     const auto c = *subtype == "FreeText" ? first_char_without_face(text)
                                           : fonts::first_unencodable_char(text);
