@@ -47,7 +47,7 @@ TEST(UndrawnWidgetReport, OnlyTheWidgetsAnEditDrewAreReported) {
         {"a character the font lacks", fill("name", "\u4e2d"), {{"name", 0, U'\u4e2d'}}},
         {"another field, drawable", fill("other", "plain"), {}},
         {"a turned page", edits::RotatePages{{0}, 90}, {}},
-        {"another field, undrawable", fill("other", "\u0416"), {{"other", 0, U'\u0416'}}},
+        {"another field, undrawable", fill("other", "\u0f40"), {{"other", 0, U'\u0F40'}}},
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(apply_to_document(engine, id, step.edit)) << step.name;
