@@ -158,6 +158,40 @@ bool qpdf_checks_redrawn(const cos::Bytes& bytes) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A text box whose text needs the fallback faces is drawn into the copy,
+// which takes the faces' fonts; it is drawn again by each pass, not cached,
+// as its fonts live in that copy alone.
+TEST(DrawMissingAppearances, TextInAFallbackFaceIsDrawnIntoTheCopyWithItsFont) {
+    const cos::Document document = with_annots(
+        {"<< /Type /Annot /Subtype /FreeText /Rect [10 10 150 40] /DA (0 g /Helv 12 Tf) "
+         "/Contents <FEFF03C000200633064406270645> >>"});
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(document.changed_objects.empty());
+    EXPECT_TRUE(cache.streams.empty());
+    const cos::Dictionary& box = dict_at(*drawn, 4);
+    EXPECT_FALSE(cos::dict_contains(box, "TSUndrawn"));
+    const auto normal = cos::dict_get_ref(*cos::dict_get(box, "AP")->as_dict(), "N");
+    ASSERT_TRUE(normal);
+    const cos::Stream& stream = *cos::get_object(*drawn, normal->number)->as_stream();
+    const std::string content = testing::stream_content(stream);
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+    const cos::Dictionary& fonts =
+        *cos::dict_get(*cos::dict_get(stream.dict, "Resources")->as_dict(), "Font")->as_dict();
+    std::size_t embedded = 0;
+    for (const auto& entry : fonts.entries) {
+        if (!entry.key.starts_with("TSFull")) continue;
+        ++embedded;
+        EXPECT_NE(content.find("/" + entry.key + " "), std::string::npos) << content;
+        EXPECT_TRUE(entry.value.as_ref()) << entry.key;
+    }
+    EXPECT_EQ(embedded, 2u) << "Inter for the pi, Noto Sans Arabic for the word";
+    const auto saved = cos::save_update(*drawn, {});
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(qpdf_checks_redrawn(*saved));
+}
+
 TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
     const cos::Document document = open_document(missing_appearances_file());
     AppearanceCache cache;
