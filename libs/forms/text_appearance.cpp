@@ -8,9 +8,9 @@
 
 #include "base/overloaded.hpp"
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "cos/writer.hpp"
 #include "fonts/char_codes.hpp"
-#include "base/white_space.hpp"
 #include "fonts/font_loader.hpp"
 #include "fonts/text_page_faces.hpp"
 #include "fonts/text_width.hpp"
@@ -104,10 +104,12 @@ ChosenFont fallback_faces_font(cos::Document& document, std::string_view text) {
 }
 
 // Writes one positioned line in the faces (its line breaks as spaces), back
-// in Helvetica at its end; records the first character no face draws.
+// in Helvetica, under `helvetica`, at its end; records the first character
+// no face draws.
 void write_line_in_fallback_faces(std::optional<char32_t>& undrawn,
-                                  const fonts::TextPageFaces& faces, std::string& content,
-                                  double size, double x, double y, std::string_view line) {
+                                  const fonts::TextPageFaces& faces, std::string_view helvetica,
+                                  std::string& content, double size, double x, double y,
+                                  std::string_view line) {
     const std::string text = tabs_as_spaces(breaks_as_spaces(line));
     for (const char32_t c : base::code_points(text)) {
         if (undrawn) break;
@@ -117,7 +119,7 @@ void write_line_in_fallback_faces(std::optional<char32_t>& undrawn,
     content += fmt::format("1 0 0 1 {} {} Tm ", format_pdf_number(x), format_pdf_number(y));
     content += faces.show_line(text, size, current);
     if (current != fonts::TextPageFaces::kHelvetica)
-        content += fmt::format("/Helv {} Tf", format_pdf_number(size));
+        content += fmt::format("/{} {} Tf", helvetica, format_pdf_number(size));
     content += "\n";
 }
 
@@ -318,7 +320,8 @@ TextAppearance build_text_appearance(cos::Document& document, const FormField& f
     };
     const auto write_line = [&](double x, double y, std::string_view line) {
         if (font.faces)
-            write_line_in_fallback_faces(undrawn, *font.faces, lines, size, x, y, line);
+            write_line_in_fallback_faces(undrawn, *font.faces, font.resource_name, lines, size, x,
+                                         y, line);
         else
             write_text_line(undrawn, font.choice, lines, x, y, line);
     };

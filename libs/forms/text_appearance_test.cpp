@@ -236,6 +236,51 @@ TEST(BuildTextAppearance, ResourceFonts) {
     EXPECT_NE(content_of(build(doc, {"x"}).stream).find("/Helv 9 Tf"), std::string::npos);
 }
 
+// A value the field's font and Helvetica's WinAnsi codes cannot hold is
+// written in the built-in faces, whose fonts the document takes: in every
+// layout, with the faces' resources in the appearance and no "?".
+TEST(BuildTextAppearance, TextHelveticaCannotHoldIsWrittenInTheFallbackFaces) {
+    const std::string pi_word = "\xCF\x80 \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";  // "π سلام"
+    const struct {
+        const char* name;
+        FieldKind kind;
+        std::uint32_t flags;
+        std::vector<FieldOption> options;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"one line", FieldKind::Text, 0, {}, {pi_word}},
+        {"several lines", FieldKind::Text, kFlagMultiline, {}, {pi_word + "\n" + pi_word}},
+        {"comb", FieldKind::Text, kFlagComb, {}, {pi_word}},
+        {"list box", FieldKind::List, 0, {{"a", pi_word}, {"b", "plain"}}, {"a"}},
+        {"combo box", FieldKind::Combo, 0, {{"a", pi_word}}, {"a"}},
+    };
+    for (const auto& c : cases) {
+        FieldDocument doc = field_document("", c.kind, {0, 0, 200, 60});
+        doc.field.flags = c.flags;
+        doc.field.max_len = 8;
+        doc.field.options = c.options;
+        doc.field.default_appearance = "/Helv 10 Tf 0 g";
+        const TextAppearance ap = build(doc, c.values);
+        const std::string content = content_of(ap.stream);
+        EXPECT_EQ(ap.undrawn, std::nullopt) << c.name;
+        EXPECT_EQ(content.find('?'), std::string::npos) << c.name << "\n" << content;
+        const cos::Dictionary& fonts =
+            *cos::dict_get(*cos::dict_get(ap.stream.dict, "Resources")->as_dict(), "Font")
+                 ->as_dict();
+        std::size_t faces = 0;
+        for (const cos::DictEntry& entry : fonts.entries) {
+            if (!entry.key.starts_with("TSFull")) continue;
+            ++faces;
+            ASSERT_TRUE(entry.value.as_ref()) << c.name;
+            EXPECT_NE(cos::get_object(doc.document, entry.value.as_ref()->number), nullptr);
+            EXPECT_NE(content.find("/" + entry.key + " 10 Tf"), std::string::npos)
+                << c.name << "\n" << content;
+        }
+        EXPECT_EQ(faces, 2u) << c.name << ": Inter for the pi, Noto Sans Arabic for the word";
+        EXPECT_TRUE(cos::dict_contains(fonts, "Helv")) << c.name;
+    }
+}
+
 TEST(BuildTextAppearance, ListBoxRowsAndHighlight) {
     FieldDocument doc = field_document("", FieldKind::List, {0, 0, 100, 60});
     doc.field.default_appearance = "/Helv 10 Tf 0 g";
