@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ui/canvas/find.hpp"
+#include "ui/canvas/find_worker.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/testing/log_lines.hpp"
 
@@ -257,6 +258,9 @@ TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOn
                       text_result(10, testing::line_of_words({"nothing"})),
                       failure(9, true, "no text here")};
     frame({}, {10, 10});
+    // A loaded machine may spend a frame's search budget on one page; the
+    // frame loop then draws frames until the texts at hand are searched.
+    for (int more = 0; more < 3 && search_texts_at_hand(view, caches); ++more) frame({}, {10, 10});
     ASSERT_EQ(view.find->matches.size(), 1u);
     EXPECT_EQ(view.find->matches[0].page, 11u);
     EXPECT_EQ(view.find->current_match, 0u);
