@@ -124,6 +124,8 @@ std::optional<ChosenFont> resource_font(const cos::Document& document, const std
             {FontChoice::Simple{fonts::load_pdf_font(document, *dict)}}, name, *entry};
     }
     if (subtype == "Type0") {
+        if (std::optional<EmbeddedFace> face = read_embedded_face(document, *entry))
+            return ChosenFont{{std::move(*face)}, name, *entry};
         const auto encoding = cos::dict_get_name(*dict, "Encoding");
         const auto kind = encoding ? fonts::unicode_cmap_kind(*encoding) : std::nullopt;
         if (kind) return ChosenFont{{FontChoice::UnicodeCMap{*kind}}, name, *entry};
@@ -136,12 +138,16 @@ bool is_unicode_cmap(const FontChoice& font) {
 }
 
 double text_width(const FontChoice& font, std::string_view text, double size) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return face_text_width(*face, text, size);
     return is_unicode_cmap(font) ? fonts::estimate_text_width(text, size)
                                  : fonts::helvetica_text_width(text, size);
 }
 
 std::vector<std::string> wrap(const FontChoice& font, std::string_view text, double size,
                               double max_width) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return wrap_face_text(*face, text, size, max_width);
     return is_unicode_cmap(font) ? fonts::wrap_text_estimated(text, size, max_width)
                                  : fonts::wrap_text_helvetica(text, size, max_width);
 }
@@ -173,6 +179,8 @@ double aligned_x(std::int64_t q, double p, double available, double width, doubl
 }  // namespace
 
 bool font_can_encode(const FontChoice& font, std::string_view text) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return face_text_codes(*face, tabs_as_spaces(text)).has_value();
     const auto* simple = std::get_if<FontChoice::Simple>(&font.value);
     return !simple || fonts::encode_with_font(simple->font, tabs_as_spaces(text)).has_value();
 }
@@ -211,6 +219,21 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
                     }
                 }
                 return fonts::encode_for_unicode_cmap(f.kind, text);
+            },
+            [&](const EmbeddedFace& f) {
+                const std::string spaced = tabs_as_spaces(text);
+                std::optional<std::string> whole = face_text_codes(f, spaced);
+                if (!undrawn && !whole) {
+                    for (const char32_t c : base::code_points(spaced)) {
+                        std::string one;
+                        base::append_utf8(one, c);
+                        if (!face_text_codes(f, one)) {
+                            undrawn = c;
+                            break;
+                        }
+                    }
+                }
+                return whole.value_or(std::string());
             },
         },
         font.value);

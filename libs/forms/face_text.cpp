@@ -1,0 +1,68 @@
+#include "forms/face_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/utf8.hpp"
+#include "fonts/char_codes.hpp"
+#include "fonts/embedded_font_reuse.hpp"
+#include "fonts/font_loader.hpp"
+#include "fonts/text_width.hpp"
+
+namespace ts::forms {
+
+namespace {
+
+// The advance of one character for size 1; nothing without a code.
+std::optional<double> char_advance(const EmbeddedFace& face, char32_t c) {
+    std::string one;
+    base::append_utf8(one, c);
+    const std::optional<std::string> bytes = fonts::encode_with_font(face.font, one);
+    if (!bytes) return std::nullopt;
+    const std::vector<fonts::CharCode> codes = fonts::split_codes(face.font, *bytes);
+    if (codes.size() != 1) return std::nullopt;
+    return fonts::char_width(face.font, codes.front().code);
+}
+
+}  // namespace
+
+std::optional<EmbeddedFace> read_embedded_face(const cos::Document& document,
+                                               const cos::Object& font) {
+    const std::optional<fonts::EmbeddedFontChain> chain =
+        fonts::read_embedded_font_chain(document, font);
+    if (!chain || cos::dict_get_name(*chain->type0, "Subtype") != "Type0" ||
+        cos::dict_get_name(*chain->type0, "Encoding") != "Identity-H")
+        return std::nullopt;
+    EmbeddedFace face{fonts::load_pdf_font(document, *chain->type0)};
+    if (!face.font.composite || face.font.code_length != 2) return std::nullopt;
+    return face;
+}
+
+std::optional<std::string> face_text_codes(const EmbeddedFace& face, std::string_view text) {
+    return fonts::encode_with_font(face.font, text);
+}
+
+double face_text_width(const EmbeddedFace& face, std::string_view text, double size) {
+    const std::optional<std::string> bytes = fonts::encode_with_font(face.font, text);
+    if (bytes) {
+        double width = 0;
+        for (const fonts::CharCode& code : fonts::split_codes(face.font, *bytes))
+            width += fonts::char_width(face.font, code.code);
+        return width * size;
+    }
+    double width = 0;
+    for (const char32_t c : base::code_points(text)) width += char_advance(face, c).value_or(0);
+    return width * size;
+}
+
+std::vector<std::string> wrap_face_text(const EmbeddedFace& face, std::string_view text,
+                                        double size, double max_width) {
+    return fonts::wrap_text_measured(text, size, max_width, [&](char32_t c) {
+        const double units = std::round(char_advance(face, c).value_or(0) * 1000);
+        return static_cast<std::uint16_t>(
+            std::clamp(units, 0.0, double(std::numeric_limits<std::uint16_t>::max())));
+    });
+}
+
+}  // namespace ts::forms
