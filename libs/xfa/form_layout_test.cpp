@@ -284,6 +284,52 @@ TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
     EXPECT_EQ(read_xfa_layout_warnings(document)->warnings.size(), 2u);
 }
 
+// A field's typeface is embedded whole into the default resources once: the
+// field names it in its /DA, and a second layout names the same font.
+TEST(RelayoutXfaForm, AFieldsTypefaceIsEmbeddedOnce) {
+    const std::string form =
+        "<field name=\"a\" w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu Serif\"/><ui><textEdit/>"
+        "</ui></field><field name=\"b\" w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu "
+        "Serif\"/><ui><choiceList/></ui></field>";
+    cos::Document document = open_objects(dynamic_form_objects(form, ""));
+    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+    const auto field_das = [&] {
+        std::vector<std::string> das;
+        for (const cos::Reference& field : field_refs(document)) {
+            const cos::SharedObject object = cos::get_object(document, field.number);
+            das.push_back(cos::dict_get(*object->as_dict(), "DA")->as_string()->bytes);
+        }
+        return das;
+    };
+    const auto form_fonts = [&] {
+        const std::optional<AcroFormRef> acroform = acroform_dictionary(document);
+        const cos::Object* dr = cos::dict_get(acroform->dictionary, "DR");
+        return cos::testing::written(*cos::dict_get(*dr->as_dict(), "Font"));
+    };
+    const auto programs = [&] {
+        std::size_t count = 0;
+        for (std::uint32_t number : cos::object_numbers(document)) {
+            const cos::SharedObject object = cos::get_object(document, number);
+            const cos::Stream* stream = object->as_stream();
+            if (stream != nullptr && cos::dict_contains(stream->dict, "TSFullFont")) ++count;
+        }
+        return count;
+    };
+    const std::vector<std::string> das = field_das();
+    EXPECT_EQ(das,
+              (std::vector<std::string>{"/TSFull0 10 Tf 0 0 0 rg", "/TSFull0 10 Tf 0 0 0 rg"}));
+    const std::string fonts = form_fonts();
+    EXPECT_NE(fonts.find("/TSFull0 "), std::string::npos) << fonts;
+    EXPECT_EQ(programs(), 1u);
+
+    auto form_template = read_xfa_template(document);
+    ASSERT_TRUE(form_template.has_value());
+    ASSERT_TRUE(relayout_xfa_form(document, *form_template).has_value());
+    EXPECT_EQ(field_das(), das);
+    EXPECT_EQ(form_fonts(), fonts);
+    EXPECT_EQ(programs(), 1u);
+}
+
 TEST(RelayoutXfaForm, KeepsTheDocumentsOwnFieldsFirstAndReusesPictures) {
     // A picture the template draws, so that the second layout finds it.
     // A 3 by 2 RGB PNG.
