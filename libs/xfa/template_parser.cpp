@@ -338,11 +338,6 @@ void collect_page_number_fields(const std::vector<XfaNode>& nodes,
     }
 }
 
-// The XML nesting of the packet inside the root's start tag.
-std::size_t packet_nesting_depth(const XdpPacketPieces& packet) {
-    return (packet.root_start_tag.empty() ? 0 : 1) + xml_nesting_depth(packet.packet);
-}
-
 // The form packet's first subform, searched from `root`.
 XmlNode form_packet_subform(XmlNode root) {
     if (!root) return {};
@@ -364,8 +359,9 @@ std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_tex
     const XdpPacketIndex packets(xdp_text);
     const std::optional<XdpPacketPieces> template_packet = packets.find("template");
     const XdpPacketPieces template_text =
-        template_packet.value_or(XdpPacketPieces{{}, xdp_text, {}});
-    const std::size_t depth = packet_nesting_depth(template_text);
+        template_packet ? *template_packet
+                        : XdpPacketPieces{{}, xdp_text, {}, xml_nesting_depth(xdp_text)};
+    const std::size_t depth = template_text.nesting_depth;
     if (depth > kMaxTemplateXmlDepth) {
         return std::unexpected(unreadable(
             fmt::format("the template nests XML elements {} deep, past the {} the reader accepts",
@@ -394,7 +390,7 @@ std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_tex
     const std::optional<XdpPacketPieces> form_packet =
         template_packet ? packets.find("form") : std::nullopt;
     std::optional<XmlDocument> form_xml;
-    if (form_packet && packet_nesting_depth(*form_packet) <= kMaxTemplateXmlDepth) {
+    if (form_packet && form_packet->nesting_depth <= kMaxTemplateXmlDepth) {
         if (auto read = read_xml(form_packet->pieces(), kTemplateNodeLimit))
             form_xml = std::move(*read);
     }

@@ -110,6 +110,8 @@ std::string XdpPacketPieces::joined() const {
 // still ends where its own end tag stands.
 XdpPacketIndex::XdpPacketIndex(std::string_view text) : text_(text) {
     std::vector<std::string_view> open;
+    // Counted apart from `open`, which keeps a bounded number of names.
+    std::size_t depth = 0;
     std::size_t i = 0;
     while ((i = text.find('<', i)) != std::string_view::npos) {
         const std::string_view rest = text.substr(i);
@@ -125,6 +127,7 @@ XdpPacketIndex::XdpPacketIndex(std::string_view text) : text_(text) {
         } else if (rest.starts_with("</")) {
             const Tag tag = read_tag(text, i + 2);
             next = tag.end;
+            if (next != std::string_view::npos && depth > 0) --depth;
             for (std::size_t k = open.size(); k-- > 0;) {
                 if (open[k] != tag.name) continue;
                 open.resize(k);
@@ -144,11 +147,14 @@ XdpPacketIndex::XdpPacketIndex(std::string_view text) : text_(text) {
                 if (next == std::string_view::npos) break;
                 root_start_tag_ = text.substr(i, next - i);
             } else if (open.size() == 1) {
-                packets_.push_back({local_part(tag.name), i, 0});
+                packets_.push_back({local_part(tag.name), i, 0, 1});
                 if (tag.self_closing) {
                     packets_.back().end = next == std::string_view::npos ? text.size() : next;
                 }
             }
+            if (!packets_.empty() && packets_.back().end == 0)
+                packets_.back().depth = std::max(packets_.back().depth, depth);
+            if (!tag.self_closing && next != std::string_view::npos) ++depth;
             // Elements past the depth are not kept: an end tag further out
             // still closes what it names.
             if (!tag.self_closing && open.size() < kMaxScanDepth) open.push_back(tag.name);
@@ -162,12 +168,13 @@ XdpPacketIndex::XdpPacketIndex(std::string_view text) : text_(text) {
 
 XdpPacketPieces XdpPacketIndex::pieces_of(const Packet& packet) const {
     return XdpPacketPieces{root_start_tag_, text_.substr(packet.begin, packet.end - packet.begin),
-                           "</" + std::string(root_name_) + ">"};
+                           "</" + std::string(root_name_) + ">", packet.depth + 1};
 }
 
 std::optional<XdpPacketPieces> XdpPacketIndex::find(std::string_view local_name) const {
     if (root_start_tag_.empty()) {
-        if (root_local_name_ == local_name) return XdpPacketPieces{{}, text_, {}};
+        if (root_local_name_ == local_name)
+            return XdpPacketPieces{{}, text_, {}, xml_nesting_depth(text_)};
         return std::nullopt;
     }
     for (const Packet& packet : packets_) {

@@ -16,6 +16,9 @@ struct XdpPacketPieces {
     std::string_view root_start_tag;  // empty for a text that is the packet alone
     std::string_view packet;
     std::string root_end_tag;
+    // How deep the joined text nests its elements, as xml_nesting_depth
+    // counts them in well-formed XML.
+    std::size_t nesting_depth = 0;
     // The pieces in order, empty ones left out.
     std::vector<std::string_view> pieces() const;
     std::string joined() const;
@@ -32,6 +35,7 @@ class XdpPacketIndex {
         std::string_view local_name;
         std::size_t begin = 0;
         std::size_t end = 0;
+        std::size_t depth = 0;  // its own element counts 1
     };
     // The children of an XDP root, in order.
     const std::vector<Packet>& packets() const { return packets_; }
