@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
@@ -103,6 +105,43 @@ TEST(XfaFieldTypeface, TheValueIsDrawnInTheTemplatesTypefaceOnOpenAndAfterAFill)
         const std::string text = tool_output(document, "pdftotext -q -layout {} -");
         EXPECT_NE(text.find("Grace Hopper"), std::string::npos) << text;
         EXPECT_EQ(text.find("Ada Lovelace"), std::string::npos) << text;
+    }
+}
+
+// A multi-line value is broken by the widths of the face that draws it: a
+// face wider than Helvetica takes more lines, and none runs past the field.
+TEST(XfaFieldTypeface, AMultiLineValueIsBrokenByItsFacesWidths) {
+    const std::string value =
+        "The applicant declares that the information given on this form is complete and "
+        "correct to the best of their knowledge and belief";
+    const struct {
+        const char* typeface;
+        std::size_t lines;
+    } cases[] = {{"Helvetica", 4}, {"DejaVu Sans", 5}};
+    for (const auto& c : cases) {
+        const std::string form = fmt::format(
+            "<field name=\"Note\" w=\"150pt\" h=\"120pt\"><font typeface=\"{}\" "
+            "size=\"10pt\"/><ui><textEdit multiLine=\"1\"/></ui></field>",
+            c.typeface);
+        cos::Document document = xfa::testing::open_objects(xfa::testing::dynamic_form_objects(
+            form, fmt::format("<form1><Note>{}</Note></form1>", value)));
+        const Guarded<xfa::XfaLayoutInfo> laid_out = lay_out_xfa_on_open(document);
+        ASSERT_TRUE(laid_out) << laid_out.error().text;
+        const DrawnField drawn = drawn_field(document, "Note");
+        std::size_t lines = 0;
+        for (std::size_t at = drawn.content.find(" Tm "); at != std::string::npos;
+             at = drawn.content.find(" Tm ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << c.typeface << "\n" << drawn.content;
+        // The page's 36-point margin and the field's 150 points.
+        const std::string stext = tool_output(document, "mutool draw -q -F stext -o - {}");
+        for (std::size_t line = stext.find("<line bbox=\""); line != std::string::npos;
+             line = stext.find("<line bbox=\"", line + 1)) {
+            std::istringstream box(stext.substr(line + 12));
+            double x0 = 0, y0 = 0, x1 = 0;
+            box >> x0 >> y0 >> x1;
+            EXPECT_LE(x1, 186.1) << c.typeface << ": " << stext.substr(line, 80);
+        }
     }
 }
 
