@@ -369,7 +369,15 @@ std::expected<XmlDocument, std::string> read_xml(std::span<const std::string_vie
 
 std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
                                                  std::size_t depth_limit, XmlEventSink& sink) {
-    std::expected<ParserPointer, std::string> parser = start_parser(text.size());
+    return read_xml_events(std::span(&text, 1), node_limit, depth_limit, sink);
+}
+
+std::expected<void, std::string> read_xml_events(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit, std::size_t depth_limit,
+                                                 XmlEventSink& sink) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::expected<ParserPointer, std::string> parser = start_parser(size);
     if (!parser) return std::unexpected(parser.error());
     XML_Parser raw = parser->get();
     XmlEventRelay relay(raw, node_limit, depth_limit, sink);
@@ -379,7 +387,7 @@ std::expected<void, std::string> read_xml_events(std::string_view text, std::siz
     XML_SetCommentHandler(raw, &XmlEventRelay::on_other);
     XML_SetProcessingInstructionHandler(raw, &XmlEventRelay::on_instruction);
     XML_SetStartDoctypeDeclHandler(raw, &XmlEventRelay::on_doctype);
-    return parse_all(raw, std::span(&text, 1), relay.error());
+    return parse_all(raw, pieces, relay.error());
 }
 
 XmlNode XmlDocument::root() const { return root_ == kNone ? XmlNode{} : XmlNode(this, root_); }

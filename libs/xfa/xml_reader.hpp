@@ -196,6 +196,10 @@ class XmlEventSink {
 
 std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
                                                  std::size_t depth_limit, XmlEventSink& sink);
+// The same for a text given in pieces, as read_xml reads them.
+std::expected<void, std::string> read_xml_events(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit, std::size_t depth_limit,
+                                                 XmlEventSink& sink);
 
 // Children of an element in order, for range-for.
 class XmlChildren {
