@@ -176,6 +176,26 @@ double aligned_x(std::int64_t q, double p, double available, double width, doubl
     return p;
 }
 
+// The text's codes by `encode`, or no bytes when it refuses the text; then
+// the first character it refuses on its own is recorded while `undrawn` is
+// empty.
+template <class Encode>
+std::string encoded_or_undrawn(std::optional<char32_t>& undrawn, std::string_view text,
+                               const Encode& encode) {
+    std::optional<std::string> whole = encode(text);
+    if (!undrawn && !whole) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t start = pos;
+            const char32_t c = base::next_code_point(text, pos);
+            if (!encode(text.substr(start, pos - start))) {
+                undrawn = c;
+                break;
+            }
+        }
+    }
+    return whole.value_or(std::string());
+}
+
 }  // namespace
 
 bool font_can_encode(const FontChoice& font, std::string_view text) {
@@ -195,19 +215,9 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
                 return fonts::encode_win_ansi(text);
             },
             [&](const FontChoice::Simple& f) {
-                const std::string spaced = tabs_as_spaces(text);
-                auto whole = fonts::encode_with_font(f.font, spaced);
-                if (!undrawn && !whole) {
-                    for (std::size_t pos = 0; pos < spaced.size();) {
-                        const std::size_t start = pos;
-                        base::next_code_point(spaced, pos);
-                        if (!fonts::encode_with_font(f.font, spaced.substr(start, pos - start))) {
-                            undrawn = base::code_points(spaced.substr(start, pos - start))[0];
-                            break;
-                        }
-                    }
-                }
-                return whole.value_or(std::string());
+                return encoded_or_undrawn(undrawn, tabs_as_spaces(text), [&](std::string_view t) {
+                    return fonts::encode_with_font(f.font, t);
+                });
             },
             [&](const FontChoice::UnicodeCMap& f) {
                 if (!undrawn && f.kind == fonts::UnicodeCmapKind::Ucs2) {
@@ -221,19 +231,9 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
                 return fonts::encode_for_unicode_cmap(f.kind, text);
             },
             [&](const EmbeddedFace& f) {
-                const std::string spaced = tabs_as_spaces(text);
-                std::optional<std::string> whole = face_text_codes(f, spaced);
-                if (!undrawn && !whole) {
-                    for (const char32_t c : base::code_points(spaced)) {
-                        std::string one;
-                        base::append_utf8(one, c);
-                        if (!face_text_codes(f, one)) {
-                            undrawn = c;
-                            break;
-                        }
-                    }
-                }
-                return whole.value_or(std::string());
+                return encoded_or_undrawn(undrawn, tabs_as_spaces(text), [&](std::string_view t) {
+                    return face_text_codes(f, t);
+                });
             },
         },
         font.value);
