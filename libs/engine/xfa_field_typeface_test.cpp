@@ -70,6 +70,8 @@ TEST(XfaFieldTypeface, TheValueIsDrawnInTheTemplatesTypefaceOnOpenAndAfterAFill)
         {"<font typeface=\"DejaVu Sans\" weight=\"bold\"/>", "DejaVuSans-Bold ", " 10 Tf"},
         {"<font typeface=\"DejaVu Sans Mono\" posture=\"italic\" size=\"9pt\"/>",
          "DejaVuSansMono-Oblique ", " 9 Tf"},
+        // A CFF program, whose codes an embedded CMap maps.
+        {"<font typeface=\"Inter\"/>", "Inter-Regular ", " 10 Tf"},
     };
     for (const auto& c : cases) {
         const std::string form = fmt::format(

@@ -31,9 +31,11 @@ std::optional<EmbeddedFace> read_embedded_face(const cos::Document& document,
                                                const cos::Object& font) {
     const std::optional<fonts::EmbeddedFontChain> chain =
         fonts::read_embedded_font_chain(document, font);
-    if (!chain || cos::dict_get_name(*chain->type0, "Subtype") != "Type0" ||
-        cos::dict_get_name(*chain->type0, "Encoding") != "Identity-H")
-        return std::nullopt;
+    if (!chain || cos::dict_get_name(*chain->type0, "Subtype") != "Type0") return std::nullopt;
+    // A CFF program's codes are mapped by an embedded CMap stream; a
+    // predefined CMap other than Identity-H is the Unicode CMaps' case.
+    const std::optional<std::string_view> encoding = cos::dict_get_name(*chain->type0, "Encoding");
+    if (encoding && *encoding != "Identity-H") return std::nullopt;
     EmbeddedFace face{fonts::load_pdf_font(document, *chain->type0)};
     if (!face.font.composite || face.font.code_length != 2) return std::nullopt;
     return face;

@@ -1,7 +1,8 @@
 #pragma once
 // Text runs of appearance streams drawn with an embedded composite face: a
-// Type0 font with Identity-H codes whose program the document carries, as
-// the embedding of the font layer writes them (type0_embed.hpp). Text is
+// Type0 font with two-byte codes (Identity-H, or the embedded CMap of a CFF
+// program) whose program the document carries, as the embedding of the
+// font layer writes them (type0_embed.hpp). Text is
 // written in the face's own codes and measured by its own widths, so that
 // an appearance lays its lines out as the face draws them.
 #include <optional>
@@ -19,8 +20,8 @@ struct EmbeddedFace {
 };
 
 // The font resource (a dictionary or a reference to one) as an embedded
-// face; nothing when it is no Type0 font with Identity-H codes and an
-// embedded program.
+// face; nothing when it is no Type0 font with two-byte codes of Identity-H
+// or an embedded CMap, and an embedded program.
 std::optional<EmbeddedFace> read_embedded_face(const cos::Document& document,
                                                const cos::Object& font);
 
