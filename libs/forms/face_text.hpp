@@ -5,6 +5,7 @@
 // font layer writes them (type0_embed.hpp). Text is
 // written in the face's own codes and measured by its own widths, so that
 // an appearance lays its lines out as the face draws them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,14 @@
 namespace ts::forms {
 
 struct EmbeddedFace {
-    fonts::PdfFont font;
+    std::shared_ptr<const fonts::PdfFont> font;  // never null
 };
 
 // The font resource (a dictionary or a reference to one) as an embedded
 // face; nothing when it is no Type0 font with two-byte codes of Identity-H
-// or an embedded CMap, and an embedded program.
+// or an embedded CMap, and an embedded program. A face is loaded once while
+// its font dictionary's object stays loaded: a form draws all its fields
+// with a few faces, and loading one reads its whole ToUnicode map.
 std::optional<EmbeddedFace> read_embedded_face(const cos::Document& document,
                                                const cos::Object& font);
 
