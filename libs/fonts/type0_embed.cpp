@@ -221,10 +221,9 @@ std::expected<std::string, std::string> embed_shaped_font(
     return resource;
 }
 
-std::expected<std::string, std::string> embed_font_program(cos::Document& document,
-                                                           cos::Dictionary& font_resources,
-                                                           FontProgram program,
-                                                           std::string_view name) {
+std::expected<std::string, std::string> embed_font_program(
+    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
+    std::string_view name, std::optional<cos::Reference>* stored_program) {
     if (auto valid = validate_font_program(program); !valid) return std::unexpected(valid.error());
     std::vector<ShapedGlyph> glyphs;
     if (const auto map = CharMap::open(program)) {
@@ -237,7 +236,7 @@ std::expected<std::string, std::string> embed_font_program(cos::Document& docume
             return true;
         });
     }
-    return embed_shaped_font(document, font_resources, program, name, glyphs);
+    return embed_shaped_font(document, font_resources, program, name, glyphs, stored_program);
 }
 
 }  // namespace ts::fonts

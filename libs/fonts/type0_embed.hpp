@@ -30,10 +30,9 @@ std::expected<std::string, std::string> embed_shaped_font(
     std::optional<cos::Reference>* stored_program = nullptr);
 
 // One glyph record per character of the font's character map, so that any
-// text the font covers can be written.
-std::expected<std::string, std::string> embed_font_program(cos::Document& document,
-                                                           cos::Dictionary& font_resources,
-                                                           FontProgram program,
-                                                           std::string_view name);
+// text the font covers can be written. `stored_program` as above.
+std::expected<std::string, std::string> embed_font_program(
+    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
+    std::string_view name, std::optional<cos::Reference>* stored_program = nullptr);
 
 }  // namespace ts::fonts

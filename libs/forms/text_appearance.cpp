@@ -161,6 +161,8 @@ std::optional<ChosenFont> resource_font(const cos::Document& document, const std
             {FontChoice::Simple{fonts::load_pdf_font(document, *dict)}}, name, *entry};
     }
     if (subtype == "Type0") {
+        if (std::optional<EmbeddedFace> face = read_embedded_face(document, *entry))
+            return ChosenFont{{std::move(*face)}, name, *entry};
         const auto encoding = cos::dict_get_name(*dict, "Encoding");
         const auto kind = encoding ? fonts::unicode_cmap_kind(*encoding) : std::nullopt;
         if (kind) return ChosenFont{{FontChoice::UnicodeCMap{*kind}}, name, *entry};
@@ -173,12 +175,16 @@ bool is_unicode_cmap(const FontChoice& font) {
 }
 
 double text_width(const FontChoice& font, std::string_view text, double size) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return face_text_width(*face, text, size);
     return is_unicode_cmap(font) ? fonts::estimate_text_width(text, size)
                                  : fonts::helvetica_text_width(text, size);
 }
 
 std::vector<std::string> wrap(const FontChoice& font, std::string_view text, double size,
                               double max_width) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return wrap_face_text(*face, text, size, max_width);
     return is_unicode_cmap(font) ? fonts::wrap_text_estimated(text, size, max_width)
                                  : fonts::wrap_text_helvetica(text, size, max_width);
 }
@@ -207,9 +213,31 @@ double aligned_x(std::int64_t q, double p, double available, double width, doubl
     return p;
 }
 
+// The text's codes by `encode`, or no bytes when it refuses the text; then
+// the first character it refuses on its own is recorded while `undrawn` is
+// empty.
+template <class Encode>
+std::string encoded_or_undrawn(std::optional<char32_t>& undrawn, std::string_view text,
+                               const Encode& encode) {
+    std::optional<std::string> whole = encode(text);
+    if (!undrawn && !whole) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t start = pos;
+            const char32_t c = base::next_code_point(text, pos);
+            if (!encode(text.substr(start, pos - start))) {
+                undrawn = c;
+                break;
+            }
+        }
+    }
+    return whole.value_or(std::string());
+}
+
 }  // namespace
 
 bool font_can_encode(const FontChoice& font, std::string_view text) {
+    if (const auto* face = std::get_if<EmbeddedFace>(&font.value))
+        return face_text_codes(*face, tabs_as_spaces(text)).has_value();
     const auto* simple = std::get_if<FontChoice::Simple>(&font.value);
     return !simple || fonts::encode_with_font(simple->font, tabs_as_spaces(text)).has_value();
 }
@@ -224,19 +252,9 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
                 return fonts::encode_win_ansi(text);
             },
             [&](const FontChoice::Simple& f) {
-                const std::string spaced = tabs_as_spaces(text);
-                auto whole = fonts::encode_with_font(f.font, spaced);
-                if (!undrawn && !whole) {
-                    for (std::size_t pos = 0; pos < spaced.size();) {
-                        const std::size_t start = pos;
-                        base::next_code_point(spaced, pos);
-                        if (!fonts::encode_with_font(f.font, spaced.substr(start, pos - start))) {
-                            undrawn = base::code_points(spaced.substr(start, pos - start))[0];
-                            break;
-                        }
-                    }
-                }
-                return whole.value_or(std::string());
+                return encoded_or_undrawn(undrawn, tabs_as_spaces(text), [&](std::string_view t) {
+                    return fonts::encode_with_font(f.font, t);
+                });
             },
             [&](const FontChoice::UnicodeCMap& f) {
                 if (!undrawn && f.kind == fonts::UnicodeCmapKind::Ucs2) {
@@ -248,6 +266,11 @@ void write_text_line(std::optional<char32_t>& undrawn, const FontChoice& font, s
                     }
                 }
                 return fonts::encode_for_unicode_cmap(f.kind, text);
+            },
+            [&](const EmbeddedFace& f) {
+                return encoded_or_undrawn(undrawn, tabs_as_spaces(text), [&](std::string_view t) {
+                    return face_text_codes(f, t);
+                });
             },
         },
         font.value);

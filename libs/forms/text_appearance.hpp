@@ -12,6 +12,7 @@
 #include "cos/document.hpp"
 #include "fonts/pdf_font.hpp"
 #include "fonts/unicode_cmaps.hpp"
+#include "forms/face_text.hpp"
 #include "forms/field_model.hpp"
 
 namespace ts::forms {
@@ -27,7 +28,9 @@ struct FontChoice {
     struct UnicodeCMap {
         fonts::UnicodeCmapKind kind;
     };
-    std::variant<Standard, Simple, UnicodeCMap> value;
+    // A Type0 font with Identity-H codes and its program (face_text.hpp);
+    // measured by its own widths.
+    std::variant<Standard, Simple, UnicodeCMap, EmbeddedFace> value;
 };
 
 struct TextAppearance {

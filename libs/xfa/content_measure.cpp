@@ -141,7 +141,7 @@ double field_content_height(LayoutState& state, const XfaField& field, double in
                                                   field.ui_margin.left - field.ui_margin.right - 4,
                                               1.0);
                 v = measure_text_height(paragraphs_from_plain_text(*text), width,
-                                        paragraph_format(own), text_block_style(own),
+                                        paragraph_format(own), text_block_style(state, own),
                                         embedded_text_resolver(state));
             }
         }
@@ -159,10 +159,10 @@ double field_content_height(LayoutState& state, const XfaField& field, double in
                 apply_font_and_para(own, field.caption->font, field.caption->para);
             const auto paragraphs = text_paragraphs(field.caption->value);
             if (paragraphs) {
-                u = std::max(u,
-                             measure_text_height(*paragraphs, std::max(inner - caption.extent, 1.0),
-                                                 paragraph_format(font), text_block_style(font),
-                                                 embedded_text_resolver(state)));
+                u = std::max(
+                    u, measure_text_height(*paragraphs, std::max(inner - caption.extent, 1.0),
+                                           paragraph_format(font), text_block_style(state, font),
+                                           embedded_text_resolver(state)));
             }
             break;
         }
@@ -175,8 +175,8 @@ double field_content_height(LayoutState& state, const XfaField& field, double in
 double draw_content_height(LayoutState& state, const XfaDraw& draw, double inner,
                            const StyleContext& own) {
     if (const auto paragraphs = text_paragraphs(draw.value)) {
-        return measure_text_height(*paragraphs, inner, paragraph_format(own), text_block_style(own),
-                                   embedded_text_resolver(state));
+        return measure_text_height(*paragraphs, inner, paragraph_format(own),
+                                   text_block_style(state, own), embedded_text_resolver(state));
     }
     if (const auto* picture = std::get_if<XfaImage>(&draw.value)) {
         const auto size = picture_pixel_size(picture->data);
@@ -369,15 +369,15 @@ CaptionMeasure measure_caption(LayoutState& state, const XfaField& field, double
     }
     const StyleContext font = apply_font_and_para(style, caption.font, caption.para);
     if (out.placement == CaptionPlacement::Top || out.placement == CaptionPlacement::Bottom) {
-        out.extent =
-            paragraphs ? measure_text_height(*paragraphs, width, paragraph_format(font),
-                                             text_block_style(font), embedded_text_resolver(state))
-                       : 0;
+        out.extent = paragraphs ? measure_text_height(*paragraphs, width, paragraph_format(font),
+                                                      text_block_style(state, font),
+                                                      embedded_text_resolver(state))
+                                : 0;
         return out;
     }
-    const TextBlockStyle block = text_block_style(font);
-    const double text_width = standard_text_width(
-        block.family, block.bold, value_text(caption.value).value_or(""), block.size);
+    const TextBlockStyle block = text_block_style(state, font);
+    const double text_width = drawn_text_width(block, block.bold, block.italic,
+                                               value_text(caption.value).value_or(""), block.size);
     out.extent = std::min(text_width + 2, 0.6 * width);
     return out;
 }
@@ -392,8 +392,9 @@ LinePlacements line_placements(LayoutState& state, const std::vector<XfaNode>& c
     return wrap_into_lines(state, children, width, style, depth, std::string());
 }
 
-TextBlockStyle text_block_style(const StyleContext& style) {
+TextBlockStyle text_block_style(const LayoutState& state, const StyleContext& style) {
     TextBlockStyle block;
+    block.faces = state.text_faces.get();
     block.size = text_size(style.size);
     block.colour = style.colour;
     block.family = standard_family_for_typeface(style.typeface);
@@ -429,7 +430,7 @@ LayoutResult place_draw_text(LayoutState& state, const XfaValue& content, Layout
                              const StyleContext& style, const ParagraphFormat& format) {
     const auto paragraphs = text_paragraphs(content);
     if (!paragraphs) return {};
-    const TextBlockStyle block = text_block_style(style);
+    const TextBlockStyle block = text_block_style(state, style);
     const EmbedResolver resolve = embedded_text_resolver(state);
     // The unshrunk layout is kept when it fits, so the text is laid out once.
     TextBlockLayout layout = lay_out_text_block(
@@ -461,7 +462,11 @@ LayoutResult place_draw_text(LayoutState& state, const XfaValue& content, Layout
 LayoutResult place_text_lines(LayoutState& state, const std::vector<PlacedRun>& runs) {
     for (const PlacedRun& run : runs) {
         if (run.underline) {
-            const double width = standard_text_width(run.family, run.bold, run.text, run.size);
+            TextBlockStyle drawn;
+            drawn.family = run.family;
+            drawn.typeface = run.typeface;
+            drawn.faces = state.text_faces.get();
+            const double width = drawn_text_width(drawn, run.bold, run.italic, run.text, run.size);
             const double y = run.y + 0.1 * run.size;
             auto placed = place_item(
                 state, page_item::Line{run.x, y, run.x + width, y, std::max(0.06 * run.size, 0.3),

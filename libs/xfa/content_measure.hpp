@@ -39,8 +39,9 @@ struct LinePlacements {
 LinePlacements line_placements(LayoutState& state, const std::vector<XfaNode>& children,
                                double width, const StyleContext& style, std::size_t depth);
 
-// The block style and paragraph format a style context gives a text.
-TextBlockStyle text_block_style(const StyleContext& style);
+// The block style and paragraph format a style context gives a text; the
+// block measures with the state's faces.
+TextBlockStyle text_block_style(const LayoutState& state, const StyleContext& style);
 ParagraphFormat paragraph_format(const StyleContext& style);
 // Plain text as paragraphs, rich text as it is; none for other values.
 std::optional<std::vector<RichParagraph>> text_paragraphs(const XfaValue& value);

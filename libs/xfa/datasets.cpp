@@ -83,11 +83,11 @@ class DataTreeSink final : public XmlEventSink {
 std::optional<XfaDataNode> parse_xfa_datasets(std::string_view text) {
     // The datasets packet alone: a damaged template or config packet leaves
     // the data readable.
-    const std::optional<std::string> packet = xdp_packet_text(text, "datasets");
+    const std::optional<XdpPacketPieces> packet = XdpPacketIndex(text).find("datasets");
+    const std::vector<std::string_view> pieces =
+        packet ? packet->pieces() : std::vector<std::string_view>{text};
     DataTreeSink sink;
-    if (!read_xml_events(packet ? std::string_view(*packet) : text, kDatasetsNodeLimit,
-                         kMaxXmlDepth, sink))
-        return std::nullopt;
+    if (!read_xml_events(pieces, kDatasetsNodeLimit, kMaxXmlDepth, sink)) return std::nullopt;
     return sink.take();
 }
 

@@ -331,7 +331,7 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
                 const TextBlockLayout layout = lay_out_text_block(
                     paragraphs_from_plain_text(text),
                     TextBox{ui.x + 2, ui.y + 2, std::max(ui.w - 4, 0.0), std::max(ui.h - 4, 0.0)},
-                    format, text_block_style(own), embedded_text_resolver(state));
+                    format, text_block_style(state, own), embedded_text_resolver(state));
                 return place_text_lines(state, layout.runs);
             }
         }
@@ -362,9 +362,10 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
     const bool captioned_button = field.ui_kind == XfaUiKind::Button && field.caption;
     const StyleContext font =
         captioned_button ? apply_font_and_para(own, field.caption->font, field.caption->para) : own;
-    const TextBlockStyle block = text_block_style(font);
+    const TextBlockStyle block = text_block_style(state, font);
     out.colour = block.colour;
     out.family = block.family;
+    out.typeface = block.typeface;
     out.bold = block.bold;
     out.italic = block.italic;
     out.underline = block.underline;

@@ -37,7 +37,8 @@ std::vector<std::string> without_repeats(std::vector<std::string> warnings) {
 
 std::expected<XfaLayoutInfo, XfaError> write_pages(cos::Document& document, LaidOutForm laid_out,
                                                    std::uint64_t xdp_bytes) {
-    std::expected<XfaLayoutInfo, XfaError> written = write_xfa_layout(document, laid_out.pages);
+    std::expected<XfaLayoutInfo, XfaError> written =
+        write_xfa_layout(document, laid_out.pages, std::move(laid_out.text_faces));
     if (!written) return written;
     std::vector<std::string> warnings = std::move(laid_out.warnings);
     warnings.insert(warnings.end(), written->warnings.begin(), written->warnings.end());

@@ -182,33 +182,57 @@ TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
     }
 }
 
-// The layout measures text by the standard fonts' widths; a face that runs
-// wider is drawn narrower, within what the layout measured.
-TEST(LayOutXfaForm, AWiderFaceIsDrawnWithinTheMeasuredWidth) {
-    const std::string text = "Applicant's full legal name";
-    const std::string draw = fmt::format(
-        "<draw name=\"d\" w=\"400pt\" h=\"30pt\"><font typeface=\"DejaVu Sans\" "
-        "size=\"12pt\"/><value><text>{}</text></value></draw>",
-        text);
-    cos::Document document = open_objects(dynamic_form_objects(draw, ""));
-    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
-    const std::string content = first_page_content(document);
-    const std::size_t tz = content.find(" Tz ");
-    ASSERT_NE(tz, std::string::npos) << content;
-    const double scale = std::stod(content.substr(content.rfind(' ', tz - 1) + 1));
-    EXPECT_GE(scale, 75);
-    EXPECT_LT(scale, 100);
-    // MuPDF's text extraction finds the line no wider than the measure.
-    const double measured = standard_text_width(StandardFamily::Helvetica, false, text, 12);
-    const std::string stext =
-        layout_tool_output(layout_saved(document), "mutool draw -q -F stext -o -");
-    const std::size_t line = stext.find("<line bbox=\"");
-    ASSERT_NE(line, std::string::npos) << stext;
-    std::istringstream box(stext.substr(line + 12));
-    double x0 = 0, y0 = 0, x1 = 0;
-    box >> x0 >> y0 >> x1;
-    EXPECT_LE(x1 - x0, measured + 0.5) << stext.substr(line, 80);
-    EXPECT_GE(x1 - x0, measured * 0.9) << stext.substr(line, 80);
+// The baselines of the page's text lines, in drawing order.
+std::vector<std::string> text_baselines(const std::string& content) {
+    std::vector<std::string> baselines;
+    for (std::size_t at = content.find(" Tm "); at != std::string::npos;
+         at = content.find(" Tm ", at + 1)) {
+        const std::size_t y = content.rfind(' ', at - 1);
+        baselines.push_back(content.substr(y + 1, at - y - 1));
+    }
+    return baselines;
+}
+
+// Text is broken into lines by the widths of the face that draws it: a
+// face wider than the standard fonts takes more lines, none of them drawn
+// narrower or reaching past the draw's width.
+TEST(LayOutXfaForm, TextIsBrokenByTheWidthsOfItsFace) {
+    const std::string text =
+        "The applicant declares that the information given on this form is complete and "
+        "correct to the best of their knowledge and belief";
+    const struct {
+        const char* font_element;
+        std::size_t lines;
+    } cases[] = {
+        {"<font typeface=\"Helvetica\" size=\"12pt\"/>", 4},
+        {"<font typeface=\"DejaVu Sans\" size=\"12pt\"/>", 5},
+        {"<font typeface=\"DejaVu Sans\" weight=\"bold\" size=\"12pt\"/>", 5},
+    };
+    for (const auto& c : cases) {
+        const std::string draw = fmt::format(
+            "<draw name=\"d\" w=\"200pt\" h=\"150pt\">{}<value><text>{}</text></value></draw>",
+            c.font_element, text);
+        cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+        ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+        const std::string content = first_page_content(document);
+        EXPECT_EQ(content.find(" Tz "), std::string::npos) << content;
+        EXPECT_EQ(text_baselines(content).size(), c.lines) << c.font_element << "\n" << content;
+        // MuPDF's text extraction finds every line within the draw, which
+        // starts at the page's 36-point margin.
+        const std::string stext =
+            layout_tool_output(layout_saved(document), "mutool draw -q -F stext -o -");
+        std::size_t lines = 0;
+        for (std::size_t line = stext.find("<line bbox=\""); line != std::string::npos;
+             line = stext.find("<line bbox=\"", line + 1)) {
+            std::istringstream box(stext.substr(line + 12));
+            double x0 = 0, y0 = 0, x1 = 0;
+            box >> x0 >> y0 >> x1;
+            EXPECT_GE(x0, 35.9) << c.font_element;
+            EXPECT_LE(x1, 236.1) << c.font_element << ": " << stext.substr(line, 80);
+            ++lines;
+        }
+        EXPECT_EQ(lines, c.lines) << c.font_element << "\n" << stext;
+    }
 }
 
 // A typeface used on every page is stored once and named by each page.
@@ -258,6 +282,52 @@ TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
     EXPECT_EQ(info->warnings[0],
               "an image could not be decoded and is left out: IDAT: incorrect header check");
     EXPECT_EQ(read_xfa_layout_warnings(document)->warnings.size(), 2u);
+}
+
+// A field's typeface is embedded whole into the default resources once: the
+// field names it in its /DA, and a second layout names the same font.
+TEST(RelayoutXfaForm, AFieldsTypefaceIsEmbeddedOnce) {
+    const std::string form =
+        "<field name=\"a\" w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu Serif\"/><ui><textEdit/>"
+        "</ui></field><field name=\"b\" w=\"200pt\" h=\"20pt\"><font typeface=\"DejaVu "
+        "Serif\"/><ui><choiceList/></ui></field>";
+    cos::Document document = open_objects(dynamic_form_objects(form, ""));
+    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+    const auto field_das = [&] {
+        std::vector<std::string> das;
+        for (const cos::Reference& field : field_refs(document)) {
+            const cos::SharedObject object = cos::get_object(document, field.number);
+            das.push_back(cos::dict_get(*object->as_dict(), "DA")->as_string()->bytes);
+        }
+        return das;
+    };
+    const auto form_fonts = [&] {
+        const std::optional<AcroFormRef> acroform = acroform_dictionary(document);
+        const cos::Object* dr = cos::dict_get(acroform->dictionary, "DR");
+        return cos::testing::written(*cos::dict_get(*dr->as_dict(), "Font"));
+    };
+    const auto programs = [&] {
+        std::size_t count = 0;
+        for (std::uint32_t number : cos::object_numbers(document)) {
+            const cos::SharedObject object = cos::get_object(document, number);
+            const cos::Stream* stream = object->as_stream();
+            if (stream != nullptr && cos::dict_contains(stream->dict, "TSFullFont")) ++count;
+        }
+        return count;
+    };
+    const std::vector<std::string> das = field_das();
+    EXPECT_EQ(das,
+              (std::vector<std::string>{"/TSFull0 10 Tf 0 0 0 rg", "/TSFull0 10 Tf 0 0 0 rg"}));
+    const std::string fonts = form_fonts();
+    EXPECT_NE(fonts.find("/TSFull0 "), std::string::npos) << fonts;
+    EXPECT_EQ(programs(), 1u);
+
+    auto form_template = read_xfa_template(document);
+    ASSERT_TRUE(form_template.has_value());
+    ASSERT_TRUE(relayout_xfa_form(document, *form_template).has_value());
+    EXPECT_EQ(field_das(), das);
+    EXPECT_EQ(form_fonts(), fonts);
+    EXPECT_EQ(programs(), 1u);
 }
 
 TEST(RelayoutXfaForm, KeepsTheDocumentsOwnFieldsFirstAndReusesPictures) {

@@ -90,6 +90,7 @@ struct FieldBox {
     std::vector<std::string> states;
     XfaColor colour;
     StandardFamily family = StandardFamily::Helvetica;
+    std::string typeface;  // the template's; the value is drawn in it when it can be
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -121,8 +122,8 @@ struct Text {
     StandardFamily family = StandardFamily::Helvetica;
     bool bold = false;
     bool italic = false;
-    double x = 0;  // left end of the baseline
-    double y = 0;  // the baseline
+    double x = 0;          // left end of the baseline
+    double y = 0;          // the baseline
     std::string typeface;  // the template's; the page draws it when it can
 };
 struct Picture {
@@ -145,10 +146,14 @@ struct LaidOutPage {
     double height = 792;
 };
 
+class TextFaces;
+
 struct LaidOutForm {
     std::vector<LaidOutPage> pages;
     std::vector<std::string> warnings;  // each once, at most 100
     std::uint64_t field_count = 0;
+    // The faces the layout measured text with, for the pages to draw it with.
+    std::shared_ptr<TextFaces> text_faces{};
 };
 
 // Stands where a text shows the total page count until pagination ends.

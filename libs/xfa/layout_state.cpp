@@ -228,14 +228,8 @@ std::optional<std::uint64_t> data_instances(LayoutState& state, const XfaSubform
 std::uint64_t instance_count(LayoutState& state, NodeRef entry, const std::string& som_path) {
     const XfaSubform* subform = entry.subform();
     if (subform == nullptr) return 1;
-    std::uint64_t count = subform->occur_initial;
-    if (const auto from_data = data_instances(state, *subform, som_path); from_data) {
-        if (*from_data > 0) count = *from_data;
-    }
-    // An author's min 0 without data hides the subform: no instance.
-    count = std::max(count, subform->occur_min);
-    if (subform->occur_max && *subform->occur_max < count) count = *subform->occur_max;
-    return std::min(count, kInstanceLimit);
+    return std::min(subform_occurrences(*subform, data_instances(state, *subform, som_path)),
+                    kInstanceLimit);
 }
 
 void warn_rows_cut(LayoutState& state, const XfaSubform& subform, const std::string& som_path,

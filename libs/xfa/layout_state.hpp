@@ -4,6 +4,7 @@
 // work on any template, and the page and warning operations of the flow.
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "xfa/layout_style.hpp"
 #include "xfa/som_path.hpp"
 #include "xfa/template_model.hpp"
+#include "xfa/text_faces.hpp"
 #include "xfa/xfa_error.hpp"
 
 namespace ts::xfa {
@@ -77,6 +79,8 @@ struct LayoutState {
     const std::vector<XfaPageArea>* page_areas = nullptr;
     const XfaDataNode* data = nullptr;
     std::unordered_map<std::string, std::optional<std::string>> field_defaults;
+    // The faces text is measured with; the pages draw with the same ones.
+    std::shared_ptr<TextFaces> text_faces = std::make_shared<TextFaces>();
 
     std::vector<std::uint64_t> page_area_uses;
     std::vector<LaidOutPage> pages;

@@ -12,7 +12,6 @@
 #include "cos/stream.hpp"
 #include "crypt/digest.hpp"
 #include "fonts/font_dictionary.hpp"
-#include "fonts/truetype_glyphs.hpp"
 #include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
 #include "xfa/form_pictures.hpp"
@@ -119,28 +118,6 @@ std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage
     return of_item;
 }
 
-// The text's width in the face, in points.
-double face_text_width(const TextFace& face, std::string_view text, double size) {
-    const fonts::SfntTables sfnt(face.program);
-    const double units = sfnt.units_per_em();
-    if (!(units > 0)) return 0;
-    double width = 0;
-    for (std::size_t at = 0; at < text.size();)
-        width +=
-            fonts::hmtx_advance(sfnt, face.map.glyph(base::next_code_point(text, at))).value_or(0);
-    return width * size / units;
-}
-
-// The layout placed the text by the standard fonts' widths: a face that
-// runs wider is drawn narrower to fit that width, so that the text keeps
-// clear of what the layout placed after it; never below three quarters.
-std::string fitting_scale(const TextFace& face, const page_item::Text& text) {
-    const double planned = standard_text_width(text.family, text.bold, text.text, text.size);
-    const double natural = face_text_width(face, text.text, text.size);
-    if (!(planned > 0) || !(natural > planned * 1.001)) return {};
-    return number(std::max(planned / natural, 0.75) * 100) + " Tz ";
-}
-
 // The text in the face's codes, as a hexadecimal string; nothing when a
 // character has no code on this page.
 std::optional<std::string> face_codes(const PageFace& face, std::string_view text) {
@@ -188,10 +165,9 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
                     if (const PageFace* face = item_faces[index]) {
                         if (std::optional<std::string> codes = face_codes(*face, text.text)) {
                             content +=
-                                fmt::format("BT /{} {} Tf {} rg {}1 0 0 1 {} {} Tm {} Tj ET\n",
+                                fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n",
                                             face->resource, number(text.size), rgb(text.colour),
-                                            fitting_scale(*face->face, text), number(text.x),
-                                            number(height - text.y), *codes);
+                                            number(text.x), number(height - text.y), *codes);
                             return;
                         }
                     }

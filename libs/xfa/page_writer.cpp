@@ -94,9 +94,18 @@ std::expected<void, XfaError> replace_page_tree_kids(cos::Document& document,
     return {};
 }
 
-cos::Dictionary completed_fonts(const cos::Document& document, cos::Dictionary& acroform) {
+// The fonts of the AcroForm's default resources.
+cos::Dictionary form_fonts(const cos::Document& document, const cos::Dictionary& catalog) {
+    const cos::Dictionary acroform =
+        resolved_dictionary(document, cos::dict_get(catalog, "AcroForm"));
+    const cos::Dictionary resources = resolved_dictionary(document, cos::dict_get(acroform, "DR"));
+    return resolved_dictionary(document, cos::dict_get(resources, "Font"));
+}
+
+// The default resources with `fonts` and every font a /DA of the form may name.
+cos::Dictionary completed_resources(const cos::Document& document, const cos::Dictionary& acroform,
+                                    cos::Dictionary fonts) {
     cos::Dictionary resources = resolved_dictionary(document, cos::dict_get(acroform, "DR"));
-    cos::Dictionary fonts = resolved_dictionary(document, cos::dict_get(resources, "Font"));
     for (const auto& [name, base_font] : kFormFonts) {
         if (!cos::dict_contains(fonts, name))
             cos::dict_set(fonts, name, fonts::standard_font_dictionary(base_font));
@@ -127,7 +136,8 @@ cos::Dictionary layout_record(const XfaWidgetState& state, std::size_t pages) {
 }  // namespace
 
 std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(cos::Document& document,
-                                                        const std::vector<LaidOutPage>& pages) {
+                                                        const std::vector<LaidOutPage>& pages,
+                                                        std::shared_ptr<TextFaces> text_faces) {
     const cos::Object* root_entry = cos::dict_get(document.trailer, "Root");
     const cos::Reference* catalog_ref = root_entry != nullptr ? root_entry->as_ref() : nullptr;
     if (catalog_ref == nullptr) return std::unexpected(unreadable("the document has no catalog"));
@@ -142,6 +152,8 @@ std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(cos::Document& document,
     XfaWidgetState state{.document = document};
     state.images_by_digest = collect_reusable_images(document, root);
     state.kept_signatures = collect_kept_signatures(document, *catalog);
+    state.text_faces = std::move(text_faces);
+    state.form_fonts = form_fonts(document, *catalog);
 
     std::vector<cos::Reference> kids;
     kids.reserve(pages.size());
@@ -166,7 +178,8 @@ std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(cos::Document& document,
     }
     fields.insert(fields.end(), state.fields.begin(), state.fields.end());
     cos::dict_set(acroform, "Fields", std::move(fields));
-    cos::dict_set(acroform, "DR", completed_fonts(document, acroform));
+    cos::dict_set(acroform, "DR",
+                  completed_resources(document, acroform, std::move(state.form_fonts)));
     if (!cos::dict_contains(acroform, "DA"))
         cos::dict_set(acroform, "DA", cos::Object::string("/Helv 0 Tf 0 g"));
     cos::dict_set(acroform, "TSXfaLayout", layout_record(state, pages.size()));

@@ -4,6 +4,7 @@
 // parents, the AcroForm's Fields, default resources and appearance, and the
 // TSXfaLayout record.
 #include <expected>
+#include <memory>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -14,7 +15,10 @@
 namespace ts::xfa {
 
 // `pages` is never empty. Objects added before a failure stay unreferenced.
-std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(cos::Document& document,
-                                                        const std::vector<LaidOutPage>& pages);
+// `text_faces` are those the layout measured the pages' text with; without
+// them the write finds faces of its own.
+std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(
+    cos::Document& document, const std::vector<LaidOutPage>& pages,
+    std::shared_ptr<TextFaces> text_faces = nullptr);
 
 }  // namespace ts::xfa

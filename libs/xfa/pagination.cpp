@@ -130,7 +130,8 @@ std::expected<LaidOutForm, XfaError> lay_out_xfa_pages(const XfaTemplate& form,
     if (measure_budget_spent(state)) return std::unexpected(nested_too_deeply());
 
     replace_page_count_marks(state.pages);
-    return LaidOutForm{std::move(state.pages), std::move(state.warnings), state.fields_made};
+    return LaidOutForm{std::move(state.pages), std::move(state.warnings), state.fields_made,
+                       std::move(state.text_faces)};
 }
 
 }  // namespace ts::xfa

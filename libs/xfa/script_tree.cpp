@@ -110,14 +110,13 @@ class ScriptTreeBuilder {
     void add_node(std::vector<js::ScriptNode>& nodes, const XfaSubform& subform,
                   const std::string& parent, std::uint64_t index, std::size_t depth) {
         const std::optional<std::string>& name = subform.props.name;
-        std::uint64_t count = subform.occur_initial;
         const bool repeatable = subform.occur_max != std::optional<std::uint64_t>(1);
-        if (data_ != nullptr && name && repeatable) {
-            const std::uint64_t found = data_index_.count(*data_, resolver_.resolve(parent), *name);
-            if (found != 0) count = found;
-        }
-        if (subform.occur_max) count = std::min(count, *subform.occur_max);
-        count = std::clamp<std::uint64_t>(count, 1, kMaxScriptInstances);
+        std::optional<std::uint64_t> in_data;
+        if (data_ != nullptr && name && repeatable)
+            in_data = data_index_.count(*data_, resolver_.resolve(parent), *name);
+        // As many instances as the layout makes: none for a min of 0 without data.
+        const std::uint64_t count =
+            std::min<std::uint64_t>(subform_occurrences(subform, in_data), kMaxScriptInstances);
         for (std::uint64_t i = 0; i < count; ++i) {
             if (i > 0 && !take_budget()) break;
             std::string path = som_child_path(parent, name, index + i);

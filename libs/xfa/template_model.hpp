@@ -209,6 +209,11 @@ struct XfaSubform {
     ContainerLayout layout = ContainerLayout::Position;
 };
 
+// How many instances of the subform there are: as many as the data holds
+// when `in_data` counts some, else its initial count; held within its min
+// and max, so a min of 0 without data gives none.
+std::uint64_t subform_occurrences(const XfaSubform& subform, std::optional<std::uint64_t> in_data);
+
 struct XfaArea {
     XfaCommon props;
     std::vector<XfaNode> children;

@@ -355,16 +355,20 @@ XmlNode form_packet_subform(XmlNode root) {
 std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_text) {
     // The template packet alone, so that damage in another packet leaves
     // the template readable; a text that is no XDP document is read whole.
-    const std::optional<std::string> template_packet = xdp_packet_text(xdp_text, "template");
-    const std::string_view template_text =
-        template_packet ? std::string_view(*template_packet) : xdp_text;
-    const std::size_t depth = xml_nesting_depth(template_text);
+    // One scan of the text finds both packets read here.
+    const XdpPacketIndex packets(xdp_text);
+    const std::optional<XdpPacketPieces> template_packet = packets.find("template");
+    const XdpPacketPieces template_text =
+        template_packet ? *template_packet
+                        : XdpPacketPieces{{}, xdp_text, {}, xml_nesting_depth(xdp_text)};
+    const std::size_t depth = template_text.nesting_depth;
     if (depth > kMaxTemplateXmlDepth) {
         return std::unexpected(unreadable(
             fmt::format("the template nests XML elements {} deep, past the {} the reader accepts",
                         depth, kMaxTemplateXmlDepth)));
     }
-    std::expected<XmlDocument, std::string> xml = read_xml(template_text, kTemplateNodeLimit);
+    std::expected<XmlDocument, std::string> xml =
+        read_xml(template_text.pieces(), kTemplateNodeLimit);
     if (!xml) return std::unexpected(unreadable(fmt::format("template XML: {}", xml.error())));
     const XmlNode root = xml->root();
     if (!root) return std::unexpected(unreadable("no <template> element"));
@@ -383,11 +387,12 @@ std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_tex
     }
     // The form packet is read on its own too; a damaged one is passed over
     // (the engine reports it with the form's other data packets).
-    const std::optional<std::string> form_packet =
-        template_packet ? xdp_packet_text(xdp_text, "form") : std::nullopt;
+    const std::optional<XdpPacketPieces> form_packet =
+        template_packet ? packets.find("form") : std::nullopt;
     std::optional<XmlDocument> form_xml;
-    if (form_packet && xml_nesting_depth(*form_packet) <= kMaxTemplateXmlDepth) {
-        if (auto read = read_xml(*form_packet, kTemplateNodeLimit)) form_xml = std::move(*read);
+    if (form_packet && form_packet->nesting_depth <= kMaxTemplateXmlDepth) {
+        if (auto read = read_xml(form_packet->pieces(), kTemplateNodeLimit))
+            form_xml = std::move(*read);
     }
     const XmlNode form_subform = form_packet
                                      ? form_packet_subform(form_xml ? form_xml->root() : XmlNode{})

@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "fonts/standard_fonts.hpp"
 #include "fonts/win_ansi.hpp"
+#include "xfa/text_faces.hpp"
 
 namespace ts::xfa {
 
@@ -49,6 +50,12 @@ std::uint64_t text_units(StandardFamily family, std::string_view text) {
         }
     }
     return units;
+}
+
+// The face that draws the text, when the standard fonts do not.
+TextFace* drawing_face(const TextBlockStyle& style, bool bold, bool italic, std::string_view text) {
+    if (style.faces == nullptr) return nullptr;
+    return style.faces->face_for(style.typeface, bold, italic, text);
 }
 
 // Spaces and invisible characters as the layout sees them.
@@ -170,34 +177,38 @@ class LineBreaker {
 
     // Widths are added per character, so a long word costs linear time.
     void break_by_characters(const TextWord& word) {
-        std::size_t piece_start = 0;
-        TextWord piece{{}, word.style, 0};
+        TextFace* face = drawing_face(style_, word.style.bold, word.style.italic, word.text);
+        // The standard fonts' widths add up in whole units, as the width
+        // model measures them.
         std::uint64_t units = 0;
+        double ems = 0;
+        const auto width_with = [&](std::uint64_t more_units, double more_ems) {
+            if (face != nullptr) return (ems + more_ems) * word.style.size;
+            return units_to_width(style_.family, word.style.bold, units + more_units,
+                                  word.style.size);
+        };
+        std::size_t piece_start = 0;
         std::size_t chars = 0;
         std::size_t at = 0;
         while (at < word.text.size()) {
             const std::size_t start = at;
             const char32_t c = base::next_code_point(word.text, at);
-            const std::uint32_t cu = char_units(style_.family, c);
-            const double grown =
-                units_to_width(style_.family, word.style.bold, units + cu, word.style.size);
-            if (grown > limit() && chars >= 1) {
-                piece.text = word.text.substr(piece_start, start - piece_start);
-                piece.width =
-                    units_to_width(style_.family, word.style.bold, units, word.style.size);
-                append(std::move(piece));
+            const std::uint32_t cu = face != nullptr ? 0 : char_units(style_.family, c);
+            const double ce = face != nullptr ? face_advance(*face, c) : 0;
+            if (width_with(cu, ce) > limit() && chars >= 1) {
+                append(TextWord{word.text.substr(piece_start, start - piece_start), word.style,
+                                width_with(0, 0)});
                 close();
-                piece = TextWord{{}, word.style, 0};
                 piece_start = start;
                 units = 0;
+                ems = 0;
                 chars = 0;
             }
             units += cu;
+            ems += ce;
             ++chars;
         }
-        piece.text = word.text.substr(piece_start);
-        piece.width = units_to_width(style_.family, word.style.bold, units, word.style.size);
-        append(std::move(piece));
+        append(TextWord{word.text.substr(piece_start), word.style, width_with(0, 0)});
     }
 
     const TextBlockStyle& style_;
@@ -249,6 +260,13 @@ StandardFamily standard_family_for_typeface(std::string_view typeface) {
 
 double standard_text_width(StandardFamily family, bool bold, std::string_view text, double size) {
     return units_to_width(family, bold, text_units(family, text), size);
+}
+
+double drawn_text_width(const TextBlockStyle& style, bool bold, bool italic, std::string_view text,
+                        double size) {
+    if (TextFace* face = drawing_face(style, bold, italic, text))
+        return face_text_width(*face, text, size);
+    return standard_text_width(style.family, bold, text, size);
 }
 
 std::vector<RichParagraph> paragraphs_from_plain_text(std::string_view text) {
@@ -306,7 +324,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
                 const std::size_t space = text.find(' ', start);
                 const std::size_t end = space == std::string::npos ? text.size() : space + 1;
                 TextWord word{std::string_view(text).substr(start, end - start), ws, 0};
-                word.width = standard_text_width(style.family, ws.bold, word.text, ws.size);
+                word.width = drawn_text_width(style, ws.bold, ws.italic, word.text, ws.size);
                 breaker.add(std::move(word));
                 start = end;
             }
@@ -340,7 +358,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
         const TextWord& last = line.words.back();
         const double trailing =
             last.text.ends_with(' ')
-                ? standard_text_width(style.family, last.style.bold, " ", last.style.size)
+                ? drawn_text_width(style, last.style.bold, last.style.italic, " ", last.style.size)
                 : 0.0;
         const double first_indent = line.first ? indent : 0.0;
         const double free = avail - first_indent - std::max(line.width - trailing, 0.0);
@@ -363,7 +381,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
             run.underline = ws.underline;
             run.x = x;
             run.y = baseline;
-            x += standard_text_width(style.family, ws.bold, run.text, ws.size);
+            x += drawn_text_width(style, ws.bold, ws.italic, run.text, ws.size);
             out.runs.push_back(std::move(run));
         }
     }

@@ -27,15 +27,25 @@ StandardFamily standard_family_for_typeface(std::string_view typeface);
 // Width of UTF-8 text at `size` points by the layout's width model.
 double standard_text_width(StandardFamily family, bool bold, std::string_view text, double size);
 
+class TextFaces;
+
 struct TextBlockStyle {
     double size = 10;  // already held within 1 to 300
     XfaColor colour;
     StandardFamily family = StandardFamily::Helvetica;  // measures the text
     std::string typeface;                               // draws it
+    // The faces the pages draw a typeface other than the standard fonts
+    // with; when given, such text is measured in the face that draws it.
+    TextFaces* faces = nullptr;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 };
+
+// The width of text as the page draws it: in the face that draws the style's
+// typeface when the style's faces have one for it, else by the width model.
+double drawn_text_width(const TextBlockStyle& style, bool bold, bool italic, std::string_view text,
+                        double size);
 
 struct ParagraphFormat {
     std::optional<double> line_height;

@@ -6,6 +6,7 @@
 #include "fonts/fallback_faces.hpp"
 #include "fonts/font_asset.hpp"
 #include "fonts/system_font_match.hpp"
+#include "fonts/truetype_glyphs.hpp"
 
 namespace ts::xfa {
 
@@ -23,6 +24,24 @@ bool covers(const TextFace& face, std::string_view text) {
 
 }  // namespace
 
+double face_advance(TextFace& face, char32_t c) {
+    const auto [at, added] = face.advances.try_emplace(c, 0.0);
+    if (added) {
+        const fonts::SfntTables sfnt(face.program);
+        const double units = sfnt.units_per_em();
+        if (units > 0)
+            at->second = fonts::hmtx_advance(sfnt, face.map.glyph(c)).value_or(0) / units;
+    }
+    return at->second;
+}
+
+double face_text_width(TextFace& face, std::string_view text, double size) {
+    double ems = 0;
+    for (std::size_t at = 0; at < text.size();)
+        ems += face_advance(face, base::next_code_point(text, at));
+    return ems * size;
+}
+
 bool is_standard_typeface(std::string_view typeface) {
     return typeface == "Courier" || typeface == "Helvetica" || typeface == "Times" ||
            typeface == "Times-Roman";
@@ -33,8 +52,10 @@ std::optional<std::size_t> TextFaces::add(std::shared_ptr<const std::vector<std:
     if (fonts::sfnt_header_problem(program)) return std::nullopt;
     std::optional<fonts::CharMap> map = fonts::CharMap::open(program);
     if (!map) return std::nullopt;
-    faces_.push_back(
-        TextFace{std::move(owned), program, std::move(postscript), std::move(*map), std::nullopt});
+    faces_.push_back(TextFace{.owned = std::move(owned),
+                              .program = program,
+                              .postscript = std::move(postscript),
+                              .map = std::move(*map)});
     return faces_.size() - 1;
 }
 

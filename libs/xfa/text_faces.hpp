@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "cos/object.hpp"
@@ -26,7 +27,17 @@ struct TextFace {
     fonts::CharMap map;
     // The program's stream once a page of this write embedded it.
     std::optional<cos::Reference> stored_program;
+    // The form's resource that draws field values in the face, once a
+    // field of this write embedded it whole.
+    std::optional<std::string> field_resource;
+    // Advances in ems, read as characters are first measured.
+    std::unordered_map<char32_t, double> advances;
 };
+
+// The character's advance in the face, in ems.
+double face_advance(TextFace& face, char32_t c);
+// The text's width in the face at `size` points.
+double face_text_width(TextFace& face, std::string_view text, double size);
 
 // Whether the typeface names one of the standard fonts, which pages draw
 // without embedding anything.

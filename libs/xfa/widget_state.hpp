@@ -43,6 +43,9 @@ struct XfaWidgetState {
     // The faces of text in typefaces other than the standard fonts, read
     // once per pass (text_faces.hpp); made when first needed.
     std::shared_ptr<TextFaces> text_faces{};
+    // The fonts of the form's default resources, with those the fields of
+    // this pass embedded.
+    cos::Dictionary form_fonts{};
 };
 
 }  // namespace ts::xfa

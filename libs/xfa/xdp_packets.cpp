@@ -19,19 +19,6 @@ constexpr std::size_t kDataNodeLimit = 1'000'000;
 // their packet's own reader refuses them.
 constexpr std::size_t kMaxScanDepth = kMaxXmlDepth + 2;
 
-struct PacketRange {
-    std::string_view local_name;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-struct XdpLayout {
-    std::string_view root_start_tag;  // empty when the root is no XDP element
-    std::string_view root_name;       // the root's qualified name
-    std::string_view root_local_name;
-    std::vector<PacketRange> packets;  // children of an XDP root, in order
-};
-
 std::string_view local_part(std::string_view qualified) {
     const std::size_t colon = qualified.find(':');
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
@@ -77,77 +64,6 @@ Tag read_tag(std::string_view text, std::size_t name_at) {
     return tag;
 }
 
-// One pass over the tags. An end tag closes the nearest open element of
-// its name and every element left open inside it; an end tag that matches
-// nothing open is passed over. So a packet with a stray or missing end tag
-// still ends where its own end tag stands.
-XdpLayout scan_xdp(std::string_view text) {
-    XdpLayout layout;
-    std::vector<std::string_view> open;
-    std::size_t i = 0;
-    while ((i = text.find('<', i)) != std::string_view::npos) {
-        const std::string_view rest = text.substr(i);
-        std::size_t next = std::string_view::npos;
-        if (rest.starts_with("<!--")) {
-            next = after(text, i + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            next = after(text, i + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            next = after(text, i + 2, "?>");
-        } else if (rest.starts_with("<!")) {
-            next = after(text, i + 2, ">");
-        } else if (rest.starts_with("</")) {
-            const Tag tag = read_tag(text, i + 2);
-            next = tag.end;
-            for (std::size_t k = open.size(); k-- > 0;) {
-                if (open[k] != tag.name) continue;
-                open.resize(k);
-                if (k == 1 && !layout.packets.empty() && layout.packets.back().end == 0) {
-                    layout.packets.back().end = next == std::string_view::npos ? text.size() : next;
-                }
-                break;
-            }
-            if (!layout.root_name.empty() && open.empty()) break;  // the root closed
-        } else {
-            const Tag tag = read_tag(text, i + 1);
-            next = tag.end;
-            if (layout.root_name.empty()) {
-                layout.root_name = tag.name;
-                layout.root_local_name = local_part(tag.name);
-                if (layout.root_local_name != "xdp" || tag.self_closing) break;
-                if (next == std::string_view::npos) break;
-                layout.root_start_tag = text.substr(i, next - i);
-            } else if (open.size() == 1) {
-                layout.packets.push_back({local_part(tag.name), i, 0});
-                if (tag.self_closing) {
-                    layout.packets.back().end = next == std::string_view::npos ? text.size() : next;
-                }
-            }
-            // Elements past the depth are not kept: an end tag further out
-            // still closes what it names.
-            if (!tag.self_closing && open.size() < kMaxScanDepth) open.push_back(tag.name);
-        }
-        if (next == std::string_view::npos) break;
-        i = next;
-    }
-    // A packet whose end tag is missing runs to the end of the text.
-    if (!layout.packets.empty() && layout.packets.back().end == 0)
-        layout.packets.back().end = text.size();
-    return layout;
-}
-
-std::string wrapped(const XdpLayout& layout, std::string_view text, const PacketRange& packet) {
-    std::string out;
-    out.reserve(layout.root_start_tag.size() + (packet.end - packet.begin) +
-                layout.root_name.size() + 3);
-    out += layout.root_start_tag;
-    out += text.substr(packet.begin, packet.end - packet.begin);
-    out += "</";
-    out += layout.root_name;
-    out += '>';
-    return out;
-}
-
 // Reading for the check alone: the events go nowhere.
 class NoSink final : public XmlEventSink {
   public:
@@ -172,28 +88,117 @@ std::optional<std::string> refusal(std::string_view packet) {
 
 }  // namespace
 
-std::optional<std::string> xdp_packet_text(std::string_view xdp_text, std::string_view local_name) {
-    const XdpLayout layout = scan_xdp(xdp_text);
-    if (layout.root_start_tag.empty()) {
-        if (layout.root_local_name == local_name) return std::string(xdp_text);
+std::vector<std::string_view> XdpPacketPieces::pieces() const {
+    std::vector<std::string_view> out;
+    for (const std::string_view piece : {root_start_tag, packet, std::string_view(root_end_tag)})
+        if (!piece.empty()) out.push_back(piece);
+    return out;
+}
+
+std::string XdpPacketPieces::joined() const {
+    std::string out;
+    out.reserve(root_start_tag.size() + packet.size() + root_end_tag.size());
+    out += root_start_tag;
+    out += packet;
+    out += root_end_tag;
+    return out;
+}
+
+// One pass over the tags. An end tag closes the nearest open element of
+// its name and every element left open inside it; an end tag that matches
+// nothing open is passed over. So a packet with a stray or missing end tag
+// still ends where its own end tag stands.
+XdpPacketIndex::XdpPacketIndex(std::string_view text) : text_(text) {
+    std::vector<std::string_view> open;
+    // Counted apart from `open`, which keeps a bounded number of names.
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(i);
+        std::size_t next = std::string_view::npos;
+        if (rest.starts_with("<!--")) {
+            next = after(text, i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            next = after(text, i + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            next = after(text, i + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            next = after(text, i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            const Tag tag = read_tag(text, i + 2);
+            next = tag.end;
+            if (next != std::string_view::npos && depth > 0) --depth;
+            for (std::size_t k = open.size(); k-- > 0;) {
+                if (open[k] != tag.name) continue;
+                open.resize(k);
+                if (k == 1 && !packets_.empty() && packets_.back().end == 0) {
+                    packets_.back().end = next == std::string_view::npos ? text.size() : next;
+                }
+                break;
+            }
+            if (!root_name_.empty() && open.empty()) break;  // the root closed
+        } else {
+            const Tag tag = read_tag(text, i + 1);
+            next = tag.end;
+            if (root_name_.empty()) {
+                root_name_ = tag.name;
+                root_local_name_ = local_part(tag.name);
+                if (root_local_name_ != "xdp" || tag.self_closing) break;
+                if (next == std::string_view::npos) break;
+                root_start_tag_ = text.substr(i, next - i);
+            } else if (open.size() == 1) {
+                packets_.push_back({local_part(tag.name), i, 0, 1});
+                if (tag.self_closing) {
+                    packets_.back().end = next == std::string_view::npos ? text.size() : next;
+                }
+            }
+            if (!packets_.empty() && packets_.back().end == 0)
+                packets_.back().depth = std::max(packets_.back().depth, depth);
+            if (!tag.self_closing && next != std::string_view::npos) ++depth;
+            // Elements past the depth are not kept: an end tag further out
+            // still closes what it names.
+            if (!tag.self_closing && open.size() < kMaxScanDepth) open.push_back(tag.name);
+        }
+        if (next == std::string_view::npos) break;
+        i = next;
+    }
+    // A packet whose end tag is missing runs to the end of the text.
+    if (!packets_.empty() && packets_.back().end == 0) packets_.back().end = text.size();
+}
+
+XdpPacketPieces XdpPacketIndex::pieces_of(const Packet& packet) const {
+    return XdpPacketPieces{root_start_tag_, text_.substr(packet.begin, packet.end - packet.begin),
+                           "</" + std::string(root_name_) + ">", packet.depth + 1};
+}
+
+std::optional<XdpPacketPieces> XdpPacketIndex::find(std::string_view local_name) const {
+    if (root_start_tag_.empty()) {
+        if (root_local_name_ == local_name)
+            return XdpPacketPieces{{}, text_, {}, xml_nesting_depth(text_)};
         return std::nullopt;
     }
-    for (const PacketRange& packet : layout.packets) {
-        if (packet.local_name == local_name) return wrapped(layout, xdp_text, packet);
+    for (const Packet& packet : packets_) {
+        if (packet.local_name == local_name) return pieces_of(packet);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> xdp_packet_text(std::string_view xdp_text, std::string_view local_name) {
+    std::optional<XdpPacketPieces> packet = XdpPacketIndex(xdp_text).find(local_name);
+    if (!packet) return std::nullopt;
+    return packet->joined();
 }
 
 std::vector<std::string> unreadable_data_packets(std::string_view xdp_text) {
     static constexpr std::array<std::string_view, 4> kDataPackets = {"datasets", "config",
                                                                      "localeSet", "form"};
-    const XdpLayout layout = scan_xdp(xdp_text);
+    const XdpPacketIndex index(xdp_text);
     std::vector<std::string> reasons;
-    for (const PacketRange& packet : layout.packets) {
+    for (const XdpPacketIndex::Packet& packet : index.packets()) {
         if (std::find(kDataPackets.begin(), kDataPackets.end(), packet.local_name) ==
             kDataPackets.end())
             continue;
-        if (std::optional<std::string> refused = refusal(wrapped(layout, xdp_text, packet))) {
+        if (std::optional<std::string> refused = refusal(index.pieces_of(packet).joined())) {
             reasons.push_back(fmt::format("the {} packet: {}", packet.local_name, *refused));
         }
     }

@@ -5,6 +5,8 @@
 #include "xfa/datasets.hpp"
 #include "xfa/template_parser.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
+#include "xfa/xml_reader.hpp"
+#include "xfa/xml_text.hpp"
 
 namespace ts::xfa {
 namespace {
@@ -139,7 +141,43 @@ TEST(XdpPackets, HostileTextsEndTheScan) {
     // The deep template is refused by its own reader; the data still reads.
     const auto parsed = parse_xfa_template(deep);
     ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().message(),
+              "the XFA template could not be read: the template nests XML elements 5002 deep, "
+              "past the 1024 the reader accepts");
     EXPECT_EQ(data_name(deep), "Ada");
+}
+
+// A packet found in one scan is read in place: its pieces read as the joined
+// text does, and the scan counts its nesting as the joined text's.
+TEST(XdpPackets, PiecesReadAsTheJoinedText) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a template", xdp(std::string(kTemplate) + std::string(kDatasets))},
+        {"a self-closing packet", xdp("<template/>")},
+        {"markup in comments, sections and values",
+         xdp("<template><!-- <a><b> --><s a='>'><![CDATA[<c><d>]]><?pi <e>?><f/><g><h/></g></s>"
+             "</template>")},
+        {"a packet alone", std::string(kTemplate)},
+    };
+    for (const auto& c : cases) {
+        const std::optional<XdpPacketPieces> packet = XdpPacketIndex(c.text).find("template");
+        ASSERT_TRUE(packet) << c.name;
+        const std::string joined = packet->joined();
+        EXPECT_EQ(joined, xdp_packet_text(c.text, "template")) << c.name;
+        EXPECT_EQ(packet->nesting_depth, xml_nesting_depth(joined)) << c.name;
+        const auto whole = read_xml(joined, 1000);
+        const auto in_pieces = read_xml(packet->pieces(), 1000);
+        ASSERT_TRUE(whole && in_pieces) << c.name;
+        EXPECT_EQ(in_pieces->node_count(), whole->node_count()) << c.name;
+        EXPECT_EQ(in_pieces->root().local_name(), whole->root().local_name()) << c.name;
+    }
+    // An error names the line of the joined text.
+    const std::string broken = xdp("<template>\n<a>\n</b></template>");
+    const std::optional<XdpPacketPieces> packet = XdpPacketIndex(broken).find("template");
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(read_xml(packet->pieces(), 1000).error(), read_xml(packet->joined(), 1000).error());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/number_text.hpp"
+#include "xfa/field_fonts.hpp"
 #include "xfa/field_values.hpp"
 #include "xfa/page_drawing.hpp"
 
@@ -205,11 +206,11 @@ std::string on_state_name(std::string_view on_value) {
     return name;
 }
 
-std::string default_appearance_string(const FieldBox& field) {
-    const StandardFontResource font =
-        standard_font_resource(field.family, field.bold, field.italic);
-    return "/" + std::string(font.resource_name) + " " +
-           content::format_content_number(field.size) + " Tf " +
+std::string default_appearance_string(const FieldBox& field,
+                                      std::optional<std::string_view> font_resource) {
+    const std::string_view font = font_resource.value_or(
+        standard_font_resource(field.family, field.bold, field.italic).resource_name);
+    return "/" + std::string(font) + " " + content::format_content_number(field.size) + " Tf " +
            format_rgb_operands(field.colour.r, field.colour.g, field.colour.b) + " rg";
 }
 
@@ -239,7 +240,9 @@ cos::Reference build_xfa_widgets(XfaWidgetState& state, const FieldBox& field, d
     cos::dict_set(widget, "Rect",
                   reals({field.x, page_height - (field.y + field.h), field.x + field.w,
                          page_height - field.y}));
-    cos::dict_set(widget, "DA", literal_object(default_appearance_string(field)));
+    cos::dict_set(
+        widget, "DA",
+        literal_object(default_appearance_string(field, field_font_resource(state, field))));
     if (field.tool_tip) cos::dict_set(widget, "TU", text_object(*field.tool_tip));
     cos::dict_set(widget, "TSSom", text_object(field.som_path));
 

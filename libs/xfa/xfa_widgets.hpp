@@ -3,6 +3,7 @@
 // (for a radio button: a widget of its group's parent field). No appearance
 // is drawn here: the form-field layer draws them all after a layout.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,10 @@ cos::Reference add_empty_appearance(cos::Document& document, double width, doubl
 // The appearance-state name for an XFA on value; never empty, never "Off".
 std::string on_state_name(std::string_view on_value);
 
-// "/Helv 10 Tf 0 0 0 rg" for the field's font, size and colour.
-std::string default_appearance_string(const FieldBox& field);
+// "/Helv 10 Tf 0 0 0 rg" for the field's font, size and colour; the font is
+// `font_resource` when given, else the standard font of the field's family.
+std::string default_appearance_string(const FieldBox& field,
+                                      std::optional<std::string_view> font_resource = {});
 
 // /V or /DV of a field: a text string, or for a multiple selection the
 // value's non-empty lines (one line as a text string).

@@ -232,31 +232,35 @@ namespace {
 
 using ParserPointer = std::unique_ptr<XML_ParserStruct, ParserDeleter>;
 
-std::expected<ParserPointer, std::string> start_parser(std::string_view text) {
-    if (text.size() >= XmlDocument::kNone)
-        return std::unexpected("the XML text is 4 GiB or larger");
+std::expected<ParserPointer, std::string> start_parser(std::size_t text_size) {
+    if (text_size >= XmlDocument::kNone) return std::unexpected("the XML text is 4 GiB or larger");
     ParserPointer parser(XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
     if (!parser) return std::unexpected("the XML reader could not start");
     return parser;
 }
 
-// Feeds the whole text; a handler's own error comes before expat's.
-std::expected<void, std::string> parse_all(XML_Parser parser, std::string_view text,
+// Feeds the pieces as one text; a handler's own error comes before expat's.
+std::expected<void, std::string> parse_all(XML_Parser parser,
+                                           std::span<const std::string_view> pieces,
                                            const std::optional<std::string>& handler_error) {
-    std::size_t done = 0;
-    do {
-        const std::size_t length = std::min(kChunk, text.size() - done);
-        const bool last = done + length == text.size();
-        const XML_Status status = XML_Parse(parser, text.data() + done, static_cast<int>(length),
-                                            last ? XML_TRUE : XML_FALSE);
-        if (handler_error) return std::unexpected(*handler_error);
-        if (status != XML_STATUS_OK) {
-            return std::unexpected(fmt::format("{} at line {}",
-                                               XML_ErrorString(XML_GetErrorCode(parser)),
-                                               XML_GetCurrentLineNumber(parser)));
-        }
-        done += length;
-    } while (done < text.size());
+    const std::size_t count = std::max<std::size_t>(pieces.size(), 1);
+    for (std::size_t piece = 0; piece < count; ++piece) {
+        const std::string_view text = piece < pieces.size() ? pieces[piece] : std::string_view();
+        std::size_t done = 0;
+        do {
+            const std::size_t length = std::min(kChunk, text.size() - done);
+            const bool last = piece + 1 == count && done + length == text.size();
+            const XML_Status status = XML_Parse(
+                parser, text.data() + done, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+            if (handler_error) return std::unexpected(*handler_error);
+            if (status != XML_STATUS_OK) {
+                return std::unexpected(fmt::format("{} at line {}",
+                                                   XML_ErrorString(XML_GetErrorCode(parser)),
+                                                   XML_GetCurrentLineNumber(parser)));
+            }
+            done += length;
+        } while (done < text.size());
+    }
     return {};
 }
 
@@ -330,12 +334,24 @@ class XmlEventRelay {
 }  // namespace
 
 std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit) {
-    std::expected<ParserPointer, std::string> parser = start_parser(text);
+    return read_xml(std::span(&text, 1), node_limit);
+}
+
+std::expected<XmlDocument, std::string> read_xml(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::expected<ParserPointer, std::string> parser = start_parser(size);
     if (!parser) return std::unexpected(parser.error());
     // Every node but a text run begins with "<", and text runs lie between
     // them: an upper bound that spares all regrowth of the node list, whose
     // unused reserve is never touched. Likewise every attribute has its "=".
-    const MarkupCounts counts = count_markup(text);
+    MarkupCounts counts;
+    for (const std::string_view piece : pieces) {
+        const MarkupCounts in_piece = count_markup(piece);
+        counts.open_brackets += in_piece.open_brackets;
+        counts.equals += in_piece.equals;
+    }
     XmlBuilder builder(parser->get(), node_limit, 2 * counts.open_brackets + 1, counts.equals);
     XML_Parser raw = parser->get();
     XML_SetUserData(raw, &builder);
@@ -345,7 +361,7 @@ std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::siz
     XML_SetProcessingInstructionHandler(raw, &XmlBuilder::on_instruction);
     XML_SetStartNamespaceDeclHandler(raw, &XmlBuilder::on_namespace);
     XML_SetStartDoctypeDeclHandler(raw, &XmlBuilder::on_doctype);
-    if (auto parsed = parse_all(raw, text, builder.error()); !parsed) {
+    if (auto parsed = parse_all(raw, pieces, builder.error()); !parsed) {
         return std::unexpected(parsed.error());
     }
     return builder.take();
@@ -353,7 +369,15 @@ std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::siz
 
 std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
                                                  std::size_t depth_limit, XmlEventSink& sink) {
-    std::expected<ParserPointer, std::string> parser = start_parser(text);
+    return read_xml_events(std::span(&text, 1), node_limit, depth_limit, sink);
+}
+
+std::expected<void, std::string> read_xml_events(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit, std::size_t depth_limit,
+                                                 XmlEventSink& sink) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::expected<ParserPointer, std::string> parser = start_parser(size);
     if (!parser) return std::unexpected(parser.error());
     XML_Parser raw = parser->get();
     XmlEventRelay relay(raw, node_limit, depth_limit, sink);
@@ -363,7 +387,7 @@ std::expected<void, std::string> read_xml_events(std::string_view text, std::siz
     XML_SetCommentHandler(raw, &XmlEventRelay::on_other);
     XML_SetProcessingInstructionHandler(raw, &XmlEventRelay::on_instruction);
     XML_SetStartDoctypeDeclHandler(raw, &XmlEventRelay::on_doctype);
-    return parse_all(raw, text, relay.error());
+    return parse_all(raw, pieces, relay.error());
 }
 
 XmlNode XmlDocument::root() const { return root_ == kNone ? XmlNode{} : XmlNode(this, root_); }

@@ -174,6 +174,10 @@ inline XmlNode XmlNode::next_in_document() const {
 // The reader's error text (expat's message with its line) on failure; a
 // text of 4 GiB or more is refused.
 std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit);
+// The same for a text given in pieces, read as they follow one another, so
+// that a caller need not join them.
+std::expected<XmlDocument, std::string> read_xml(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit);
 
 // For a reader that needs no tree: the same parse, limits and refusals as
 // read_xml, each event handed over as it comes. Text may come in pieces;
@@ -192,6 +196,10 @@ class XmlEventSink {
 
 std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
                                                  std::size_t depth_limit, XmlEventSink& sink);
+// The same for a text given in pieces, as read_xml reads them.
+std::expected<void, std::string> read_xml_events(std::span<const std::string_view> pieces,
+                                                 std::size_t node_limit, std::size_t depth_limit,
+                                                 XmlEventSink& sink);
 
 // Children of an element in order, for range-for.
 class XmlChildren {

@@ -5865,14 +5865,15 @@ check_form_fill() {
 }
 
 # A dynamic XFA form as a viewer that cannot lay it out finds it: the draw
-# "Hello XFA", a yellow field Name with a caption, the data Ada, and a
-# placeholder page saying "Please wait": make_xfa_form_pdf <file>
+# "Hello XFA", a yellow field Name in DejaVu Serif with a caption in Courier,
+# the data Ada, and a placeholder page saying "Please wait":
+# make_xfa_form_pdf <file>
 make_xfa_form_pdf() {
   local xdp wait="BT /F1 24 Tf 72 700 Td (Please wait) Tj ET"
   xdp="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'>"
   xdp+="<subform name='form1' layout='tb'><draw name='hello' w='200pt' h='20pt'><value><text>Hello XFA</text></value></draw>"
-  xdp+="<field name='Name' w='300pt' h='24pt'><caption reserve='80pt'><value><text>Your name</text></value></caption>"
-  xdp+="<ui><textEdit/></ui><border><fill><color value='255,255,0'/></fill></border><font size='14pt'/></field>"
+  xdp+="<field name='Name' w='300pt' h='24pt'><caption reserve='80pt'><font typeface='Courier'/><value><text>Your name</text></value></caption>"
+  xdp+="<ui><textEdit/></ui><border><fill><color value='255,255,0'/></fill></border><font typeface='DejaVu Serif' size='14pt'/></field>"
   xdp+="</subform></template><xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data>"
   xdp+="<form1><Name>Ada</Name></form1></xfa:data></xfa:datasets></xdp:xdp>"
   {
@@ -5988,6 +5989,10 @@ check_xfa() {
   mutool draw -q -F txt -o "$work/x.txt" "$work/docs/x.pdf" 1 || fail "mutool could not draw the saved form"
   grep -q "Hello XFA" "$work/x.txt" || fail "the saved page has no Hello XFA: $(cat "$work/x.txt")"
   grep -q "Please wait" "$work/x.txt" && fail "the saved page still shows the placeholder"
+  # The value typed in is drawn in the field's typeface, which nothing else uses.
+  pdffonts "$work/docs/x.pdf" >"$work/fonts.txt" 2>&1 || fail "pdffonts failed: $(cat "$work/fonts.txt")"
+  grep -q "^DejaVuSerif " "$work/fonts.txt" || fail "the field's value is not drawn in DejaVu Serif: $(cat "$work/fonts.txt")"
+  pdftotext "$work/docs/x.pdf" - | grep -q "Bo" || fail "pdftotext does not read the typed value"
 
   # Opened again, the form keeps its pages and shows Bo, not the data's Ada.
   start_with "$work/docs/x.pdf"
