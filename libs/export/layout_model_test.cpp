@@ -17,6 +17,12 @@ using testing::run_at;
 
 const std::vector<double> kThreeColumns = {72, 200, 300};
 
+std::string paragraph_text(const layout_block::Paragraph& p) {
+    std::string text;
+    for (const TextPiece& piece : p.pieces) text += piece.text;
+    return text;
+}
+
 std::vector<std::string> cell_texts(const LayoutRow& row) {
     std::vector<std::string> texts;
     for (const LayoutCell& cell : row.cells) texts.push_back(cell.text);
@@ -249,21 +255,20 @@ TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
         {}, {testing::image_at(72, 100, 200, 200), testing::image_at(72, 300, 200, 400)});
     const std::vector<ExportPage> pages = {first, second};
     const std::vector<LayoutBlock> flow = layout_pages(pages);
-    ASSERT_EQ(flow.size(), 10u);
+    ASSERT_EQ(flow.size(), 8u);
     const auto text = [&](std::size_t i) {
-        return std::get<layout_block::Paragraph>(flow[i]).run->text;
+        return paragraph_text(std::get<layout_block::Paragraph>(flow[i]));
     };
-    EXPECT_EQ(text(0), "left one");
-    EXPECT_EQ(text(1), "left two");
-    EXPECT_EQ(text(2), "right one");
-    EXPECT_EQ(text(3), "right two");
-    EXPECT_EQ(std::get<layout_block::Image>(flow[4]).image, &pages[0].images[0]);
-    EXPECT_EQ(std::get<layout_block::Table>(flow[5]).table.rows.size(), 3u);
-    EXPECT_EQ(text(6), "after the table");
-    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[7]));
+    // Each column's two lines make one paragraph.
+    EXPECT_EQ(text(0), "left one left two");
+    EXPECT_EQ(text(1), "right one right two");
+    EXPECT_EQ(std::get<layout_block::Image>(flow[2]).image, &pages[0].images[0]);
+    EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 3u);
+    EXPECT_EQ(text(4), "after the table");
+    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[5]));
     // A page without runs: its images, the highest first.
-    EXPECT_EQ(std::get<layout_block::Image>(flow[8]).image, &pages[1].images[1]);
-    EXPECT_EQ(std::get<layout_block::Image>(flow[9]).image, &pages[1].images[0]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[6]).image, &pages[1].images[1]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[7]).image, &pages[1].images[0]);
     EXPECT_TRUE(layout_pages({}).empty());
 }
 
@@ -324,7 +329,7 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
     std::size_t tables = 0;
     for (const LayoutBlock& block : flow) {
         if (const auto* p = std::get_if<layout_block::Paragraph>(&block))
-            read.push_back(p->run->text);
+            read.push_back(paragraph_text(*p));
         if (const auto* t = std::get_if<layout_block::Table>(&block)) {
             ++tables;
             read.push_back("table");
@@ -334,9 +339,9 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
     }
     EXPECT_EQ(tables, 1u);
     std::vector<std::string> expected = {"a left line across the column", "table",
-                                         "another left line after it"};
+                                         "another left line after it", ""};
     for (int i = 0; i < 12; ++i)
-        expected.push_back("right line " + std::to_string(i) + " of prose text");
+        expected.back() += (i ? " right line " : "right line ") + std::to_string(i) + " of prose text";
     EXPECT_EQ(read, expected);
 }
 

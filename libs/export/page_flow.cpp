@@ -17,6 +17,10 @@ constexpr std::size_t kMaxBoldHeadingBytes = 79;
 constexpr std::size_t kColumnsSearched = 16;
 // Pictures of one page placed among its runs; later ones go to its end.
 constexpr std::size_t kPlacedPictures = 1000;
+// A line's pitch in sizes where a paragraph of one line shows none.
+constexpr double kSingleLinePitch = 1.2;
+// White above a paragraph is kept up to this many points.
+constexpr double kMaxSpaceBefore = 72;
 
 // A picture or table and the run of the page it comes before.
 struct Placed {
@@ -105,6 +109,80 @@ PageTables tables_by_column(std::span<const ExportRun> ordered, const ReadingOrd
     return found;
 }
 
+// Where each text column's lines end at the furthest, by column number
+// (0: the lines in no column).
+std::vector<double> column_rights(std::span<const ExportRun> ordered, const ReadingOrder& reading,
+                                  const PageTables& found) {
+    std::vector<double> rights(reading.columns + 1, -INFINITY);
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        if (!found.in_table[i] && reading.column[i] < rights.size())
+            rights[reading.column[i]] = std::fmax(rights[reading.column[i]], ordered[i].x1);
+    return rights;
+}
+
+// A page's lines in reading order gathered into paragraphs, each written to
+// the flow once its last line is known.
+class ParagraphFlow {
+  public:
+    ParagraphFlow(std::vector<LayoutBlock>& flow, double body, std::vector<double> rights,
+                  double pitch)
+        : flow_(flow), body_(body), rights_(std::move(rights)), pitch_(pitch) {}
+
+    void add(const ExportRun& line, std::size_t column) {
+        const int level = heading_level(line, body_);
+        const ParagraphBounds bounds{column < rights_.size() ? rights_[column] : -INFINITY,
+                                     pitch_};
+        if (!lines_.empty() && column == column_ && level == level_ &&
+            continues_paragraph(lines_, line, bounds)) {
+            lines_.push_back(&line);
+            return;
+        }
+        close();
+        lines_.push_back(&line);
+        column_ = column;
+        level_ = level;
+    }
+
+    // A table, a picture or the page's end: the next line starts a
+    // paragraph, with no white measured above it.
+    void interrupt() {
+        close();
+        above_ = nullptr;
+    }
+
+  private:
+    void close() {
+        if (lines_.empty()) return;
+        layout_block::Paragraph paragraph = paragraph_of(lines_, level_);
+        const ExportRun& first = *lines_.front();
+        if (above_ && column_ == above_column_ && above_->y0 > first.y1) {
+            const double pitch = paragraph.line_pitch > 0 ? paragraph.line_pitch
+                                 : above_pitch_ > 0 && std::fabs(above_->font_size -
+                                                                 first.font_size) < 0.5
+                                     ? above_pitch_
+                                     : kSingleLinePitch * first.font_size;
+            paragraph.space_before =
+                clamp_or(above_->y0 - first.y0 - pitch, 0, kMaxSpaceBefore, 0);
+        }
+        above_ = lines_.back();
+        above_column_ = column_;
+        above_pitch_ = paragraph.line_pitch;
+        flow_.emplace_back(std::move(paragraph));
+        lines_.clear();
+    }
+
+    std::vector<LayoutBlock>& flow_;
+    double body_;
+    std::vector<double> rights_;
+    double pitch_;
+    std::vector<const ExportRun*> lines_;
+    std::size_t column_ = 0;
+    int level_ = 0;
+    const ExportRun* above_ = nullptr;  // the last line of the paragraph before
+    std::size_t above_column_ = 0;
+    double above_pitch_ = 0;
+};
+
 }  // namespace
 
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
@@ -142,14 +220,21 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
             placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
         std::stable_sort(placed.begin(), placed.end(),
                          [](const Placed& a, const Placed& b) { return a.before < b.before; });
+        ParagraphFlow paragraphs(flow, body, column_rights(ordered, reading, found),
+                                 usual_line_pitch(ordered, reading.column, found.in_table));
         std::size_t next = 0;
         for (std::size_t i = 0; i <= ordered.size(); ++i) {
-            while (next < placed.size() && placed[next].before <= i)
+            while (next < placed.size() && placed[next].before <= i) {
+                paragraphs.interrupt();
                 flow.push_back(std::move(placed[next++].block));
-            if (i == ordered.size() || found.in_table[i]) continue;
-            const ExportRun& run = page.runs[order[i]];
-            flow.emplace_back(layout_block::Paragraph{&run, heading_level(run, body)});
+            }
+            if (i == ordered.size() || found.in_table[i]) {
+                paragraphs.interrupt();
+                continue;
+            }
+            paragraphs.add(page.runs[order[i]], reading.column[i]);
         }
+        paragraphs.interrupt();
     }
     return flow;
 }

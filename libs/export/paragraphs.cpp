@@ -1,0 +1,138 @@
+// Lines joined back into the paragraphs they were broken from: where a line
+// ends before the column's edge with room for the next line's first word,
+// or the next line starts further in, a paragraph has ended.
+#include <algorithm>
+#include <cmath>
+
+#include "export/layout_model.hpp"
+
+namespace ts::export_ {
+namespace {
+
+// A line follows the one before at most this share of its size further
+// than the page's usual pitch, or the paragraph's own once it has one.
+constexpr double kPitchSlack = 0.25;
+// Line pitches, in sizes, looked at for a page's usual one, and the one
+// taken without any.
+constexpr double kLeastPitch = 0.5;
+constexpr double kMostPitch = 3;
+constexpr double kDefaultPitch = 1.5;
+// Left edges this many sizes apart make an indent.
+constexpr double kIndentSizes = 0.5;
+// A space's width in sizes.
+constexpr double kSpaceSizes = 0.2;
+
+double size_of(const ExportRun& run) {
+    return std::isfinite(run.font_size) && run.font_size > 0 ? run.font_size : 11;
+}
+
+bool same_style(const ExportRun& a, const ExportRun& b) {
+    return std::fabs(a.font_size - b.font_size) < 0.5 && a.bold == b.bold && a.italic == b.italic;
+}
+
+std::size_t code_points(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The first word's width, from the line's mean width per character.
+double first_word_width(const ExportRun& run) {
+    const std::string_view text = run.text;
+    const std::size_t characters = code_points(text);
+    if (characters == 0) return 0;
+    const std::string_view word = text.substr(0, text.find(' '));
+    return (run.x1 - run.x0) * static_cast<double>(code_points(word)) /
+           static_cast<double>(characters);
+}
+
+bool centred_on(const ExportRun& a, const ExportRun& b, double tolerance) {
+    return std::fabs((a.x0 + a.x1) - (b.x0 + b.x1)) / 2 <= tolerance;
+}
+
+bool is_letter_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+}  // namespace
+
+bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
+                         const ParagraphBounds& bounds) {
+    if (lines.empty()) return false;
+    const ExportRun& last = *lines.back();
+    if (!same_style(last, next)) return false;
+    const double size = size_of(next);
+    const double pitch = last.y0 - next.y0;
+    if (!(pitch > size / 2 && pitch <= (bounds.pitch + kPitchSlack) * size)) return false;
+    if (lines.size() >= 2) {
+        const double kept = lines[lines.size() - 2]->y0 - last.y0;
+        if (pitch > kept + kPitchSlack * size) return false;
+    }
+    if (!(std::fmin(last.x1, next.x1) > std::fmax(last.x0, next.x0))) return false;
+    const double indent = kIndentSizes * size;
+    // Lines centred on one another (a title over two lines) go on whatever
+    // their edges.
+    if (centred_on(last, next, indent) && std::fabs(last.x0 - next.x0) > indent) return true;
+    // A line further in starts a paragraph; one further out follows only a
+    // first line set in.
+    if (next.x0 > last.x0 + indent) return false;
+    if (next.x0 < last.x0 - indent && lines.size() > 1) return false;
+    // Room left for the next line's first word: the line before was the
+    // paragraph's last.
+    const double room = std::fmax(bounds.right, std::fmax(last.x1, next.x1)) - last.x1;
+    return room < kSpaceSizes * size + first_word_width(next);
+}
+
+double usual_line_pitch(std::span<const ExportRun> ordered, std::span<const std::size_t> column,
+                        const std::vector<bool>& in_table) {
+    std::vector<double> pitches;
+    for (std::size_t i = 1; i < ordered.size() && i < column.size() && i < in_table.size(); ++i) {
+        if (in_table[i] || in_table[i - 1] || column[i] != column[i - 1]) continue;
+        const ExportRun& a = ordered[i - 1];
+        const ExportRun& b = ordered[i];
+        if (!same_style(a, b)) continue;
+        const double pitch = (a.y0 - b.y0) / size_of(b);
+        if (pitch > kLeastPitch && pitch < kMostPitch) pitches.push_back(pitch);
+    }
+    if (pitches.empty()) return kDefaultPitch;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+std::size_t broken_word_hyphen(std::string_view line, std::string_view next) {
+    if (next.empty() || !(next.front() >= 'a' && next.front() <= 'z')) return 0;
+    for (const std::string_view hyphen : {"-", "\u00AD", "\u2010"}) {
+        if (line.size() > hyphen.size() && line.ends_with(hyphen) &&
+            is_letter_byte(line[line.size() - hyphen.size() - 1]))
+            return hyphen.size();
+    }
+    return 0;
+}
+
+layout_block::Paragraph paragraph_of(std::span<const ExportRun* const> lines, int heading_level) {
+    layout_block::Paragraph paragraph;
+    paragraph.heading_level = heading_level;
+    std::vector<double> pitches;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ExportRun& line = *lines[i];
+        std::string_view text = line.text;
+        const std::size_t hyphen =
+            i + 1 < lines.size() ? broken_word_hyphen(text, lines[i + 1]->text) : 0;
+        text.remove_suffix(hyphen);
+        std::vector<TextPiece>& pieces = paragraph.pieces;
+        if (pieces.empty() || !(pieces.back().color == line.color))
+            pieces.push_back({"", line.font_size, line.color, line.bold, line.italic});
+        pieces.back().text += text;
+        if (i + 1 < lines.size()) {
+            if (hyphen == 0) pieces.back().text += ' ';
+            pitches.push_back(line.y0 - lines[i + 1]->y0);
+        }
+    }
+    if (!pitches.empty()) {
+        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+        paragraph.line_pitch = pitches[pitches.size() / 2];
+    }
+    return paragraph;
+}
+
+}  // namespace ts::export_
