@@ -138,6 +138,13 @@ struct ParagraphBounds {
 bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
                          const ParagraphBounds& bounds);
 
+// Whether the first line of a text column, `next`, goes on with the
+// paragraph whose `last` line ends the column before: in one size and
+// style, the last line leaving no room for the next one's first word, and
+// the next line not set in from its column's left edge.
+bool continues_in_next_column(const ExportRun& last, const ExportRun& next, double last_right,
+                              double next_left);
+
 // The usual distance between the lower edges of two lines that follow one
 // another in one column in one size, in sizes: the median over the page;
 // 1.5 without any.

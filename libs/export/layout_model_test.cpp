@@ -242,7 +242,7 @@ TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
 // first line of its column below its top.
 TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
     ExportPage first =
-        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 280),
+        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 120),
                      run_at("right one", 320, 700, 540), run_at("right two", 320, 686, 540)});
     const auto table =
         grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 600);
@@ -319,7 +319,7 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
         runs.push_back(run_at(cells[r].first, 72, top, 110));
         runs.push_back(run_at(cells[r].second, 180, top, 200));
     }
-    runs.push_back(run_at("another left line after it", 72, 560, 290));
+    runs.push_back(run_at("another left line after it", 72, 560, 200));
     for (int i = 0; i < 12; ++i)
         runs.push_back(
             run_at("right line " + std::to_string(i) + " of prose text", 320, 740 - 14.0 * i, 540));

@@ -109,32 +109,38 @@ PageTables tables_by_column(std::span<const ExportRun> ordered, const ReadingOrd
     return found;
 }
 
-// Where each text column's lines end at the furthest, by column number
-// (0: the lines in no column).
-std::vector<double> column_rights(std::span<const ExportRun> ordered, const ReadingOrder& reading,
-                                  const PageTables& found) {
-    std::vector<double> rights(reading.columns + 1, -INFINITY);
-    for (std::size_t i = 0; i < ordered.size(); ++i)
-        if (!found.in_table[i] && reading.column[i] < rights.size())
-            rights[reading.column[i]] = std::fmax(rights[reading.column[i]], ordered[i].x1);
-    return rights;
+// Where each text column's lines start and end at the furthest, by column
+// number (0: the lines in no column).
+struct ColumnEdges {
+    std::vector<double> left;
+    std::vector<double> right;
+};
+
+ColumnEdges column_edges(std::span<const ExportRun> ordered, const ReadingOrder& reading,
+                         const PageTables& found) {
+    ColumnEdges edges{std::vector<double>(reading.columns + 1, INFINITY),
+                      std::vector<double>(reading.columns + 1, -INFINITY)};
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const std::size_t c = reading.column[i];
+        if (found.in_table[i] || c >= edges.right.size()) continue;
+        edges.left[c] = std::fmin(edges.left[c], ordered[i].x0);
+        edges.right[c] = std::fmax(edges.right[c], ordered[i].x1);
+    }
+    return edges;
 }
 
 // A page's lines in reading order gathered into paragraphs, each written to
 // the flow once its last line is known.
 class ParagraphFlow {
   public:
-    ParagraphFlow(std::vector<LayoutBlock>& flow, double body, std::vector<double> rights,
-                  double pitch)
-        : flow_(flow), body_(body), rights_(std::move(rights)), pitch_(pitch) {}
+    ParagraphFlow(std::vector<LayoutBlock>& flow, double body, ColumnEdges edges, double pitch)
+        : flow_(flow), body_(body), edges_(std::move(edges)), pitch_(pitch) {}
 
     void add(const ExportRun& line, std::size_t column) {
         const int level = heading_level(line, body_);
-        const ParagraphBounds bounds{column < rights_.size() ? rights_[column] : -INFINITY,
-                                     pitch_};
-        if (!lines_.empty() && column == column_ && level == level_ &&
-            continues_paragraph(lines_, line, bounds)) {
+        if (!lines_.empty() && level == level_ && goes_on(line, column)) {
             lines_.push_back(&line);
+            column_ = column;
             return;
         }
         close();
@@ -151,6 +157,17 @@ class ParagraphFlow {
     }
 
   private:
+    // In its column, or from the end of one text column to the start of
+    // the next.
+    bool goes_on(const ExportRun& line, std::size_t column) const {
+        if (column >= edges_.right.size()) return false;
+        if (column == column_)
+            return continues_paragraph(lines_, line, {edges_.right[column], pitch_});
+        return column_ > 0 && column == column_ + 1 &&
+               continues_in_next_column(*lines_.back(), line, edges_.right[column_],
+                                        edges_.left[column]);
+    }
+
     void close() {
         if (lines_.empty()) return;
         layout_block::Paragraph paragraph = paragraph_of(lines_, level_);
@@ -173,7 +190,7 @@ class ParagraphFlow {
 
     std::vector<LayoutBlock>& flow_;
     double body_;
-    std::vector<double> rights_;
+    ColumnEdges edges_;
     double pitch_;
     std::vector<const ExportRun*> lines_;
     std::size_t column_ = 0;
@@ -220,7 +237,7 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
             placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
         std::stable_sort(placed.begin(), placed.end(),
                          [](const Placed& a, const Placed& b) { return a.before < b.before; });
-        ParagraphFlow paragraphs(flow, body, column_rights(ordered, reading, found),
+        ParagraphFlow paragraphs(flow, body, column_edges(ordered, reading, found),
                                  usual_line_pitch(ordered, reading.column, found.in_table));
         std::size_t next = 0;
         for (std::size_t i = 0; i <= ordered.size(); ++i) {

@@ -19,8 +19,10 @@ constexpr double kMostPitch = 3;
 constexpr double kDefaultPitch = 1.5;
 // Left edges this many sizes apart make an indent.
 constexpr double kIndentSizes = 0.5;
-// A space's width in sizes.
+// A space's width in sizes, and the error of a word's estimated width the
+// room at a line's end must pass to show the line ended its paragraph.
 constexpr double kSpaceSizes = 0.2;
+constexpr double kWidthErrorSizes = 0.5;
 
 double size_of(const ExportRun& run) {
     return std::isfinite(run.font_size) && run.font_size > 0 ? run.font_size : 11;
@@ -54,6 +56,13 @@ bool is_letter_byte(char c) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
+// Whether the line ends too near `right` for the next line's first word:
+// else the line was its paragraph's last.
+bool no_room_for(const ExportRun& line, const ExportRun& next, double right) {
+    const double room = right - line.x1;
+    return room < (kSpaceSizes + kWidthErrorSizes) * size_of(next) + first_word_width(next);
+}
+
 }  // namespace
 
 bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
@@ -65,8 +74,9 @@ bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRu
     const double pitch = last.y0 - next.y0;
     if (!(pitch > size / 2 && pitch <= (bounds.pitch + kPitchSlack) * size)) return false;
     if (lines.size() >= 2) {
+        // (None kept where the paragraph came over from the column before.)
         const double kept = lines[lines.size() - 2]->y0 - last.y0;
-        if (pitch > kept + kPitchSlack * size) return false;
+        if (kept > 0 && pitch > kept + kPitchSlack * size) return false;
     }
     if (!(std::fmin(last.x1, next.x1) > std::fmax(last.x0, next.x0))) return false;
     const double indent = kIndentSizes * size;
@@ -77,10 +87,13 @@ bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRu
     // first line set in.
     if (next.x0 > last.x0 + indent) return false;
     if (next.x0 < last.x0 - indent && lines.size() > 1) return false;
-    // Room left for the next line's first word: the line before was the
-    // paragraph's last.
-    const double room = std::fmax(bounds.right, std::fmax(last.x1, next.x1)) - last.x1;
-    return room < kSpaceSizes * size + first_word_width(next);
+    return no_room_for(last, next, std::fmax(bounds.right, std::fmax(last.x1, next.x1)));
+}
+
+bool continues_in_next_column(const ExportRun& last, const ExportRun& next, double last_right,
+                              double next_left) {
+    return same_style(last, next) && next.x0 <= next_left + kIndentSizes * size_of(next) &&
+           no_room_for(last, next, std::fmax(last_right, last.x1));
 }
 
 double usual_line_pitch(std::span<const ExportRun> ordered, std::span<const std::size_t> column,
@@ -125,7 +138,8 @@ layout_block::Paragraph paragraph_of(std::span<const ExportRun* const> lines, in
         pieces.back().text += text;
         if (i + 1 < lines.size()) {
             if (hyphen == 0) pieces.back().text += ' ';
-            pitches.push_back(line.y0 - lines[i + 1]->y0);
+            const double pitch = line.y0 - lines[i + 1]->y0;
+            if (pitch > 0) pitches.push_back(pitch);  // none from one column to the next
         }
     }
     if (!pitches.empty()) {
