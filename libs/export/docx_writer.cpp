@@ -180,9 +180,9 @@ void append_docx_paragraph(std::string& out, const layout_block::Paragraph& p) {
     const std::int64_t before = round_saturating(p.space_before * kTwipsPerPoint);
     const std::string line =
         p.line_pitch > 0
-            ? fmt::format(" w:line=\"{}\" w:lineRule=\"atLeast\"",
-                          round_saturating(clamp_or(p.line_pitch, 1, kMaxShapePoints, 1) *
-                                           kTwipsPerPoint))
+            ? fmt::format(
+                  " w:line=\"{}\" w:lineRule=\"atLeast\"",
+                  round_saturating(clamp_or(p.line_pitch, 1, kMaxShapePoints, 1) * kTwipsPerPoint))
             : std::string();
     fmt::format_to(std::back_inserter(out),
                    "<w:p><w:pPr>{}<w:spacing w:before=\"{}\" w:after=\"0\"{}/></w:pPr>", style,
@@ -197,40 +197,40 @@ void append_docx_paragraph(std::string& out, const layout_block::Paragraph& p) {
 bool append_flow_page(DocxBody& body, const ExportPage& page, double content_width) {
     bool last_was_table = false;
     for (const LayoutBlock& block : layout_pages(std::span<const ExportPage>(&page, 1))) {
-        std::visit(
-            base::Overloaded{
-                [&](const layout_block::Paragraph& p) {
-                    append_docx_paragraph(body.xml, p);
-                    last_was_table = false;
-                },
-                [&](const layout_block::Table& t) {
-                    if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
-                    append_docx_table(body.xml, t.table);
-                    last_was_table = true;
-                },
-                [&](const layout_block::Image& i) {
-                    const ExportImage& image = *i.image;
-                    const std::optional<std::size_t> n = body.take_picture(image);
-                    if (!n) return;  // left out: nothing written
-                    last_was_table = false;
-                    const double w = std::fmax(image.x1 - image.x0, 1);
-                    const double h = std::fmax(image.y1 - image.y0, 1);
-                    const double s = std::fmin(content_width / w, 1);
-                    const std::int64_t cx = emu(w * s);
-                    const std::int64_t cy = emu(h * s);
-                    fmt::format_to(std::back_inserter(body.xml),
-                                   "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
-                                   "cy=\"{}\"/>",
-                                   cx, cy);
-                    append_picture_graphic(body.xml, *n, image, body.media.back().name, "", cx, cy);
-                    body.xml += "</wp:inline></w:drawing></w:r></w:p>";
-                },
-                [&](const layout_block::PageBreak&) {
-                    body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
-                    last_was_table = false;
-                },
-            },
-            block);
+        std::visit(base::Overloaded{
+                       [&](const layout_block::Paragraph& p) {
+                           append_docx_paragraph(body.xml, p);
+                           last_was_table = false;
+                       },
+                       [&](const layout_block::Table& t) {
+                           if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
+                           append_docx_table(body.xml, t.table);
+                           last_was_table = true;
+                       },
+                       [&](const layout_block::Image& i) {
+                           const ExportImage& image = *i.image;
+                           const std::optional<std::size_t> n = body.take_picture(image);
+                           if (!n) return;  // left out: nothing written
+                           last_was_table = false;
+                           const double w = std::fmax(image.x1 - image.x0, 1);
+                           const double h = std::fmax(image.y1 - image.y0, 1);
+                           const double s = std::fmin(content_width / w, 1);
+                           const std::int64_t cx = emu(w * s);
+                           const std::int64_t cy = emu(h * s);
+                           fmt::format_to(std::back_inserter(body.xml),
+                                          "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
+                                          "cy=\"{}\"/>",
+                                          cx, cy);
+                           append_picture_graphic(body.xml, *n, image, body.media.back().name, "",
+                                                  cx, cy);
+                           body.xml += "</wp:inline></w:drawing></w:r></w:p>";
+                       },
+                       [&](const layout_block::PageBreak&) {
+                           body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+                           last_was_table = false;
+                       },
+                   },
+                   block);
     }
     return last_was_table;
 }
@@ -401,8 +401,7 @@ std::string docx_section(double width, double height, const std::optional<Conten
     const auto margin = [&](std::int64_t usual, double white) {
         if (!content) return usual;
         const std::int64_t least = std::min(kMinMarginTwips, usual);
-        const std::int64_t fit =
-            round_saturating((white - kMarginSlackPoints) * kTwipsPerPoint);
+        const std::int64_t fit = round_saturating((white - kMarginSlackPoints) * kTwipsPerPoint);
         return std::clamp(fit, least, usual);
     };
     const std::int64_t mx = std::min(w / 8, kMaxMarginTwips);
@@ -436,8 +435,8 @@ std::expected<Bytes, ExportError> export_docx(std::span<const ExportPage> pages,
             ends_with_table = append_flow_page(body, page, content_width);
         }
         // A positioned page places its boxes from the page's corner.
-        const std::string section = docx_section(
-            page.width, page.height, positioned ? std::nullopt : content_box(page));
+        const std::string section =
+            docx_section(page.width, page.height, positioned ? std::nullopt : content_box(page));
         if (p + 1 < pages.size()) {
             fmt::format_to(std::back_inserter(body.xml), "<w:p><w:pPr>{}{}</w:pPr></w:p>",
                            kFlatParagraphSpacing, section);

@@ -36,7 +36,8 @@ struct ContentBox {
 // The w:sectPr of a page of the given size in points: margins of an eighth
 // of the side up to an inch, narrower where the content reaches further out
 // (down to a quarter inch), so that the page's lines fit as they were set.
-std::string docx_section(double width, double height, const std::optional<ContentBox>& content = {});
+std::string docx_section(double width, double height,
+                         const std::optional<ContentBox>& content = {});
 
 // The box of the page's runs and pictures that have finite boxes; none
 // without any.

@@ -341,8 +341,76 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
     std::vector<std::string> expected = {"a left line across the column", "table",
                                          "another left line after it", ""};
     for (int i = 0; i < 12; ++i)
-        expected.back() += (i ? " right line " : "right line ") + std::to_string(i) + " of prose text";
+        expected.back() +=
+            (i ? " right line " : "right line ") + std::to_string(i) + " of prose text";
     EXPECT_EQ(read, expected);
+}
+
+// Lines in reading order come back as paragraphs: the texts of the page's
+// paragraphs, and the white above the second.
+TEST(LayoutPages, LinesJoinedIntoParagraphs) {
+    const std::string full = "a line of prose that reaches the column's edge";
+    const auto line = [](std::string text, double x0, double top, double x1, double size = 11) {
+        return run_at(std::move(text), x0, top, x1, size);
+    };
+    struct Case {
+        const char* name;
+        std::vector<ExportRun> runs;
+        std::vector<std::string> paragraphs;
+        double space_before = 0;  // of the second paragraph
+    };
+    const std::string two = full + " " + full;
+    const Case cases[] = {
+        {"a short last line ends one",
+         {line(full, 72, 700, 540), line("ends here", 72, 686, 150), line(full, 72, 672, 540)},
+         {full + " ends here", full}},
+        {"a first line set in starts one",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540), line(full, 90, 672, 540),
+          line(full, 72, 658, 540)},
+         {two, two}},
+        {"wider white between them",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540), line(full, 72, 662, 540)},
+         {two, full},
+         10},
+        // One line's pitch taken as 1.2 sizes: 15 points from edge to edge.
+        {"another size",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540, 12)},
+         {full, full},
+         15 - 1.2 * 12},
+        {"a hyphen that breaks a word goes",
+         {line("a long line that ends in measure-", 72, 700, 540),
+          line("ment goes on", 72, 686, 160)},
+         {"a long line that ends in measurement goes on"}},
+        {"a hyphen before a capital stays",
+         {line("a line that ends in Anglo-", 72, 700, 540), line("Saxon words", 72, 686, 160)},
+         {"a line that ends in Anglo- Saxon words"}},
+        {"lines centred on one another",
+         {line("A title set in the centre", 150, 740, 460, 20),
+          line("over two lines", 220, 714, 390, 20)},
+         {"A title set in the centre over two lines"}},
+        {"from one column's end to the next one's top",
+         {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 320, 700, 540),
+          line("ends it", 320, 686, 400)},
+         {full + " " + two + " ends it"}},
+        {"the next column's first line set in",
+         {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 338, 700, 540),
+          line("ends it", 320, 686, 400)},
+         {two, full + " ends it"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ExportPage> pages = {letter_page(c.runs)};
+        const std::vector<LayoutBlock> flow = layout_pages(pages);
+        std::vector<std::string> read;
+        std::vector<double> white;
+        for (const LayoutBlock& block : flow) {
+            const auto* p = std::get_if<layout_block::Paragraph>(&block);
+            ASSERT_NE(p, nullptr) << c.name;
+            read.push_back(paragraph_text(*p));
+            white.push_back(p->space_before);
+        }
+        EXPECT_EQ(read, c.paragraphs) << c.name;
+        if (white.size() > 1) EXPECT_NEAR(white[1], c.space_before, 0.01) << c.name;
+    }
 }
 
 TEST(HeadingLevel, SizeLengthBoldAndFullStop) {

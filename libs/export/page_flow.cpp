@@ -173,13 +173,12 @@ class ParagraphFlow {
         layout_block::Paragraph paragraph = paragraph_of(lines_, level_);
         const ExportRun& first = *lines_.front();
         if (above_ && column_ == above_column_ && above_->y0 > first.y1) {
-            const double pitch = paragraph.line_pitch > 0 ? paragraph.line_pitch
-                                 : above_pitch_ > 0 && std::fabs(above_->font_size -
-                                                                 first.font_size) < 0.5
-                                     ? above_pitch_
-                                     : kSingleLinePitch * first.font_size;
-            paragraph.space_before =
-                clamp_or(above_->y0 - first.y0 - pitch, 0, kMaxSpaceBefore, 0);
+            const double pitch =
+                paragraph.line_pitch > 0 ? paragraph.line_pitch
+                : above_pitch_ > 0 && std::fabs(above_->font_size - first.font_size) < 0.5
+                    ? above_pitch_
+                    : kSingleLinePitch * first.font_size;
+            paragraph.space_before = clamp_or(above_->y0 - first.y0 - pitch, 0, kMaxSpaceBefore, 0);
         }
         above_ = lines_.back();
         above_column_ = column_;

@@ -135,8 +135,8 @@ Bytes export_rtf(std::span<const ExportPage> pages) {
                     for (std::size_t k = 0; k < p.pieces.size(); ++k) {
                         const TextPiece& piece = p.pieces[k];
                         const std::string styled =
-                            style_attributes(piece.font_size, piece.bold, piece.italic,
-                                             piece.color, colors) +
+                            style_attributes(piece.font_size, piece.bold, piece.italic, piece.color,
+                                             colors) +
                             " " + rtf_escape(piece.text);
                         out += k == 0 ? styled : "{" + styled + "}";
                     }
