@@ -611,6 +611,23 @@ std::string two_column_pdf() {
         [](render::fixtures::PdfBuilder&) { return "<< " + std::string(kFonts) + " >>"; }, content);
 }
 
+// The two columns of prose, and below them a grid of figures whose columns
+// stand on the text columns' left edges: no table, as the text columns'
+// gutter runs on through it.
+std::string grid_under_columns_pdf() {
+    std::string content = line("F2", 16, 72, 740, "A page in two columns above a grid");
+    for (std::size_t i = 0; i < kLeftColumn.size(); ++i) {
+        const double y = 700 - 14.0 * static_cast<double>(i);
+        content += line("F1", 10, 72, y, kLeftColumn[i]) + line("F1", 10, 320, y, kRightColumn[i]);
+    }
+    for (std::size_t r = 0; r < kFigures.size(); ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            content += line("F1", 10, 72 + 248.0 * static_cast<double>(c),
+                            630 - 16.0 * static_cast<double>(r), kFigures[r][c]);
+    return letter_document(
+        [](render::fixtures::PdfBuilder&) { return "<< " + std::string(kFonts) + " >>"; }, content);
+}
+
 // The table count, then each paragraph after P and each table row after R.
 constexpr const char* kDocxText =
     "import sys, docx\n"
@@ -764,6 +781,20 @@ std::vector<std::string> words_in_order(std::string_view text) {
     std::istringstream in{std::string(text)};
     for (std::string word; in >> word;) words.push_back(word);
     return words;
+}
+
+// A grid that is no table is read row by row, in the order pdftotext reads
+// it, after the text columns above it.
+TEST(ExportedWords, AGridThatIsNoTableInPdftotextsOrder) {
+    Exported out;
+    write_exports(out, grid_under_columns_pdf());
+    const auto text = run_program("pdftotext " + out.pdf + " -");
+    ASSERT_EQ(text.exit_code, 0) << text.output;
+    const std::string docx = python(out.folder, kDocxWords, out.docx);
+    EXPECT_EQ(words_in_order(docx), words_in_order(text.output)) << docx;
+    const std::string html = python(out.folder, kHtmlWords, out.html);
+    EXPECT_EQ(words_in_order(html), words_in_order(text.output)) << html;
+    EXPECT_TRUE(python(out.folder, kDocxText, out.docx).starts_with("TABLES 0\n"));
 }
 
 // Each paragraph of the page comes back as one paragraph, with the words

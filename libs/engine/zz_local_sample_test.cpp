@@ -32,8 +32,9 @@ TEST(ZzLocalSample, Dump) {
     std::string pdf((std::istreambuf_iterator<char>(in)), {});
     const Session session = testing::open_test_session(pdf, std::nullopt, "x.pdf");
     const ExportedPages pages = export_pages(office_export_job(session));
-    const auto& p = pages.pages.at(0);
+    for (const auto& p : pages.pages) { printf("PAGE\n");
     for (const auto& r : p.runs)
         printf("%7.2f %7.2f %7.2f %7.2f sz %5.2f b%d i%d |%s|\n", r.x0, r.y0, r.x1, r.y1, r.font_size, r.bold, r.italic, r.text.substr(0, 50).c_str());
+    }
 }
 }  // namespace ts::engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,15 @@ namespace ts::export_ {
 
 // Runs whose left edges lie this close (points) share a column.
 inline constexpr double kColumnTolerance = 4;
+// Lines of prose hold at least this many words; cells of a table fewer, on
+// average.
+inline constexpr std::size_t kProseWords = 4;
+
+// The two runs overlap vertically by more than half the smaller height.
+bool share_line(const ExportRun& a, const ExportRun& b);
+
+// Words parted by spaces, tabs and line ends.
+std::size_t word_count(std::string_view text);
 
 struct LayoutCell {
     std::string text;  // trimmed; a second run in the cell follows after one space

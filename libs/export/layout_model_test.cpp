@@ -186,6 +186,26 @@ TEST(DetectTables, ATitleAboveIsTheFirstRow) {
     EXPECT_EQ(found.tables[0].rows[0].cells[0].text, "Heading across");
 }
 
+// A paragraph's last line just above a table and the first line of one
+// just below reach across its columns as a title and a footer would, but go
+// on from the lines beyond them: they stay text.
+TEST(DetectTables, AParagraphsLinesAreNoTitleOrFooterRow) {
+    std::vector<ExportRun> runs = {run_at("A paragraph of prose above the table", 72, 740, 330),
+                                   run_at("runs on to a short last line", 72, 728, 260)};
+    const auto table =
+        grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 710);
+    runs.insert(runs.end(), table.begin(), table.end());
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(run_at("a line of the paragraph below", 72, 655 - 12.0 * i, 330));
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    EXPECT_EQ(found.tables[0].rows.front().cells[0].text, "a");
+    EXPECT_EQ(found.tables[0].rows.back().cells[0].text, "g");
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(found.in_table[i], runs[i].text.size() == 1) << runs[i].text;
+}
+
 TEST(DetectTables, ALoneRowBetweenTwoTablesGoesToTheFirstOnly) {
     auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
     runs.push_back(run_at("between", 72, 640, 260));
@@ -241,9 +261,10 @@ TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
 // order; a table comes where its first cell does, a picture before the
 // first line of its column below its top.
 TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
-    ExportPage first =
-        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 120),
-                     run_at("right one", 320, 700, 540), run_at("right two", 320, 686, 540)});
+    ExportPage first = letter_page({run_at("left one of the prose", 72, 700, 280),
+                                    run_at("left two ends it", 72, 686, 120),
+                                    run_at("right one of the prose", 320, 700, 540),
+                                    run_at("right two of the prose", 320, 686, 540)});
     const auto table =
         grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 600);
     first.runs.insert(first.runs.end(), table.begin(), table.end());
@@ -260,8 +281,8 @@ TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
         return paragraph_text(std::get<layout_block::Paragraph>(flow[i]));
     };
     // Each column's two lines make one paragraph.
-    EXPECT_EQ(text(0), "left one left two");
-    EXPECT_EQ(text(1), "right one right two");
+    EXPECT_EQ(text(0), "left one of the prose left two ends it");
+    EXPECT_EQ(text(1), "right one of the prose right two of the prose");
     EXPECT_EQ(std::get<layout_block::Image>(flow[2]).image, &pages[0].images[0]);
     EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 3u);
     EXPECT_EQ(text(4), "after the table");
@@ -305,6 +326,46 @@ TEST(ReadingOrder, ColumnsToTheirEndBetweenBandsAcross) {
     // A run without a finite box comes last.
     runs.insert(runs.begin(), run_at("nowhere", NAN, 700, 100));
     EXPECT_EQ(reading_order(runs).runs.back(), 0u);
+}
+
+// Short cells side by side on their lines, too few rows for a table or
+// lined up with the text columns above them, are read row by row, as
+// pdftotext reads them; prose columns beside each other are read down.
+TEST(ReadingOrder, AGridIsReadRowByRow) {
+    const auto read = [](const std::vector<ExportRun>& runs) {
+        std::vector<std::string> texts;
+        for (const std::size_t i : reading_order(runs).runs) texts.push_back(runs[i].text);
+        return texts;
+    };
+    // Two rows with wide gaps between a paragraph above and one below: the
+    // last cell's column stands clear of both paragraphs.
+    std::vector<ExportRun> lone = {run_at("a paragraph above the grid of figures", 72, 740, 380),
+                                   run_at("Region", 72, 710, 104),
+                                   run_at("North", 72, 696, 96),
+                                   run_at("Units sold", 252, 710, 296),
+                                   run_at("120", 252, 696, 269),
+                                   run_at("Mean price", 432, 710, 481),
+                                   run_at("4.50", 432, 696, 451),
+                                   run_at("a paragraph below the grid of figures", 72, 670, 380)};
+    EXPECT_EQ(read(lone),
+              (std::vector<std::string>{"a paragraph above the grid of figures", "Region",
+                                        "Units sold", "Mean price", "North", "120", "4.50",
+                                        "a paragraph below the grid of figures"}));
+    // Cells on the text columns' left edges, below them (the text layer
+    // gives the columns' lines a column at a time, the cells row by row).
+    std::vector<ExportRun> under = {run_at("the left column of prose text", 72, 740, 290),
+                                    run_at("goes on for one more line", 72, 726, 290),
+                                    run_at("the right column of prose text", 320, 740, 540),
+                                    run_at("and ends above the figures", 320, 726, 540)};
+    for (const auto& [name, value, top] :
+         {std::tuple{"Region", "Units", 690.0}, {"North", "120", 674.0}, {"West", "95", 658.0}}) {
+        under.push_back(run_at(name, 72, top, 110));
+        under.push_back(run_at(value, 320, top, 340));
+    }
+    EXPECT_EQ(read(under), (std::vector<std::string>{
+                               "the left column of prose text", "goes on for one more line",
+                               "the right column of prose text", "and ends above the figures",
+                               "Region", "Units", "North", "120", "West", "95"}));
 }
 
 // A table in the left column, its rows further apart than the lines of the

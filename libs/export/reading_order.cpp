@@ -21,6 +21,9 @@ constexpr double kCellGapHeights = 3;
 constexpr int kMaxCutDepth = 48;
 // Gaps narrower than this (points) part neither columns nor bands.
 constexpr double kMinGap = 1;
+// Runs of a region looked at, at most, for a grid: each is compared with
+// all the others.
+constexpr std::size_t kMaxGridRuns = 512;
 
 struct Block {
     std::vector<std::size_t> runs;  // in the text layer's order
@@ -93,24 +96,75 @@ Split split(const std::vector<Block>& blocks, const std::vector<std::size_t>& re
     return out;
 }
 
+// Whether columns of the blocks make a grid: each line of one column beside
+// a line of another, and short, as the cells of a table are; text columns
+// hold prose.
+bool is_grid(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
+             const Split& columns) {
+    if (columns.groups.size() < 2) return false;
+    std::vector<std::pair<std::size_t, std::size_t>> members;  // run, column
+    for (std::size_t c = 0; c < columns.groups.size(); ++c)
+        for (const std::size_t b : columns.groups[c])
+            for (const std::size_t r : blocks[b].runs) members.emplace_back(r, c);
+    if (members.size() > kMaxGridRuns) return false;
+    for (const auto& [run, column] : members) {
+        if (word_count(runs[run].text) >= kProseWords) return false;
+        const bool beside = std::ranges::any_of(members, [&](const auto& other) {
+            return other.second != column && share_line(runs[other.first], runs[run]);
+        });
+        if (!beside) return false;
+    }
+    return true;
+}
+
+// The region's runs line by line from the top down, each line left to
+// right: the rows of a grid.
+void read_rows(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
+               const std::vector<std::size_t>& region, std::size_t column, ReadingOrder& out) {
+    std::vector<std::size_t> ordered;
+    for (const std::size_t b : region)
+        ordered.insert(ordered.end(), blocks[b].runs.begin(), blocks[b].runs.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](std::size_t a, std::size_t b) { return runs[a].y1 > runs[b].y1; });
+    for (std::size_t start = 0; start < ordered.size();) {
+        std::size_t end = start + 1;
+        while (end < ordered.size() && share_line(runs[ordered[start]], runs[ordered[end]])) ++end;
+        std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(start),
+                         ordered.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](std::size_t a, std::size_t b) { return runs[a].x0 < runs[b].x0; });
+        start = end;
+    }
+    out.runs.insert(out.runs.end(), ordered.begin(), ordered.end());
+    out.column.insert(out.column.end(), ordered.size(), column);
+}
+
 // Cut along the widest gap: a gutter from the region's top to its bottom
 // parts columns read left to right, a gap across the region parts bands
 // read from the top down; a region with neither keeps the text layer's
-// order. `column` is the text column the region lies in: the parts of the
-// first cut into columns are the text columns, later cuts stay within.
-void read_region(const std::vector<Block>& blocks, const std::vector<std::size_t>& region,
-                 int depth, std::size_t column, ReadingOrder& out) {
+// order. Columns that make a grid are read row by row instead, and a band
+// that holds a grid is cut off the region before any columns are.
+// `column` is the text column the region lies in: the parts of the first
+// cut into columns are the text columns, later cuts stay within.
+void read_region(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
+                 const std::vector<std::size_t>& region, int depth, std::size_t column,
+                 ReadingOrder& out) {
     if (region.size() > 1 && depth < kMaxCutDepth) {
         Split columns = split(blocks, region, true);
+        if (is_grid(runs, blocks, columns)) return read_rows(runs, blocks, region, column, out);
         Split bands = split(blocks, region, false);
         std::reverse(bands.groups.begin(), bands.groups.end());  // from the top down
-        const bool by_columns = columns.groups.size() > 1 &&
-                                (bands.groups.size() < 2 || columns.widest_gap >= bands.widest_gap);
+        const bool band_of_grid =
+            bands.groups.size() > 1 && std::ranges::any_of(bands.groups, [&](const auto& band) {
+                return is_grid(runs, blocks, split(blocks, band, true));
+            });
+        const bool by_columns =
+            columns.groups.size() > 1 &&
+            (bands.groups.size() < 2 || (!band_of_grid && columns.widest_gap >= bands.widest_gap));
         const Split& parts = by_columns ? columns : bands;
         if (parts.groups.size() > 1) {
             for (const auto& part : parts.groups) {
                 const std::size_t inner = by_columns && column == 0 ? ++out.columns : column;
-                read_region(blocks, part, depth + 1, inner, out);
+                read_region(runs, blocks, part, depth + 1, inner, out);
             }
             return;
         }
@@ -131,7 +185,7 @@ ReadingOrder reading_order(std::span<const ExportRun> runs) {
     ReadingOrder order;
     order.runs.reserve(runs.size());
     order.column.reserve(runs.size());
-    read_region(blocks, all, 0, 0, order);
+    read_region(runs, blocks, all, 0, 0, order);
     order.runs.insert(order.runs.end(), loose.begin(), loose.end());
     order.column.insert(order.column.end(), loose.size(), 0);
     return order;
