@@ -366,6 +366,21 @@ TEST(ReadingOrder, AGridIsReadRowByRow) {
                                "the left column of prose text", "goes on for one more line",
                                "the right column of prose text", "and ends above the figures",
                                "Region", "Units", "North", "120", "West", "95"}));
+    // A grid within the left column, below the right column's end: read in
+    // its column, before the right one.
+    std::vector<ExportRun> within = {run_at("the left column of prose text", 72, 740, 290),
+                                     run_at("goes on for one more line", 72, 726, 290),
+                                     run_at("and one more above the grid", 72, 712, 290),
+                                     run_at("the right column of prose text", 320, 740, 540)};
+    for (const auto& [name, value, top] :
+         {std::tuple{"Region", "Units", 690.0}, {"North", "120", 674.0}}) {
+        within.push_back(run_at(name, 72, top, 110));
+        within.push_back(run_at(value, 200, top, 220));
+    }
+    EXPECT_EQ(read(within), (std::vector<std::string>{
+                                "the left column of prose text", "goes on for one more line",
+                                "and one more above the grid", "Region", "Units", "North", "120",
+                                "the right column of prose text"}));
 }
 
 // A table in the left column, its rows further apart than the lines of the

@@ -142,7 +142,8 @@ void read_rows(std::span<const ExportRun> runs, const std::vector<Block>& blocks
 // parts columns read left to right, a gap across the region parts bands
 // read from the top down; a region with neither keeps the text layer's
 // order. Columns that make a grid are read row by row instead, and a band
-// that holds a grid is cut off the region before any columns are.
+// that holds a grid across the columns' gutter is cut off the region before
+// the columns are.
 // `column` is the text column the region lies in: the parts of the first
 // cut into columns are the text columns, later cuts stay within.
 void read_region(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
@@ -153,9 +154,15 @@ void read_region(std::span<const ExportRun> runs, const std::vector<Block>& bloc
         if (is_grid(runs, blocks, columns)) return read_rows(runs, blocks, region, column, out);
         Split bands = split(blocks, region, false);
         std::reverse(bands.groups.begin(), bands.groups.end());  // from the top down
+        // A grid across the gutter the columns would part it at.
+        std::vector<std::size_t> column_of(blocks.size(), 0);
+        for (std::size_t c = 0; c < columns.groups.size(); ++c)
+            for (const std::size_t b : columns.groups[c]) column_of[b] = c;
         const bool band_of_grid =
             bands.groups.size() > 1 && std::ranges::any_of(bands.groups, [&](const auto& band) {
-                return is_grid(runs, blocks, split(blocks, band, true));
+                const bool across = std::ranges::any_of(
+                    band, [&](std::size_t b) { return column_of[b] != column_of[band.front()]; });
+                return across && is_grid(runs, blocks, split(blocks, band, true));
             });
         const bool by_columns =
             columns.groups.size() > 1 &&
