@@ -24,6 +24,7 @@ constexpr double kMinGap = 1;
 // Runs of a region looked at, at most, for a grid: each is compared with
 // all the others.
 constexpr std::size_t kMaxGridRuns = 512;
+constexpr std::size_t kMaxGridComparisons = 4'000'000;
 
 struct Block {
     std::vector<std::size_t> runs;  // in the text layer's order
@@ -99,22 +100,33 @@ Split split(const std::vector<Block>& blocks, const std::vector<std::size_t>& re
 // Whether columns of the blocks make a grid: each line of one column beside
 // a line of another, and short, as the cells of a table are; text columns
 // hold prose.
-bool is_grid(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
-             const Split& columns) {
+// The page being read: its runs, their blocks, and how many more pairs of
+// runs may be compared in looking for grids (a page of countless tiny
+// regions would otherwise compare without end).
+struct Page {
+    std::span<const ExportRun> runs;
+    const std::vector<Block>& blocks;
+    std::size_t grid_comparisons = kMaxGridComparisons;
+};
+
+bool is_grid(Page& page, const Split& columns) {
     if (columns.groups.size() < 2) return false;
     std::vector<std::pair<std::size_t, std::size_t>> members;  // run, column
     for (std::size_t c = 0; c < columns.groups.size(); ++c)
         for (const std::size_t b : columns.groups[c])
-            for (const std::size_t r : blocks[b].runs) members.emplace_back(r, c);
+            for (const std::size_t r : page.blocks[b].runs) members.emplace_back(r, c);
     if (members.size() > kMaxGridRuns) return false;
-    for (const auto& [run, column] : members) {
-        if (word_count(runs[run].text) >= kProseWords) return false;
-        const bool beside = std::ranges::any_of(members, [&](const auto& other) {
-            return other.second != column && share_line(runs[other.first], runs[run]);
+    for (const auto& member : members)
+        if (word_count(page.runs[member.first].text) >= kProseWords) return false;
+    const std::size_t comparisons = members.size() * members.size();
+    if (comparisons > page.grid_comparisons) return false;
+    page.grid_comparisons -= comparisons;
+    return std::ranges::all_of(members, [&](const auto& member) {
+        return std::ranges::any_of(members, [&](const auto& other) {
+            return other.second != member.second &&
+                   share_line(page.runs[other.first], page.runs[member.first]);
         });
-        if (!beside) return false;
-    }
-    return true;
+    });
 }
 
 // The region's runs line by line from the top down, each line left to
@@ -138,6 +150,24 @@ void read_rows(std::span<const ExportRun> runs, const std::vector<Block>& blocks
     out.column.insert(out.column.end(), ordered.size(), column);
 }
 
+// Whether one of the bands holds a grid that reaches across the gutter the
+// columns would part it at.
+bool band_of_grid(Page& page, const Split& columns, const Split& bands) {
+    std::vector<std::pair<std::size_t, std::size_t>> column_of;  // block, column; by block
+    for (std::size_t c = 0; c < columns.groups.size(); ++c)
+        for (const std::size_t b : columns.groups[c]) column_of.emplace_back(b, c);
+    std::ranges::sort(column_of);
+    const auto column = [&](std::size_t block) {
+        return std::ranges::lower_bound(column_of, std::pair{block, std::size_t{0}})->second;
+    };
+    return std::ranges::any_of(bands.groups, [&](const std::vector<std::size_t>& band) {
+        const std::size_t first = column(band.front());
+        const bool across =
+            std::ranges::any_of(band, [&](std::size_t b) { return column(b) != first; });
+        return across && is_grid(page, split(page.blocks, band, true));
+    });
+}
+
 // Cut along the widest gap: a gutter from the region's top to its bottom
 // parts columns read left to right, a gap across the region parts bands
 // read from the top down; a region with neither keeps the text layer's
@@ -146,32 +176,23 @@ void read_rows(std::span<const ExportRun> runs, const std::vector<Block>& blocks
 // the columns are.
 // `column` is the text column the region lies in: the parts of the first
 // cut into columns are the text columns, later cuts stay within.
-void read_region(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
-                 const std::vector<std::size_t>& region, int depth, std::size_t column,
+void read_region(Page& page, const std::vector<std::size_t>& region, int depth, std::size_t column,
                  ReadingOrder& out) {
+    const std::vector<Block>& blocks = page.blocks;
     if (region.size() > 1 && depth < kMaxCutDepth) {
         Split columns = split(blocks, region, true);
-        if (is_grid(runs, blocks, columns)) return read_rows(runs, blocks, region, column, out);
+        if (is_grid(page, columns)) return read_rows(page.runs, blocks, region, column, out);
         Split bands = split(blocks, region, false);
         std::reverse(bands.groups.begin(), bands.groups.end());  // from the top down
-        // A grid across the gutter the columns would part it at.
-        std::vector<std::size_t> column_of(blocks.size(), 0);
-        for (std::size_t c = 0; c < columns.groups.size(); ++c)
-            for (const std::size_t b : columns.groups[c]) column_of[b] = c;
-        const bool band_of_grid =
-            bands.groups.size() > 1 && std::ranges::any_of(bands.groups, [&](const auto& band) {
-                const bool across = std::ranges::any_of(
-                    band, [&](std::size_t b) { return column_of[b] != column_of[band.front()]; });
-                return across && is_grid(runs, blocks, split(blocks, band, true));
-            });
         const bool by_columns =
             columns.groups.size() > 1 &&
-            (bands.groups.size() < 2 || (!band_of_grid && columns.widest_gap >= bands.widest_gap));
+            (bands.groups.size() < 2 ||
+             (!band_of_grid(page, columns, bands) && columns.widest_gap >= bands.widest_gap));
         const Split& parts = by_columns ? columns : bands;
         if (parts.groups.size() > 1) {
             for (const auto& part : parts.groups) {
                 const std::size_t inner = by_columns && column == 0 ? ++out.columns : column;
-                read_region(runs, blocks, part, depth + 1, inner, out);
+                read_region(page, part, depth + 1, inner, out);
             }
             return;
         }
@@ -192,7 +213,8 @@ ReadingOrder reading_order(std::span<const ExportRun> runs) {
     ReadingOrder order;
     order.runs.reserve(runs.size());
     order.column.reserve(runs.size());
-    read_region(runs, blocks, all, 0, 0, order);
+    Page page{runs, blocks};
+    read_region(page, all, 0, 0, order);
     order.runs.insert(order.runs.end(), loose.begin(), loose.end());
     order.column.insert(order.column.end(), loose.size(), 0);
     return order;
