@@ -10,7 +10,6 @@
 #include "fonts/bidi_runs.hpp"
 #include "fonts/fallback_faces.hpp"
 #include "fonts/font_asset.hpp"
-#include "fonts/program_subset.hpp"
 #include "fonts/standard_fonts.hpp"
 #include "fonts/truetype_glyphs.hpp"
 #include "fonts/type0_embed.hpp"
@@ -111,13 +110,9 @@ void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::D
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         Face& drawing = faces_[index];
         if (glyphs[index].empty()) continue;
-        // Only the glyphs the text shows; the whole program where it cannot
-        // be cut down.
-        const std::expected<std::vector<std::uint8_t>, std::string> subset =
-            fonts::subset_program(drawing.program, glyphs[index]);
-        const fonts::FontProgram program = subset ? fonts::FontProgram(*subset) : drawing.program;
-        std::expected<std::string, std::string> resource =
-            fonts::embed_shaped_font(document, fonts, program, drawing.postscript, glyphs[index]);
+        // Only the glyphs the text shows.
+        std::expected<std::string, std::string> resource = fonts::embed_subset_font(
+            document, fonts, drawing.program, drawing.postscript, glyphs[index]);
         if (resource)
             drawing.resource = std::move(*resource);
         else

@@ -184,6 +184,12 @@ TEST(TextToPdf, EmbedsOnlyTheGlyphsItShows) {
     EXPECT_LT(pdf.size() * 10, programs) << pdf.size() << " of " << programs;
     const std::string read = testing::tool_output("pdftotext -enc UTF-8", pdf, " -");
     EXPECT_NE(read.find("\u03ba\u03cc\u03c3\u03bc\u03bf\u03c2"), std::string::npos) << read;
+    // Named as subsets are, with a tag of six capitals.
+    const std::string fonts = testing::tool_output("pdffonts", pdf);
+    for (const std::string_view face :
+         {"+Inter-Regular", "+NotoSansArabic-Regular", "+NotoSansHebrew-Regular"})
+        EXPECT_TRUE(std::regex_search(fonts, std::regex("\\n[A-Z]{6}\\" + std::string(face))))
+            << face << " in " << fonts;
     // A grey map of the page: its dark pixels are the glyphs' ink.
     const std::string map = testing::tool_output("pdftoppm -gray -r 20", pdf);
     ASSERT_TRUE(map.starts_with("P5")) << map.substr(0, 20);
