@@ -132,6 +132,24 @@ TEST(DetectTables, TextColumnsAreNoTable) {
         runs.insert(runs.end(), c.around.begin(), c.around.end());
         EXPECT_EQ(detect_tables(runs).tables.size(), c.tables) << c.name;
     }
+    // The first and last of three narrow justified columns: few words on
+    // each line, far from the next column (the middle one, elsewhere on the
+    // page), but every line ending at one edge.
+    const std::vector<ExportRun> narrow = {run_at("level system effect", 90.1, 448.3, 219.7),
+                                           run_at("section precision report", 90.1, 431.0, 219.7),
+                                           run_at("group therefore analysis", 90.1, 413.8, 219.7),
+                                           run_at("analysis process", 392.3, 446.9, 522.1),
+                                           run_at("however change", 392.3, 429.6, 522.1),
+                                           run_at("however page text", 392.3, 412.4, 521.9)};
+    EXPECT_TRUE(detect_tables(narrow).tables.empty());
+    // Figures with their unit, as wide and as long as each other, are cells.
+    std::vector<ExportRun> units;
+    for (int r = 0; r < 3; ++r) {
+        const double top = 448 - 17.0 * r;
+        units.push_back(run_at("1" + std::to_string(r) + ".5 kg", 90.1, top, 130));
+        units.push_back(run_at("2" + std::to_string(r) + ".0 kg", 392.3, top, 432));
+    }
+    EXPECT_EQ(detect_tables(units).tables.size(), 1u);
 }
 
 // A table in the left column of a page, its rows on the lines of the right

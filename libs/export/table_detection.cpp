@@ -23,6 +23,13 @@ constexpr double kRowGapHeights = 3;
 // Lines of a text column reach this far across their column (the gutter
 // takes the rest); cells of a table leave more white space.
 constexpr double kTextColumnFill = 0.8;
+// Lines of a justified column end within this many points of each other,
+// hold this many words each on average and differ in length by this many
+// characters at least: the spaces between words stretch to fill the line.
+// Cells of one width (figures with their unit) are as long as each other.
+constexpr double kJustifiedEdge = 1.5;
+constexpr std::size_t kJustifiedWords = 2;
+constexpr std::size_t kJustifiedLengths = 2;
 // How far, in line heights, a column gutter is followed above and below.
 constexpr double kGutterLines = 4;
 // Runs looked at, at most, in one band above or below a table.
@@ -254,18 +261,23 @@ LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& 
 struct ColumnText {
     std::vector<double> fill;
     std::vector<double> words;
+    // Lines of words of other lengths that all end at one edge: a justified
+    // text column.
+    std::vector<bool> justified;
 };
 
 ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table,
                        std::span<const std::size_t> placed) {
     const std::vector<double>& columns = table.columns;
     std::vector<std::vector<double>> reach(columns.size());
+    std::vector<std::vector<const ExportRun*>> members(columns.size());
     for (const std::size_t i : placed) {
         const ExportRun& run = runs[i];
         const auto c = static_cast<std::size_t>(
             std::upper_bound(columns.begin(), columns.end(), run.x0 + kColumnTolerance) -
             columns.begin());
         if (c == 0) continue;
+        members[c - 1].push_back(&run);
         const double left = columns[c - 1];
         const double right = c < columns.size() ? columns[c] : table.x1;
         if (right > left) reach[c - 1].push_back((run.x1 - left) / (right - left));
@@ -292,17 +304,32 @@ ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table
     }
     for (std::size_t c = 0; c < columns.size(); ++c)
         out.words.push_back(cells[c] ? static_cast<double>(words[c]) / cells[c] : 0);
+    for (const std::vector<const ExportRun*>& lines : members) {
+        double low = INFINITY, high = -INFINITY;
+        std::size_t line_words = 0, shortest = SIZE_MAX, longest = 0;
+        for (const ExportRun* line : lines) {
+            low = std::fmin(low, line->x1);
+            high = std::fmax(high, line->x1);
+            line_words += word_count(line->text);
+            shortest = std::min(shortest, line->text.size());
+            longest = std::max(longest, line->text.size());
+        }
+        out.justified.push_back(lines.size() >= 2 && high - low <= kJustifiedEdge &&
+                                longest >= shortest + kJustifiedLengths &&
+                                line_words >= kJustifiedWords * lines.size());
+    }
     return out;
 }
 
 // Text columns beside each other read down one column and then the next,
 // not across: every column's lines reach across it, or every column holds
-// prose.
+// prose, or two columns are justified text.
 bool text_columns(const ColumnText& text) {
     const auto all = [](const std::vector<double>& values, double least) {
         return std::ranges::all_of(values, [&](double v) { return v >= least; });
     };
-    return all(text.fill, kTextColumnFill) || all(text.words, static_cast<double>(kProseWords));
+    return all(text.fill, kTextColumnFill) || all(text.words, static_cast<double>(kProseWords)) ||
+           std::ranges::count(text.justified, true) >= 2;
 }
 
 // A column of prose that reaches across: a text column beside the table.
