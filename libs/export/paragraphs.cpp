@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.hpp"
 #include "export/layout_model.hpp"
 
 namespace ts::export_ {
@@ -32,18 +33,13 @@ bool same_style(const ExportRun& a, const ExportRun& b) {
     return std::fabs(a.font_size - b.font_size) < 0.5 && a.bold == b.bold && a.italic == b.italic;
 }
 
-std::size_t code_points(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 // The first word's width, from the line's mean width per character.
 double first_word_width(const ExportRun& run) {
     const std::string_view text = run.text;
-    const std::size_t characters = code_points(text);
+    const std::size_t characters = base::code_points(text).size();
     if (characters == 0) return 0;
     const std::string_view word = text.substr(0, text.find(' '));
-    return (run.x1 - run.x0) * static_cast<double>(code_points(word)) /
+    return (run.x1 - run.x0) * static_cast<double>(base::code_points(word).size()) /
            static_cast<double>(characters);
 }
 
