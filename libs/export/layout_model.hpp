@@ -133,9 +133,10 @@ struct ReadingOrder {
 ReadingOrder reading_order(std::span<const ExportRun> runs);
 
 // What the lines of a paragraph are measured against: where the lines of
-// its column end at the furthest, and the usual distance from one line to
-// the next on its page, in sizes of the line.
+// its column start and end at the furthest, and the usual distance from one
+// line to the next on its page, in sizes of the line.
 struct ParagraphBounds {
+    double left = 0;
     double right = 0;
     double pitch = 1.5;
 };
@@ -145,6 +146,7 @@ struct ParagraphBounds {
 // paragraph keeps, in one size and style, the last line's room at its end
 // too small for the next one's first word, and no indent starting a new
 // paragraph (a first line set in, or lines centred on one another, go on).
+// Lines of right-to-left text are measured from the right.
 bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
                          const ParagraphBounds& bounds);
 

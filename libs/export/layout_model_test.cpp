@@ -454,6 +454,11 @@ TEST(LayoutPages, LinesJoinedIntoParagraphs) {
         double space_before = 0;  // of the second paragraph
     };
     const std::string two = full + " " + full;
+    // Hebrew words: "shalom olam" and "shalom".
+    const std::string hebrew =
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd "
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd";
+    const std::string word = "\u05e9\u05dc\u05d5\u05dd";
     const Case cases[] = {
         {"a short last line ends one",
          {line(full, 72, 700, 540), line("ends here", 72, 686, 150), line(full, 72, 672, 540)},
@@ -486,6 +491,10 @@ TEST(LayoutPages, LinesJoinedIntoParagraphs) {
          {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 320, 700, 540),
           line("ends it", 320, 686, 400)},
          {full + " " + two + " ends it"}},
+        {"right-to-left lines end at the left",
+         {line(hebrew, 72, 700, 540), line(hebrew, 72, 686, 540), line(word, 460, 672, 540),
+          line(hebrew, 72, 658, 540), line(hebrew, 90, 644, 540)},
+         {hebrew + " " + hebrew + " " + word, hebrew + " " + hebrew}},
         {"the next column's first line set in",
          {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 338, 700, 540),
           line("ends it", 320, 686, 400)},

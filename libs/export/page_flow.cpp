@@ -162,7 +162,8 @@ class ParagraphFlow {
     bool goes_on(const ExportRun& line, std::size_t column) const {
         if (column >= edges_.right.size()) return false;
         if (column == column_)
-            return continues_paragraph(lines_, line, {edges_.right[column], pitch_});
+            return continues_paragraph(lines_, line,
+                                       {edges_.left[column], edges_.right[column], pitch_});
         return column_ > 0 && column == column_ + 1 &&
                continues_in_next_column(*lines_.back(), line, edges_.right[column_],
                                         edges_.left[column]);

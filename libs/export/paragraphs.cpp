@@ -59,6 +59,44 @@ bool no_room_for(const ExportRun& line, const ExportRun& next, double right) {
     return room < (kSpaceSizes + kWidthErrorSizes) * size_of(next) + first_word_width(next);
 }
 
+// Whether the first strong character of the text is of a right-to-left
+// script (Hebrew, Arabic, Syriac, Thaana, N'Ko and their presentation forms).
+bool right_to_left(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+            (c >= 0xFE70 && c <= 0xFEFF))
+            return true;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c < 0x0590) ||
+            c >= 0x0900)
+            return false;
+    }
+    return false;
+}
+
+ExportRun mirrored(const ExportRun& run) {
+    ExportRun out = run;
+    out.x0 = -run.x1;
+    out.x1 = -run.x0;
+    return out;
+}
+
+// The tests across the line: the two overlap, and the next one is neither
+// set in nor the line before short of the edge by more than its first word.
+// `count` is the number of the paragraph's lines so far.
+bool goes_on_across(const ExportRun& last, const ExportRun& next, double right, std::size_t count) {
+    if (!(std::fmin(last.x1, next.x1) > std::fmax(last.x0, next.x0))) return false;
+    const double indent = kIndentSizes * size_of(next);
+    // Lines centred on one another (a title over two lines) go on whatever
+    // their edges.
+    if (centred_on(last, next, indent) && std::fabs(last.x0 - next.x0) > indent) return true;
+    // A line further in starts a paragraph; one further out follows only a
+    // first line set in.
+    if (next.x0 > last.x0 + indent) return false;
+    if (next.x0 < last.x0 - indent && count > 1) return false;
+    return no_room_for(last, next, std::fmax(right, std::fmax(last.x1, next.x1)));
+}
+
 }  // namespace
 
 bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
@@ -74,16 +112,11 @@ bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRu
         const double kept = lines[lines.size() - 2]->y0 - last.y0;
         if (kept > 0 && pitch > kept + kPitchSlack * size) return false;
     }
-    if (!(std::fmin(last.x1, next.x1) > std::fmax(last.x0, next.x0))) return false;
-    const double indent = kIndentSizes * size;
-    // Lines centred on one another (a title over two lines) go on whatever
-    // their edges.
-    if (centred_on(last, next, indent) && std::fabs(last.x0 - next.x0) > indent) return true;
-    // A line further in starts a paragraph; one further out follows only a
-    // first line set in.
-    if (next.x0 > last.x0 + indent) return false;
-    if (next.x0 < last.x0 - indent && lines.size() > 1) return false;
-    return no_room_for(last, next, std::fmax(bounds.right, std::fmax(last.x1, next.x1)));
+    // Right-to-left lines start at the right: seen in a mirror they start
+    // at the left.
+    if (right_to_left(last.text) && right_to_left(next.text))
+        return goes_on_across(mirrored(last), mirrored(next), -bounds.left, lines.size());
+    return goes_on_across(last, next, bounds.right, lines.size());
 }
 
 bool continues_in_next_column(const ExportRun& last, const ExportRun& next, double last_right,
