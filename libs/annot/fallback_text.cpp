@@ -36,7 +36,7 @@ void write_text_in_fallback_faces(cos::Document& document, Drawing& d, std::stri
     add_font_resource(d.resources, kHelvetica, "Helvetica");
     cos::Dictionary* fonts = nullptr;
     if (cos::Object* entry = cos::dict_get_mut(d.resources, "Font")) fonts = entry->as_dict();
-    if (fonts) faces.embed(document, text, *fonts);
+    if (fonts) faces.embed(document, text, *fonts, fonts::TextPageFaces::Programs::whole_shared);
 
     d.content.text("BT\n/Helv ").number(size).text("Tf\n");
     int current = fonts::TextPageFaces::kHelvetica;

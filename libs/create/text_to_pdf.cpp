@@ -127,7 +127,7 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
     cos::Document document = cos::new_document();
     cos::Dictionary fonts_entry;
     fonts::TextPageFaces faces = fonts::TextPageFaces::with_fallbacks();
-    faces.embed(document, text, fonts_entry);
+    faces.embed(document, text, fonts_entry, fonts::TextPageFaces::Programs::subset);
     std::string converted;
     converted.reserve(text.size());
     std::uint64_t replaced = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "create/testing/pdf_checks.hpp"
+#include "fonts/fallback_faces.hpp"
 
 namespace ts::create {
 namespace {
@@ -163,6 +165,40 @@ TEST(TextToPdf, DrawsOtherScriptsInTheBuiltInFaces) {
     for (const std::string_view face :
          {"Inter-Regular", "NotoSansArabic-Regular", "NotoSansHebrew-Regular", "Helvetica"})
         EXPECT_NE(fonts.find(face), std::string::npos) << face << " in " << fonts;
+}
+
+// The faces are embedded with the glyphs the text shows only, and those
+// glyphs still draw: the page is far smaller than the faces' programs, and
+// a page of Greek alone has ink on it.
+TEST(TextToPdf, EmbedsOnlyTheGlyphsItShows) {
+    std::size_t programs = 0;
+    for (const fonts::FontProgram program : fonts::fallback_face_programs())
+        programs += program.size();
+    auto made = text_to_pdf("Report",
+                            "\u03ba\u03cc\u03c3\u03bc\u03bf\u03c2 \u05e9\u05dc\u05d5\u05dd "
+                            "\u0633\u0644\u0627\u0645",
+                            612, 792, 24);
+    ASSERT_TRUE(made) << made.error().display();
+    const cos::Bytes pdf = testing::saved(made->first);
+    EXPECT_QPDF_ACCEPTS(pdf);
+    EXPECT_LT(pdf.size() * 10, programs) << pdf.size() << " of " << programs;
+    const std::string read = testing::tool_output("pdftotext -enc UTF-8", pdf, " -");
+    EXPECT_NE(read.find("\u03ba\u03cc\u03c3\u03bc\u03bf\u03c2"), std::string::npos) << read;
+    // Named as subsets are, with a tag of six capitals.
+    const std::string fonts = testing::tool_output("pdffonts", pdf);
+    for (const std::string_view face :
+         {"+Inter-Regular", "+NotoSansArabic-Regular", "+NotoSansHebrew-Regular"})
+        EXPECT_TRUE(std::regex_search(fonts, std::regex("\\n[A-Z]{6}\\" + std::string(face))))
+            << face << " in " << fonts;
+    // A grey map of the page: its dark pixels are the glyphs' ink.
+    const std::string map = testing::tool_output("pdftoppm -gray -r 20", pdf);
+    ASSERT_TRUE(map.starts_with("P5")) << map.substr(0, 20);
+    std::size_t newlines = 0, start = 0;
+    while (newlines < 3 && start < map.size())
+        if (map[start++] == '\n') ++newlines;
+    const auto ink = std::count_if(map.begin() + static_cast<std::ptrdiff_t>(start), map.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+    EXPECT_GT(ink, 20) << "dark pixels";
 }
 
 TEST(TextToPdf, DrawsRightToLeftRunsInVisualOrder) {

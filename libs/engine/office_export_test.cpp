@@ -13,6 +13,7 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "export/testing/export_fixtures.hpp"
+#include "fonts/text_width.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
@@ -610,6 +611,23 @@ std::string two_column_pdf() {
         [](render::fixtures::PdfBuilder&) { return "<< " + std::string(kFonts) + " >>"; }, content);
 }
 
+// The two columns of prose, and below them a grid of figures whose columns
+// stand on the text columns' left edges: no table, as the text columns'
+// gutter runs on through it.
+std::string grid_under_columns_pdf() {
+    std::string content = line("F2", 16, 72, 740, "A page in two columns above a grid");
+    for (std::size_t i = 0; i < kLeftColumn.size(); ++i) {
+        const double y = 700 - 14.0 * static_cast<double>(i);
+        content += line("F1", 10, 72, y, kLeftColumn[i]) + line("F1", 10, 320, y, kRightColumn[i]);
+    }
+    for (std::size_t r = 0; r < kFigures.size(); ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            content += line("F1", 10, 72 + 248.0 * static_cast<double>(c),
+                            630 - 16.0 * static_cast<double>(r), kFigures[r][c]);
+    return letter_document(
+        [](render::fixtures::PdfBuilder&) { return "<< " + std::string(kFonts) + " >>"; }, content);
+}
+
 // The table count, then each paragraph after P and each table row after R.
 constexpr const char* kDocxText =
     "import sys, docx\n"
@@ -661,14 +679,142 @@ TEST(ExportedWords, TwoColumnsInOrderAndOneTable) {
     write_exports(out, two_column_pdf());
     const std::string read = python(out.folder, kDocxText, out.docx);
     EXPECT_TRUE(read.starts_with("TABLES 1\n")) << read;
-    std::string expected = "P A page in two columns with a table\n";
-    for (const std::string& text : kLeftColumn) expected += "P " + text + "\n";
-    for (const std::string& text : kRightColumn) expected += "P " + text + "\n";
-    EXPECT_NE(read.find(expected), std::string::npos) << read;
+    // The paragraphs' text, whichever lines they join.
+    std::string paragraphs;
+    for (std::size_t at = read.find("P "); at != std::string::npos; at = read.find("\nP ", at)) {
+        at += read[at] == '\n' ? 3 : 2;
+        paragraphs += read.substr(at, read.find('\n', at) - at) + " ";
+    }
+    std::string expected = "A page in two columns with a table ";
+    for (const std::string& text : kLeftColumn) expected += text + " ";
+    for (const std::string& text : kRightColumn) expected += text + " ";
+    EXPECT_NE(paragraphs.find(expected), std::string::npos) << read;
     EXPECT_NE(
         read.find("R Region Units Price\nR North 120 4.50\nR South 95 3.75\nR West 210 5.10\n"),
         std::string::npos)
         << read;
+}
+
+// Two pages of paragraphs in Helvetica 10 on 12 points, every line but a
+// paragraph's last justified by word spacing: on the first page set apart
+// by 8 points of white, on the second by a first-line indent. A long word
+// that does not fit is broken by a hyphen where its first half does. The
+// paragraphs' count comes back, a title's included.
+std::pair<std::string, std::size_t> justified_pdf() {
+    const std::vector<std::string> words = {
+        "reading",     "order",    "follows", "the",        "columns", "of",
+        "measurement", "text",     "and",     "paragraphs", "keep",    "their",
+        "lines",       "together", "across",  "justified",  "spacing", "between",
+        "words",       "that",     "never",   "becomes",    "extra",   "spaces"};
+    constexpr double kLeft = 72, kWidth = 468, kSize = 10, kPitch = 12;
+    const auto width = [&](std::string_view text) {
+        return fonts::standard_font_text_width(fonts::StandardFont::Helvetica, text, kSize);
+    };
+    std::vector<std::string> pages(2);
+    std::size_t paragraphs = 1;
+    pages[0] = line("F2", 16, kLeft, 740, "Paragraphs joined back from their lines");
+    std::size_t next_word = 0;
+    for (std::size_t page = 0; page < 2; ++page) {
+        double y = page == 0 ? 710 : 740;
+        for (int p = 0; p < 4; ++p, ++paragraphs) {
+            const double indent = page == 1 ? 18 : 0;
+            std::vector<std::vector<std::string>> lines(1);
+            double x = indent;
+            for (int w = 0; w < 70 + 9 * p; ++w) {
+                std::string word = words[next_word++ % words.size()];
+                const double space = lines.back().empty() ? 0 : width(" ");
+                if (x + space + width(word) > kWidth) {
+                    const std::string head = word.substr(0, word.size() / 2) + "-";
+                    if (word.size() >= 6 && x + space + width(head) <= kWidth) {
+                        lines.back().push_back(head);
+                        word = word.substr(word.size() / 2);
+                    }
+                    lines.emplace_back();
+                    x = 0;
+                }
+                x += (lines.back().empty() ? 0 : width(" ")) + width(word);
+                lines.back().push_back(word);
+            }
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                std::string text;
+                for (const std::string& word : lines[l]) text += (text.empty() ? "" : " ") + word;
+                const double start = l == 0 ? indent : 0;
+                const double gaps = static_cast<double>(lines[l].size() - 1);
+                const double spacing =
+                    l + 1 < lines.size() && gaps > 0 ? (kWidth - start - width(text)) / gaps : 0;
+                std::ostringstream out;
+                out << "BT /F1 " << kSize << " Tf " << spacing << " Tw " << kLeft + start << " "
+                    << y << " Td (" << text << ") Tj ET\n";
+                pages[page] += out.str();
+                y -= kPitch;
+            }
+            y -= page == 0 ? 8 : 0;
+        }
+    }
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string kids;
+    for (const std::string& content : pages) {
+        const int stream = pdf.add_stream("", content);
+        kids += std::to_string(pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                                       " 0 R /MediaBox [0 0 612 792] /Resources << " +
+                                       std::string(kFonts) + " >> /Contents " +
+                                       std::to_string(stream) + " 0 R >>")) +
+                " 0 R ";
+    }
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 2 >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {std::string(bytes.begin(), bytes.end()), paragraphs};
+}
+
+// The paragraphs' texts that python-docx reads, one a line, without the
+// empty ones that end a page's section.
+constexpr const char* kDocxParagraphs =
+    "import sys, docx\n"
+    "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+    "    if p.text.strip(): print(p.text)\n";
+
+std::vector<std::string> words_in_order(std::string_view text) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// A grid that is no table is read row by row, in the order pdftotext reads
+// it, after the text columns above it.
+TEST(ExportedWords, AGridThatIsNoTableInPdftotextsOrder) {
+    Exported out;
+    write_exports(out, grid_under_columns_pdf());
+    const auto text = run_program("pdftotext " + out.pdf + " -");
+    ASSERT_EQ(text.exit_code, 0) << text.output;
+    const std::string docx = python(out.folder, kDocxWords, out.docx);
+    EXPECT_EQ(words_in_order(docx), words_in_order(text.output)) << docx;
+    const std::string html = python(out.folder, kHtmlWords, out.html);
+    EXPECT_EQ(words_in_order(html), words_in_order(text.output)) << html;
+    EXPECT_TRUE(python(out.folder, kDocxText, out.docx).starts_with("TABLES 0\n"));
+}
+
+// Each paragraph of the page comes back as one paragraph, with the words
+// pdftotext reads in the order it reads them, and Writer sets the DOCX on
+// as many pages as the PDF has.
+TEST(ExportedParagraphs, OneParagraphPerParagraphOnAsManyPages) {
+    const auto [pdf, paragraphs] = justified_pdf();
+    Exported out;
+    write_exports(out, pdf);
+    const auto text = run_program("pdftotext " + out.pdf + " -");
+    ASSERT_EQ(text.exit_code, 0) << text.output;
+    const std::string docx = python(out.folder, kDocxParagraphs, out.docx);
+    EXPECT_EQ(std::count(docx.begin(), docx.end(), '\n'), static_cast<long>(paragraphs)) << docx;
+    EXPECT_EQ(words_in_order(docx), words_in_order(text.output)) << docx;
+    const std::string html = python(out.folder, kHtmlWords, out.html);
+    EXPECT_EQ(words_in_order(html), words_in_order(text.output)) << html;
+    ASSERT_EQ(soffice(out.folder, "pdf", out.docx).exit_code, 0);
+    const auto pages =
+        run_program("pdfinfo " + (out.folder.path() / "converted" / "word.pdf").string());
+    EXPECT_NE(pages.output.find("Pages:           2\n"), std::string::npos) << pages.output;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ constexpr std::int64_t kMinPageTwips = 144;
 constexpr std::int64_t kMaxPageTwips = 31680;
 constexpr std::int64_t kDefaultPageTwips = 12240;
 constexpr std::int64_t kMaxMarginTwips = 1440;
+constexpr std::int64_t kMinMarginTwips = 360;
+constexpr double kMarginSlackPoints = 2;
 // Floating shapes stay within 22 inches of the page's corner.
 constexpr double kMaxShapePoints = 1584;
 constexpr std::size_t kMaxOverlapComparisons = 1'000'000;
@@ -169,52 +171,66 @@ void append_docx_table(std::string& out, const LayoutTable& table) {
     out += "</w:tbl>";
 }
 
+// A paragraph with the white above it and its lines' pitch as the least
+// line spacing; the white below is the next one's.
+void append_docx_paragraph(std::string& out, const layout_block::Paragraph& p) {
+    const std::string_view style = p.heading_level == 1   ? "<w:pStyle w:val=\"Heading1\"/>"
+                                   : p.heading_level == 2 ? "<w:pStyle w:val=\"Heading2\"/>"
+                                                          : "";
+    const std::int64_t before = round_saturating(p.space_before * kTwipsPerPoint);
+    const std::string line =
+        p.line_pitch > 0
+            ? fmt::format(
+                  " w:line=\"{}\" w:lineRule=\"atLeast\"",
+                  round_saturating(clamp_or(p.line_pitch, 1, kMaxShapePoints, 1) * kTwipsPerPoint))
+            : std::string();
+    fmt::format_to(std::back_inserter(out),
+                   "<w:p><w:pPr>{}<w:spacing w:before=\"{}\" w:after=\"0\"{}/></w:pPr>", style,
+                   before, line);
+    for (const TextPiece& piece : p.pieces)
+        out += docx_run(piece.text, piece.font_size, piece.bold, piece.italic, piece.color);
+    out += "</w:p>";
+}
+
 // Reflowing paragraphs, tables and inline pictures; true when the last
 // block written was a table.
 bool append_flow_page(DocxBody& body, const ExportPage& page, double content_width) {
     bool last_was_table = false;
     for (const LayoutBlock& block : layout_pages(std::span<const ExportPage>(&page, 1))) {
-        std::visit(
-            base::Overloaded{
-                [&](const layout_block::Paragraph& p) {
-                    const ExportRun& run = *p.run;
-                    const std::string_view style =
-                        p.heading_level == 1   ? "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
-                        : p.heading_level == 2 ? "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>"
-                                               : "";
-                    fmt::format_to(
-                        std::back_inserter(body.xml), "<w:p>{}{}</w:p>", style,
-                        docx_run(run.text, run.font_size, run.bold, run.italic, run.color));
-                    last_was_table = false;
-                },
-                [&](const layout_block::Table& t) {
-                    if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
-                    append_docx_table(body.xml, t.table);
-                    last_was_table = true;
-                },
-                [&](const layout_block::Image& i) {
-                    const ExportImage& image = *i.image;
-                    const std::optional<std::size_t> n = body.take_picture(image);
-                    if (!n) return;  // left out: nothing written
-                    last_was_table = false;
-                    const double w = std::fmax(image.x1 - image.x0, 1);
-                    const double h = std::fmax(image.y1 - image.y0, 1);
-                    const double s = std::fmin(content_width / w, 1);
-                    const std::int64_t cx = emu(w * s);
-                    const std::int64_t cy = emu(h * s);
-                    fmt::format_to(std::back_inserter(body.xml),
-                                   "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
-                                   "cy=\"{}\"/>",
-                                   cx, cy);
-                    append_picture_graphic(body.xml, *n, image, body.media.back().name, "", cx, cy);
-                    body.xml += "</wp:inline></w:drawing></w:r></w:p>";
-                },
-                [&](const layout_block::PageBreak&) {
-                    body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
-                    last_was_table = false;
-                },
-            },
-            block);
+        std::visit(base::Overloaded{
+                       [&](const layout_block::Paragraph& p) {
+                           append_docx_paragraph(body.xml, p);
+                           last_was_table = false;
+                       },
+                       [&](const layout_block::Table& t) {
+                           if (last_was_table) body.xml += "<w:p/>";  // keeps the two tables apart
+                           append_docx_table(body.xml, t.table);
+                           last_was_table = true;
+                       },
+                       [&](const layout_block::Image& i) {
+                           const ExportImage& image = *i.image;
+                           const std::optional<std::size_t> n = body.take_picture(image);
+                           if (!n) return;  // left out: nothing written
+                           last_was_table = false;
+                           const double w = std::fmax(image.x1 - image.x0, 1);
+                           const double h = std::fmax(image.y1 - image.y0, 1);
+                           const double s = std::fmin(content_width / w, 1);
+                           const std::int64_t cx = emu(w * s);
+                           const std::int64_t cy = emu(h * s);
+                           fmt::format_to(std::back_inserter(body.xml),
+                                          "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" "
+                                          "cy=\"{}\"/>",
+                                          cx, cy);
+                           append_picture_graphic(body.xml, *n, image, body.media.back().name, "",
+                                                  cx, cy);
+                           body.xml += "</wp:inline></w:drawing></w:r></w:p>";
+                       },
+                       [&](const layout_block::PageBreak&) {
+                           body.xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+                           last_was_table = false;
+                       },
+                   },
+                   block);
     }
     return last_was_table;
 }
@@ -360,17 +376,46 @@ std::string docx_run(std::string_view text, double font_size, bool bold, bool it
                        properties, xml_escape(text));
 }
 
-std::string docx_section(double width, double height) {
+std::optional<ContentBox> content_box(const ExportPage& page) {
+    std::optional<ContentBox> box;
+    const auto take = [&](const Box& b) {
+        if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) ||
+            !std::isfinite(b.y1))
+            return;
+        if (!box) box = ContentBox{b.x0, b.y0, b.x1, b.y1};
+        box->x0 = std::fmin(box->x0, b.x0);
+        box->y0 = std::fmin(box->y0, b.y0);
+        box->x1 = std::fmax(box->x1, b.x1);
+        box->y1 = std::fmax(box->y1, b.y1);
+    };
+    for (const ExportRun& run : page.runs) take(box_of(run));
+    for (const ExportImage& image : page.images) take(box_of(image));
+    return box;
+}
+
+std::string docx_section(double width, double height, const std::optional<ContentBox>& content) {
     const std::int64_t w = page_twips(width);
     const std::int64_t h = page_twips(height);
+    // The white the content leaves on one side, less a little for the
+    // writer's own leading, as twips within [a quarter inch, the default].
+    const auto margin = [&](std::int64_t usual, double white) {
+        if (!content) return usual;
+        const std::int64_t least = std::min(kMinMarginTwips, usual);
+        const std::int64_t fit = round_saturating((white - kMarginSlackPoints) * kTwipsPerPoint);
+        return std::clamp(fit, least, usual);
+    };
     const std::int64_t mx = std::min(w / 8, kMaxMarginTwips);
     const std::int64_t my = std::min(h / 8, kMaxMarginTwips);
-    const std::int64_t header = my / 2;
+    const std::int64_t left = content ? margin(mx, content->x0) : mx;
+    const std::int64_t right = content ? margin(mx, width - content->x1) : mx;
+    const std::int64_t top = content ? margin(my, height - content->y1) : my;
+    const std::int64_t bottom = content ? margin(my, content->y0) : my;
+    const std::int64_t header = std::min(top, bottom) / 2;
     return fmt::format(
         "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgSz w:w=\"{}\" w:h=\"{}\"/><w:pgMar "
         "w:top=\"{}\" w:right=\"{}\" w:bottom=\"{}\" w:left=\"{}\" w:header=\"{}\" "
         "w:footer=\"{}\" w:gutter=\"0\"/></w:sectPr>",
-        w, h, my, mx, my, mx, header, header);
+        w, h, top, right, bottom, left, header, header);
 }
 
 std::expected<Bytes, ExportError> export_docx(std::span<const ExportPage> pages,
@@ -382,13 +427,16 @@ std::expected<Bytes, ExportError> export_docx(std::span<const ExportPage> pages,
         const std::int64_t margin = std::min(width / 8, kMaxMarginTwips);
         const double content_width = static_cast<double>(width - 2 * margin) / kTwipsPerPoint;
         const double big = 2 * std::fmax(body_font_size(std::span<const ExportPage>(&page, 1)), 1);
+        const bool positioned = page_is_positioned(page, big);
         bool ends_with_table = false;
-        if (page_is_positioned(page, big)) {
+        if (positioned) {
             append_positioned_page(body, page, big);
         } else {
             ends_with_table = append_flow_page(body, page, content_width);
         }
-        const std::string section = docx_section(page.width, page.height);
+        // A positioned page places its boxes from the page's corner.
+        const std::string section =
+            docx_section(page.width, page.height, positioned ? std::nullopt : content_box(page));
         if (p + 1 < pages.size()) {
             fmt::format_to(std::back_inserter(body.xml), "<w:p><w:pPr>{}{}</w:pPr></w:p>",
                            kFlatParagraphSpacing, section);

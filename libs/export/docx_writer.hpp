@@ -5,6 +5,7 @@
 // look with every run in a floating text box and every picture floating.
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,7 +28,19 @@ std::expected<Bytes, ExportError> export_docx(std::span<const ExportPage> pages,
 std::string docx_run(std::string_view text, double font_size, bool bold, bool italic,
                      const RgbColor& color);
 
-// The w:sectPr of a page of the given size in points.
-std::string docx_section(double width, double height);
+// The box a page's text and pictures fill, in points.
+struct ContentBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The w:sectPr of a page of the given size in points: margins of an eighth
+// of the side up to an inch, narrower where the content reaches further out
+// (down to a quarter inch), so that the page's lines fit as they were set.
+std::string docx_section(double width, double height,
+                         const std::optional<ContentBox>& content = {});
+
+// The box of the page's runs and pictures that have finite boxes; none
+// without any.
+std::optional<ContentBox> content_box(const ExportPage& page);
 
 }  // namespace ts::export_

@@ -72,7 +72,7 @@ TEST(ExportDocx, PartsInOrderWithTheirNamespaces) {
 TEST(ExportDocx, HeadingsByTheBodySize) {
     const Docx docx = exported_docx({letter_page({run_at("Big  title", 72, 740, 200, 18),
                                                   run_at(std::string(40, 'a'), 72, 700, 300),
-                                                  run_at(std::string(40, 'b'), 72, 680, 300)})});
+                                                  run_at(std::string(40, 'b'), 72, 650, 300)})});
     const pugi::xml_node body = docx.body();
     std::vector<std::string> styles;
     for (const pugi::xml_node p : body.children("w:p"))
@@ -86,6 +86,16 @@ TEST(ExportDocx, HeadingsByTheBodySize) {
               "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
               "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>");
     EXPECT_NE(docx_section(NAN, 1).find("<w:pgSz w:w=\"12240\" w:h=\"144\"/>"), std::string::npos);
+    // Content further out than the margins narrows them, 2 points short of
+    // it, to a quarter inch at the least; never wider than without it.
+    EXPECT_NE(docx_section(612, 792, ContentBox{50, 40, 560, 760})
+                  .find("<w:pgMar w:top=\"600\" w:right=\"1000\" w:bottom=\"760\" "
+                        "w:left=\"960\" w:header=\"300\" w:footer=\"300\""),
+              std::string::npos);
+    EXPECT_NE(docx_section(612, 792, ContentBox{5, 300, 600, 500})
+                  .find("<w:pgMar w:top=\"1440\" w:right=\"360\" w:bottom=\"1440\" "
+                        "w:left=\"360\""),
+              std::string::npos);
 }
 
 TEST(DocxRun, PropertiesInOrder) {

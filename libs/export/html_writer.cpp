@@ -50,6 +50,27 @@ void append_html_table(Bytes& out, const LayoutTable& table) {
     put_html(out, "</table>\n");
 }
 
+// The paragraph's colour is its first piece's; a piece of another colour
+// carries its own. Headings are bold already.
+void append_html_paragraph(Bytes& out, const layout_block::Paragraph& p) {
+    if (p.pieces.empty()) return;
+    const RgbColor& color = p.pieces.front().color;
+    std::string content;
+    for (const TextPiece& piece : p.pieces) {
+        const std::string text =
+            styled_text(piece.text, piece.italic, p.heading_level == 0 && piece.bold);
+        content += piece.color == color
+                       ? text
+                       : fmt::format("<span{}>{}</span>", color_attribute(piece.color), text);
+    }
+    if (p.heading_level == 0) {
+        put_html(out, fmt::format("<p{}>{}</p>\n", color_attribute(color), content));
+    } else {
+        put_html(out, fmt::format("<h{0}{1}>{2}</h{0}>\n", p.heading_level, color_attribute(color),
+                                  content));
+    }
+}
+
 }  // namespace
 
 Bytes export_html(std::span<const ExportPage> pages, std::string_view title) {
@@ -61,33 +82,21 @@ Bytes export_html(std::span<const ExportPage> pages, std::string_view title) {
                     "<style>{}</style>\n</head>\n<body>\n",
                     xml_escape(title), kStyle));
     for (const LayoutBlock& block : layout_pages(pages)) {
-        std::visit(
-            base::Overloaded{
-                [&](const layout_block::Paragraph& p) {
-                    const ExportRun& run = *p.run;
-                    // Headings are bold already.
-                    const std::string content =
-                        styled_text(run.text, run.italic, p.heading_level == 0 && run.bold);
-                    if (p.heading_level == 0) {
-                        put_html(out,
-                                 fmt::format("<p{}>{}</p>\n", color_attribute(run.color), content));
-                    } else {
-                        put_html(out, fmt::format("<h{0}{1}>{2}</h{0}>\n", p.heading_level,
-                                                  color_attribute(run.color), content));
-                    }
-                },
-                [&](const layout_block::Table& t) { append_html_table(out, t.table); },
-                [&](const layout_block::Image& i) {
-                    const ExportImage& image = *i.image;
-                    put_html(out, "<p><img alt=\"" + xml_escape(image.alt) + "\" src=\"data:");
-                    put_html(out, image.extension == "jpg" ? "image/jpeg" : "image/png");
-                    put_html(out, ";base64,");
-                    if (image.data) put_html(out, base::base64_encode(*image.data));
-                    put_html(out, "\"></p>\n");
-                },
-                [&](const layout_block::PageBreak&) { put_html(out, "<hr>\n"); },
-            },
-            block);
+        std::visit(base::Overloaded{
+                       [&](const layout_block::Paragraph& p) { append_html_paragraph(out, p); },
+                       [&](const layout_block::Table& t) { append_html_table(out, t.table); },
+                       [&](const layout_block::Image& i) {
+                           const ExportImage& image = *i.image;
+                           put_html(out,
+                                    "<p><img alt=\"" + xml_escape(image.alt) + "\" src=\"data:");
+                           put_html(out, image.extension == "jpg" ? "image/jpeg" : "image/png");
+                           put_html(out, ";base64,");
+                           if (image.data) put_html(out, base::base64_encode(*image.data));
+                           put_html(out, "\"></p>\n");
+                       },
+                       [&](const layout_block::PageBreak&) { put_html(out, "<hr>\n"); },
+                   },
+                   block);
     }
     put_html(out, "</body>\n</html>\n");
     return out;

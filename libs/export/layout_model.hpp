@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,15 @@ namespace ts::export_ {
 
 // Runs whose left edges lie this close (points) share a column.
 inline constexpr double kColumnTolerance = 4;
+// Lines of prose hold at least this many words; cells of a table fewer, on
+// average.
+inline constexpr std::size_t kProseWords = 4;
+
+// The two runs overlap vertically by more than half the smaller height.
+bool share_line(const ExportRun& a, const ExportRun& b);
+
+// Words parted by spaces, tabs and line ends.
+std::size_t word_count(std::string_view text);
 
 struct LayoutCell {
     std::string text;  // trimmed; a second run in the cell follows after one space
@@ -56,10 +66,23 @@ struct RowEntry {
 };
 using TableRowEntries = std::vector<RowEntry>;
 
+// A stretch of a paragraph's text in one style.
+struct TextPiece {
+    std::string text;
+    double font_size = 11;
+    RgbColor color;
+    bool bold = false;
+    bool italic = false;
+};
+
 namespace layout_block {
 struct Paragraph {
-    const ExportRun* run = nullptr;
-    int heading_level = 0;  // 0 body text, 1 or 2 a heading
+    // Its lines joined: one space between two, none where a word broken by
+    // a hyphen goes on; a piece per change of colour.
+    std::vector<TextPiece> pieces;
+    int heading_level = 0;    // 0 body text, 1 or 2 a heading
+    double space_before = 0;  // points of white above it past its line spacing
+    double line_pitch = 0;    // points from a line to the next; 0 for one line
 };
 struct Table {
     LayoutTable table;
@@ -109,7 +132,48 @@ struct ReadingOrder {
 };
 ReadingOrder reading_order(std::span<const ExportRun> runs);
 
-// Each page's paragraphs in reading order, each table where its first run
+// What the lines of a paragraph are measured against: where the lines of
+// its column start and end at the furthest, and the usual distance from one
+// line to the next on its page, in sizes of the line.
+struct ParagraphBounds {
+    double left = 0;
+    double right = 0;
+    double pitch = 1.5;
+};
+
+// Whether `next` goes on with the paragraph of `lines` (one text column's,
+// in reading order): it follows at the line distance the page or the
+// paragraph keeps, in one size and style, the last line's room at its end
+// too small for the next one's first word, and no indent starting a new
+// paragraph (a first line set in, or lines centred on one another, go on).
+// Lines of right-to-left text are measured from the right.
+bool continues_paragraph(std::span<const ExportRun* const> lines, const ExportRun& next,
+                         const ParagraphBounds& bounds);
+
+// Whether the first line of a text column, `next`, goes on with the
+// paragraph whose `last` line ends the column before: in one size and
+// style, the last line leaving no room for the next one's first word, and
+// the next line not set in from its column's left edge.
+bool continues_in_next_column(const ExportRun& last, const ExportRun& next, double last_right,
+                              double next_left);
+
+// The usual distance between the lower edges of two lines that follow one
+// another in one column in one size, in sizes: the median over the page;
+// 1.5 without any.
+double usual_line_pitch(std::span<const ExportRun> ordered, std::span<const std::size_t> column,
+                        const std::vector<bool>& in_table);
+
+// The bytes of the hyphen that ends `line` where it breaks a word that
+// `next` goes on with (a letter before it, a small letter after): the
+// hyphen goes and the two join without a space. 0 when it does not.
+std::size_t broken_word_hyphen(std::string_view line, std::string_view next);
+
+// One paragraph of the lines: its pieces, and the median distance of one
+// line's lower edge to the next one's.
+layout_block::Paragraph paragraph_of(std::span<const ExportRun* const> lines, int heading_level);
+
+// Each page's paragraphs in reading order, each made of the lines that
+// continue it, with the white above it; each table where its first run
 // comes, each picture before the first run below its top in its column;
 // page breaks between pages.
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages);

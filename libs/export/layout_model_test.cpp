@@ -17,6 +17,12 @@ using testing::run_at;
 
 const std::vector<double> kThreeColumns = {72, 200, 300};
 
+std::string paragraph_text(const layout_block::Paragraph& p) {
+    std::string text;
+    for (const TextPiece& piece : p.pieces) text += piece.text;
+    return text;
+}
+
 std::vector<std::string> cell_texts(const LayoutRow& row) {
     std::vector<std::string> texts;
     for (const LayoutCell& cell : row.cells) texts.push_back(cell.text);
@@ -126,6 +132,24 @@ TEST(DetectTables, TextColumnsAreNoTable) {
         runs.insert(runs.end(), c.around.begin(), c.around.end());
         EXPECT_EQ(detect_tables(runs).tables.size(), c.tables) << c.name;
     }
+    // The first and last of three narrow justified columns: few words on
+    // each line, far from the next column (the middle one, elsewhere on the
+    // page), but every line ending at one edge.
+    const std::vector<ExportRun> narrow = {run_at("level system effect", 90.1, 448.3, 219.7),
+                                           run_at("section precision report", 90.1, 431.0, 219.7),
+                                           run_at("group therefore analysis", 90.1, 413.8, 219.7),
+                                           run_at("analysis process", 392.3, 446.9, 522.1),
+                                           run_at("however change", 392.3, 429.6, 522.1),
+                                           run_at("however page text", 392.3, 412.4, 521.9)};
+    EXPECT_TRUE(detect_tables(narrow).tables.empty());
+    // Figures with their unit, as wide and as long as each other, are cells.
+    std::vector<ExportRun> units;
+    for (int r = 0; r < 3; ++r) {
+        const double top = 448 - 17.0 * r;
+        units.push_back(run_at("1" + std::to_string(r) + ".5 kg", 90.1, top, 130));
+        units.push_back(run_at("2" + std::to_string(r) + ".0 kg", 392.3, top, 432));
+    }
+    EXPECT_EQ(detect_tables(units).tables.size(), 1u);
 }
 
 // A table in the left column of a page, its rows on the lines of the right
@@ -178,6 +202,26 @@ TEST(DetectTables, ATitleAboveIsTheFirstRow) {
     ASSERT_EQ(found.tables[0].rows.size(), 4u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].span, 3u);
     EXPECT_EQ(found.tables[0].rows[0].cells[0].text, "Heading across");
+}
+
+// A paragraph's last line just above a table and the first line of one
+// just below reach across its columns as a title and a footer would, but go
+// on from the lines beyond them: they stay text.
+TEST(DetectTables, AParagraphsLinesAreNoTitleOrFooterRow) {
+    std::vector<ExportRun> runs = {run_at("A paragraph of prose above the table", 72, 740, 330),
+                                   run_at("runs on to a short last line", 72, 728, 260)};
+    const auto table =
+        grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 710);
+    runs.insert(runs.end(), table.begin(), table.end());
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(run_at("a line of the paragraph below", 72, 655 - 12.0 * i, 330));
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    EXPECT_EQ(found.tables[0].rows.front().cells[0].text, "a");
+    EXPECT_EQ(found.tables[0].rows.back().cells[0].text, "g");
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(found.in_table[i], runs[i].text.size() == 1) << runs[i].text;
 }
 
 TEST(DetectTables, ALoneRowBetweenTwoTablesGoesToTheFirstOnly) {
@@ -235,9 +279,10 @@ TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
 // order; a table comes where its first cell does, a picture before the
 // first line of its column below its top.
 TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
-    ExportPage first =
-        letter_page({run_at("left one", 72, 700, 280), run_at("left two", 72, 686, 280),
-                     run_at("right one", 320, 700, 540), run_at("right two", 320, 686, 540)});
+    ExportPage first = letter_page({run_at("left one of the prose", 72, 700, 280),
+                                    run_at("left two ends it", 72, 686, 120),
+                                    run_at("right one of the prose", 320, 700, 540),
+                                    run_at("right two of the prose", 320, 686, 540)});
     const auto table =
         grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 600);
     first.runs.insert(first.runs.end(), table.begin(), table.end());
@@ -249,21 +294,20 @@ TEST(LayoutPages, RunOrderWithTablesAndPicturesAmongTheLines) {
         {}, {testing::image_at(72, 100, 200, 200), testing::image_at(72, 300, 200, 400)});
     const std::vector<ExportPage> pages = {first, second};
     const std::vector<LayoutBlock> flow = layout_pages(pages);
-    ASSERT_EQ(flow.size(), 10u);
+    ASSERT_EQ(flow.size(), 8u);
     const auto text = [&](std::size_t i) {
-        return std::get<layout_block::Paragraph>(flow[i]).run->text;
+        return paragraph_text(std::get<layout_block::Paragraph>(flow[i]));
     };
-    EXPECT_EQ(text(0), "left one");
-    EXPECT_EQ(text(1), "left two");
-    EXPECT_EQ(text(2), "right one");
-    EXPECT_EQ(text(3), "right two");
-    EXPECT_EQ(std::get<layout_block::Image>(flow[4]).image, &pages[0].images[0]);
-    EXPECT_EQ(std::get<layout_block::Table>(flow[5]).table.rows.size(), 3u);
-    EXPECT_EQ(text(6), "after the table");
-    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[7]));
+    // Each column's two lines make one paragraph.
+    EXPECT_EQ(text(0), "left one of the prose left two ends it");
+    EXPECT_EQ(text(1), "right one of the prose right two of the prose");
+    EXPECT_EQ(std::get<layout_block::Image>(flow[2]).image, &pages[0].images[0]);
+    EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 3u);
+    EXPECT_EQ(text(4), "after the table");
+    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[5]));
     // A page without runs: its images, the highest first.
-    EXPECT_EQ(std::get<layout_block::Image>(flow[8]).image, &pages[1].images[1]);
-    EXPECT_EQ(std::get<layout_block::Image>(flow[9]).image, &pages[1].images[0]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[6]).image, &pages[1].images[1]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[7]).image, &pages[1].images[0]);
     EXPECT_TRUE(layout_pages({}).empty());
 }
 
@@ -302,6 +346,61 @@ TEST(ReadingOrder, ColumnsToTheirEndBetweenBandsAcross) {
     EXPECT_EQ(reading_order(runs).runs.back(), 0u);
 }
 
+// Short cells side by side on their lines, too few rows for a table or
+// lined up with the text columns above them, are read row by row, as
+// pdftotext reads them; prose columns beside each other are read down.
+TEST(ReadingOrder, AGridIsReadRowByRow) {
+    const auto read = [](const std::vector<ExportRun>& runs) {
+        std::vector<std::string> texts;
+        for (const std::size_t i : reading_order(runs).runs) texts.push_back(runs[i].text);
+        return texts;
+    };
+    // Two rows with wide gaps between a paragraph above and one below: the
+    // last cell's column stands clear of both paragraphs.
+    std::vector<ExportRun> lone = {run_at("a paragraph above the grid of figures", 72, 740, 380),
+                                   run_at("Region", 72, 710, 104),
+                                   run_at("North", 72, 696, 96),
+                                   run_at("Units sold", 252, 710, 296),
+                                   run_at("120", 252, 696, 269),
+                                   run_at("Mean price", 432, 710, 481),
+                                   run_at("4.50", 432, 696, 451),
+                                   run_at("a paragraph below the grid of figures", 72, 670, 380)};
+    EXPECT_EQ(read(lone),
+              (std::vector<std::string>{"a paragraph above the grid of figures", "Region",
+                                        "Units sold", "Mean price", "North", "120", "4.50",
+                                        "a paragraph below the grid of figures"}));
+    // Cells on the text columns' left edges, below them (the text layer
+    // gives the columns' lines a column at a time, the cells row by row).
+    std::vector<ExportRun> under = {run_at("the left column of prose text", 72, 740, 290),
+                                    run_at("goes on for one more line", 72, 726, 290),
+                                    run_at("the right column of prose text", 320, 740, 540),
+                                    run_at("and ends above the figures", 320, 726, 540)};
+    for (const auto& [name, value, top] :
+         {std::tuple{"Region", "Units", 690.0}, {"North", "120", 674.0}, {"West", "95", 658.0}}) {
+        under.push_back(run_at(name, 72, top, 110));
+        under.push_back(run_at(value, 320, top, 340));
+    }
+    EXPECT_EQ(read(under), (std::vector<std::string>{
+                               "the left column of prose text", "goes on for one more line",
+                               "the right column of prose text", "and ends above the figures",
+                               "Region", "Units", "North", "120", "West", "95"}));
+    // A grid within the left column, below the right column's end: read in
+    // its column, before the right one.
+    std::vector<ExportRun> within = {run_at("the left column of prose text", 72, 740, 290),
+                                     run_at("goes on for one more line", 72, 726, 290),
+                                     run_at("and one more above the grid", 72, 712, 290),
+                                     run_at("the right column of prose text", 320, 740, 540)};
+    for (const auto& [name, value, top] :
+         {std::tuple{"Region", "Units", 690.0}, {"North", "120", 674.0}}) {
+        within.push_back(run_at(name, 72, top, 110));
+        within.push_back(run_at(value, 200, top, 220));
+    }
+    EXPECT_EQ(read(within), (std::vector<std::string>{
+                                "the left column of prose text", "goes on for one more line",
+                                "and one more above the grid", "Region", "Units", "North", "120",
+                                "the right column of prose text"}));
+}
+
 // A table in the left column, its rows further apart than the lines of the
 // right column beside it: lines of the right column fall between its rows
 // on the page as a whole, so the table is found within its own column.
@@ -314,7 +413,7 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
         runs.push_back(run_at(cells[r].first, 72, top, 110));
         runs.push_back(run_at(cells[r].second, 180, top, 200));
     }
-    runs.push_back(run_at("another left line after it", 72, 560, 290));
+    runs.push_back(run_at("another left line after it", 72, 560, 200));
     for (int i = 0; i < 12; ++i)
         runs.push_back(
             run_at("right line " + std::to_string(i) + " of prose text", 320, 740 - 14.0 * i, 540));
@@ -324,7 +423,7 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
     std::size_t tables = 0;
     for (const LayoutBlock& block : flow) {
         if (const auto* p = std::get_if<layout_block::Paragraph>(&block))
-            read.push_back(p->run->text);
+            read.push_back(paragraph_text(*p));
         if (const auto* t = std::get_if<layout_block::Table>(&block)) {
             ++tables;
             read.push_back("table");
@@ -334,10 +433,87 @@ TEST(LayoutPages, ATableWithinOneTextColumn) {
     }
     EXPECT_EQ(tables, 1u);
     std::vector<std::string> expected = {"a left line across the column", "table",
-                                         "another left line after it"};
+                                         "another left line after it", ""};
     for (int i = 0; i < 12; ++i)
-        expected.push_back("right line " + std::to_string(i) + " of prose text");
+        expected.back() +=
+            (i ? " right line " : "right line ") + std::to_string(i) + " of prose text";
     EXPECT_EQ(read, expected);
+}
+
+// Lines in reading order come back as paragraphs: the texts of the page's
+// paragraphs, and the white above the second.
+TEST(LayoutPages, LinesJoinedIntoParagraphs) {
+    const std::string full = "a line of prose that reaches the column's edge";
+    const auto line = [](std::string text, double x0, double top, double x1, double size = 11) {
+        return run_at(std::move(text), x0, top, x1, size);
+    };
+    struct Case {
+        const char* name;
+        std::vector<ExportRun> runs;
+        std::vector<std::string> paragraphs;
+        double space_before = 0;  // of the second paragraph
+    };
+    const std::string two = full + " " + full;
+    // Hebrew words: "shalom olam" and "shalom".
+    const std::string hebrew =
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd "
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd";
+    const std::string word = "\u05e9\u05dc\u05d5\u05dd";
+    const Case cases[] = {
+        {"a short last line ends one",
+         {line(full, 72, 700, 540), line("ends here", 72, 686, 150), line(full, 72, 672, 540)},
+         {full + " ends here", full}},
+        {"a first line set in starts one",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540), line(full, 90, 672, 540),
+          line(full, 72, 658, 540)},
+         {two, two}},
+        {"wider white between them",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540), line(full, 72, 662, 540)},
+         {two, full},
+         10},
+        // One line's pitch taken as 1.2 sizes: 15 points from edge to edge.
+        {"another size",
+         {line(full, 72, 700, 540), line(full, 72, 686, 540, 12)},
+         {full, full},
+         15 - 1.2 * 12},
+        {"a hyphen that breaks a word goes",
+         {line("a long line that ends in measure-", 72, 700, 540),
+          line("ment goes on", 72, 686, 160)},
+         {"a long line that ends in measurement goes on"}},
+        {"a hyphen before a capital stays",
+         {line("a line that ends in Anglo-", 72, 700, 540), line("Saxon words", 72, 686, 160)},
+         {"a line that ends in Anglo- Saxon words"}},
+        {"lines centred on one another",
+         {line("A title set in the centre", 150, 740, 460, 20),
+          line("over two lines", 220, 714, 390, 20)},
+         {"A title set in the centre over two lines"}},
+        {"from one column's end to the next one's top",
+         {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 320, 700, 540),
+          line("ends it", 320, 686, 400)},
+         {full + " " + two + " ends it"}},
+        {"right-to-left lines end at the left",
+         {line(hebrew, 72, 700, 540), line(hebrew, 72, 686, 540), line(word, 460, 672, 540),
+          line(hebrew, 72, 658, 540), line(hebrew, 90, 644, 540)},
+         {hebrew + " " + hebrew + " " + word, hebrew + " " + hebrew}},
+        {"the next column's first line set in",
+         {line(full, 72, 700, 290), line(full, 72, 686, 290), line(full, 338, 700, 540),
+          line("ends it", 320, 686, 400)},
+         {two, full + " ends it"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ExportPage> pages = {letter_page(c.runs)};
+        const std::vector<LayoutBlock> flow = layout_pages(pages);
+        std::vector<std::string> read;
+        std::vector<double> white;
+        for (const LayoutBlock& block : flow) {
+            const auto* p = std::get_if<layout_block::Paragraph>(&block);
+            ASSERT_NE(p, nullptr) << c.name;
+            read.push_back(paragraph_text(*p));
+            white.push_back(p->space_before);
+        }
+        EXPECT_EQ(read, c.paragraphs) << c.name;
+        if (white.size() > 1) EXPECT_NEAR(white[1], c.space_before, 0.01) << c.name;
+    }
 }
 
 TEST(HeadingLevel, SizeLengthBoldAndFullStop) {

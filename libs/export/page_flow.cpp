@@ -17,6 +17,10 @@ constexpr std::size_t kMaxBoldHeadingBytes = 79;
 constexpr std::size_t kColumnsSearched = 16;
 // Pictures of one page placed among its runs; later ones go to its end.
 constexpr std::size_t kPlacedPictures = 1000;
+// A line's pitch in sizes where a paragraph of one line shows none.
+constexpr double kSingleLinePitch = 1.2;
+// White above a paragraph is kept up to this many points.
+constexpr double kMaxSpaceBefore = 72;
 
 // A picture or table and the run of the page it comes before.
 struct Placed {
@@ -105,6 +109,97 @@ PageTables tables_by_column(std::span<const ExportRun> ordered, const ReadingOrd
     return found;
 }
 
+// Where each text column's lines start and end at the furthest, by column
+// number (0: the lines in no column).
+struct ColumnEdges {
+    std::vector<double> left;
+    std::vector<double> right;
+};
+
+ColumnEdges column_edges(std::span<const ExportRun> ordered, const ReadingOrder& reading,
+                         const PageTables& found) {
+    ColumnEdges edges{std::vector<double>(reading.columns + 1, INFINITY),
+                      std::vector<double>(reading.columns + 1, -INFINITY)};
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const std::size_t c = reading.column[i];
+        if (found.in_table[i] || c >= edges.right.size()) continue;
+        edges.left[c] = std::fmin(edges.left[c], ordered[i].x0);
+        edges.right[c] = std::fmax(edges.right[c], ordered[i].x1);
+    }
+    return edges;
+}
+
+// A page's lines in reading order gathered into paragraphs, each written to
+// the flow once its last line is known.
+class ParagraphFlow {
+  public:
+    ParagraphFlow(std::vector<LayoutBlock>& flow, double body, ColumnEdges edges, double pitch)
+        : flow_(flow), body_(body), edges_(std::move(edges)), pitch_(pitch) {}
+
+    void add(const ExportRun& line, std::size_t column) {
+        const int level = heading_level(line, body_);
+        if (!lines_.empty() && level == level_ && goes_on(line, column)) {
+            lines_.push_back(&line);
+            column_ = column;
+            return;
+        }
+        close();
+        lines_.push_back(&line);
+        column_ = column;
+        level_ = level;
+    }
+
+    // A table, a picture or the page's end: the next line starts a
+    // paragraph, with no white measured above it.
+    void interrupt() {
+        close();
+        above_ = nullptr;
+    }
+
+  private:
+    // In its column, or from the end of one text column to the start of
+    // the next.
+    bool goes_on(const ExportRun& line, std::size_t column) const {
+        if (column >= edges_.right.size()) return false;
+        if (column == column_)
+            return continues_paragraph(lines_, line,
+                                       {edges_.left[column], edges_.right[column], pitch_});
+        return column_ > 0 && column == column_ + 1 &&
+               continues_in_next_column(*lines_.back(), line, edges_.right[column_],
+                                        edges_.left[column]);
+    }
+
+    void close() {
+        if (lines_.empty()) return;
+        layout_block::Paragraph paragraph = paragraph_of(lines_, level_);
+        const ExportRun& first = *lines_.front();
+        if (above_ && column_ == above_column_ && above_->y0 > first.y1) {
+            const double pitch =
+                paragraph.line_pitch > 0 ? paragraph.line_pitch
+                : above_pitch_ > 0 && std::fabs(above_->font_size - first.font_size) < 0.5
+                    ? above_pitch_
+                    : kSingleLinePitch * first.font_size;
+            paragraph.space_before = clamp_or(above_->y0 - first.y0 - pitch, 0, kMaxSpaceBefore, 0);
+        }
+        above_ = lines_.back();
+        above_column_ = column_;
+        above_pitch_ = paragraph.line_pitch;
+        flow_.emplace_back(std::move(paragraph));
+        lines_.clear();
+    }
+
+    std::vector<LayoutBlock>& flow_;
+    double body_;
+    ColumnEdges edges_;
+    double pitch_;
+    std::vector<const ExportRun*> lines_;
+    std::size_t column_ = 0;
+    int level_ = 0;
+    const ExportRun* above_ = nullptr;  // the last line of the paragraph before
+    std::size_t above_column_ = 0;
+    double above_pitch_ = 0;
+};
+
 }  // namespace
 
 std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
@@ -142,14 +237,21 @@ std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages) {
             placed.push_back({table.first_run, layout_block::Table{std::move(table)}});
         std::stable_sort(placed.begin(), placed.end(),
                          [](const Placed& a, const Placed& b) { return a.before < b.before; });
+        ParagraphFlow paragraphs(flow, body, column_edges(ordered, reading, found),
+                                 usual_line_pitch(ordered, reading.column, found.in_table));
         std::size_t next = 0;
         for (std::size_t i = 0; i <= ordered.size(); ++i) {
-            while (next < placed.size() && placed[next].before <= i)
+            while (next < placed.size() && placed[next].before <= i) {
+                paragraphs.interrupt();
                 flow.push_back(std::move(placed[next++].block));
-            if (i == ordered.size() || found.in_table[i]) continue;
-            const ExportRun& run = page.runs[order[i]];
-            flow.emplace_back(layout_block::Paragraph{&run, heading_level(run, body)});
+            }
+            if (i == ordered.size() || found.in_table[i]) {
+                paragraphs.interrupt();
+                continue;
+            }
+            paragraphs.add(page.runs[order[i]], reading.column[i]);
         }
+        paragraphs.interrupt();
     }
     return flow;
 }

@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "base/white_space.hpp"
 #include "export/export_text.hpp"
 #include "export/layout_model.hpp"
 #include "export/ooxml_names.hpp"
@@ -82,6 +81,13 @@ SlideGeometry slide_geometry(const ExportPage& first) {
     return g;
 }
 
+std::string pieces_xml(const layout_block::Paragraph& paragraph) {
+    std::string xml;
+    for (const TextPiece& piece : paragraph.pieces)
+        xml += pptx_run(piece.text, piece.font_size, piece.bold, piece.italic, piece.color);
+    return xml;
+}
+
 struct MediaItem {
     std::string name;
     const ExportImage* image = nullptr;
@@ -98,8 +104,8 @@ class SlideBuilder {
     SlideBuilder(const SlideGeometry& geometry, std::vector<MediaItem>& media)
         : g_(geometry), media_(media), cursor_(geometry.margin_y) {}
 
-    void title(const ExportRun& run) {
-        const double points = run.font_size * 1.5;
+    void title(const layout_block::Paragraph& paragraph) {
+        const double points = paragraph.pieces.front().font_size * 1.5;
         const std::int64_t height =
             std::isnan(points) ? kMaxShapeHeight : shape_extent(std::fmax(points, 36));
         fmt::format_to(std::back_inserter(shapes_),
@@ -110,19 +116,23 @@ class SlideBuilder {
                        "<a:bodyPr wrap=\"square\" rtlCol=\"0\"><a:spAutoFit/></a:bodyPr>"
                        "<a:lstStyle/><a:p>{5}</a:p></p:txBody></p:sp>",
                        next_id_++, g_.margin_x, cursor_, g_.content_width, height,
-                       pptx_run(run.text, run.font_size, run.bold, run.italic, run.color));
+                       pieces_xml(paragraph));
         advance(height, kGapAfterTitle);
     }
 
-    void text_box(const std::vector<const ExportRun*>& runs) {
+    void text_box(const std::vector<const layout_block::Paragraph*>& paragraphs) {
         double points = 6;
-        std::string paragraphs;
-        for (const ExportRun* run : runs) {
-            const double lines =
-                std::max(std::ceil(static_cast<double>(run->text.size()) / 60), 1.0);
-            points += std::fmax(run->font_size, 10) * 1.3 * lines;
-            fmt::format_to(std::back_inserter(paragraphs), "<a:p>{}</a:p>",
-                           pptx_run(run->text, run->font_size, run->bold, run->italic, run->color));
+        std::string xml;
+        for (const layout_block::Paragraph* paragraph : paragraphs) {
+            std::size_t bytes = 0;
+            double size = 10;
+            for (const TextPiece& piece : paragraph->pieces) {
+                bytes += piece.text.size();
+                size = std::fmax(size, piece.font_size);
+            }
+            const double lines = std::max(std::ceil(static_cast<double>(bytes) / 60), 1.0);
+            points += size * 1.3 * lines;
+            fmt::format_to(std::back_inserter(xml), "<a:p>{}</a:p>", pieces_xml(*paragraph));
         }
         const std::int64_t height = shape_extent(points);
         fmt::format_to(std::back_inserter(shapes_),
@@ -132,7 +142,7 @@ class SlideBuilder {
                        "prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>"
                        "<a:bodyPr wrap=\"square\" rtlCol=\"0\"><a:spAutoFit/></a:bodyPr>"
                        "<a:lstStyle/>{5}</p:txBody></p:sp>",
-                       next_id_++, g_.margin_x, cursor_, g_.content_width, height, paragraphs);
+                       next_id_++, g_.margin_x, cursor_, g_.content_width, height, xml);
         advance(height, kGapAfterShape);
     }
 
@@ -260,54 +270,41 @@ class SlideBuilder {
     std::string relationships_;
 };
 
-struct SlideItem {
-    double top = 0;
-    double left = 0;
-    std::variant<const ExportRun*, const LayoutTable*, const ExportImage*> what;
-};
-
+// The page's flow on a slide: its paragraph in the largest size (the first
+// of them) as the title, the paragraphs between tables and pictures in one
+// text box each.
 Slide build_slide(const ExportPage& page, const SlideGeometry& geometry,
                   std::vector<MediaItem>& media) {
-    const PageTables found = detect_tables(page.runs);
-    std::optional<std::size_t> title;
-    for (std::size_t i = 0; i < page.runs.size(); ++i) {
-        const ExportRun& run = page.runs[i];
-        if (found.in_table[i] || base::trim_white_space(run.text).empty()) continue;
-        if (!title || std::strong_order(run.font_size, page.runs[*title].font_size) >= 0) title = i;
+    const std::vector<LayoutBlock> flow = layout_pages(std::span<const ExportPage>(&page, 1));
+    const layout_block::Paragraph* title = nullptr;
+    for (const LayoutBlock& block : flow) {
+        const auto* p = std::get_if<layout_block::Paragraph>(&block);
+        if (!p || p->pieces.empty()) continue;
+        if (!title ||
+            std::strong_order(p->pieces.front().font_size, title->pieces.front().font_size) > 0)
+            title = p;
     }
-    std::vector<SlideItem> items;
-    for (std::size_t i = 0; i < page.runs.size(); ++i) {
-        if (found.in_table[i] || i == title) continue;
-        items.push_back({page.runs[i].y1, page.runs[i].x0, &page.runs[i]});
-    }
-    for (const LayoutTable& table : found.tables) items.push_back({table.y1, table.x0, &table});
-    for (const ExportImage& image : page.images) items.push_back({image.y1, image.x0, &image});
-    std::stable_sort(items.begin(), items.end(), [](const SlideItem& a, const SlideItem& b) {
-        const auto by_top = std::strong_order(b.top, a.top);
-        if (by_top != 0) return by_top < 0;
-        return std::strong_order(a.left, b.left) < 0;
-    });
-
     SlideBuilder slide(geometry, media);
-    if (title) slide.title(page.runs[*title]);
-    std::vector<const ExportRun*> lines;
-    const auto flush_lines = [&] {
-        if (!lines.empty()) slide.text_box(lines);
-        lines.clear();
+    if (title) slide.title(*title);
+    std::vector<const layout_block::Paragraph*> paragraphs;
+    const auto flush_paragraphs = [&] {
+        if (!paragraphs.empty()) slide.text_box(paragraphs);
+        paragraphs.clear();
     };
-    for (const SlideItem& item : items) {
-        if (const auto* run = std::get_if<const ExportRun*>(&item.what)) {
-            lines.push_back(*run);
+    for (const LayoutBlock& block : flow) {
+        if (const auto* p = std::get_if<layout_block::Paragraph>(&block)) {
+            if (p != title && !p->pieces.empty()) paragraphs.push_back(p);
             continue;
         }
-        flush_lines();
-        if (const auto* table = std::get_if<const LayoutTable*>(&item.what)) {
-            slide.table(**table);
-        } else {
-            slide.picture(*std::get<const ExportImage*>(item.what));
+        if (const auto* t = std::get_if<layout_block::Table>(&block)) {
+            flush_paragraphs();
+            slide.table(t->table);
+        } else if (const auto* i = std::get_if<layout_block::Image>(&block)) {
+            flush_paragraphs();
+            slide.picture(*i->image);
         }
     }
-    flush_lines();
+    flush_paragraphs();
     return slide.finish();
 }
 

@@ -90,12 +90,13 @@ TEST(ExportPptx, TitleTextBoxesAndTheirHeights) {
         {run_at("First big", 72, 700, 200, 20), run_at(std::string(130, 'x'), 72, 650, 500, 12),
          run_at("Later big", 72, 600, 200, 20), run_at("tail", 72, 580, 200, 12)})});
     const std::string slide = pptx.part("ppt/slides/slide1.xml");
-    // The later of two equal sizes is the title; the earlier stays in the flow.
+    // The first of two equal sizes is the title; the later stays in the flow.
     EXPECT_NE(slide.find("name=\"Title 2\"/>"), std::string::npos);
-    const std::size_t title = slide.find("<a:t>Later big</a:t>");
-    const std::size_t first = slide.find("<a:t>First big</a:t>");
+    const std::size_t title = slide.find("<a:t>First big</a:t>");
+    const std::size_t later = slide.find("<a:t>Later big</a:t>");
     ASSERT_NE(title, std::string::npos);
-    EXPECT_LT(title, first);
+    EXPECT_LT(title, later);
+    EXPECT_LT(title, slide.find("name=\"TextBox"));
     // The title box: max(20 * 1.5, 36) points; then 18 points of gap.
     EXPECT_NE(slide.find("<a:off x=\"485775\" y=\"628650\"/><a:ext cx=\"6800850\" cy=\"457200\"/>"),
               std::string::npos)

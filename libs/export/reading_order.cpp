@@ -21,6 +21,10 @@ constexpr double kCellGapHeights = 3;
 constexpr int kMaxCutDepth = 48;
 // Gaps narrower than this (points) part neither columns nor bands.
 constexpr double kMinGap = 1;
+// Runs of a region looked at, at most, for a grid: each is compared with
+// all the others.
+constexpr std::size_t kMaxGridRuns = 512;
+constexpr std::size_t kMaxGridComparisons = 4'000'000;
 
 struct Block {
     std::vector<std::size_t> runs;  // in the text layer's order
@@ -93,24 +97,102 @@ Split split(const std::vector<Block>& blocks, const std::vector<std::size_t>& re
     return out;
 }
 
+// Whether columns of the blocks make a grid: each line of one column beside
+// a line of another, and short, as the cells of a table are; text columns
+// hold prose.
+// The page being read: its runs, their blocks, and how many more pairs of
+// runs may be compared in looking for grids (a page of countless tiny
+// regions would otherwise compare without end).
+struct Page {
+    std::span<const ExportRun> runs;
+    const std::vector<Block>& blocks;
+    std::size_t grid_comparisons = kMaxGridComparisons;
+};
+
+bool is_grid(Page& page, const Split& columns) {
+    if (columns.groups.size() < 2) return false;
+    std::vector<std::pair<std::size_t, std::size_t>> members;  // run, column
+    for (std::size_t c = 0; c < columns.groups.size(); ++c)
+        for (const std::size_t b : columns.groups[c])
+            for (const std::size_t r : page.blocks[b].runs) members.emplace_back(r, c);
+    if (members.size() > kMaxGridRuns) return false;
+    for (const auto& member : members)
+        if (word_count(page.runs[member.first].text) >= kProseWords) return false;
+    const std::size_t comparisons = members.size() * members.size();
+    if (comparisons > page.grid_comparisons) return false;
+    page.grid_comparisons -= comparisons;
+    return std::ranges::all_of(members, [&](const auto& member) {
+        return std::ranges::any_of(members, [&](const auto& other) {
+            return other.second != member.second &&
+                   share_line(page.runs[other.first], page.runs[member.first]);
+        });
+    });
+}
+
+// The region's runs line by line from the top down, each line left to
+// right: the rows of a grid.
+void read_rows(std::span<const ExportRun> runs, const std::vector<Block>& blocks,
+               const std::vector<std::size_t>& region, std::size_t column, ReadingOrder& out) {
+    std::vector<std::size_t> ordered;
+    for (const std::size_t b : region)
+        ordered.insert(ordered.end(), blocks[b].runs.begin(), blocks[b].runs.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](std::size_t a, std::size_t b) { return runs[a].y1 > runs[b].y1; });
+    for (std::size_t start = 0; start < ordered.size();) {
+        std::size_t end = start + 1;
+        while (end < ordered.size() && share_line(runs[ordered[start]], runs[ordered[end]])) ++end;
+        std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(start),
+                         ordered.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](std::size_t a, std::size_t b) { return runs[a].x0 < runs[b].x0; });
+        start = end;
+    }
+    out.runs.insert(out.runs.end(), ordered.begin(), ordered.end());
+    out.column.insert(out.column.end(), ordered.size(), column);
+}
+
+// Whether one of the bands holds a grid that reaches across the gutter the
+// columns would part it at.
+bool band_of_grid(Page& page, const Split& columns, const Split& bands) {
+    std::vector<std::pair<std::size_t, std::size_t>> column_of;  // block, column; by block
+    for (std::size_t c = 0; c < columns.groups.size(); ++c)
+        for (const std::size_t b : columns.groups[c]) column_of.emplace_back(b, c);
+    std::ranges::sort(column_of);
+    const auto column = [&](std::size_t block) {
+        return std::ranges::lower_bound(column_of, std::pair{block, std::size_t{0}})->second;
+    };
+    return std::ranges::any_of(bands.groups, [&](const std::vector<std::size_t>& band) {
+        const std::size_t first = column(band.front());
+        const bool across =
+            std::ranges::any_of(band, [&](std::size_t b) { return column(b) != first; });
+        return across && is_grid(page, split(page.blocks, band, true));
+    });
+}
+
 // Cut along the widest gap: a gutter from the region's top to its bottom
 // parts columns read left to right, a gap across the region parts bands
 // read from the top down; a region with neither keeps the text layer's
-// order. `column` is the text column the region lies in: the parts of the
-// first cut into columns are the text columns, later cuts stay within.
-void read_region(const std::vector<Block>& blocks, const std::vector<std::size_t>& region,
-                 int depth, std::size_t column, ReadingOrder& out) {
+// order. Columns that make a grid are read row by row instead, and a band
+// that holds a grid across the columns' gutter is cut off the region before
+// the columns are.
+// `column` is the text column the region lies in: the parts of the first
+// cut into columns are the text columns, later cuts stay within.
+void read_region(Page& page, const std::vector<std::size_t>& region, int depth, std::size_t column,
+                 ReadingOrder& out) {
+    const std::vector<Block>& blocks = page.blocks;
     if (region.size() > 1 && depth < kMaxCutDepth) {
         Split columns = split(blocks, region, true);
+        if (is_grid(page, columns)) return read_rows(page.runs, blocks, region, column, out);
         Split bands = split(blocks, region, false);
         std::reverse(bands.groups.begin(), bands.groups.end());  // from the top down
-        const bool by_columns = columns.groups.size() > 1 &&
-                                (bands.groups.size() < 2 || columns.widest_gap >= bands.widest_gap);
+        const bool by_columns =
+            columns.groups.size() > 1 &&
+            (bands.groups.size() < 2 ||
+             (!band_of_grid(page, columns, bands) && columns.widest_gap >= bands.widest_gap));
         const Split& parts = by_columns ? columns : bands;
         if (parts.groups.size() > 1) {
             for (const auto& part : parts.groups) {
                 const std::size_t inner = by_columns && column == 0 ? ++out.columns : column;
-                read_region(blocks, part, depth + 1, inner, out);
+                read_region(page, part, depth + 1, inner, out);
             }
             return;
         }
@@ -131,7 +213,8 @@ ReadingOrder reading_order(std::span<const ExportRun> runs) {
     ReadingOrder order;
     order.runs.reserve(runs.size());
     order.column.reserve(runs.size());
-    read_region(blocks, all, 0, 0, order);
+    Page page{runs, blocks};
+    read_region(page, all, 0, 0, order);
     order.runs.insert(order.runs.end(), loose.begin(), loose.end());
     order.column.insert(order.column.end(), loose.size(), 0);
     return order;

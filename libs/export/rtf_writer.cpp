@@ -112,7 +112,7 @@ Bytes export_rtf(std::span<const ExportPage> pages) {
     ColorTable colors;
     for (const LayoutBlock& block : flow) {
         if (const auto* p = std::get_if<layout_block::Paragraph>(&block)) {
-            colors.note(p->run->color);
+            for (const TextPiece& piece : p->pieces) colors.note(piece.color);
         } else if (const auto* t = std::get_if<layout_block::Table>(&block)) {
             for (const LayoutRow& row : t->table.rows)
                 for (const LayoutCell& cell : row.cells) colors.note(cell.color);
@@ -129,11 +129,18 @@ Bytes export_rtf(std::span<const ExportPage> pages) {
         std::visit(
             base::Overloaded{
                 [&](const layout_block::Paragraph& p) {
-                    const ExportRun& run = *p.run;
-                    fmt::format_to(
-                        std::back_inserter(out), "{{\\pard{} {}\\par}}\n",
-                        style_attributes(run.font_size, run.bold, run.italic, run.color, colors),
-                        rtf_escape(run.text));
+                    // The first piece in the paragraph's own style, later
+                    // ones in groups of theirs.
+                    out += "{\\pard";
+                    for (std::size_t k = 0; k < p.pieces.size(); ++k) {
+                        const TextPiece& piece = p.pieces[k];
+                        const std::string styled =
+                            style_attributes(piece.font_size, piece.bold, piece.italic, piece.color,
+                                             colors) +
+                            " " + rtf_escape(piece.text);
+                        out += k == 0 ? styled : "{" + styled + "}";
+                    }
+                    out += "\\par}\n";
                 },
                 [&](const layout_block::Table& t) { append_rtf_table(out, t.table, colors); },
                 [](const layout_block::Image&) {},

@@ -32,14 +32,14 @@ TEST(ExportRtf, HeadColoursAndParagraphs) {
     bold.bold = bold.italic = true;
     EXPECT_EQ(rtf_of({letter_page({bold, run_at("small", 72, 680, 100, 10.26)})}),
               std::string(kHead) + "{\\pard\\fs21\\b\\i plain\\par}\n{\\pard\\fs21 small\\par}\n}");
-    // Red, blue, red: two colours, used as 1, 2, 1; black takes none.
+    // Red, blue, red: two colours, used as 1, 2, 1; black takes none. The
+    // four lines make one paragraph, the first piece in its own style.
     const std::string rtf =
         rtf_of({letter_page({coloured("r", 700, {1, 0, 0}), coloured("b", 680, {0, 0, 1}),
                              coloured("r2", 660, {1, 0.001, 0}), coloured("k", 640, {0, 0, 0})})});
     EXPECT_EQ(rtf, std::string(kHead) +
                        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n"
-                       "{\\pard\\fs22\\cf1 r\\par}\n{\\pard\\fs22\\cf2 b\\par}\n"
-                       "{\\pard\\fs22\\cf1 r2\\par}\n{\\pard\\fs22 k\\par}\n}");
+                       "{\\pard\\fs22\\cf1 r {\\fs22\\cf2 b }{\\fs22\\cf1 r2 }{\\fs22 k}\\par}\n}");
     EXPECT_NE(rtf_of({letter_page({run_at("x", 72, 700, 100, NAN)})}).find("\\pard\\fs0 x"),
               std::string::npos);
 }

@@ -18,13 +18,18 @@ constexpr std::size_t kMaxColumns = 63;
 // A table's cells line up across at least this many rows, besides a title or
 // footer row: fewer line up by chance.
 constexpr std::size_t kMinTableRows = 3;
-// Cells of prose hold at least this many words on average.
-constexpr std::size_t kProseWordsPerCell = 4;
 // Rows further apart than this many row heights belong to no one table.
 constexpr double kRowGapHeights = 3;
 // Lines of a text column reach this far across their column (the gutter
 // takes the rest); cells of a table leave more white space.
 constexpr double kTextColumnFill = 0.8;
+// Lines of a justified column end within this many points of each other,
+// hold this many words each on average and differ in length by this many
+// characters at least: the spaces between words stretch to fill the line.
+// Cells of one width (figures with their unit) are as long as each other.
+constexpr double kJustifiedEdge = 1.5;
+constexpr std::size_t kJustifiedWords = 2;
+constexpr std::size_t kJustifiedLengths = 2;
 // How far, in line heights, a column gutter is followed above and below.
 constexpr double kGutterLines = 4;
 // Runs looked at, at most, in one band above or below a table.
@@ -33,12 +38,6 @@ constexpr std::size_t kBandLookLimit = 4096;
 bool total_less(double a, double b) { return std::strong_order(a, b) < 0; }
 
 double height_of(const ExportRun& r) { return r.y1 - r.y0; }
-
-// The two runs overlap vertically by more than half the smaller height.
-bool share_line(const ExportRun& a, const ExportRun& b) {
-    const double overlap = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-    return overlap > std::min(height_of(a), height_of(b)) / 2;
-}
 
 bool is_candidate(const ExportRun& r) {
     return !base::trim_white_space(r.text).empty() && 5 * r.font_size >= height_of(r);
@@ -157,7 +156,9 @@ bool qualifies(std::span<const ExportRun> runs, const std::vector<bool>& joined,
     for (std::size_t k = 1; k < own.size(); ++k) {
         if (!(runs[own[k].run].x0 >= runs[own[k - 1].run].x1 - kColumnTolerance)) return false;
     }
-    return true;
+    // A line of prose in every column: text columns side by side.
+    return !std::ranges::all_of(
+        own, [&](const RowEntry& e) { return word_count(runs[e.run].text) >= kProseWords; });
 }
 
 // Whether the second row follows the first as the next row of one table:
@@ -252,17 +253,6 @@ LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& 
     return row;
 }
 
-std::size_t word_count(std::string_view text) {
-    std::size_t words = 0;
-    bool in_word = false;
-    for (const char c : text) {
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (!space && !in_word) ++words;
-        in_word = !space;
-    }
-    return words;
-}
-
 // How a candidate's columns read: per column, how far its runs reach
 // across it (the median share of the way to the next column, to the
 // table's right edge for the last) and how many words its cells hold on
@@ -271,18 +261,23 @@ std::size_t word_count(std::string_view text) {
 struct ColumnText {
     std::vector<double> fill;
     std::vector<double> words;
+    // Lines of words of other lengths that all end at one edge: a justified
+    // text column.
+    std::vector<bool> justified;
 };
 
 ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table,
                        std::span<const std::size_t> placed) {
     const std::vector<double>& columns = table.columns;
     std::vector<std::vector<double>> reach(columns.size());
+    std::vector<std::vector<const ExportRun*>> members(columns.size());
     for (const std::size_t i : placed) {
         const ExportRun& run = runs[i];
         const auto c = static_cast<std::size_t>(
             std::upper_bound(columns.begin(), columns.end(), run.x0 + kColumnTolerance) -
             columns.begin());
         if (c == 0) continue;
+        members[c - 1].push_back(&run);
         const double left = columns[c - 1];
         const double right = c < columns.size() ? columns[c] : table.x1;
         if (right > left) reach[c - 1].push_back((run.x1 - left) / (right - left));
@@ -309,24 +304,37 @@ ColumnText column_text(std::span<const ExportRun> runs, const LayoutTable& table
     }
     for (std::size_t c = 0; c < columns.size(); ++c)
         out.words.push_back(cells[c] ? static_cast<double>(words[c]) / cells[c] : 0);
+    for (const std::vector<const ExportRun*>& lines : members) {
+        double low = INFINITY, high = -INFINITY;
+        std::size_t line_words = 0, shortest = SIZE_MAX, longest = 0;
+        for (const ExportRun* line : lines) {
+            low = std::fmin(low, line->x1);
+            high = std::fmax(high, line->x1);
+            line_words += word_count(line->text);
+            shortest = std::min(shortest, line->text.size());
+            longest = std::max(longest, line->text.size());
+        }
+        out.justified.push_back(lines.size() >= 2 && high - low <= kJustifiedEdge &&
+                                longest >= shortest + kJustifiedLengths &&
+                                line_words >= kJustifiedWords * lines.size());
+    }
     return out;
 }
 
 // Text columns beside each other read down one column and then the next,
 // not across: every column's lines reach across it, or every column holds
-// prose.
+// prose, or two columns are justified text.
 bool text_columns(const ColumnText& text) {
     const auto all = [](const std::vector<double>& values, double least) {
         return std::ranges::all_of(values, [&](double v) { return v >= least; });
     };
-    return all(text.fill, kTextColumnFill) ||
-           all(text.words, static_cast<double>(kProseWordsPerCell));
+    return all(text.fill, kTextColumnFill) || all(text.words, static_cast<double>(kProseWords)) ||
+           std::ranges::count(text.justified, true) >= 2;
 }
 
 // A column of prose that reaches across: a text column beside the table.
 bool prose_column(const ColumnText& text, std::size_t c) {
-    return text.fill[c] >= kTextColumnFill &&
-           text.words[c] >= static_cast<double>(kProseWordsPerCell);
+    return text.fill[c] >= kTextColumnFill && text.words[c] >= static_cast<double>(kProseWords);
 }
 
 // The runs sorted by lower and by upper edge, to find those near a table.
@@ -396,6 +404,22 @@ bool gutter_runs_through(std::span<const ExportRun> runs, const RunsByEdge& sort
         }
     }
     return false;
+}
+
+// Whether a line that is no table row lies within a line's height beyond
+// the run (above it, or below), across from it: the run is one line of a
+// paragraph.
+bool stacked_beyond(std::span<const ExportRun> runs, const RunsByEdge& sorted,
+                    const std::vector<bool>& in_row, const ExportRun& run, bool above) {
+    const double h = height_of(run);
+    const std::span<const std::size_t> band =
+        above ? edge_band(runs, sorted.by_y0, true, run.y1 - h / 2, run.y1 + h)
+              : edge_band(runs, sorted.by_y1, false, run.y0 - h, run.y0 + h / 2);
+    return std::ranges::any_of(band, [&](std::size_t i) {
+        const ExportRun& other = runs[i];
+        return &other != &run && !in_row[i] && !base::trim_white_space(other.text).empty() &&
+               std::fmin(other.x1, run.x1) > std::fmax(other.x0, run.x0);
+    });
 }
 
 // The table a candidate of rows makes, or none when it has too few or too
@@ -518,18 +542,22 @@ PageTables detect_tables(std::span<const ExportRun> runs) {
             ++end;
         const std::span<const TableRowEntries> stretch(rows.data() + start, end - start);
         const std::vector<double> positions = column_positions(anchors, stretch);
-        const auto lone_fits = [&](std::size_t row) {
-            return rows[row].size() == 1 &&
-                   spans_a_boundary(positions, runs[rows[row].front().run]);
+        // Above the rows a title, below them a footer; neither where the
+        // lone line goes on from a paragraph's line beyond it.
+        const auto lone_fits = [&](std::size_t row, bool above) {
+            if (rows[row].size() != 1) return false;
+            const ExportRun& lone = runs[rows[row].front().run];
+            return spans_a_boundary(positions, lone) &&
+                   !stacked_beyond(runs, sorted, in_row, lone, above);
         };
         std::vector<TableRowEntries> candidate_rows;
         const bool leading = start > 0 && taken_by_last_table != start - 1 &&
-                             lone_fits(start - 1) &&
+                             lone_fits(start - 1, true) &&
                              rows_follow(runs, rows[start - 1], rows[start]);
         if (leading) candidate_rows.push_back(rows[start - 1]);
         candidate_rows.insert(candidate_rows.end(), stretch.begin(), stretch.end());
-        const bool trailing =
-            end < rows.size() && lone_fits(end) && rows_follow(runs, rows[end - 1], rows[end]);
+        const bool trailing = end < rows.size() && lone_fits(end, false) &&
+                              rows_follow(runs, rows[end - 1], rows[end]);
         if (trailing) candidate_rows.push_back(rows[end]);
         std::optional<LayoutTable> table;
         if (stretch.size() >= kMinTableRows)

@@ -95,7 +95,8 @@ double TextPageFaces::width(std::string_view line, double size) const {
     return thousandths * size / 1000;
 }
 
-void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts) {
+void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts,
+                          Programs programs) {
     std::vector<std::vector<ShapedGlyph>> glyphs(faces_.size());
     const auto add = [&](char32_t c) {
         const std::optional<int> face = is_layout_control(c) ? std::nullopt : face_of(c);
@@ -117,8 +118,12 @@ void TextPageFaces::embed(cos::Document& document, std::string_view text, cos::D
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         Face& drawing = faces_[index];
         if (glyphs[index].empty()) continue;
-        std::expected<std::string, std::string> resource = embed_shaped_font(
-            document, fonts, drawing.program, drawing.postscript, glyphs[index]);
+        std::expected<std::string, std::string> resource =
+            programs == Programs::subset
+                ? embed_subset_font(document, fonts, drawing.program, drawing.postscript,
+                                    glyphs[index])
+                : embed_shaped_font(document, fonts, drawing.program, drawing.postscript,
+                                    glyphs[index]);
         if (resource)
             drawing.resource = std::move(*resource);
         else

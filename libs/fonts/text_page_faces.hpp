@@ -2,7 +2,7 @@
 // The faces new text draws with (text pages, comment and field appearances):
 // Helvetica with WinAnsi codes for what it encodes, else the first built-in
 // fallback face that maps the character, embedded as a composite font with a
-// Unicode map whose program the document stores once.
+// Unicode map.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,10 +26,17 @@ class TextPageFaces {
     static TextPageFaces helvetica_only();
     static TextPageFaces with_fallbacks(std::string helvetica_resource = "F1");
 
+    // How a face's program is stored: cut down to the glyphs the text shows
+    // (a page written once), or whole and shared by every font of the
+    // document that embeds it (appearances, redrawn with new text as the
+    // user edits them).
+    enum class Programs { subset, whole_shared };
+
     // Embeds into the document each face that draws characters of `text`,
     // entering its font into `fonts`; a face the document refuses draws
     // nothing after.
-    void embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts);
+    void embed(cos::Document& document, std::string_view text, cos::Dictionary& fonts,
+               Programs programs);
 
     // The face that draws `c`: kHelvetica, a face index, or nothing. Before
     // embed, any face that maps it; after, only embedded faces.

@@ -14,6 +14,7 @@
 #include "fonts/embedded_font_reuse.hpp"
 #include "fonts/font_asset.hpp"
 #include "fonts/freetype_face.hpp"
+#include "fonts/program_subset.hpp"
 #include "fonts/truetype_glyphs.hpp"
 
 namespace ts::fonts {
@@ -97,11 +98,12 @@ cos::Dictionary font_descriptor(const FontMetrics& m, const std::string& base_na
     return d;
 }
 
-cos::Reference new_font_file_stream(cos::Document& document, FontProgram program, bool truetype) {
+cos::Reference new_font_file_stream(cos::Document& document, FontProgram program, bool truetype,
+                                    bool whole) {
     cos::Dictionary dict;
     cos::dict_set(dict, "Length1", cos::Object::integer(static_cast<std::int64_t>(program.size())));
     if (!truetype) cos::dict_set(dict, "Subtype", name_obj("OpenType"));
-    cos::dict_set(dict, "TSFullFont", cos::Object::boolean(true));
+    if (whole) cos::dict_set(dict, "TSFullFont", cos::Object::boolean(true));
     return {cos::add_object(document, cos::Object(cos::new_flate_stream(std::move(dict), program))),
             0};
 }
@@ -158,16 +160,27 @@ std::string free_resource_name(const cos::Dictionary& resources) {
     }
 }
 
-}  // namespace
-
-std::expected<std::string, std::string> embed_shaped_font(
-    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
-    std::string_view family, std::span<const ShapedGlyph> glyphs,
-    std::optional<cos::Reference>* stored_program) {
-    if (auto valid = validate_font_program(program); !valid) return std::unexpected(valid.error());
-    if (auto budget = check_shaped_glyph_budget(glyphs); !budget) {
-        return std::unexpected(budget.error());
+// Six capital letters that name a subset by its glyphs, as a subset font's
+// name begins.
+std::string subset_tag(std::span<const ShapedGlyph> glyphs) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const ShapedGlyph& glyph : glyphs) {
+        hash = (hash ^ glyph.glyph) * 1099511628211ULL;
     }
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26) tag.push_back(static_cast<char>('A' + hash % 26));
+    return tag;
+}
+
+// The font of `program` (a subset of the whole, named by `tag`, when the tag
+// is not empty): a whole program is stored marked as such, and shared with
+// earlier embeddings of it.
+std::expected<std::string, std::string> embed_type0(cos::Document& document,
+                                                    cos::Dictionary& font_resources,
+                                                    FontProgram program, std::string_view family,
+                                                    std::span<const ShapedGlyph> glyphs,
+                                                    std::optional<cos::Reference>* stored_program,
+                                                    std::string_view tag) {
     const auto metrics = read_metrics(program);
     if (!metrics) return std::unexpected(metrics.error());
     const SfntTables sfnt(program);
@@ -176,8 +189,9 @@ std::expected<std::string, std::string> embed_shaped_font(
         return hmtx_advance(sfnt, glyph).value_or(0) * scale;
     });
     if (!tables) return std::unexpected(tables.error());
-    const auto base_name = base_name_of(family);
+    auto base_name = base_name_of(family);
     if (!base_name) return std::unexpected(base_name.error());
+    if (!tag.empty()) base_name = fmt::format("{}+{}", tag, *base_name);
 
     const EmbeddedFontParts parts{*base_name, tables->unicode_cmap,
                                   metrics->truetype
@@ -193,9 +207,11 @@ std::expected<std::string, std::string> embed_shaped_font(
     cos::Dictionary descriptor = font_descriptor(*metrics, *base_name, family, *metrics->bbox);
     std::optional<cos::Reference> font_file =
         stored_program != nullptr ? *stored_program : std::nullopt;
-    if (!font_file) font_file = find_font_file_in_resources(document, font_resources, program);
-    if (!font_file) font_file = find_font_file_in_document(document, program);
-    if (!font_file) font_file = new_font_file_stream(document, program, metrics->truetype);
+    const bool whole = tag.empty();
+    if (!font_file && whole)
+        font_file = find_font_file_in_resources(document, font_resources, program);
+    if (!font_file && whole) font_file = find_font_file_in_document(document, program);
+    if (!font_file) font_file = new_font_file_stream(document, program, metrics->truetype, whole);
     if (stored_program != nullptr) *stored_program = font_file;
     cos::dict_set(descriptor, metrics->truetype ? "FontFile2" : "FontFile3",
                   cos::Object(*font_file));
@@ -219,6 +235,35 @@ std::expected<std::string, std::string> embed_shaped_font(
     std::string resource = free_resource_name(font_resources);
     cos::dict_set(font_resources, resource, ref(cos::add_object(document, std::move(type0))));
     return resource;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> embed_shaped_font(
+    cos::Document& document, cos::Dictionary& font_resources, FontProgram program,
+    std::string_view family, std::span<const ShapedGlyph> glyphs,
+    std::optional<cos::Reference>* stored_program) {
+    if (auto valid = validate_font_program(program); !valid) return std::unexpected(valid.error());
+    if (auto budget = check_shaped_glyph_budget(glyphs); !budget) {
+        return std::unexpected(budget.error());
+    }
+    return embed_type0(document, font_resources, program, family, glyphs, stored_program, {});
+}
+
+std::expected<std::string, std::string> embed_subset_font(cos::Document& document,
+                                                          cos::Dictionary& font_resources,
+                                                          FontProgram program,
+                                                          std::string_view family,
+                                                          std::span<const ShapedGlyph> glyphs) {
+    if (auto valid = validate_font_program(program); !valid) return std::unexpected(valid.error());
+    if (auto budget = check_shaped_glyph_budget(glyphs); !budget) {
+        return std::unexpected(budget.error());
+    }
+    const std::expected<std::vector<std::uint8_t>, std::string> subset =
+        subset_program(program, glyphs);
+    if (!subset) return embed_type0(document, font_resources, program, family, glyphs, nullptr, {});
+    return embed_type0(document, font_resources, *subset, family, glyphs, nullptr,
+                       subset_tag(glyphs));
 }
 
 std::expected<std::string, std::string> embed_font_program(

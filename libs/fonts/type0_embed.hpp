@@ -29,6 +29,16 @@ std::expected<std::string, std::string> embed_shaped_font(
     std::string_view name, std::span<const ShapedGlyph> glyphs,
     std::optional<cos::Reference>* stored_program = nullptr);
 
+// Like embed_shaped_font, with the program cut down to the glyphs given
+// (subset_program) and its name tagged as a subset's ("ABCDEF+Name"); the
+// whole program where it cannot be cut. A subset is never shared with an
+// embedding of the whole program.
+std::expected<std::string, std::string> embed_subset_font(cos::Document& document,
+                                                          cos::Dictionary& font_resources,
+                                                          FontProgram program,
+                                                          std::string_view name,
+                                                          std::span<const ShapedGlyph> glyphs);
+
 // One glyph record per character of the font's character map, so that any
 // text the font covers can be written. `stored_program` as above.
 std::expected<std::string, std::string> embed_font_program(

@@ -98,7 +98,7 @@ ChosenFont fallback_faces_font(cos::Document& document, std::string_view text) {
     ChosenFont font = standard_font();
     auto faces = std::make_shared<fonts::TextPageFaces>(
         fonts::TextPageFaces::with_fallbacks(font.resource_name));
-    faces->embed(document, text, font.face_fonts);
+    faces->embed(document, text, font.face_fonts, fonts::TextPageFaces::Programs::whole_shared);
     font.faces = std::move(faces);
     return font;
 }
