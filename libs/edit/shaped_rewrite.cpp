@@ -281,7 +281,7 @@ class FontChooser {
         if (!font) return std::unexpected(fallback_font_load_error());
         edit_.fonts[name] = font;
         glyphs_.emplace(std::move(key), name);
-        edit_.fallback_name = set->family;
+        edit_.fallback_name = substituted_font_note(set->family);
         return name;
     }
 
@@ -295,7 +295,7 @@ class FontChooser {
                 fonts::load_pdf_font(*edit_.document, *dict.as_dict()));
         }
         cos::dict_set(edit_.content.fonts, resource, std::move(dict));
-        edit_.fallback_name = std::string(name);
+        edit_.fallback_name = substituted_font_note(name);
         return resource;
     }
 

@@ -1,5 +1,7 @@
 #include "edit/source_font.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,10 @@ bool starts_with_subset_tag(std::string_view name) {
 }
 
 }  // namespace
+
+std::string substituted_font_note(std::string_view font) {
+    return fmt::format("written in {}: the paragraph's font cannot show the new text", font);
+}
 
 std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
                                                const cos::Object& value) {

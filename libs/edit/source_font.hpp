@@ -23,6 +23,9 @@ inline constexpr double kDefaultSpaceAdvance = 0.33;
 inline constexpr std::string_view kWordGapNote =
     "spaces written as word gaps: the font has no space";
 
+// The note of an edit written in another font than the paragraph's.
+std::string substituted_font_note(std::string_view font);
+
 // The dictionary of a font entry's value (a stream's dictionary counts).
 std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
                                                const cos::Object& value);

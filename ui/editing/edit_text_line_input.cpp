@@ -101,6 +101,30 @@ void paint_runs(ImDrawList& draw, const LaidOutText& laid, std::string_view text
 
 }  // namespace
 
+double region_line_pitch(const edit::TextRegion& region) {
+    std::vector<double> tops;
+    for (const edit::TextPiece& piece : region.pieces) {
+        const std::size_t start = std::min(piece.start, region.text.size());
+        const auto line = static_cast<std::size_t>(
+            std::count(region.text.begin(), region.text.begin() + static_cast<long>(start), '\n'));
+        if (line >= tops.size()) tops.resize(line + 1, -INFINITY);
+        tops[line] = std::max(tops[line], piece.bounds.y1);
+    }
+    if (tops.size() < 2 || !std::isfinite(tops.front()) || !std::isfinite(tops.back())) return 0;
+    const double pitch = (tops.front() - tops.back()) / static_cast<double>(tops.size() - 1);
+    return std::isfinite(pitch) && pitch > 0 ? pitch : 0;
+}
+
+std::pair<std::size_t, std::size_t> word_around(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t start = at;
+    while (start > 0 && !blank(static_cast<unsigned char>(text[start - 1]))) --start;
+    std::size_t end = at;
+    while (end < text.size() && !blank(static_cast<unsigned char>(text[end]))) ++end;
+    return {start, end};
+}
+
 LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     LayoutSnapshot snapshot;
     snapshot.size = session.format.font_size.value_or(session.region.size);
@@ -110,6 +134,10 @@ LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     snapshot.italic = font.italic;
     snapshot.underline = session.underline;
     snapshot.monospace = font.family == edit::StandardFamily::Courier;
+    // A new size keeps the paragraph's proportion of line gap to size.
+    const double pitch = region_line_pitch(session.region);
+    snapshot.line_pitch =
+        session.region.size > 0 ? pitch * snapshot.size / session.region.size : pitch;
     return snapshot;
 }
 
@@ -136,7 +164,11 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
                            channel(snapshot.colour[2]), 255);
     laid.italic = snapshot.italic;
     laid.underline = snapshot.underline;
-    laid.line_height = ImGui::GetTextLineHeight();
+    // The page's own line gap, at the size the text is shown in.
+    const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
+    laid.line_height = snapshot.line_pitch > 0
+                           ? static_cast<float>(snapshot.line_pitch / size) * laid.font.size
+                           : ImGui::GetTextLineHeight();
     std::size_t start = 0;
     float y = 0;
     while (true) {
@@ -147,6 +179,27 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
         y += laid.line_height;
     }
     return laid;
+}
+
+std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point) {
+    if (laid.runs.empty()) return 0;
+    const float height = laid.line_height > 0 ? laid.line_height : 1.0f;
+    const auto line = static_cast<std::size_t>(std::clamp(
+        std::floor(point.y / height), 0.0f, static_cast<float>(laid.runs.size() - 1)));
+    const LaidOutRun& run = laid.runs[line];
+    const std::size_t end = std::min(run.end, text.size());
+    std::size_t best = std::min(run.start, end);
+    float best_distance = std::fabs(point.x - run.offset.x);
+    for (std::size_t at = best; at < end;) {
+        base::next_code_point(text, at);
+        const float x =
+            run.offset.x + ImGui::CalcTextSize(text.data() + run.start, text.data() + at).x;
+        if (std::fabs(point.x - x) < best_distance) {
+            best_distance = std::fabs(point.x - x);
+            best = at;
+        }
+    }
+    return best;
 }
 
 Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing) {
@@ -234,17 +287,6 @@ void edit_text_line_input(LineInputValues& v) {
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
-    // The caret asked for goes in once the field holds the keyboard.
-    if (session.caret_request && ImGui::GetActiveID() == id) {
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
-            const std::size_t at = std::min(*session.caret_request, session.text.size());
-            const int chars =
-                ImTextCountCharsFromUtf8(session.text.data(), session.text.data() + at);
-            state->Stb.cursor = state->Stb.select_start = state->Stb.select_end = chars;
-            state->CursorFollow = true;
-            session.caret_request.reset();
-        }
-    }
     const bool lost_focus = ImGui::IsItemDeactivated();
     const bool hovered = ImGui::IsItemHovered();
     storage->SetBool(paste_key, callback.paste);
@@ -254,11 +296,33 @@ void edit_text_line_input(LineInputValues& v) {
     ImGuiWindow* parent = ImGui::GetCurrentWindow();
     if (!parent->DC.ChildWindows.empty()) {
         ImGuiWindow* field = parent->DC.ChildWindows.back();
-        const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+        ImGuiInputTextState* state = ImGui::GetInputTextState(id);
         ImVec2 origin = field->DC.CursorStartPos;
         if (state) origin.x -= state->ScrollX;
         const LaidOutText laid = line_input_layouter(snapshot, v.layout_scale, session.text,
                                                      v.box_width, v.display_size);
+        // A click goes where it lands in the text as painted (its lines keep
+        // the page's gap, not the field's); a double click takes the word.
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+            session.caret_request = laid_out_offset_at(
+                laid, session.text, ImVec2(pointer.x - origin.x, pointer.y - origin.y));
+            session.select_word = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        }
+        // The caret asked for goes in once the field holds the keyboard.
+        if (session.caret_request && state && ImGui::GetActiveID() == id) {
+            const std::size_t at = std::min(*session.caret_request, session.text.size());
+            const auto [from, to] = session.select_word ? word_around(session.text, at)
+                                                        : std::pair{at, at};
+            const auto chars = [&](std::size_t bytes) {
+                return ImTextCountCharsFromUtf8(session.text.data(), session.text.data() + bytes);
+            };
+            state->Stb.select_start = chars(from);
+            state->Stb.cursor = state->Stb.select_end = chars(to);
+            state->CursorFollow = true;
+            session.caret_request.reset();
+            session.select_word = false;
+        }
         field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
         paint_runs(*field->DrawList, laid, session.text, origin);
         if (state && ImGui::GetActiveID() == id)

@@ -10,8 +10,12 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
+#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -19,11 +23,19 @@ namespace {
 
 constexpr float kRegionMargin = 2.0f;  // the field overlaps the text's box by this
 constexpr float kRightGap = 6.0f;
+// Glyphs reach a little past the text's box (accents, italic overhang).
+constexpr float kMaskMargin = 3.0f;
 // Small print stays readable and big headings stay within the field.
 constexpr DisplaySizeRange kRegionDisplaySize{8.0f, 72.0f};
 
 engine::DocumentEdit region_text_edit(const TextEditSession& s) {
     return engine::edits::EditParagraphText{current_text_format(s), s.text, s.page, s.paragraph};
+}
+
+bool apply_region_edit(const EditScope& scope, std::size_t tab_index,
+                       const TextEditSession& finished) {
+    return apply_edit(scope, region_text_edit(finished),
+                      say_text_edit_note(scope.documents.tabs[tab_index].document_id));
 }
 
 // A click on a region while other work is open: each piece applies as its
@@ -47,12 +59,21 @@ void open_requested_region(const EditScope& scope, std::size_t tab_index) {
 
 }  // namespace
 
+EditStep say_text_edit_note(engine::DocumentId document) {
+    return [document](const EditScope& landed) {
+        const engine::Session* session = session_of(landed.documents, document);
+        if (!session || !session->edit_note) return;
+        set_notice_text(landed.notice, fill_placeholders(tr("Text edited, {note}."),
+                                                         {{"note", *session->edit_note}}));
+    };
+}
+
 bool commit_region_edit(const EditScope& scope, std::size_t tab_index) {
     std::optional<TextEditSession>& open = scope.documents.tabs[tab_index].text_edit;
     if (!open || !paragraph_changed(*open)) return true;
     TextEditSession finished = std::move(*open);
     open.reset();
-    if (apply_edit(scope, region_text_edit(finished))) return true;
+    if (apply_region_edit(scope, tab_index, finished)) return true;
     // Refused (the notice says why): the typed text stays open.
     scope.documents.tabs[tab_index].text_edit = std::move(finished);
     return false;
@@ -90,9 +111,21 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
         rect, static_cast<double>(session.box[2] - session.box[0]), session.multi_line,
         std::min(shown->rect.max_x, tab.view.visible_rect.max_x));
 
+    // The page without the paragraph under the editor: its old text does
+    // not show beside the text being typed. Until that picture is in, the
+    // field's white backing covers it.
+    const engine::Session* document = session_of(scope.documents, tab.document_id);
+    const std::optional<ImTextureID> backdrop =
+        document ? paragraph_backdrop_picture(tab, *document) : std::nullopt;
+    if (backdrop)
+        paint_paragraph_backdrop(*ImGui::GetWindowDrawList(), *backdrop, geometry,
+                                 {rect.min_x - kMaskMargin, rect.min_y - kMaskMargin,
+                                  rect.max_x + kMaskMargin, rect.max_y + kMaskMargin});
+
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     std::optional<bool> answer;
-    LineInputValues values{.session = session,
+    LineInputValues values{.no_backing = backdrop.has_value(),
+                           .session = session,
                            .layout_scale = size.layout_scale,
                            .display_size = kRegionDisplaySize,
                            .box_width = size.width,
@@ -116,7 +149,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     TextEditSession finished = std::move(*tab.text_edit);
     tab.text_edit.reset();
     if (!*answer || !paragraph_changed(finished)) return;
-    apply_edit(scope, region_text_edit(finished));
+    apply_region_edit(scope, tab_index, finished);
 }
 
 }  // namespace ts::ui
