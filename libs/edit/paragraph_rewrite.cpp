@@ -62,6 +62,11 @@ bool in_place(const cos::Document& document, const cos::Dictionary& fonts,
                         full_font_covers_text(document, fonts, first, *replacement))) {
         return chosen_standard;
     }
+    // Characters the paragraph's font lacks are set in other fonts one by
+    // one, by the shaped rewrite, rather than the whole paragraph in one.
+    if (replacement &&
+        !chars_the_font_cannot_show(document, fonts, first, *replacement).value_or("").empty())
+        return chosen_standard;
     const bool shared_line = std::ranges::any_of(
         region.lines, [](const std::vector<std::size_t>& line) { return line.size() > 1; });
     std::vector<Paragraph> members;
@@ -88,12 +93,14 @@ TextEncoder encode_with_standard_font(std::string resource) {
     };
 }
 
-bool full_font_covers_text(const cos::Document& document, const cos::Dictionary& page_fonts,
-                           const Paragraph& first, std::string_view text) {
+std::optional<std::string> chars_the_font_cannot_show(const cos::Document& document,
+                                                      const cos::Dictionary& page_fonts,
+                                                      const Paragraph& first,
+                                                      std::string_view text) {
     const cos::Object* entry = cos::dict_get(page_fonts, first.font_resource);
-    if (!entry) return false;
+    if (!entry) return std::nullopt;
     const auto dict = font_entry_dict(document, *entry);
-    if (!dict) return false;
+    if (!dict) return std::nullopt;
     const fonts::PdfFont font = fonts::load_pdf_font_for_writing(document, *dict);
     std::string missing;
     for (char32_t c : base::code_points(text)) {
@@ -102,6 +109,13 @@ bool full_font_covers_text(const cos::Document& document, const cos::Dictionary&
         base::append_utf8(one, c);
         if (!font_can_show_words(font, one)) missing += one;
     }
+    return missing;
+}
+
+bool full_font_covers_text(const cos::Document& document, const cos::Dictionary& page_fonts,
+                           const Paragraph& first, std::string_view text) {
+    const std::string missing =
+        chars_the_font_cannot_show(document, page_fonts, first, text).value_or("");
     if (missing.empty()) return false;
     const auto program =
         embedded_font_program_for_editing(document, page_fonts, first.font_resource);

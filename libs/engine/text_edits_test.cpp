@@ -50,7 +50,9 @@ TEST(TextEdits, TheNoteOfAParagraphEditReachesTheSession) {
     const Case cases[] = {
         {"Plain words", std::nullopt},
         // The page's Helvetica names no encoding: its own has no "é".
-        {"Café", "written in Helvetica: the paragraph's font cannot show the new text"},
+        {"Café", "é written in Helvetica: the paragraph's font cannot show it"},
+        // No standard font has it: a built-in fallback face draws it.
+        {"Ωmega", "Ω written in Inter: the paragraph's font cannot show it"},
         {"Plain again", std::nullopt},
     };
     Engine engine;

@@ -17,8 +17,7 @@ TEST(RegionEditor, TheNoteOfTheEditBecomesTheNotice) {
     };
     const Case cases[] = {
         // The page's Helvetica names no encoding: its own has no "é".
-        {"Café", "Text edited, written in Helvetica: the paragraph's font cannot show the new "
-                 "text."},
+        {"Café", "Text edited, é written in Helvetica: the paragraph's font cannot show it."},
         {"Plain", std::nullopt},
     };
     for (const Case& c : cases) {
