@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -141,14 +142,27 @@ LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     return snapshot;
 }
 
+namespace {
+
+double shown_size(const LayoutSnapshot& snapshot) {
+    return std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
+}
+
+// The em of the shown text in screen points.
+float line_input_em(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
+    return std::clamp(static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f),
+                      range.min, std::max(range.min, range.max));
+}
+
+}  // namespace
+
 FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
-    const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
-    const float points = std::clamp(static_cast<float>(size) * std::max(layout_scale, 0.01f),
-                                    range.min, std::max(range.min, range.max));
+    const float points = line_input_em(snapshot, layout_scale, range);
     const FontFamily family = snapshot.monospace ? FontFamily::Monospace
                               : snapshot.bold    ? FontFamily::SemiBold
                                                  : FontFamily::Proportional;
-    return FontId{points, family};
+    // The page's size is its em; the toolkit's is the font's line.
+    return FontId{font_size_for_em(ImGui::GetCurrentContext(), family, points), family};
 }
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
@@ -165,9 +179,9 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
     laid.italic = snapshot.italic;
     laid.underline = snapshot.underline;
     // The page's own line gap, at the size the text is shown in.
-    const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
     laid.line_height = snapshot.line_pitch > 0
-                           ? static_cast<float>(snapshot.line_pitch / size) * laid.font.size
+                           ? static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) *
+                                 line_input_em(snapshot, layout_scale, range)
                            : ImGui::GetTextLineHeight();
     std::size_t start = 0;
     float y = 0;

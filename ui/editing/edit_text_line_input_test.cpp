@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/editing/testing/item_finder.hpp"
+#include "fonts/fallback_faces.hpp"
+#include "fonts/glyph_outline.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"
 
@@ -328,6 +330,17 @@ struct WordFrames : ::testing::Test {
         finder.frame();
     }
 };
+
+// The page's size is the em of the text: "Hello" at 36 points is as wide
+// in the field as the face's advances make it at 36.
+TEST_F(WordFrames, TheFieldShowsTheTextAtThePagesEm) {
+    const fonts::FontProgram inter = fonts::fallback_face_programs().front();
+    double advances = 0;
+    for (const char32_t c : std::u32string_view(U"Hello br"))
+        advances += fonts::char_glyph_outline(inter, c).value().advance;
+    // Glyphs advance by whole pixels of the bake.
+    EXPECT_NEAR(hello_brave, advances * 12, 2.0) << "at 12 points";
+}
 
 TEST_F(WordFrames, AClickPutsTheCaretOnTheWordAndADoubleClickSelectsIt) {
     probes = {ImVec2(hello_brave + 0.5f, 2), ImVec2(-50, laid.line_height * 1.5f),

@@ -145,7 +145,8 @@ void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture,
     const ImVec2 max{std::min(mask.max_x, geometry.rect.max_x),
                      std::min(mask.max_y, geometry.rect.max_y)};
     if (!(min.x < max.x) || !(min.y < max.y)) return;
-    draw.PushClipRect(min, max, true);
+    // Not within the caller's window: the mask reaches past the field.
+    draw.PushClipRect(min, max, false);
     paint_page_texture(draw, picture, geometry, 0, 0, 1, 1);
     draw.PopClipRect();
 }

@@ -39,7 +39,8 @@ inline constexpr double kBackdropRepaint = 0.016;
 std::optional<ImTextureID> paragraph_backdrop_picture(const DocumentTab& tab,
                                                       const engine::Session& session);
 
-// Paints the picture over the page within `mask` (screen points).
+// Paints the picture over the page within `mask` (screen points), whatever
+// the clipping of the window `draw` belongs to.
 void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture,
                               const PageGeometry& geometry, const ViewRect& mask);
 

@@ -117,10 +117,6 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const engine::Session* document = session_of(scope.documents, tab.document_id);
     const std::optional<ImTextureID> backdrop =
         document ? paragraph_backdrop_picture(tab, *document) : std::nullopt;
-    if (backdrop)
-        paint_paragraph_backdrop(*ImGui::GetWindowDrawList(), *backdrop, geometry,
-                                 {rect.min_x - kMaskMargin, rect.min_y - kMaskMargin,
-                                  rect.max_x + kMaskMargin, rect.max_y + kMaskMargin});
 
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     std::optional<bool> answer;
@@ -141,8 +137,14 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
             1.6f +
         ImGui::GetTextLineHeightWithSpacing() * 2;
     if (ImGui::BeginChild("region-editor", ImVec2(size.width, std::max(height, 1.0f)), false,
-                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground))
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground)) {
+        // In the editor's own window, which draws over the page area's.
+        if (backdrop)
+            paint_paragraph_backdrop(*ImGui::GetWindowDrawList(), *backdrop, geometry,
+                                     {rect.min_x - kMaskMargin, rect.min_y - kMaskMargin,
+                                      rect.max_x + kMaskMargin, rect.max_y + kMaskMargin});
         edit_text_line_input(values);
+    }
     ImGui::EndChild();
     ImGui::SetCursorPos(kept_cursor);
     if (!answer) return;
