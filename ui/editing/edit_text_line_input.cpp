@@ -148,22 +148,32 @@ double shown_size(const LayoutSnapshot& snapshot) {
     return std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
 }
 
-// The em of the shown text in screen points.
-float line_input_em(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
-    return std::clamp(static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f),
-                      range.min, std::max(range.min, range.max));
-}
-
 }  // namespace
 
 FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
-    const float points = line_input_em(snapshot, layout_scale, range);
     const FontFamily family = snapshot.monospace ? FontFamily::Monospace
                               : snapshot.bold    ? FontFamily::SemiBold
                                                  : FontFamily::Proportional;
     // The page's size is its em; the toolkit's is the font's line.
-    return FontId{font_size_for_em(ImGui::GetCurrentContext(), family, points), family};
+    const float em = static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f);
+    const float size = font_size_for_em(ImGui::GetCurrentContext(), family, em);
+    return FontId{std::clamp(size, range.min, std::max(range.min, range.max)), family};
 }
+
+namespace {
+
+// The page's own line gap at the size the text is shown in, else the
+// current font's line.
+float painted_line_height(const LayoutSnapshot& snapshot, float layout_scale,
+                          DisplaySizeRange range) {
+    if (!(snapshot.line_pitch > 0)) return ImGui::GetTextLineHeight();
+    const FontId font = line_input_font(snapshot, layout_scale, range);
+    const float line_per_em = font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
+    const float em = font.size / std::max(line_per_em, 0.01f);
+    return static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) * em;
+}
+
+}  // namespace
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float /*wrap_width*/,
@@ -178,11 +188,7 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
                            channel(snapshot.colour[2]), 255);
     laid.italic = snapshot.italic;
     laid.underline = snapshot.underline;
-    // The page's own line gap, at the size the text is shown in.
-    laid.line_height = snapshot.line_pitch > 0
-                           ? static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) *
-                                 line_input_em(snapshot, layout_scale, range)
-                           : ImGui::GetTextLineHeight();
+    laid.line_height = painted_line_height(snapshot, layout_scale, range);
     std::size_t start = 0;
     float y = 0;
     while (true) {
@@ -289,7 +295,9 @@ void edit_text_line_input(LineInputValues& v) {
 
     const bool served_focus = std::exchange(session.focus_request, false);
     if (served_focus) ImGui::SetKeyboardFocusHere();
-    const float line = ImGui::GetTextLineHeight();
+    // Tall enough for the painted lines, which keep the page's gap.
+    const float line = std::max(ImGui::GetTextLineHeight(),
+                                painted_line_height(snapshot, v.layout_scale, v.display_size));
     const auto lines =
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
     const std::string before = session.text;

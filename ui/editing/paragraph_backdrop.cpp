@@ -22,6 +22,8 @@ using BackdropAnswer = std::optional<engine::EditPreview>;
 
 void drop_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
     if (backdrop.picture) textures.release(*backdrop.picture);
+    // Letting go of a pool's workers and document takes a while of its own.
+    if (backdrop.pool) renderpool::release_render_pool(std::move(*backdrop.pool));
     backdrop = ParagraphBackdrop{};
 }
 

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
 
 namespace ts::ui {
@@ -52,9 +53,9 @@ bool picture_arrives(DocumentTab& tab, const engine::Session& session, float sca
 // the red square kept. It is shown only for the document as it was taken
 // from; another paragraph, a changed document or a closed editor lets it go.
 TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEditor) {
-    testing::CommentApp doc;
+    testing::OnePageApp doc;
     DocumentTab& tab = doc.app.documents.tabs[0];
-    const engine::Session& session = doc.session();
+    const engine::Session& session = *active_session(doc.app.documents);
     cached_text_regions_of(tab, session, 0);
     open_region_editor(tab, 0, 0);
     KeptPictures textures;
@@ -73,7 +74,7 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     EXPECT_EQ(textures.pictures.back().width, 600u);
     EXPECT_EQ(textures.released.size(), 1u) << "the first picture went";
 
-    doc.add(annot::kinds::Rectangle{{30, 30}, {50, 50}});
+    ASSERT_TRUE(apply_edit(edit_scope(doc.app), engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_FALSE(paragraph_backdrop_picture(tab, session)) << "the document changed";
 
     tab.text_edit.reset();

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/comments/testing/comment_app.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
 
 namespace ts::ui {
@@ -22,16 +23,16 @@ TEST(RegionEditor, TheNoteOfTheEditBecomesTheNotice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        testing::CommentApp doc;
+        testing::OnePageApp doc;
         App& app = doc.app;
         DocumentTab& tab = app.documents.tabs[0];
-        cached_text_regions_of(tab, doc.session(), 0);
+        cached_text_regions_of(tab, *active_session(doc.app.documents), 0);
         open_region_editor(tab, 0, 0);
         ASSERT_TRUE(tab.text_edit);
         tab.text_edit->text = c.text;
-        const std::uint64_t before = doc.session().edit_count;
+        const std::uint64_t before = active_session(doc.app.documents)->edit_count;
         ASSERT_TRUE(commit_region_edit(edit_scope(app), 0));
-        EXPECT_EQ(doc.session().edit_count, before + 1);
+        EXPECT_EQ(active_session(doc.app.documents)->edit_count, before + 1);
         EXPECT_EQ(app.notice.notice, c.notice);
     }
 }
