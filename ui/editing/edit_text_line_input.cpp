@@ -104,10 +104,16 @@ void paint_runs(ImDrawList& draw, const LaidOutText& laid, std::string_view text
 
 double region_line_pitch(const edit::TextRegion& region) {
     std::vector<double> tops;
+    // Pieces come in text order: the line feeds are counted once.
+    std::size_t counted = 0;
+    std::size_t line = 0;
     for (const edit::TextPiece& piece : region.pieces) {
         const std::size_t start = std::min(piece.start, region.text.size());
-        const auto line = static_cast<std::size_t>(
-            std::count(region.text.begin(), region.text.begin() + static_cast<long>(start), '\n'));
+        if (start < counted) counted = line = 0;
+        line += static_cast<std::size_t>(std::count(region.text.begin() + static_cast<long>(counted),
+                                                    region.text.begin() + static_cast<long>(start),
+                                                    '\n'));
+        counted = start;
         if (line >= tops.size()) tops.resize(line + 1, -INFINITY);
         tops[line] = std::max(tops[line], piece.bounds.y1);
     }
@@ -199,6 +205,17 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
         y += laid.line_height;
     }
     return laid;
+}
+
+float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
+                     DisplaySizeRange range) {
+    const SizedFont font(line_input_font(snapshot, layout_scale, range));
+    const LaidOutText laid = line_input_layouter(snapshot, layout_scale, text, 0, range);
+    float widest = 0;
+    for (const LaidOutRun& run : laid.runs)
+        widest = std::max(widest,
+                          ImGui::CalcTextSize(text.data() + run.start, text.data() + run.end).x);
+    return widest;
 }
 
 std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point) {

@@ -71,6 +71,11 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
                                 std::string_view text, float wrap_width,
                                 DisplaySizeRange range = {});
 
+// The width of the widest laid-out line of the text, in the font of the
+// layout (pushed here).
+float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
+                     DisplaySizeRange range = {});
+
 // The character boundary of the laid-out text nearest `point` (an offset
 // from the text origin), measured in the current font: the line under it,
 // then the boundary nearest along that line.

@@ -298,6 +298,8 @@ struct WordFrames : ::testing::Test {
     std::optional<bool> answer;
     ImVec2 field_min;
     float hello_brave = 0;  // the width of "Hello br"
+    float first_line = 0;   // of "Hello brave world"
+    float widest = 0;       // laid_out_width of the text
     LaidOutText laid;
     std::vector<ImVec2> probes;          // points from the text origin
     std::vector<std::size_t> found;      // the offset at each, in the field's font
@@ -309,6 +311,8 @@ struct WordFrames : ::testing::Test {
                           const LayoutSnapshot snapshot = layout_snapshot(session);
                           SizedFont font(line_input_font(snapshot, 1.0f));
                           hello_brave = ImGui::CalcTextSize("Hello br").x;
+                          first_line = ImGui::CalcTextSize("Hello brave world").x;
+                          widest = laid_out_width(snapshot, 1.0f, session.text);
                           laid = line_input_layouter(snapshot, 1.0f, session.text, 300);
                           found.clear();
                           for (const ImVec2 probe : probes)
@@ -340,6 +344,11 @@ TEST_F(WordFrames, TheFieldShowsTheTextAtThePagesEm) {
         advances += fonts::char_glyph_outline(inter, c).value().advance;
     // Glyphs advance by whole pixels of the bake.
     EXPECT_NEAR(hello_brave, advances * 12, 2.0) << "at 12 points";
+}
+
+TEST_F(WordFrames, TheLaidOutWidthIsTheWidestLines) {
+    EXPECT_GT(first_line, 0);
+    EXPECT_FLOAT_EQ(widest, first_line) << "wider than \"second line\"";
 }
 
 TEST_F(WordFrames, AClickPutsTheCaretOnTheWordAndADoubleClickSelectsIt) {

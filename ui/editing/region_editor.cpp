@@ -107,9 +107,17 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const ViewRect r = to_page_fraction(geometry, info, session.box);
     const ViewRect rect{std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y),
                         std::max(r.min_x, r.max_x), std::max(r.min_y, r.max_y)};
-    const RegionFieldSize size = region_field_size(
+    const float right_limit = std::min(shown->rect.max_x, tab.view.visible_rect.max_x);
+    RegionFieldSize size = region_field_size(
         rect, static_cast<double>(session.box[2] - session.box[0]), session.multi_line,
-        std::min(shown->rect.max_x, tab.view.visible_rect.max_x));
+        right_limit);
+    // Lines painted in the editor's face may run wider than the page's: the
+    // field takes them in, up to the page's edge.
+    const float painted = laid_out_width(layout_snapshot(session), size.layout_scale,
+                                         session.text, kRegionDisplaySize) +
+                          2 * kRegionMargin + kRightGap;
+    size.width = std::max(size.width,
+                          std::min(painted, right_limit - (rect.min_x - kRegionMargin)));
 
     // The page without the paragraph under the editor: its old text does
     // not show beside the text being typed. Until that picture is in, the
