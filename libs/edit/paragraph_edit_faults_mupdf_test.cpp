@@ -118,6 +118,14 @@ std::vector<FaultCase> fault_cases() {
         {"characters the subset font lacks", subset_without_space(),
          "BT /F1 12 Tf 30 300 Td [(Hello)-318(brave)-318(new)-318(world)] TJ ET", "Hello", "brave",
          "br\xC3\xA1v\xC3\xA9"},
+        {"a table of contents", std::string(kHelvetica),
+         "BT /F2 10 Tf 20 350 Td (1 Introduction) Tj ET\n"
+         "BT /F2 10 Tf 100 350 Td [(.)-1000(.)-1000(.)-1000(.)-1000(.)-1000(.)] TJ ET\n"
+         "BT /F2 10 Tf 250 350 Td (1) Tj ET\n"
+         "BT /F2 10 Tf 20 338 Td (2 Getting started) Tj ET\n"
+         "BT /F2 10 Tf 120 338 Td [(.)-1000(.)-1000(.)-1000(.)-1000] TJ ET\n"
+         "BT /F2 10 Tf 250 338 Td (3) Tj ET",
+         "1 Intro", "Introduction", "Overview"},
         {"two columns", std::string(kHelvetica),
          column(20, 0, {"Left column words one", "and more words that", "end the left one."}) +
              column(160, 0, {"Right column words two", "stay just as they are", "in this column."}),
