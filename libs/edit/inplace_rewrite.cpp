@@ -129,7 +129,7 @@ EditResult<BlockFont> block_font(cos::Document& document, TextEditPage& page,
             for (FallbackRun& run : *runs) out.push_back({run.font_name, std::move(run.codes)});
             return out;
         };
-        font.note = set->family + " Type3";
+        font.note = substituted_font_note(set->family);
         return font;
     }
     const std::string_view name = standard_font_name(family, bold, italic);
@@ -141,7 +141,7 @@ EditResult<BlockFont> block_font(cos::Document& document, TextEditPage& page,
     cos::dict_set(page.fonts, font.resource, standard_font_dict(name));
     font.encode = encode_with_standard_font(font.resource);
     font.plain_spaces = true;
-    if (!format.standard_font) font.note = std::string(name);
+    if (!format.standard_font) font.note = substituted_font_note(name);
     return font;
 }
 

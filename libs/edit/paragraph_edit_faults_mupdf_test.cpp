@@ -115,6 +115,17 @@ std::vector<FaultCase> fault_cases() {
         {"subset font without a space", subset_without_space(),
          "BT /F1 12 Tf 30 300 Td [(Hello)-318(brave)-318(new)-318(world)] TJ ET", "Hello", "brave",
          "bright"},
+        {"characters the subset font lacks", subset_without_space(),
+         "BT /F1 12 Tf 30 300 Td [(Hello)-318(brave)-318(new)-318(world)] TJ ET", "Hello", "brave",
+         "br\xC3\xA1v\xC3\xA9"},
+        {"a table of contents", std::string(kHelvetica),
+         "BT /F2 10 Tf 20 350 Td (1 Introduction) Tj ET\n"
+         "BT /F2 10 Tf 100 350 Td [(.)-1000(.)-1000(.)-1000(.)-1000(.)-1000(.)] TJ ET\n"
+         "BT /F2 10 Tf 250 350 Td (1) Tj ET\n"
+         "BT /F2 10 Tf 20 338 Td (2 Getting started) Tj ET\n"
+         "BT /F2 10 Tf 120 338 Td [(.)-1000(.)-1000(.)-1000(.)-1000] TJ ET\n"
+         "BT /F2 10 Tf 250 338 Td (3) Tj ET",
+         "1 Intro", "Introduction", "Overview"},
         {"two columns", std::string(kHelvetica),
          column(20, 0, {"Left column words one", "and more words that", "end the left one."}) +
              column(160, 0, {"Right column words two", "stay just as they are", "in this column."}),
@@ -235,6 +246,27 @@ TEST(ParagraphEditFaults, ASubsetFontWithoutASpaceKeepsTheGapsBetweenWords) {
     ASSERT_TRUE(done.has_value()) << done.error().message();
     EXPECT_EQ(done->value_or(""), kWordGapNote);
     EXPECT_EQ(inked_words(saved_bytes(document), 88, 102, 3), 4u);
+}
+
+// Only the characters the paragraph's font lacks go to another font: the
+// rest stays in the paragraph's own, and the note names them.
+TEST(ParagraphEditFaults, OnlyTheCharactersTheFontLacksAreSetInAnotherFont) {
+    const cos::Bytes before = page_file(
+        subset_without_space(), "BT /F1 12 Tf 30 300 Td [(Hello)-318(brave)-318(world)] TJ ET");
+    cos::Document document = testing::open_pdf(cos::testing::text_of(before));
+    const auto done = edit_paragraph_text(document, 0, 0, "Hello br\xC3\xA1v\xC3\xA9 world", {});
+    ASSERT_TRUE(done.has_value()) << done.error().message();
+    EXPECT_EQ(done->value_or(""),
+              "\xC3\xA1 \xC3\xA9 written in Helvetica: the paragraph's font cannot show them");
+    const auto paragraphs = read_paragraphs(document, 0);
+    ASSERT_TRUE(paragraphs.has_value());
+    std::string in_own_font;
+    for (const Paragraph& p : *paragraphs)
+        if (p.font_resource == "F1") in_own_font += p.text;
+    EXPECT_EQ(in_own_font.find("\xC3\xA1"), std::string::npos) << in_own_font;
+    for (const std::string_view word : {"Hello", "br", "v", "world"})
+        EXPECT_NE(in_own_font.find(word), std::string::npos) << word << " in " << in_own_font;
+    EXPECT_EQ(inked_words(saved_bytes(document), 88, 102, 3), 3u);
 }
 
 TEST(ParagraphEditFaults, ALigatureOfTheFontsBuiltInEncodingReadsAsItsLetters) {

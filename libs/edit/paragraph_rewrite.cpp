@@ -58,10 +58,12 @@ bool in_place(const cos::Document& document, const cos::Dictionary& fonts,
     if (mixes_fonts_or_styles(format)) return false;
     const bool chosen_standard = format.standard_font.has_value() || format.bold.has_value();
     if (has_full_font(fonts)) return chosen_standard;
-    if (replacement && (needs_shaped_rewrite(region.base_font, *replacement) ||
-                        full_font_covers_text(document, fonts, first, *replacement))) {
+    if (replacement && needs_shaped_rewrite(region.base_font, *replacement)) return chosen_standard;
+    // Characters the paragraph's font lacks are set, one by one, in its
+    // complete program or in other fonts by the shaped rewrite, rather than
+    // the whole paragraph in one other font.
+    if (replacement && font_lacks_a_char(document, fonts, first, *replacement))
         return chosen_standard;
-    }
     const bool shared_line = std::ranges::any_of(
         region.lines, [](const std::vector<std::size_t>& line) { return line.size() > 1; });
     std::vector<Paragraph> members;
@@ -88,24 +90,20 @@ TextEncoder encode_with_standard_font(std::string resource) {
     };
 }
 
-bool full_font_covers_text(const cos::Document& document, const cos::Dictionary& page_fonts,
-                           const Paragraph& first, std::string_view text) {
+bool font_lacks_a_char(const cos::Document& document, const cos::Dictionary& page_fonts,
+                       const Paragraph& first, std::string_view text) {
     const cos::Object* entry = cos::dict_get(page_fonts, first.font_resource);
     if (!entry) return false;
     const auto dict = font_entry_dict(document, *entry);
     if (!dict) return false;
     const fonts::PdfFont font = fonts::load_pdf_font_for_writing(document, *dict);
-    std::string missing;
     for (char32_t c : base::code_points(text)) {
         if (base::is_white_space(c)) continue;
         std::string one;
         base::append_utf8(one, c);
-        if (!font_can_show_words(font, one)) missing += one;
+        if (!font_can_show_words(font, one)) return true;
     }
-    if (missing.empty()) return false;
-    const auto program =
-        embedded_font_program_for_editing(document, page_fonts, first.font_resource);
-    return program && fonts::font_covers_text(*program, missing);
+    return false;
 }
 
 bool needs_shaped_rewrite(std::string_view font_name, std::string_view text) {

@@ -43,10 +43,11 @@ using TextEncoder = std::function<std::optional<std::vector<EncodedRun>>(std::st
 TextEncoder encode_with_source_font(const fonts::PdfFont& font, std::string resource);
 TextEncoder encode_with_standard_font(std::string resource);
 
-// Whether the complete embedded program of the paragraph's font has glyphs
-// for the characters its own encoding lacks.
-bool full_font_covers_text(const cos::Document& document, const cos::Dictionary& page_fonts,
-                           const Paragraph& first, std::string_view text);
+// Whether the paragraph's font, found among the page's fonts, cannot show
+// some character of the text (white space aside); false without that font.
+bool font_lacks_a_char(const cos::Document& document, const cos::Dictionary& page_fonts,
+                       const Paragraph& first, std::string_view text);
+
 
 // Line feeds, combining marks, complex scripts and bidirectional controls
 // need the shaped rewrite.

@@ -82,12 +82,6 @@ TEST(RewriteInPlace, WritesOneBlockInTheRegionsFont) {
                            "Tj\nET\n",
                            kState)),
          std::nullopt},
-        {"a character the font lacks",
-         "Caf\xc3\xa9",
-         {},
-         block(fmt::format("BT\n/TSEdHelvetica 10 Tf\n{}1 0 0 1 20 300 Tm\n(Caf\\351) Tj\nET\n",
-                           kState)),
-         "Helvetica"},
         {"a chosen standard font", "Hi there", times,
          block(fmt::format("BT\n/TSEdTimesBoldItalic 10 Tf\n{}1 0 0 1 20 300 Tm\n(Hi there) "
                            "Tj\nET\n",

@@ -11,6 +11,7 @@
 #include "edit/shaped_state.hpp"
 #include "edit/source_font.hpp"
 #include "edit/text_attribution.hpp"
+#include "fonts/fallback_faces.hpp"
 #include "fonts/font_asset.hpp"
 #include "fonts/font_loader.hpp"
 #include "fonts/shaping.hpp"
@@ -200,8 +201,25 @@ class FontChooser {
         auto source = source_program(p, c);
         if (!source) return std::unexpected(source.error());
         if (*source) return **source;
-        if (has_non_win_ansi_char(one_char(c))) return fallback_glyph(p, c);
-        return standard(p);
+        if (!has_non_win_ansi_char(one_char(c))) return noted(c, standard(p));
+        auto glyph = fallback_glyph(p, c);
+        if (glyph) return glyph;
+        // Without a fallback glyph font, a built-in face that draws it.
+        auto face = fallback_face(c);
+        if (!face) return std::unexpected(face.error());
+        if (*face) return **face;
+        return glyph;
+    }
+
+    // What the edit says of the characters it set in other fonts.
+    std::optional<std::string> note() const {
+        std::string note;
+        for (const auto& [font, chars] : substituted_) {
+            if (!note.empty()) note += "; ";
+            note += substituted_chars_note(chars, font);
+        }
+        if (note.empty()) return std::nullopt;
+        return note;
     }
 
   private:
@@ -281,8 +299,37 @@ class FontChooser {
         if (!font) return std::unexpected(fallback_font_load_error());
         edit_.fonts[name] = font;
         glyphs_.emplace(std::move(key), name);
-        edit_.fallback_name = set->family;
+        substituted_[set->family].push_back(c);
         return name;
+    }
+
+    // The first built-in fallback face that maps the character, embedded
+    // once for the edit.
+    EditResult<std::optional<std::string>> fallback_face(char32_t c) {
+        for (const fonts::FontProgram program : fonts::fallback_face_programs()) {
+            if (!fonts::font_covers_text(program, one_char(c))) continue;
+            const auto names = fonts::read_font_family_name(program);
+            if (!names) continue;
+            const std::string key = "fallback " + names->postscript;
+            auto embedded = embedded_.find(key);
+            if (embedded == embedded_.end()) {
+                auto name = fonts::embed_font_program(*edit_.document, edit_.content.fonts,
+                                                      program, names->postscript);
+                if (!name) return edit_failure(name.error());
+                SharedFont font = load_font_entry(*edit_.document, edit_.content.fonts, *name);
+                if (!font) return std::unexpected(fallback_font_load_error());
+                edit_.fonts[*name] = font;
+                embedded = embedded_.emplace(key, *name).first;
+            }
+            substituted_[names->family].push_back(c);
+            return std::optional(embedded->second);
+        }
+        return std::nullopt;
+    }
+
+    std::string noted(char32_t c, std::string resource) {
+        substituted_[standard_name_].push_back(c);
+        return resource;
     }
 
     std::string standard(const Paragraph& p) {
@@ -295,7 +342,7 @@ class FontChooser {
                 fonts::load_pdf_font(*edit_.document, *dict.as_dict()));
         }
         cos::dict_set(edit_.content.fonts, resource, std::move(dict));
-        edit_.fallback_name = std::string(name);
+        standard_name_ = std::string(name);
         return resource;
     }
 
@@ -305,6 +352,9 @@ class FontChooser {
     std::map<std::string, std::optional<std::vector<std::uint8_t>>> programs_;
     std::map<std::string, std::string> embedded_;
     std::map<std::pair<std::string, char32_t>, std::string> glyphs_;
+    // The characters set in another font than the paragraph's, by that font.
+    std::map<std::string, std::u32string> substituted_;
+    std::string standard_name_;  // of the last standard font chosen
 };
 
 EditResult<void> choose_fonts(ShapedEdit& edit, std::span<const Cut> cuts) {
@@ -324,6 +374,7 @@ EditResult<void> choose_fonts(ShapedEdit& edit, std::span<const Cut> cuts) {
             edit.chars.push_back({cut.paragraph, c, std::move(*name)});
         }
     }
+    edit.fallback_name = chooser.note();
     return {};
 }
 

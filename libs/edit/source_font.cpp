@@ -1,8 +1,11 @@
 #include "edit/source_font.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.hpp"
 #include "edit/operand_geometry.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/editing_font.hpp"
@@ -46,6 +49,23 @@ bool starts_with_subset_tag(std::string_view name) {
 }
 
 }  // namespace
+
+std::string substituted_font_note(std::string_view font) {
+    return fmt::format("written in {}: the paragraph's font cannot show the new text", font);
+}
+
+std::string substituted_chars_note(std::u32string_view chars, std::string_view font) {
+    std::string listed;
+    std::u32string seen;
+    for (const char32_t c : chars) {
+        if (seen.find(c) != std::u32string::npos) continue;
+        seen.push_back(c);
+        if (!listed.empty()) listed += " ";
+        base::append_utf8(listed, c);
+    }
+    return fmt::format("{} written in {}: the paragraph's font cannot show {}", listed, font,
+                       seen.size() == 1 ? "it" : "them");
+}
 
 std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
                                                const cos::Object& value) {

@@ -23,6 +23,11 @@ inline constexpr double kDefaultSpaceAdvance = 0.33;
 inline constexpr std::string_view kWordGapNote =
     "spaces written as word gaps: the font has no space";
 
+// The note of an edit written in another font than the paragraph's.
+std::string substituted_font_note(std::string_view font);
+// The note of an edit that set these characters (each once) in another font.
+std::string substituted_chars_note(std::u32string_view chars, std::string_view font);
+
 // The dictionary of a font entry's value (a stream's dictionary counts).
 std::optional<cos::Dictionary> font_entry_dict(const cos::Document& document,
                                                const cos::Object& value);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text_block.hpp"
 
 namespace ts::edit {
 namespace {
@@ -82,6 +84,41 @@ cos::Rect region_union(const cos::Rect& a, const cos::Rect& b) {
         return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y);
     };
     return {lo(a.x0, b.x0), lo(a.y0, b.y0), hi(a.x1, b.x1), hi(a.y1, b.y1)};
+}
+
+// A run of dots (or rules) leading the eye along a line to a page number,
+// as a table of contents sets them.
+bool is_leader(const Paragraph& p) {
+    std::size_t marks = 0;
+    for (const char32_t c : base::code_points(p.text)) {
+        if (c == U'.' || c == U'\u00B7' || c == U'\u2026' || c == U'_' || c == U'\u2024')
+            ++marks;
+        else if (!base::is_white_space(c))
+            return false;
+    }
+    return marks >= 4;
+}
+
+// Per line, whether it lies on the baseline of a leader: a line of a table
+// of contents, whose title, leader and number are each a region of their
+// own and never join the lines around them.
+std::vector<bool> leader_rows(std::span<const Paragraph> paragraphs,
+                              const std::vector<std::vector<std::size_t>>& lines) {
+    std::vector<std::pair<double, double>> leaders;  // baseline offset, size
+    for (const Paragraph& p : paragraphs)
+        if (is_leader(p) && upright(p)) leaders.emplace_back(baseline_offset(p), p.font_size);
+    std::vector<bool> rows(lines.size(), false);
+    if (leaders.empty()) return rows;
+    std::ranges::sort(leaders);
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const Paragraph& p = paragraphs[lines[j].front()];
+        if (!upright(p)) continue;
+        const double offset = baseline_offset(p);
+        const double reach = 0.2 * std::max(p.font_size, 1.0);
+        const auto near = std::ranges::lower_bound(leaders, std::pair{offset - reach, -HUGE_VAL});
+        rows[j] = near != leaders.end() && near->first <= offset + reach;
+    }
+    return rows;
 }
 
 bool joins_line(const Paragraph& q, const Paragraph& p, bool mixed_styles) {
@@ -277,7 +314,11 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
                                            bool mixed_styles) {
     std::vector<std::vector<std::size_t>> lines;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0 && joins_line(paragraphs[lines.back().back()], paragraphs[i], mixed_styles)) {
+        const bool beside_leader =
+            mixed_styles && i > 0 &&
+            (is_leader(paragraphs[lines.back().back()]) || is_leader(paragraphs[i]));
+        if (i > 0 && !beside_leader &&
+            joins_line(paragraphs[lines.back().back()], paragraphs[i], mixed_styles)) {
             lines.back().push_back(i);
         } else {
             lines.push_back({i});
@@ -298,9 +339,12 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
                std::fabs(size - next_size) <= 0.2 * std::max(size, next_size) &&
                main_step(paragraphs, above, extents[j]) - below > 0.25 * size;
     };
+    const std::vector<bool> on_leader_row =
+        mixed_styles ? leader_rows(paragraphs, lines) : std::vector<bool>(lines.size(), false);
     std::vector<TextRegion> regions;
     std::optional<LineExtent> last_extent;
     std::size_t last_first = 0;
+    bool last_on_leader_row = false;
     RegionShape shape;
     for (std::size_t j = 0; j < lines.size(); ++j) {
         const std::vector<std::size_t>& line = lines[j];
@@ -309,7 +353,8 @@ std::vector<TextRegion> build_text_regions(std::span<const Paragraph> paragraphs
         const LineExtent& extent = extents[j];
         const Paragraph& s = paragraphs[*first];
         std::optional<double> step;
-        if (regions.empty() || !last_extent ||
+        const bool apart = on_leader_row[j] || std::exchange(last_on_leader_row, on_leader_row[j]);
+        if (regions.empty() || !last_extent || apart ||
             !joins_region(paragraphs, paragraphs[last_first], s, *last_extent, extent, shape,
                           mixed_styles) ||
             (mixed_styles && opens_paragraph(j, *last_extent))) {

@@ -140,7 +140,18 @@ TEST(BuildTextRegions, RegionsAreParagraphsAsAReaderSeesThem) {
     spaced_above[1].start.y -= 3;
     spaced_above[2].start.y -= 6;
     spaced_above[3].start.y -= 6;
+    // Two lines of a table of contents (title, dot leader, page number)
+    // over a paragraph.
+    const std::vector<Paragraph> contents{
+        region_paragraph("1 Introduction", 100, 700, 70), region_paragraph(". . . . . .", 172, 700, 100),
+        region_paragraph("1", 280, 700, 6),               region_paragraph("2 Methods", 100, 688, 50),
+        region_paragraph("........", 152, 688, 120),      region_paragraph("3", 280, 688, 6),
+        region_paragraph("body one", 100, 664, 200),      region_paragraph("body two", 100, 652, 120)};
     const Case cases[] = {
+        {"a table of contents: each title, leader and number apart, the leaders kept",
+         contents,
+         {"1 Introduction", ". . . . . .", "1", "2 Methods", "........", "3",
+          "body one\nbody two"}},
         {"an indented first line",
          page_lines({{"first", 130, 170}, {"second", 100, 200}, {"end", 100, 90}}),
          {"first\nsecond\nend"}},

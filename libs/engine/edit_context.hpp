@@ -35,6 +35,9 @@ struct EditContext {
     // What Apply redactions removed whole though its marks covered it only
     // in part, as its result names each (RedactionReport::removed_whole).
     std::vector<std::string> removed_whole;
+    // What a text edit tells the user about how it wrote the text (another
+    // font, spaces as word gaps).
+    std::optional<std::string> edit_note;
     // The names of the fields form field detection created.
     std::vector<std::string> detected_fields;
     // The runner handed to the edits that run field scripts; without one the

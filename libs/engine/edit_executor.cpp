@@ -317,6 +317,13 @@ Result executor_edited(const edit::EditResult<T>& result) {
     return fail(Kind::Edit, result.error().message());
 }
 
+// A text edit's note goes to the session, for the interface to say.
+Result noted_text_edit(const edit::EditResult<std::optional<std::string>>& result,
+                       EditContext& context) {
+    if (result) context.edit_note = *result;
+    return executor_edited(result);
+}
+
 // The picture file, when the edit names one, becomes an XObject whose
 // reference and natural size the decoration draws.
 std::expected<std::optional<edit::PlacedGraphic>, EngineError> placed_graphic(
@@ -581,8 +588,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                     edit::apply_live_paragraph_edit(document, live.page, live.region, live.text));
             },
             [&](const edits::EditParagraphText& text) -> Result {
-                return executor_edited(edit::edit_paragraph_text(
-                    document, text.page, text.paragraph, text.text, text.details));
+                return noted_text_edit(edit::edit_paragraph_text(document, text.page,
+                                                                 text.paragraph, text.text,
+                                                                 text.details),
+                                       context);
             },
             [&](const edits::AddHeaderFooter& header) -> Result {
                 const edit::DecorationDate today{context.today.year, context.today.month,

@@ -302,6 +302,7 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     session.undrawn_widgets.clear();
     session.refused_imports.clear();
     session.removed_whole.clear();
+    session.edit_note.reset();
     PreparedEdit prepared(std::move(edit));
     prepared.context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
@@ -483,6 +484,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.undrawn_widgets = std::move(prepared.undrawn);
     session.refused_imports = std::move(prepared.context.refused_imports);
     session.removed_whole = std::move(prepared.context.removed_whole);
+    session.edit_note = std::move(prepared.context.edit_note);
     session.xfa_data_memo = prepared.context.data_write_memo;
     if (prepared.context.scripts_abandoned) session.scripts_off = true;
     record_xfa_notes(session, prepared.context, prepared.xfa_write_notes);

@@ -30,22 +30,29 @@ std::string edit_error_text(const edit::EditError& error) {
 // Copies the document, takes the thing out of the copy and saves it; the
 // session is only read.
 template <class Remove>
-std::expected<EditPreview, std::string> preview_of(const Session& session, std::uint64_t page,
-                                                   Remove remove) {
-    if (!session.document) return std::unexpected(std::string(kUnreadable));
+std::expected<EditPreview, std::string> preview_of_copy(cos::Document copy,
+                                                        const render::RenderOptions& options,
+                                                        std::uint64_t page, Remove remove) {
     try {
-        cos::Document copy = cos::copy_document(*session.document);
         if (auto removed = remove(copy); !removed) {
             return std::unexpected(edit_error_text(removed.error()));
         }
         auto bytes = cos::save_update(copy, refresh_save_options());
         if (!bytes) return std::unexpected(cos::pdf_error_text(bytes.error()));
-        return EditPreview{page, cos::share_bytes(std::move(*bytes)), session.render_options};
+        return EditPreview{page, cos::share_bytes(std::move(*bytes)), options};
     } catch (const std::exception& failure) {
         return std::unexpected(std::string(failure.what()));
     } catch (...) {
         return std::unexpected(std::string("unknown error"));
     }
+}
+
+template <class Remove>
+std::expected<EditPreview, std::string> preview_of(const Session& session, std::uint64_t page,
+                                                   Remove remove) {
+    if (!session.document) return std::unexpected(std::string(kUnreadable));
+    return preview_of_copy(cos::copy_document(*session.document), session.render_options, page,
+                           std::move(remove));
 }
 
 }  // namespace
@@ -55,6 +62,15 @@ std::expected<EditPreview, std::string> preview_without_paragraph(const Session&
                                                                   std::uint64_t paragraph) {
     return preview_of(session, page, [&](cos::Document& copy) {
         return edit::remove_paragraph_for_preview(copy, page, paragraph);
+    });
+}
+
+std::expected<EditPreview, std::string> preview_without_paragraph(cos::Document copy,
+                                                                  const render::RenderOptions& options,
+                                                                  std::uint64_t page,
+                                                                  std::uint64_t paragraph) {
+    return preview_of_copy(std::move(copy), options, page, [&](cos::Document& document) {
+        return edit::remove_paragraph_for_preview(document, page, paragraph);
     });
 }
 

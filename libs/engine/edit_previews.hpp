@@ -28,6 +28,12 @@ struct EditPreview {
 std::expected<EditPreview, std::string> preview_without_paragraph(const Session& session,
                                                                   std::uint64_t page,
                                                                   std::uint64_t paragraph);
+// The same from a copy of the session's document the caller made, so that a
+// worker thread can run it while the session changes.
+std::expected<EditPreview, std::string> preview_without_paragraph(cos::Document copy,
+                                                                  const render::RenderOptions& options,
+                                                                  std::uint64_t page,
+                                                                  std::uint64_t paragraph);
 std::expected<EditPreview, std::string> preview_without_added_item(const Session& session,
                                                                    std::uint64_t page,
                                                                    std::uint64_t item);

@@ -58,6 +58,12 @@ TEST(EditPreviews, RemoveOnlyTheEditedThingAndLeaveTheSessionAlone) {
     EXPECT_GT(text_pixels, 0);
     EXPECT_TRUE(text_inside);
 
+    // A worker's copy of the document gives the same page.
+    auto from_copy = preview_without_paragraph(cos::copy_document(*session.document),
+                                               session.render_options, 0, 0);
+    ASSERT_TRUE(from_copy.has_value()) << from_copy.error();
+    EXPECT_EQ(*from_copy->bytes, *without_text->bytes);
+
     auto without_item = preview_without_added_text(session, 0, 0);
     ASSERT_TRUE(without_item.has_value()) << without_item.error();
     const auto [item_pixels, item_inside] =

@@ -99,6 +99,8 @@ struct Session {
     // What the last edit's redaction removed whole though its marks covered
     // it only in part, one line each.
     std::vector<std::string> removed_whole;
+    // What the last text edit said about how it wrote the text.
+    std::optional<std::string> edit_note;
     // The document's added items and decorations, listed after the open
     // hands the session over (deferred_views.hpp) and when it is refreshed,
     // so that per-frame queries never read content; none without an

@@ -7,6 +7,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "edit/paragraphs.hpp"
 #include "engine/edit_executor.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/testing/session_fixtures.hpp"
 
 namespace ts::engine {
@@ -36,6 +37,32 @@ TEST(TextEdits, LiveAndFormattedEditsReplaceTheText) {
     EXPECT_EQ(first_paragraph(document, 0), "First");
     const cos::Bytes saved = cos::save_document(document, cos::SaveOptions{}).value();
     EXPECT_EQ(cos::testing::qpdf_check(saved).exit_code, 0);
+}
+
+// What the edit says of how it wrote the text lands in the session beside
+// the edit: nothing for text the paragraph's own font shows, the font used
+// instead for text it cannot show; the next edit's note replaces it.
+TEST(TextEdits, TheNoteOfAParagraphEditReachesTheSession) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> note;
+    };
+    const Case cases[] = {
+        {"Plain words", std::nullopt},
+        // The page's Helvetica names no encoding: its own has no "é".
+        {"Café", "é written in Helvetica: the paragraph's font cannot show it"},
+        // No standard font has it: a built-in fallback face draws it.
+        {"Ωmega", "Ω written in Inter: the paragraph's font cannot show it"},
+        {"Plain again", std::nullopt},
+    };
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(1)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto applied = apply_to_document(engine, id, edits::EditParagraphText{{}, c.text, 0, 0});
+        ASSERT_TRUE(applied) << applied.error().message();
+        EXPECT_EQ(find_session(engine, id)->edit_note, c.note);
+    }
 }
 
 TEST(TextEdits, RefusalsChangeNothing) {

@@ -33,6 +33,7 @@
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
+#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
@@ -247,6 +248,8 @@ void drive_page_rendering(App& app, ShellContext& context) {
             queue, textures);
         if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
             context.request_repaint_after(kStampBackgroundRepaint);
+        if (drive_tab_paragraph_backdrop(tab, *session, textures))
+            context.request_repaint_after(kBackdropRepaint);
         const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
         if (more_to_do || search_texts_at_hand(tab.view, tab.caches) || edge_scrolling ||
             gliding(tab.view.scroll_momentum))

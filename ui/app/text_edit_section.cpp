@@ -11,6 +11,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/format_text_panel.hpp"
+#include "ui/editing/region_editor.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
@@ -198,6 +199,7 @@ void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession s
     app.documents.tabs[tab_index].text_edit = std::move(state);
     apply_edit(edit_scope(app), written, [document, written](const EditScope& landed) {
         take_written_paragraph(landed.documents, document, written);
+        say_text_edit_note(document)(landed);
     });
 }
 

@@ -26,6 +26,7 @@
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/paragraph_backdrop_state.hpp"
 #include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
@@ -113,6 +114,8 @@ struct DocumentTab {
     AddedTextState added_text;
     // A paragraph of page text open in the in-place editor.
     std::optional<TextEditSession> text_edit;
+    // The page under the open paragraph, without it.
+    ParagraphBackdrop paragraph_backdrop;
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;

@@ -28,6 +28,8 @@ struct TextEditSession {
     // Where the caret goes once the field has the keyboard, in bytes of
     // `text`: the place of the click that opened the paragraph.
     std::optional<std::size_t> caret_request;
+    // With a caret request: the word around it is selected instead.
+    bool select_word = false;
     bool bold = false;
     bool italic = false;
     bool underline = false;

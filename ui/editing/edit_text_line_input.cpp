@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -101,6 +102,36 @@ void paint_runs(ImDrawList& draw, const LaidOutText& laid, std::string_view text
 
 }  // namespace
 
+double region_line_pitch(const edit::TextRegion& region) {
+    std::vector<double> tops;
+    // Pieces come in text order: the line feeds are counted once.
+    std::size_t counted = 0;
+    std::size_t line = 0;
+    for (const edit::TextPiece& piece : region.pieces) {
+        const std::size_t start = std::min(piece.start, region.text.size());
+        if (start < counted) counted = line = 0;
+        line += static_cast<std::size_t>(std::count(region.text.begin() + static_cast<long>(counted),
+                                                    region.text.begin() + static_cast<long>(start),
+                                                    '\n'));
+        counted = start;
+        if (line >= tops.size()) tops.resize(line + 1, -INFINITY);
+        tops[line] = std::max(tops[line], piece.bounds.y1);
+    }
+    if (tops.size() < 2 || !std::isfinite(tops.front()) || !std::isfinite(tops.back())) return 0;
+    const double pitch = (tops.front() - tops.back()) / static_cast<double>(tops.size() - 1);
+    return std::isfinite(pitch) && pitch > 0 ? pitch : 0;
+}
+
+std::pair<std::size_t, std::size_t> word_around(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t start = at;
+    while (start > 0 && !blank(static_cast<unsigned char>(text[start - 1]))) --start;
+    std::size_t end = at;
+    while (end < text.size() && !blank(static_cast<unsigned char>(text[end]))) ++end;
+    return {start, end};
+}
+
 LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     LayoutSnapshot snapshot;
     snapshot.size = session.format.font_size.value_or(session.region.size);
@@ -110,18 +141,45 @@ LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     snapshot.italic = font.italic;
     snapshot.underline = session.underline;
     snapshot.monospace = font.family == edit::StandardFamily::Courier;
+    // A new size keeps the paragraph's proportion of line gap to size.
+    const double pitch = region_line_pitch(session.region);
+    snapshot.line_pitch =
+        session.region.size > 0 ? pitch * snapshot.size / session.region.size : pitch;
     return snapshot;
 }
 
+namespace {
+
+double shown_size(const LayoutSnapshot& snapshot) {
+    return std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
+}
+
+}  // namespace
+
 FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
-    const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
-    const float points = std::clamp(static_cast<float>(size) * std::max(layout_scale, 0.01f),
-                                    range.min, std::max(range.min, range.max));
     const FontFamily family = snapshot.monospace ? FontFamily::Monospace
                               : snapshot.bold    ? FontFamily::SemiBold
                                                  : FontFamily::Proportional;
-    return FontId{points, family};
+    // The page's size is its em; the toolkit's is the font's line.
+    const float em = static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f);
+    const float size = font_size_for_em(ImGui::GetCurrentContext(), family, em);
+    return FontId{std::clamp(size, range.min, std::max(range.min, range.max)), family};
 }
+
+namespace {
+
+// The page's own line gap at the size the text is shown in, else the
+// current font's line.
+float painted_line_height(const LayoutSnapshot& snapshot, float layout_scale,
+                          DisplaySizeRange range) {
+    if (!(snapshot.line_pitch > 0)) return ImGui::GetTextLineHeight();
+    const FontId font = line_input_font(snapshot, layout_scale, range);
+    const float line_per_em = font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
+    const float em = font.size / std::max(line_per_em, 0.01f);
+    return static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) * em;
+}
+
+}  // namespace
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float /*wrap_width*/,
@@ -136,7 +194,7 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
                            channel(snapshot.colour[2]), 255);
     laid.italic = snapshot.italic;
     laid.underline = snapshot.underline;
-    laid.line_height = ImGui::GetTextLineHeight();
+    laid.line_height = painted_line_height(snapshot, layout_scale, range);
     std::size_t start = 0;
     float y = 0;
     while (true) {
@@ -147,6 +205,38 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
         y += laid.line_height;
     }
     return laid;
+}
+
+float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
+                     DisplaySizeRange range) {
+    const SizedFont font(line_input_font(snapshot, layout_scale, range));
+    const LaidOutText laid = line_input_layouter(snapshot, layout_scale, text, 0, range);
+    float widest = 0;
+    for (const LaidOutRun& run : laid.runs)
+        widest = std::max(widest,
+                          ImGui::CalcTextSize(text.data() + run.start, text.data() + run.end).x);
+    return widest;
+}
+
+std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point) {
+    if (laid.runs.empty()) return 0;
+    const float height = laid.line_height > 0 ? laid.line_height : 1.0f;
+    const auto line = static_cast<std::size_t>(std::clamp(
+        std::floor(point.y / height), 0.0f, static_cast<float>(laid.runs.size() - 1)));
+    const LaidOutRun& run = laid.runs[line];
+    const std::size_t end = std::min(run.end, text.size());
+    std::size_t best = std::min(run.start, end);
+    float best_distance = std::fabs(point.x - run.offset.x);
+    for (std::size_t at = best; at < end;) {
+        base::next_code_point(text, at);
+        const float x =
+            run.offset.x + ImGui::CalcTextSize(text.data() + run.start, text.data() + at).x;
+        if (std::fabs(point.x - x) < best_distance) {
+            best_distance = std::fabs(point.x - x);
+            best = at;
+        }
+    }
+    return best;
 }
 
 Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing) {
@@ -222,7 +312,9 @@ void edit_text_line_input(LineInputValues& v) {
 
     const bool served_focus = std::exchange(session.focus_request, false);
     if (served_focus) ImGui::SetKeyboardFocusHere();
-    const float line = ImGui::GetTextLineHeight();
+    // Tall enough for the painted lines, which keep the page's gap.
+    const float line = std::max(ImGui::GetTextLineHeight(),
+                                painted_line_height(snapshot, v.layout_scale, v.display_size));
     const auto lines =
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
     const std::string before = session.text;
@@ -234,17 +326,6 @@ void edit_text_line_input(LineInputValues& v) {
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
-    // The caret asked for goes in once the field holds the keyboard.
-    if (session.caret_request && ImGui::GetActiveID() == id) {
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
-            const std::size_t at = std::min(*session.caret_request, session.text.size());
-            const int chars =
-                ImTextCountCharsFromUtf8(session.text.data(), session.text.data() + at);
-            state->Stb.cursor = state->Stb.select_start = state->Stb.select_end = chars;
-            state->CursorFollow = true;
-            session.caret_request.reset();
-        }
-    }
     const bool lost_focus = ImGui::IsItemDeactivated();
     const bool hovered = ImGui::IsItemHovered();
     storage->SetBool(paste_key, callback.paste);
@@ -254,11 +335,33 @@ void edit_text_line_input(LineInputValues& v) {
     ImGuiWindow* parent = ImGui::GetCurrentWindow();
     if (!parent->DC.ChildWindows.empty()) {
         ImGuiWindow* field = parent->DC.ChildWindows.back();
-        const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+        ImGuiInputTextState* state = ImGui::GetInputTextState(id);
         ImVec2 origin = field->DC.CursorStartPos;
         if (state) origin.x -= state->ScrollX;
         const LaidOutText laid = line_input_layouter(snapshot, v.layout_scale, session.text,
                                                      v.box_width, v.display_size);
+        // A click goes where it lands in the text as painted (its lines keep
+        // the page's gap, not the field's); a double click takes the word.
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+            session.caret_request = laid_out_offset_at(
+                laid, session.text, ImVec2(pointer.x - origin.x, pointer.y - origin.y));
+            session.select_word = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        }
+        // The caret asked for goes in once the field holds the keyboard.
+        if (session.caret_request && state && ImGui::GetActiveID() == id) {
+            const std::size_t at = std::min(*session.caret_request, session.text.size());
+            const auto [from, to] = session.select_word ? word_around(session.text, at)
+                                                        : std::pair{at, at};
+            const auto chars = [&](std::size_t bytes) {
+                return ImTextCountCharsFromUtf8(session.text.data(), session.text.data() + bytes);
+            };
+            state->Stb.select_start = chars(from);
+            state->Stb.cursor = state->Stb.select_end = chars(to);
+            state->CursorFollow = true;
+            session.caret_request.reset();
+            session.select_word = false;
+        }
         field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
         paint_runs(*field->DrawList, laid, session.text, origin);
         if (state && ImGui::GetActiveID() == id)

@@ -26,8 +26,17 @@ struct LayoutSnapshot {
     bool italic = false;
     bool underline = false;
     bool monospace = false;
+    double line_pitch = 0;  // page units from one baseline to the next; 0: the font's own
 };
 LayoutSnapshot layout_snapshot(const TextEditSession& session);
+
+// The distance from one line's top to the next in the region as the page
+// shows it, in page units: the mean over its lines; 0 for one line.
+double region_line_pitch(const edit::TextRegion& region);
+
+// The word around byte `at` of the text (the run of characters other than
+// white space it lies in or ends); an empty range at `at` between spaces.
+std::pair<std::size_t, std::size_t> word_around(std::string_view text, std::size_t at);
 
 // The screen sizes the text is laid out within, whatever the paragraph's
 // size and the zoom.
@@ -61,6 +70,16 @@ FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale,
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float wrap_width,
                                 DisplaySizeRange range = {});
+
+// The width of the widest laid-out line of the text, in the font of the
+// layout (pushed here).
+float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
+                     DisplaySizeRange range = {});
+
+// The character boundary of the laid-out text nearest `point` (an offset
+// from the text origin), measured in the current font: the line under it,
+// then the boundary nearest along that line.
+std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point);
 
 // Opaque black or white for a caret over the text or its backing.
 Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/editing/testing/item_finder.hpp"
+#include "fonts/fallback_faces.hpp"
+#include "fonts/glyph_outline.hpp"
+#include "ui/toolkit/sized_font.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"
 
 namespace ts::ui {
@@ -242,6 +245,126 @@ TEST_F(MenuFrames, WithoutCopyPermissionCopyAndCutAreDisabledAndPasteWorks) {
     pasted = last.paste;
     EXPECT_TRUE(pasted);
     EXPECT_TRUE(session.focus_request);
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+TEST(LineInput, TheWordAroundAPlace) {
+    struct Case {
+        std::size_t at;
+        std::pair<std::size_t, std::size_t> word;
+    };
+    const std::string_view text = "Hello  br\xC3\xA9ve\nworld";
+    const Case cases[] = {
+        {0, {0, 5}},   {3, {0, 5}},   {5, {0, 5}},  {6, {6, 6}},
+        {8, {7, 13}},  {13, {7, 13}}, {14, {14, 19}}, {99, {14, 19}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(word_around(text, c.at), c.word) << c.at;
+}
+
+edit::TextRegion lines_at(std::initializer_list<double> tops) {
+    edit::TextRegion region;
+    for (const double top : tops) {
+        if (!region.text.empty()) region.text += '\n';
+        const std::size_t start = region.text.size();
+        region.text += "line";
+        region.pieces.push_back({start, region.text.size(), 0, {10, top - 10, 90, top}});
+    }
+    return region;
+}
+
+TEST(LineInput, TheLinePitchIsThePagesMeanGapAndScalesWithANewSize) {
+    EXPECT_EQ(region_line_pitch(lines_at({700})), 0) << "one line has none";
+    EXPECT_DOUBLE_EQ(region_line_pitch(lines_at({700, 686, 672})), 14);
+    EXPECT_DOUBLE_EQ(region_line_pitch(lines_at({700, 680, 672})), 14) << "the mean";
+    TextEditSession session;
+    session.region = lines_at({700, 686, 672});
+    session.region.size = 10;
+    EXPECT_DOUBLE_EQ(layout_snapshot(session).line_pitch, 14);
+    session.format.font_size = 20;
+    EXPECT_DOUBLE_EQ(layout_snapshot(session).line_pitch, 28);
+}
+
+// The field's text in its own layout: the line under the pointer and the
+// boundary nearest along it; a click there puts the caret on that word,
+// and a double click selects the word.
+struct WordFrames : ::testing::Test {
+    testing::WidgetFrame ui{false, ImVec2(420, 300)};
+    TextEditSession session;
+    std::optional<bool> answer;
+    ImVec2 field_min;
+    float hello_brave = 0;  // the width of "Hello br"
+    float first_line = 0;   // of "Hello brave world"
+    float widest = 0;       // laid_out_width of the text
+    LaidOutText laid;
+    std::vector<ImVec2> probes;          // points from the text origin
+    std::vector<std::size_t> found;      // the offset at each, in the field's font
+    ItemFinder finder{ui, [this] {
+                          LineInputValues values{.session = session, .answer = answer};
+                          values.box_width = 300;
+                          edit_text_line_input(values);
+                          field_min = ImGui::GetItemRectMin();
+                          const LayoutSnapshot snapshot = layout_snapshot(session);
+                          SizedFont font(line_input_font(snapshot, 1.0f));
+                          hello_brave = ImGui::CalcTextSize("Hello br").x;
+                          first_line = ImGui::CalcTextSize("Hello brave world").x;
+                          widest = laid_out_width(snapshot, 1.0f, session.text);
+                          laid = line_input_layouter(snapshot, 1.0f, session.text, 300);
+                          found.clear();
+                          for (const ImVec2 probe : probes)
+                              found.push_back(laid_out_offset_at(laid, session.text, probe));
+                      }};
+    void SetUp() override {
+        session.text = "Hello brave world\nsecond line";
+        session.region.size = 12;
+        session.focus_request = true;
+        finder.frame();
+        finder.frame();
+    }
+    void click(ImVec2 at) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = true;
+        finder.frame();
+        io.MouseDown[0] = false;
+        finder.frame();
+    }
+};
+
+// The page's size is the em of the text: "Hello" at 36 points is as wide
+// in the field as the face's advances make it at 36.
+TEST_F(WordFrames, TheFieldShowsTheTextAtThePagesEm) {
+    const fonts::FontProgram inter = fonts::fallback_face_programs().front();
+    double advances = 0;
+    for (const char32_t c : std::u32string_view(U"Hello br"))
+        advances += fonts::char_glyph_outline(inter, c).value().advance;
+    // Glyphs advance by whole pixels of the bake.
+    EXPECT_NEAR(hello_brave, advances * 12, 2.0) << "at 12 points";
+}
+
+TEST_F(WordFrames, TheLaidOutWidthIsTheWidestLines) {
+    EXPECT_GT(first_line, 0);
+    EXPECT_FLOAT_EQ(widest, first_line) << "wider than \"second line\"";
+}
+
+TEST_F(WordFrames, AClickPutsTheCaretOnTheWordAndADoubleClickSelectsIt) {
+    probes = {ImVec2(hello_brave + 0.5f, 2), ImVec2(-50, laid.line_height * 1.5f),
+              ImVec2(999, 999)};
+    finder.frame();
+    EXPECT_EQ(found, (std::vector<std::size_t>{8, 18, session.text.size()}))
+        << "after \"Hello br\", the second line's start, the end";
+    probes.clear();
+
+    const ImVec2 brave(field_min.x + hello_brave, field_min.y + laid.line_height / 2);
+    click(brave);
+    EXPECT_FALSE(session.selection);
+    click(brave);  // the second click of a double click
+    finder.frame();
+    EXPECT_EQ(session.selection, (std::pair<std::size_t, std::size_t>{6, 11}));
 }
 
 }  // namespace

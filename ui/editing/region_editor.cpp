@@ -10,8 +10,12 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
+#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -19,11 +23,19 @@ namespace {
 
 constexpr float kRegionMargin = 2.0f;  // the field overlaps the text's box by this
 constexpr float kRightGap = 6.0f;
+// Glyphs reach a little past the text's box (accents, italic overhang).
+constexpr float kMaskMargin = 3.0f;
 // Small print stays readable and big headings stay within the field.
 constexpr DisplaySizeRange kRegionDisplaySize{8.0f, 72.0f};
 
 engine::DocumentEdit region_text_edit(const TextEditSession& s) {
     return engine::edits::EditParagraphText{current_text_format(s), s.text, s.page, s.paragraph};
+}
+
+bool apply_region_edit(const EditScope& scope, std::size_t tab_index,
+                       const TextEditSession& finished) {
+    return apply_edit(scope, region_text_edit(finished),
+                      say_text_edit_note(scope.documents.tabs[tab_index].document_id));
 }
 
 // A click on a region while other work is open: each piece applies as its
@@ -47,12 +59,21 @@ void open_requested_region(const EditScope& scope, std::size_t tab_index) {
 
 }  // namespace
 
+EditStep say_text_edit_note(engine::DocumentId document) {
+    return [document](const EditScope& landed) {
+        const engine::Session* session = session_of(landed.documents, document);
+        if (!session || !session->edit_note) return;
+        set_notice_text(landed.notice, fill_placeholders(tr("Text edited, {note}."),
+                                                         {{"note", *session->edit_note}}));
+    };
+}
+
 bool commit_region_edit(const EditScope& scope, std::size_t tab_index) {
     std::optional<TextEditSession>& open = scope.documents.tabs[tab_index].text_edit;
     if (!open || !paragraph_changed(*open)) return true;
     TextEditSession finished = std::move(*open);
     open.reset();
-    if (apply_edit(scope, region_text_edit(finished))) return true;
+    if (apply_region_edit(scope, tab_index, finished)) return true;
     // Refused (the notice says why): the typed text stays open.
     scope.documents.tabs[tab_index].text_edit = std::move(finished);
     return false;
@@ -86,13 +107,29 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const ViewRect r = to_page_fraction(geometry, info, session.box);
     const ViewRect rect{std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y),
                         std::max(r.min_x, r.max_x), std::max(r.min_y, r.max_y)};
-    const RegionFieldSize size = region_field_size(
+    const float right_limit = std::min(shown->rect.max_x, tab.view.visible_rect.max_x);
+    RegionFieldSize size = region_field_size(
         rect, static_cast<double>(session.box[2] - session.box[0]), session.multi_line,
-        std::min(shown->rect.max_x, tab.view.visible_rect.max_x));
+        right_limit);
+    // Lines painted in the editor's face may run wider than the page's: the
+    // field takes them in, up to the page's edge.
+    const float painted = laid_out_width(layout_snapshot(session), size.layout_scale,
+                                         session.text, kRegionDisplaySize) +
+                          2 * kRegionMargin + kRightGap;
+    size.width = std::max(size.width,
+                          std::min(painted, right_limit - (rect.min_x - kRegionMargin)));
+
+    // The page without the paragraph under the editor: its old text does
+    // not show beside the text being typed. Until that picture is in, the
+    // field's white backing covers it.
+    const engine::Session* document = session_of(scope.documents, tab.document_id);
+    const std::optional<ImTextureID> backdrop =
+        document ? paragraph_backdrop_picture(tab, *document) : std::nullopt;
 
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     std::optional<bool> answer;
-    LineInputValues values{.session = session,
+    LineInputValues values{.no_backing = backdrop.has_value(),
+                           .session = session,
                            .layout_scale = size.layout_scale,
                            .display_size = kRegionDisplaySize,
                            .box_width = size.width,
@@ -108,15 +145,21 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
             1.6f +
         ImGui::GetTextLineHeightWithSpacing() * 2;
     if (ImGui::BeginChild("region-editor", ImVec2(size.width, std::max(height, 1.0f)), false,
-                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground))
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground)) {
+        // In the editor's own window, which draws over the page area's.
+        if (backdrop)
+            paint_paragraph_backdrop(*ImGui::GetWindowDrawList(), *backdrop, geometry,
+                                     {rect.min_x - kMaskMargin, rect.min_y - kMaskMargin,
+                                      rect.max_x + kMaskMargin, rect.max_y + kMaskMargin});
         edit_text_line_input(values);
+    }
     ImGui::EndChild();
     ImGui::SetCursorPos(kept_cursor);
     if (!answer) return;
     TextEditSession finished = std::move(*tab.text_edit);
     tab.text_edit.reset();
     if (!*answer || !paragraph_changed(finished)) return;
-    apply_edit(scope, region_text_edit(finished));
+    apply_region_edit(scope, tab_index, finished);
 }
 
 }  // namespace ts::ui

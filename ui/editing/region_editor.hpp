@@ -25,6 +25,10 @@ RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool m
 // edit leaves the typed text open (the notice says why).
 bool commit_region_edit(const EditScope& scope, std::size_t tab_index);
 
+// Once a paragraph's edit has landed: the notice says what the edit told of
+// how it wrote the text (another font, spaces as word gaps), when it did.
+EditStep say_text_edit_note(engine::DocumentId document);
+
 // Called by the document view after the pages are painted.
 void region_editor_overlay(const EditScope& scope, std::size_t tab_index);
 

@@ -1,5 +1,7 @@
 #include "ui/toolkit/text.hpp"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <imgui_freetype.h>
 #include <imgui_internal.h>
 #include <unicode/ushape.h>
@@ -41,6 +43,7 @@ struct FontState {
     float baked_gamma = -1.0f;
     float pixels_per_point = 1.0f;
     std::map<FontFamily, std::vector<std::pair<float, ImFont*>>> baked;
+    std::map<FontFamily, float> line_per_em;  // of each family's first face, as read
 };
 
 FontState& font_state(ImGuiContext* context) {
@@ -130,6 +133,7 @@ void append_run_for_drawing(std::string& out, std::string_view run) {
 void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
     FontState& state = font_state(context);
     state.definitions = std::move(definitions);
+    state.line_per_em.clear();
     state.dirty = true;
 }
 
@@ -188,6 +192,47 @@ FontRef font_for(ImGuiContext* context, FontId id) {
     const auto larger = std::find_if(bakes.begin(), bakes.end(),
                                      [&](const auto& bake) { return bake.first >= id.size; });
     return {larger != bakes.end() ? larger->second : bakes.back().second, id.size};
+}
+
+namespace {
+
+// Ascender to descender over the em of the face, as FreeType reads it (the
+// height ImGui's FreeType builder sizes a font by); 1 when unreadable.
+float line_per_em_of(const FontData& data) {
+    if (data.bytes == nullptr) return 1.0f;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return 1.0f;
+    float ratio = 1.0f;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, data.bytes, static_cast<FT_Long>(data.size), data.face_index,
+                           &face) == 0) {
+        const float line = static_cast<float>(face->ascender - face->descender);
+        if (face->units_per_EM > 0 && line > 0) ratio = line / face->units_per_EM;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ratio;
+}
+
+}  // namespace
+
+float font_size_for_em(ImGuiContext* context, FontFamily family, float em) {
+    if (context == nullptr) return em;
+    FontState& state = font_state(context);
+    auto known = state.line_per_em.find(family);
+    if (known == state.line_per_em.end()) {
+        float ratio = 1.0f;
+        if (const auto names = state.definitions.families.find(family);
+            names != state.definitions.families.end())
+            for (const std::string& name : names->second)
+                if (const auto font = state.definitions.fonts.find(name);
+                    font != state.definitions.fonts.end()) {
+                    ratio = line_per_em_of(font->second);
+                    break;
+                }
+        known = state.line_per_em.emplace(family, ratio).first;
+    }
+    return em * known->second;
 }
 
 ScopedFont::ScopedFont(FontId id) {

@@ -37,6 +37,11 @@ struct FontRef {
 };
 FontRef font_for(ImGuiContext* context, FontId id);
 
+// The size of a font id of the family whose em square is `em` pixels: a
+// font's size is its line (ascender to descender), which is larger than
+// its em. The size itself when the family's face can't be read.
+float font_size_for_em(ImGuiContext* context, FontFamily family, float em);
+
 // The font of an id made current for ImGui's own widgets at the asked size,
 // as draw_text and text_size have it (a bake of another size is scaled),
 // until the scope ends; nothing changes before the first rebuild.

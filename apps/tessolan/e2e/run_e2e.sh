@@ -272,9 +272,10 @@
 #             Ctrl+W shows the save prompt and Escape keeps the tab; Ctrl+W
 #             and Ctrl+D (Don't save) close it unsaved; started again on the
 #             file, the bar stands tall
-#   paragraph_edit the edit-text tool on a red line of page text: a click at
-#             its second word's start, "Z" and Ctrl+Enter, then Save As: the
-#             saved page reads "Alpha ZBeta" and the line keeps its red fill
+#   paragraph_edit the edit-text tool on a red line of page text: a double
+#             click on its second word, "Gamma" typed over it and Ctrl+Enter,
+#             then Save As: the saved page reads "Alpha Gamma" and the line
+#             keeps its red fill
 #   text_box  the add-text tool in Edit mode: a click on the page, "Hello",
 #             a click beside the page: the text shows on the page at the
 #             box; 24 pt picked in the Format text panel makes it larger
@@ -3113,14 +3114,19 @@ check_paragraph_edit() {
   local target=$work/out/para-edited.pdf
   local bw bh bx by
   open_for_editing "para.pdf" 100 "the red line does not show" paragraph-edit-before
-  # "Beta" starts 58 % along the line (Helvetica's widths).
+  # "Beta" runs from 58 % along the line (Helvetica's widths): a double
+  # click in it opens the editor with the word selected, and typing
+  # replaces it.
   cp "$work/shot.png" "$work/before.png"
-  click_at $((bx + bw * 58 / 100)) $((by + bh / 2))
+  xdotool mousemove $((bx + bw * 75 / 100)) $((by + bh / 2)); sleep 0.3
+  xdotool click --repeat 2 --delay 80 1
   # The editor's field opens over the line.
   shot_until 60 region_changed $((bx - 10)) $((by - 10)) $((bw + 20)) $((bh + 20)) 30 ||
     fail "no editor opened over the line"
   keep_shot paragraph-edit-open
-  xdotool type --delay 120 Z
+  sleep 1; import -window root "$work/shot.png"; keep_shot paragraph-edit-later
+  xdotool type --delay 120 Gamma
+  sleep 1; import -window root "$work/shot.png"; keep_shot paragraph-edit-typed
   xdotool key ctrl+Return
   xdotool key --window "$window" ctrl+shift+s
   type_zenity_path "$target"
@@ -3128,10 +3134,10 @@ check_paragraph_edit() {
   wait_until 60 grep -qa -- "saved $target" "$log" || fail "Save As logged no 'saved $target'"
   qpdf --check "$target" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
   expect_eq "the saved page's text" "$(pdftotext "$target" - | tr -s ' \n\f' ' ' | sed 's/ $//')" \
-    "Alpha ZBeta"
+    "Alpha Gamma"
   local content
   content=$(qpdf --qdf --object-streams=disable "$target" - 2>/dev/null | tr -d '\r')
-  grep -qa "ZBeta" <<<"$content" || grep -qa "(Z" <<<"$content" || fail "the new word is not in the content"
+  grep -qa "Gamma" <<<"$content" || fail "the new word is not in the content"
   grep -qa "^1 0 0 rg" <<<"$content" || fail "the edited line lost its red fill: $(grep -a ' rg' <<<"$content")"
   ! grep -qa -E "^0?\.[0-9]+ 0?\.?[0-9]* 0?\.?[0-9]* rg" <<<"$content" ||
     fail "the edited line was written in a sampled colour: $(grep -a ' rg' <<<"$content")"
