@@ -24,6 +24,7 @@
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -111,7 +112,7 @@ void option_label(std::string_view text) {
 
 void print_note(std::string_view text, const ThemePalette& palette) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    ImGui::TextWrapped("%s", std::string(text).c_str());
+    wrapped_text(text);
     ImGui::PopStyleColor();
 }
 
@@ -313,10 +314,10 @@ void sizing_controls(PrintDialogState& state, const ThemePalette& palette) {
             ImGui::SameLine();
             add_themed_checkbox(tr("Auto-rotate pages"), state.auto_rotate);
             if (state.page_order == print::PageOrder::CutAndStack)
-                ImGui::TextWrapped("%s", std::string(tr("Print single-sided. Keep the sheets in "
-                                                        "order, cut at the marks, then stack the "
-                                                        "piles left to right, top to bottom."))
-                                             .c_str());
+                wrapped_text(
+                    tr("Print single-sided. Keep the sheets in "
+                       "order, cut at the marks, then stack the "
+                       "piles left to right, top to bottom."));
             return;
         case SizingMode::Booklet:
             option_label("Booklet subset:");
