@@ -74,6 +74,18 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
     return {};
 }
 
+// Whether the current window's width is its own, not its content's.
+bool room_is_fixed() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* window = g.CurrentWindow;
+    return window != nullptr && g.CurrentTable == nullptr &&
+           (window->Flags & ImGuiWindowFlags_AlwaysAutoResize) == 0 && !window->AutoFitFramesX;
+}
+
+float current_font_width(std::string_view text) {
+    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+}
+
 }  // namespace
 
 float text_width(std::string_view text, FontId font) { return text_size(font, text).x; }
@@ -105,6 +117,22 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
         list->PopClipRect();
     }
     return ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
+}
+
+FittedLabel fit_label_to_room(std::string_view label, float room) {
+    FittedLabel fitted{std::string(label), false};
+    if (label.find("##") != std::string_view::npos || !std::isfinite(room) || !room_is_fixed() ||
+        current_font_width(label) <= room)
+        return fitted;
+    std::string candidate;
+    for (std::size_t end = previous_char(label, label.size()); end > 0;
+         end = previous_char(label, end)) {
+        candidate.assign(label.substr(0, end)).append(kEllipsis);
+        if (current_font_width(candidate) <= room) break;
+    }
+    if (current_font_width(candidate) > room) candidate = kEllipsis;
+    add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
+    return {std::move(candidate), true};
 }
 
 bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,

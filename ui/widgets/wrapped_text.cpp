@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -60,8 +59,7 @@ WrappedLines wrap_text(std::string_view text, float width, ImFont* font, float f
     float widest = 0.0f;
     for (const TextLine& line : wrapped.lines)
         widest = std::max(widest, measure(text.substr(line.begin, line.end - line.begin)));
-    wrapped.size =
-        ImVec2(std::floor(widest + 0.99999f), font_size * static_cast<float>(wrapped.lines.size()));
+    wrapped.size = ImVec2(widest, font_size * static_cast<float>(wrapped.lines.size()));
     return wrapped;
 }
 

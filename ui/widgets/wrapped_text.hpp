@@ -13,11 +13,11 @@
 
 namespace ts::ui {
 
-// The lines of a text within a width, and the size they take (as
-// ImGui::CalcTextSize measures a wrapped text: whole points wide, one font
-// size a line). The breaks of each text are kept, for a bounded number of
-// texts, so a frame that shows the same text again does not run the line
-// breaker.
+// The lines of a text within a width, and the size they take: as wide as
+// the widest line (not rounded up to whole points as ImGui::CalcTextSize
+// would, which could take a line that fits past the width), one font size
+// a line. The breaks of each text are kept, for a bounded number of texts,
+// so a frame that shows the same text again does not run the line breaker.
 struct WrappedLines {
     std::vector<TextLine> lines;
     ImVec2 size;
