@@ -57,7 +57,7 @@ void checker_category_row(std::uint8_t& category) {
 float a11y_titled_section(const ThemePalette& palette, std::string_view title,
                           const std::function<void()>& body) {
     const float start = ImGui::GetCursorPosY();
-    card_text(tr(title), semibold_font(13.0f), palette.text_primary);
+    logged_card_text(tr(title), semibold_font(13.0f), palette.text_primary);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const float width = std::max(2.0f * kTitledSectionMargin, ImGui::GetContentRegionAvail().x);
@@ -140,7 +140,8 @@ void accessibility_options_body(CheckerChoices& choices, std::uint64_t page_coun
                                 DialogOutcome& outcome, const ThemePalette& palette) {
     clamp_page_range(choices.checker_from_page, choices.checker_to_page, page_count);
     // Wrapped: a longer translation of the title takes a second line.
-    card_text(tr("Accessibility Checker Options"), semibold_font(18.0f), palette.text_primary);
+    logged_card_text(tr("Accessibility Checker Options"), semibold_font(18.0f),
+                     palette.text_primary);
     vertical_gap(8.0f);
     a11y_titled_section(palette, "Report Options",
                         [&] { create_report_option(choices.checker_create_report); });

@@ -74,14 +74,6 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
     return {};
 }
 
-// Whether the current window's width is its own, not its content's.
-bool room_is_fixed() {
-    const ImGuiContext& g = *ImGui::GetCurrentContext();
-    const ImGuiWindow* window = g.CurrentWindow;
-    return window != nullptr && g.CurrentTable == nullptr &&
-           (window->Flags & ImGuiWindowFlags_AlwaysAutoResize) == 0 && !window->AutoFitFramesX;
-}
-
 float current_font_width(std::string_view text) {
     return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
 }
@@ -119,10 +111,19 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
     return ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
 }
 
+bool window_width_is_fixed() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* window = g.CurrentWindow;
+    if (window == nullptr || g.CurrentTable != nullptr) return false;
+    // A window that fits its content is fixed by the content width it was given.
+    if (window->ContentSizeExplicit.x > 0.0f) return true;
+    return (window->Flags & ImGuiWindowFlags_AlwaysAutoResize) == 0 && window->AutoFitFramesX <= 0;
+}
+
 FittedLabel fit_label_to_room(std::string_view label, float room) {
     FittedLabel fitted{std::string(label), false};
-    if (label.find("##") != std::string_view::npos || !std::isfinite(room) || !room_is_fixed() ||
-        current_font_width(label) <= room)
+    if (label.find("##") != std::string_view::npos || !std::isfinite(room) ||
+        !window_width_is_fixed() || current_font_width(label) <= room)
         return fitted;
     std::string candidate;
     for (std::size_t end = previous_char(label, label.size()); end > 0;

@@ -41,6 +41,11 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
 bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,
                      float y, float max_width);
 
+// Whether the current window's width is its own (or the content width it
+// was given), not its content's, and the cursor is not in a table's column,
+// whose width may follow its cells.
+bool window_width_is_fixed();
+
 // A control's label (display text) in the current ImGui font, cut with "…"
 // where it passes `room`, so that a longer translation does not run into
 // its neighbour; `cut` tells whether it was, for the whole label's tooltip.
