@@ -121,9 +121,14 @@ bool window_width_is_fixed() {
 }
 
 FittedLabel fit_label_to_room(std::string_view label, float room) {
+    if (!window_width_is_fixed()) return {std::string(label), false};
+    return elide_label(label, room);
+}
+
+FittedLabel elide_label(std::string_view label, float room) {
     FittedLabel fitted{std::string(label), false};
     if (label.find("##") != std::string_view::npos || !std::isfinite(room) ||
-        !window_width_is_fixed() || current_font_width(label) <= room)
+        current_font_width(label) <= room)
         return fitted;
     std::string candidate;
     for (std::size_t end = previous_char(label, label.size()); end > 0;

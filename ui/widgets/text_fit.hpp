@@ -57,5 +57,8 @@ struct FittedLabel {
     bool cut = false;
 };
 FittedLabel fit_label_to_room(std::string_view label, float room);
+// The same wherever the label stands (a menu row, which would otherwise
+// widen its menu without end).
+FittedLabel elide_label(std::string_view label, float room);
 
 }  // namespace ts::ui

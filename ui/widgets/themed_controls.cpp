@@ -69,7 +69,7 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     } else {
         r.clicked = ImGui::RadioButton(text.c_str(), value);
     }
-    if (fitted.cut && ImGui::IsItemHovered()) hover_tooltip(whole);
+    if (fitted.cut && ImGui::IsItemHovered()) hover_tooltip(label);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
     window->DC.CursorPosPrevLine.y -= lower;
