@@ -7,7 +7,6 @@
 #include <string>
 
 #include "a11y/checker_rules.hpp"
-#include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -58,7 +57,7 @@ void checker_category_row(std::uint8_t& category) {
 float a11y_titled_section(const ThemePalette& palette, std::string_view title,
                           const std::function<void()>& body) {
     const float start = ImGui::GetCursorPosY();
-    font_label(semibold_font(13.0f), palette.text_primary, tr(title));
+    logged_card_text(tr(title), semibold_font(13.0f), palette.text_primary);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const float width = std::max(2.0f * kTitledSectionMargin, ImGui::GetContentRegionAvail().x);
@@ -140,7 +139,9 @@ void clamp_page_range(std::uint64_t& from, std::uint64_t& to, std::uint64_t page
 void accessibility_options_body(CheckerChoices& choices, std::uint64_t page_count,
                                 DialogOutcome& outcome, const ThemePalette& palette) {
     clamp_page_range(choices.checker_from_page, choices.checker_to_page, page_count);
-    font_label(semibold_font(18.0f), palette.text_primary, tr("Accessibility Checker Options"));
+    // Wrapped: a longer translation of the title takes a second line.
+    logged_card_text(tr("Accessibility Checker Options"), semibold_font(18.0f),
+                     palette.text_primary);
     vertical_gap(8.0f);
     a11y_titled_section(palette, "Report Options",
                         [&] { create_report_option(choices.checker_create_report); });

@@ -21,6 +21,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -80,12 +81,12 @@ Response clickable_label(const char* id, FontId font, Color32 colour, std::strin
 Response wrapped_clickable_label(const char* id, Color32 colour, std::string_view text,
                                  WidgetRole role, WidgetFacts facts) {
     const float wrap = std::max(1.0f, ImGui::GetContentRegionAvail().x);
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap);
+    const WrappedLines wrapped = wrap_text(text, wrap);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const Response response = interact(id, size);
+    const Response response = interact(id, wrapped.size);
     record_widget(response, role, text, std::move(facts));
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, styled(colour),
-                                        text.data(), text.data() + text.size(), wrap);
+    paint_wrapped_text(ImGui::GetWindowDrawList(), ImGui::GetFont(), ImGui::GetFontSize(), at,
+                       styled(colour), text, wrapped);
     ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
     return response;
 }
@@ -181,7 +182,7 @@ void rule_row(const ThemePalette& palette, const RuleResult& result, Accessibili
     if (state.explained_rule == result.rule) {
         ImGui::Indent(46.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, styled(palette.text_secondary));
-        ImGui::TextWrapped("%s", panel_tr(a11y::rule_help(result.rule)).c_str());
+        wrapped_text(panel_tr(a11y::rule_help(result.rule)));
         ImGui::PopStyleColor();
         ImGui::Unindent(46.0f);
         vertical_gap(6.0f);

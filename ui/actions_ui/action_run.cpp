@@ -36,12 +36,12 @@ std::string action_summary(const std::string& name, std::size_t done,
     const std::string count =
         done == 1 ? std::string(tr("1 file done"))
                   : fill_placeholders(tr("{n} files done"), {{"n", std::to_string(done)}});
-    std::string summary = name + ": " + count;
-    if (!failures.empty()) {
-        summary += fill_placeholders(tr("; failed: {list}"),
-                                     {{"list", fmt::format("{}", fmt::join(failures, "; "))}});
-    }
-    return summary;
+    if (failures.empty())
+        return fill_placeholders(tr("{action}: {done}"), {{"action", name}, {"done", count}});
+    return fill_placeholders(tr("{action}: {done}; failed: {list}"),
+                             {{"action", name},
+                              {"done", count},
+                              {"list", fmt::format("{}", fmt::join(failures, "; "))}});
 }
 
 // What the steps leave of the document: its saved bytes, or why not.

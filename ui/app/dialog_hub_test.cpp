@@ -16,6 +16,7 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/pseudo_language.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -215,8 +216,10 @@ bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
 // A control past the dialog's right edge is cut off there (the export
 // dialogs' page row once was), and one past the edge of an area in it hides
 // behind that area's edge or its sideways scroll (the header and footer
-// rows' margins once did); every kind, with each of its payloads, and again
-// with file names longer than any dialog is wide, which every kind shows.
+// rows' margins once did); every kind, with each of its payloads, again
+// with file names longer than any dialog is wide, which every kind shows,
+// and each of these again in the pseudo-language, whose texts are longer
+// than the English ones by as much as a translation's may be.
 TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
     for (const bool long_names : {false, true}) {
         if (long_names) {
@@ -224,19 +227,24 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
                 session_of(app.documents, tab.document_id)->file_name.insert(
                     0, "A-report-whose-file-name-runs-on-well-past-the-width-of-any-dialog-");
         }
-        for_each_dialog([&](Dialog kind, std::uint8_t payload) {
-            const ImGuiWindow* dialog = modal_window(frames, "dialog");
-            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-                if (!window->Active || !checked_area(window, dialog)) continue;
-                // An area that scrolls sideways has a work area as wide as
-                // its contents; what shows is its clip.
-                const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
-                EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
-                    << dialog_name(kind) << " " << int{payload} << " " << window->Name
-                    << (long_names ? " (long file names)" : "");
-            }
-        });
+        for (const bool pseudo : {false, true}) {
+            const testing::ScopedPseudoLanguage language(pseudo);
+            for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+                const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+                    if (!window->Active || !checked_area(window, dialog)) continue;
+                    // An area that scrolls sideways has a work area as wide as
+                    // its contents; what shows is its clip.
+                    const float edge =
+                        std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+                    EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
+                        << dialog_name(kind) << " " << int{payload} << " " << window->Name
+                        << (long_names ? " (long file names)" : "")
+                        << (pseudo ? " (pseudo-language)" : "");
+                }
+            });
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/app/saving.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -25,7 +26,7 @@ void changed_on_disk_banner(App& app, std::size_t tab_index) {
     ImGui::Dummy(ImVec2(0.0f, kMargin * 0.5f));
     ImGui::Indent(kMargin);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - kMargin);
-    ImGui::TextUnformatted(text.c_str());
+    wrapped_text(text);
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
     if (dialog_button(reload, true).clicked)

@@ -19,6 +19,7 @@
 #include "ui/system_fonts/system_fonts.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -144,9 +145,7 @@ void installed_font_choices(App& app, std::uint64_t page,
         return;
     }
     if (fonts->empty()) {
-        ImGui::TextWrapped(
-            "%s",
-            std::string(tr("No openly licensed document fonts found. Load a font file.")).c_str());
+        wrapped_text(tr("No openly licensed document fonts found. Load a font file."));
         return;
     }
     for (std::size_t i = 0; i < fonts->size(); ++i) {

@@ -30,6 +30,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/text_fit.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -97,7 +98,7 @@ void muted_wrapped(const ThemePalette& palette, std::string_view text) {
     // Through the font atlas's glyph list: a mark such as the check mark
     // is baked only once a text asks for it.
     std::string storage;
-    ImGui::TextWrapped("%s", std::string(text_for_imgui(text, storage)).c_str());
+    wrapped_text(text_for_imgui(text, storage));
     ImGui::PopStyleColor();
 }
 
@@ -105,17 +106,11 @@ void selection_labels(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     const std::uint64_t count = tab ? tab->object_selection.selected_boxes.size() : 0;
     if (count != 0) {
-        ImGui::TextWrapped("%s",
-                           plural(count, "{n} object selected", "{n} objects selected").c_str());
-        ImGui::TextWrapped(
-            "%s",
-            std::string(tr("Drag the selection to move it. Esc clears the selection.")).c_str());
+        wrapped_text(plural(count, "{n} object selected", "{n} objects selected"));
+        wrapped_text(tr("Drag the selection to move it. Esc clears the selection."));
     } else {
-        ImGui::TextWrapped(
-            "%s",
-            std::string(
-                tr("Shift-click to select several objects. Drag empty space to select an area."))
-                .c_str());
+        wrapped_text(
+            tr("Shift-click to select several objects. Drag empty space to select an area."));
     }
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
 }
@@ -221,8 +216,7 @@ void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGr
     const float avail = ImGui::GetContentRegionAvail().y;
     if (group.id == "stamp") {
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-        ImGui::TextWrapped(
-            "%s", std::string(tr("Choose a stamp, then click on the page to place it.")).c_str());
+        wrapped_text(tr("Choose a stamp, then click on the page to place it."));
         ImGui::PopStyleColor();
         if (ImGui::BeginChild("stamp-chooser", ImVec2(0.0f, 0.0f), false)) {
             standard_stamp_list({app.workspace, app.user_settings.custom_stamps, app.transfers,

@@ -19,6 +19,7 @@
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -96,9 +97,9 @@ void paint_failure(Frame& f, const ViewRect& r, const std::string& error) {
     const FontRef font = font_for(ImGui::GetCurrentContext(), {kFailureTextSize});
     ImFont* face = font.font ? font.font : ImGui::GetFont();
     const float wrap = std::max(r.width() - 40, 80.0f);
-    const ImVec2 size = face->CalcTextSizeA(kFailureTextSize, FLT_MAX, wrap, text.c_str());
-    f.draw.AddText(face, kFailureTextSize, {c.x - size.x / 2, c.y}, kFailureText, text.c_str(),
-                   nullptr, wrap);
+    const WrappedLines wrapped = wrap_text(text, wrap, face, kFailureTextSize);
+    paint_wrapped_text(&f.draw, face, kFailureTextSize, {c.x - wrapped.size.x / 2, c.y},
+                       kFailureText, text, wrapped);
 }
 
 void paint_rendering_notice(Frame& f, std::uint64_t page, const ViewRect& r) {

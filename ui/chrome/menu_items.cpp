@@ -9,7 +9,10 @@
 
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 
@@ -18,14 +21,27 @@ Response shortcut_menu_item(std::string_view label, std::string_view hint, bool 
     std::string hint_storage;
     const std::string shown_label(text_for_imgui(label, label_storage));
     const std::string shown_hint(text_for_imgui(hint, hint_storage));
+    // A row never makes its menu wider than half the window: a longer label
+    // (another language's) is cut with "…", whole in the tooltip, and keeps
+    // the whole label's id. Beside the label, a menu lays out the hint and a
+    // check mark's column, with spacing between them.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float beside = (shown_hint.empty() ? 0.0f : label_width(shown_hint)) +
+                         ImGui::GetFontSize() * 1.2f + 4.0f * style.ItemSpacing.x +
+                         2.0f * style.WindowPadding.x;
+    const FittedLabel fitted =
+        elide_label(shown_label, ImGui::GetMainViewport()->WorkSize.x * 0.5f - beside);
+    const std::string item = fitted.cut ? fitted.text + "###" + shown_label : shown_label;
     ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     Response r;
-    r.clicked = ImGui::MenuItem(shown_label.c_str(),
-                                shown_hint.empty() ? nullptr : shown_hint.c_str(), false, enabled);
+    r.clicked = ImGui::MenuItem(item.c_str(), shown_hint.empty() ? nullptr : shown_hint.c_str(),
+                                false, enabled);
     ImGui::PopItemFlag();
     r.id = ImGui::GetItemID();
     r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     r.hovered = ImGui::IsItemHovered();
+    if (fitted.cut && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        hover_tooltip(label);
     return r;
 }
 

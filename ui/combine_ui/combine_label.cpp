@@ -6,6 +6,7 @@
 
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -15,7 +16,10 @@ void combine_label(std::string_view text, FontId font, Color32 color, float wrap
     if (wrap_width > 0.0f) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap_width);
     std::string storage;
     const std::string_view shown = text_for_imgui(text, storage);
-    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    if (wrap_width > 0.0f)
+        wrapped_text(shown);
+    else
+        ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
     if (wrap_width > 0.0f) ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }

@@ -19,6 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -58,7 +59,7 @@ void text_row(std::string_view english, std::string_view id, std::string& text, 
 
 void wrapped(std::string_view english) {
     const std::string text(tr(english));
-    ImGui::TextWrapped("%s", text.c_str());
+    wrapped_text(text);
 }
 
 void number_field(std::string_view id, std::string prefix, double& value, double min, double max,
@@ -174,7 +175,7 @@ void drawing_scale(MeasureToolState& state, bool can_apply, PanelChoices& choice
     ImGui::EndDisabled();
     if (state.message) {
         ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
-        ImGui::TextWrapped("%s", state.message->c_str());
+        wrapped_text(*state.message);
         ImGui::PopStyleColor();
     }
 }
@@ -187,7 +188,7 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
     ImGui::Separator();
     if (const auto* error = std::get_if<std::string>(&state.saved.list)) {
         ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
-        ImGui::TextWrapped("%s", error->c_str());
+        wrapped_text(*error);
         ImGui::PopStyleColor();
         return;
     }
@@ -197,13 +198,15 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
                 list->measurements.size());
     if (!list->failures.empty()) {
         ImGui::PushStyleColor(ImGuiCol_Text, kUnsupportedColour);
-        const std::string header = std::string(tr("Unsupported measurements")) + ": " +
-                                   std::to_string(list->failures.size()) + "##unsupported";
+        const std::string header =
+            fill_placeholders(tr("Unsupported measurements: {n}"),
+                              {{"n", std::to_string(list->failures.size())}}) +
+            "##unsupported";
         const bool open = ImGui::CollapsingHeader(header.c_str());
         ImGui::PopStyleColor();
         if (open) {
             for (const measure::MeasurementFailure& f : list->failures)
-                ImGui::TextWrapped("%s", page_line(f.page, f.message).c_str());
+                wrapped_text(page_line(f.page, f.message));
         }
     }
     const float height = std::min(140.0f, ImGui::GetTextLineHeightWithSpacing() *

@@ -9,6 +9,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -116,11 +117,7 @@ CompareAnswer compare_files_body(const Documents& documents, std::optional<Docum
     show_compare_files_grid(session ? session->file_name : std::string(), candidates, choice);
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(
-        std::string(tr("Text is compared word by word; the differences are shown on the new file."))
-            .c_str());
-    ImGui::PopTextWrapPos();
+    wrapped_text(tr("Text is compared word by word; the differences are shown on the new file."));
     ImGui::PopStyleColor();
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     return compare_cancel_footer(choice.has_value());

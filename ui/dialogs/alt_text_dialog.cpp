@@ -269,15 +269,13 @@ void alt_text_body(const Documents& documents, AltTextState& state, AltFigurePre
                                ImGui::GetIO().DisplayFramebufferScale.y);
     const a11y::FigureTag& figure = state.figures[state.current];
     const bool known_page = figure_page(documents, state, figure) != nullptr;
-    const std::string page =
-        known_page
-            ? fill_placeholders(tr(" on page {p}"), {{"p", std::to_string(*figure.page_index + 1)}})
-            : std::string();
-    alt_dialog_line(fill_placeholders(tr("Figure {i} of {n}{page}"),
-                                      {{"i", std::to_string(state.current + 1)},
-                                       {"n", std::to_string(state.figures.size())},
-                                       {"page", page}}),
-                    palette.text_secondary);
+    alt_dialog_line(
+        fill_placeholders(
+            known_page ? tr("Figure {i} of {n} on page {p}") : tr("Figure {i} of {n}"),
+            {{"i", std::to_string(state.current + 1)},
+             {"n", std::to_string(state.figures.size())},
+             {"p", known_page ? std::to_string(*figure.page_index + 1) : std::string()}}),
+        palette.text_secondary);
     vertical_gap(6.0f);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imgui(palette.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6.0f);

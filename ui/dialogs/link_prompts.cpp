@@ -13,6 +13,7 @@
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -27,7 +28,7 @@ constexpr float kAddressBoxHeight = 120.0f;
 void scrolled_text(const char* id, const std::string& text, float limit,
                    const ThemePalette& palette) {
     const float inner = ImGui::GetContentRegionAvail().x - 16.0f;
-    const float height = ImGui::CalcTextSize(text.c_str(), nullptr, false, inner).y + 16.0f;
+    const float height = wrapped_text_size(text, inner).y + 16.0f;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imgui(palette.subtle_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));

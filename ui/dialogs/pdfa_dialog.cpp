@@ -92,12 +92,14 @@ void pdfa_findings_view(const PdfaDialogState& state, const ThemePalette& palett
     for (const preflight::PdfaFinding& finding : *state.findings) {
         std::string text = preflight::preflight_finding_text(finding, translate);
         if (finding.page) {
-            text +=
-                fill_placeholders(tr(" (page {p})"), {{"p", std::to_string(*finding.page + 1)}});
+            text = fill_placeholders(tr("{finding} (page {p})"),
+                                     {{"finding", text}, {"p", std::to_string(*finding.page + 1)}});
         }
         card_text(text, kText, palette.text_primary);
-        std::string clause = "ISO 19005 " + std::string(finding.clause);
-        if (!finding.fixable) clause += tr("  \xC2\xB7 not fixable here");
+        const std::string clause =
+            fill_placeholders(finding.fixable ? std::string_view("ISO 19005 {clause}")
+                                              : tr("ISO 19005 {clause} \xC2\xB7 not fixable here"),
+                              {{"clause", std::string(finding.clause)}});
         card_text(clause, kSmall, palette.text_secondary);
     }
 }

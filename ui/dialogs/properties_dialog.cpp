@@ -26,6 +26,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -124,7 +125,7 @@ void fonts_tab(const engine::Session& session, Color32 colour) {
         ImGui::PopStyleColor();
         ImGui::TableNextColumn();
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kValueWidth);
-        ImGui::TextUnformatted(value.c_str());
+        wrapped_text(value);
         ImGui::PopTextWrapPos();
     }
 }
@@ -184,7 +185,7 @@ void advanced_tab(std::uint8_t units, const engine::Session& session, InitialVie
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
     if (ImGui::CollapsingHeader(std::string(tr("Repair log")).c_str())) {
-        for (const std::string& line : repairs) ImGui::TextWrapped("%s", line.c_str());
+        for (const std::string& line : repairs) wrapped_text(line);
     }
 }
 

@@ -24,8 +24,8 @@ std::string snapshot_age_text(std::uint64_t now, std::uint64_t saved_at) {
 
 std::string recovery_row_age(std::uint64_t now, const RecoveryMeta& meta) {
     std::string text = snapshot_age_text(now, meta.saved_at);
-    if (meta.encrypted) text += tr(" · password-protected");
-    return text;
+    if (!meta.encrypted) return text;
+    return fill_placeholders(tr("{age} · password-protected"), {{"age", text}});
 }
 
 void recovery_heading(const ThemePalette& palette) {

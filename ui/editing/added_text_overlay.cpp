@@ -18,6 +18,7 @@
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -200,7 +201,7 @@ void draw_editor(const EditScope& scope, std::size_t tab_index, bool just_opened
         if (warning) {
             ImGui::PushStyleColor(ImGuiCol_Text, kWarningRed);
             ImGui::PushTextWrapPos(width);
-            ImGui::TextUnformatted(warning->c_str());
+            wrapped_text(*warning);
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }

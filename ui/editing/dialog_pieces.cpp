@@ -12,6 +12,7 @@
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -56,7 +57,7 @@ void property_value_cell(CellAlign align, std::string_view value, Color32 placeh
         ImGui::TextUnformatted("-");
         ImGui::PopStyleColor();
     } else {
-        ImGui::TextUnformatted(value.data(), value.data() + value.size());
+        wrapped_text(value);
     }
     ImGui::PopTextWrapPos();
     ImGuiWindow* window = ImGui::GetCurrentWindow();

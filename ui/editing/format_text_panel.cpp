@@ -14,6 +14,7 @@
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -127,9 +128,7 @@ std::optional<TextBoxSpec> format_text_panel(const TextBoxSpec& spec, Color32 no
     text_style_buttons(edited.bold, edited.italic, edited.align);
     box_colour_row(edited.color);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(note_colour));
-    ImGui::TextWrapped(
-        "%s",
-        std::string(tr("Thai and Arabic use regular fallback fonts when available.")).c_str());
+    wrapped_text(tr("Thai and Arabic use regular fallback fonts when available."));
     ImGui::PopStyleColor();
     ImGui::PopID();
     // Compared field by field as numbers: picking the value a field already

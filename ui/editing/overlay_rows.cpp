@@ -9,6 +9,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -75,9 +76,8 @@ void banner_message_line(std::string_view icon, Color32 icon_colour, std::string
     const float available = ImGui::GetContentRegionAvail().x;
     const bool wraps = available >= kWrapMin;
     // A label lower than the row stands in its middle, as the icon does.
-    const float label_height = wraps
-                                   ? ImGui::CalcTextSize(text.c_str(), nullptr, false, available).y
-                                   : ImGui::GetTextLineHeight();
+    const float label_height =
+        wraps ? wrapped_text_size(text, available).y : ImGui::GetTextLineHeight();
     const float drop = std::max(0.0f, (height - label_height) / 2);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
     if (wraps) {
@@ -85,7 +85,7 @@ void banner_message_line(std::string_view icon, Color32 icon_colour, std::string
         // and the line holds it.
         ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = drop;
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + available);
-        ImGui::TextUnformatted(text.c_str());
+        wrapped_text(text);
         ImGui::PopTextWrapPos();
     } else {
         const ImVec2 start(ImGui::GetCursorScreenPos().x, at.y + drop);

@@ -44,9 +44,9 @@ std::string images_exported(std::uint64_t n) {
                   : fill_placeholders(tr("Exported {n} images"), {{"n", std::to_string(n)}});
 }
 
-// " ({n} at {dpi} dpi, the largest size they can be drawn at)" for the
-// pages drawn smaller than asked, or nothing.
-std::string resolution_note(const ExportRequest& request) {
+// The exported message, with how many pages were drawn smaller than asked
+// and at what resolution when some were.
+std::string with_resolution_note(std::string exported, const ExportRequest& request) {
     const double asked = std::isnan(request.resolution)
                              ? kExportMinDpi
                              : std::clamp(request.resolution, kExportMinDpi, kExportMaxDpi);
@@ -60,10 +60,12 @@ std::string resolution_note(const ExportRequest& request) {
         ++smaller;
         lowest = std::min(lowest, limit);
     }
-    if (smaller == 0) return {};
-    return fill_placeholders(tr(" ({n} at {dpi} dpi, the largest size they can be drawn at)"),
-                             {{"n", std::to_string(smaller)},
-                              {"dpi", std::to_string(static_cast<std::uint64_t>(lowest))}});
+    if (smaller == 0) return exported;
+    return fill_placeholders(
+        tr("{exported} ({n} at {dpi} dpi, the largest size they can be drawn at)"),
+        {{"exported", exported},
+         {"n", std::to_string(smaller)},
+         {"dpi", std::to_string(static_cast<std::uint64_t>(lowest))}});
 }
 
 std::string export_pictures(const ExportJob& job, const ExportReporter& report) {
@@ -80,7 +82,7 @@ std::string export_pictures(const ExportJob& job, const ExportReporter& report) 
                 job.folder, page_picture_name(request.base_name, page, request.format), *picture))
             return export_stopped(*failed);
     }
-    return images_exported(total) + resolution_note(request);
+    return with_resolution_note(images_exported(total), request);
 }
 
 std::string export_text(const ExportJob& job, const ExportReporter& report) {
@@ -112,13 +114,11 @@ std::string export_images(const ExportJob& job, const ExportReporter& report) {
         if (auto failed = write_export_file(job.folder, name, *image.data))
             return export_stopped(*failed);
     }
-    std::string message = images_exported(k);
-    if (!found->failures.empty()) {
-        message += fill_placeholders(tr(" ({s} not exported: {first})"),
-                                     {{"s", std::to_string(found->failures.size())},
-                                      {"first", found->failures.front().message}});
-    }
-    return message;
+    if (found->failures.empty()) return images_exported(k);
+    return fill_placeholders(tr("{exported} ({s} not exported: {first})"),
+                             {{"exported", images_exported(k)},
+                              {"s", std::to_string(found->failures.size())},
+                              {"first", found->failures.front().message}});
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -236,7 +237,7 @@ bool scan_tab(SignatureCaptureState& state, SignatureTextureCache& cache,
         ImGui::PushTextWrapPos(text_box.Max.x);
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(kScanErrorColour));
         std::string storage;
-        ImGui::TextUnformatted(std::string(text_for_imgui(*state.scan->error, storage)).c_str());
+        wrapped_text(text_for_imgui(*state.scan->error, storage));
         ImGui::PopStyleColor();
         ImGui::PopTextWrapPos();
         ImGui::SetCursorScreenPos(ImVec2(box.Min.x, box.Max.y));

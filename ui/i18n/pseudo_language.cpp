@@ -1,5 +1,6 @@
 #include "ui/i18n/pseudo_language.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -62,14 +63,20 @@ std::string_view accented(char c) {
 
 bool utf8_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-}  // namespace
-
-bool pseudo_language_active() {
-    static const bool active = [] {
+std::atomic<bool>& pseudo_language_flag() {
+    static std::atomic<bool> active = [] {
         const char* code = std::getenv("TESSOLAN_LANGUAGE");
         return code != nullptr && std::string_view(code) == "qps";
     }();
     return active;
+}
+
+}  // namespace
+
+bool pseudo_language_active() { return pseudo_language_flag().load(std::memory_order_relaxed); }
+
+void set_pseudo_language_active(bool active) {
+    pseudo_language_flag().store(active, std::memory_order_relaxed);
 }
 
 std::string pseudo_translation(std::string_view source) {

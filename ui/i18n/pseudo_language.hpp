@@ -8,8 +8,11 @@
 
 namespace ts::ui {
 
-// True when TESSOLAN_LANGUAGE is "qps"; read once per process.
+// True when TESSOLAN_LANGUAGE is "qps" (read once per process), or as a
+// test set it.
 bool pseudo_language_active();
+// For tests that lay the interface out in the pseudo-language and back.
+void set_pseudo_language_active(bool active);
 // The pseudo form of a text, built by rule (pure).
 std::string pseudo_translation(std::string_view source);
 // The pseudo form kept for the rest of the process, for borrowed lookups.

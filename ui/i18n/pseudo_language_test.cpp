@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/pseudo_language.hpp"
 
 namespace ts::ui {
 namespace {
@@ -39,6 +41,22 @@ TEST(PseudoLanguage, InternedTextsKeepTheirAddress) {
     const std::string_view again = interned_pseudo_translation("Save");
     EXPECT_EQ(first.data(), again.data());
     EXPECT_EQ(again, pseudo_translation("Save"));
+}
+
+TEST(PseudoLanguage, ATestSwitchesItOnForItsScope) {
+    const bool before = pseudo_language_active();
+    {
+        const testing::ScopedPseudoLanguage language(true);
+        EXPECT_EQ(tr("Save"), pseudo_translation("Save"));
+        EXPECT_EQ(plural(2, "{n} page", "{n} pages"),
+                  fill_placeholders(pseudo_translation("{n} pages"), {{"n", "2"}}));
+        {
+            const testing::ScopedPseudoLanguage english(false);
+            EXPECT_EQ(tr("Save"), "Save");
+        }
+        EXPECT_TRUE(pseudo_language_active()) << "as before the inner scope";
+    }
+    EXPECT_EQ(pseudo_language_active(), before);
 }
 
 }  // namespace

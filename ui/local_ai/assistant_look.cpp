@@ -7,6 +7,7 @@
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/style.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -16,9 +17,7 @@ bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) =
 
 void text_in_font(FontId font, std::string_view text) {
     const SizedFont sized(font);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
+    wrapped_text(text);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/local_ai/model_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -21,11 +22,7 @@ constexpr std::string_view kPrivacyHelp =
     "Text only; images need readable text or OCR. No cloud fallback or document edits. Tokens "
     "and conversations stay in memory. LM Studio has its own logging and routing settings.";
 
-void wrapped(std::string_view text) {
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
-}
+void wrapped(std::string_view text) { wrapped_text(text); }
 
 void sources_view(const AssistantState& state) {
     if (!state.prepared) {

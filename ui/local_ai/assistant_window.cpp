@@ -11,6 +11,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/outlined_frames.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -101,9 +102,7 @@ void show_panel_body(AssistantState& state, ShellContext& context,
     assistant_small_text(preview_hint(state));
     if (state.status) {
         ImGui::PushStyleColor(ImGuiCol_Text, assistant_warning_colour());
-        ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextUnformatted(state.status->c_str());
-        ImGui::PopTextWrapPos();
+        wrapped_text(*state.status);
         ImGui::PopStyleColor();
     }
     ImGui::Separator();

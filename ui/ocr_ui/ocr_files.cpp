@@ -67,17 +67,16 @@ std::expected<RecognizedFile, std::string> recognize_one_file(const ActionInputF
 
 std::string ocr_files_message(std::uint64_t words, std::uint64_t written,
                               const std::vector<std::string>& failures) {
-    std::string message =
+    const std::string message =
         written == 1
             ? fill_placeholders(tr("Recognized {w} words in 1 file"),
                                 {{"w", std::to_string(words)}})
             : fill_placeholders(tr("Recognized {w} words in {n} files"),
                                 {{"w", std::to_string(words)}, {"n", std::to_string(written)}});
-    if (!failures.empty()) {
-        message += fill_placeholders(tr("; failed: {list}"),
-                                     {{"list", fmt::format("{}", fmt::join(failures, "; "))}});
-    }
-    return message;
+    if (failures.empty()) return message;
+    return fill_placeholders(
+        tr("{recognized}; failed: {list}"),
+        {{"recognized", message}, {"list", fmt::format("{}", fmt::join(failures, "; "))}});
 }
 
 }  // namespace

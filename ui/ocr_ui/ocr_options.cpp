@@ -15,6 +15,7 @@
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -142,10 +143,10 @@ void recognize_text_body(OcrOptions& options, std::uint64_t page_count, bool mod
     });
     if (!models_available) {
         ImGui::PushStyleColor(ImGuiCol_Text, styled(palette.text_secondary));
-        ImGui::TextWrapped("%s", std::string(tr("Text recognition isn't installed: its model files "
-                                                "are missing. Reinstall Tessolan, or set "
-                                                "TESSOLAN_MODELS to the folder that holds them."))
-                                     .c_str());
+        wrapped_text(
+            tr("Text recognition isn't installed: its model files "
+               "are missing. Reinstall Tessolan, or set "
+               "TESSOLAN_MODELS to the folder that holds them."));
         ImGui::PopStyleColor();
         vertical_gap(6.0f);
     }

@@ -174,11 +174,16 @@ std::string ocr_result_message(const std::vector<engine::PageOcrResult>& results
         fill_placeholders(tr("{words} on {pages}"),
                           {{"words", plural(words, "Recognized {n} word", "Recognized {n} words")},
                            {"pages", plural(ok, "{n} page", "{n} pages")}});
-    if (other > 0)
-        message += plural(other, "; {n} page already had text", "; {n} pages already had text");
+    if (other > 0) {
+        message = fill_placeholders(plural(other, "{recognized}; {n} page already had text",
+                                           "{recognized}; {n} pages already had text"),
+                                    {{"recognized", message}});
+    }
     if (changed > 0) {
-        message += plural(changed, "; {n} page changed meanwhile and got no words",
-                          "; {n} pages changed meanwhile and got no words");
+        message = fill_placeholders(
+            plural(changed, "{recognized}; {n} page changed meanwhile and got no words",
+                   "{recognized}; {n} pages changed meanwhile and got no words"),
+            {{"recognized", message}});
     }
     return message;
 }

@@ -18,6 +18,7 @@
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -89,7 +90,7 @@ void pages_selected_section(DocumentTab& tab) {
         }
     }
     if (tab.organize_range_error) {
-        ImGui::TextWrapped("%s", tab.organize_range_error->c_str());
+        wrapped_text(*tab.organize_range_error);
     }
 }
 

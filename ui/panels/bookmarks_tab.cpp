@@ -28,6 +28,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -425,11 +426,9 @@ void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
                   memory_id(std::to_string(context.document), memory_id("bookmark_rows")));
     drop_dragged_bookmark(rows, summary.outline.size());
     if (summary.outline_truncated) {
-        ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextUnformatted(std::string(tr("Some bookmarks are not shown here: the panel lists "
-                                              "a limited number, nested a limited depth."))
-                                   .c_str());
-        ImGui::PopTextWrapPos();
+        wrapped_text(
+            tr("Some bookmarks are not shown here: the panel lists "
+               "a limited number, nested a limited depth."));
     }
 }
 

@@ -94,9 +94,10 @@ std::string search_status_text(const FindState& find, std::uint64_t page_count) 
         fill_placeholders(tr("Searching… {s} of {p} pages"),
                           {{"s", std::to_string(searched)}, {"p", std::to_string(page_count)}});
     if (n == 0) return progress;
-    return count_text(n) +
-           fill_placeholders(tr(" (searching… {s} of {p} pages)"),
-                             {{"s", std::to_string(searched)}, {"p", std::to_string(page_count)}});
+    return fill_placeholders(tr("{matches} (searching… {s} of {p} pages)"),
+                             {{"matches", count_text(n)},
+                              {"s", std::to_string(searched)},
+                              {"p", std::to_string(page_count)}});
 }
 
 std::optional<MatchSnippet> match_snippet(const FindMatch& match, const PageTexts& texts) {

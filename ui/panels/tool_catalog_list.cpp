@@ -22,6 +22,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -141,11 +142,12 @@ std::optional<std::string_view> show_tool_catalog(bool& expanded, const ThemePal
 }
 
 void milestone_notice(std::string_view milestone, const ThemePalette& palette) {
-    const std::string text = std::string(tr("Coming in milestone")) + " " + std::string(milestone) +
-                             ". " + std::string(tr("Items marked Ready work today."));
+    const std::string text =
+        fill_placeholders(tr("Coming in milestone {milestone}. Items marked Ready work today."),
+                          {{"milestone", milestone}});
     const ScopedFont font(kNoticeFont);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
-    ImGui::TextWrapped("%s", text.c_str());
+    wrapped_text(text);
     ImGui::PopStyleColor();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -111,7 +113,7 @@ void option_label(std::string_view text) {
 
 void print_note(std::string_view text, const ThemePalette& palette) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    ImGui::TextWrapped("%s", std::string(text).c_str());
+    wrapped_text(text);
     ImGui::PopStyleColor();
 }
 
@@ -120,6 +122,24 @@ void print_note(std::string_view text, const ThemePalette& palette) {
 template <typename Value>
 void radio(std::string_view text, Value& field, Value value) {
     if (ImGui::RadioButton(std::string(tr(text)).c_str(), field == value)) field = value;
+}
+
+// "Orientation:" and its three choices, the choices under the first where
+// a longer translation would pass the options' column.
+void orientation_row(print::Orientation& orientation) {
+    ControlRow row(kOptionsWidth, RowWrap::UnderSecond);
+    const std::string label(tr("Orientation:"));
+    row.place(label_width(label));
+    ImGui::TextUnformatted(label.c_str());
+    for (const auto& [text, value] :
+         {std::pair{"Auto portrait/landscape", print::Orientation::Auto},
+          std::pair{"Portrait", print::Orientation::Portrait},
+          std::pair{"Landscape", print::Orientation::Landscape}}) {
+        const std::string shown(tr(text));
+        row.place(ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                  label_width(shown));
+        if (ImGui::RadioButton(shown.c_str(), orientation == value)) orientation = value;
+    }
 }
 
 bool browser_chosen(const PrintDialogState& state) {
@@ -133,9 +153,9 @@ std::string shown_printer(const PrintDialogState& state) {
     return std::string(tr(kSaveAsPdf));
 }
 
-void printer_combo(PrintDialogState& state) {
+void printer_combo(PrintDialogState& state, float width) {
     const std::optional<std::string> before = state.printer;
-    ImGui::SetNextItemWidth(260.0f);
+    ImGui::SetNextItemWidth(width);
     if (ImGui::BeginCombo("##printer", shown_printer(state).c_str())) {
         if (state.searching_printers)
             ImGui::TextDisabled("%s", std::string(tr(kLookingForPrinters)).c_str());
@@ -313,10 +333,10 @@ void sizing_controls(PrintDialogState& state, const ThemePalette& palette) {
             ImGui::SameLine();
             add_themed_checkbox(tr("Auto-rotate pages"), state.auto_rotate);
             if (state.page_order == print::PageOrder::CutAndStack)
-                ImGui::TextWrapped("%s", std::string(tr("Print single-sided. Keep the sheets in "
-                                                        "order, cut at the marks, then stack the "
-                                                        "piles left to right, top to bottom."))
-                                             .c_str());
+                wrapped_text(
+                    tr("Print single-sided. Keep the sheets in "
+                       "order, cut at the marks, then stack the "
+                       "piles left to right, top to bottom."));
             return;
         case SizingMode::Booklet:
             option_label("Booklet subset:");
@@ -402,7 +422,13 @@ void show_printer_rows(PrintDialogState& state, const ThemePalette& palette) {
     ImGui::TableNextColumn();
     option_label("Printer:");
     ImGui::TableNextColumn();
-    printer_combo(state);
+    // The drop-down gives way to a longer translation of the button beside
+    // it, within the options' column.
+    const float button = label_width(tr("Properties\u2026")) + 2 * ImGui::GetStyle().FramePadding.x;
+    const float room = ImGui::GetCurrentTable()->OuterRect.Min.x + kOptionsWidth -
+                       kGridColumnGap * 0.5f - ImGui::GetCursorScreenPos().x -
+                       ImGui::GetStyle().ItemSpacing.x - button;
+    printer_combo(state, std::clamp(room, 120.0f, 260.0f));
     ImGui::SameLine();
     properties_button(state, browser);
     if (!state.searching_printers && state.printers.empty()) {
@@ -478,12 +504,7 @@ void show_print_options(PrintDialogState& state, const ThemePalette& palette,
     vertical_gap(4.0f);
     sizing_controls(state, palette);
     vertical_gap(6.0f);
-    option_label("Orientation:");
-    radio("Auto portrait/landscape", state.orientation, print::Orientation::Auto);
-    ImGui::SameLine();
-    radio("Portrait", state.orientation, print::Orientation::Portrait);
-    ImGui::SameLine();
-    radio("Landscape", state.orientation, print::Orientation::Landscape);
+    orientation_row(state.orientation);
     vertical_gap(6.0f);
     section_heading("Comments & Forms");
     print_combo("##content", 220.0f, state.comments_and_forms, kContents);

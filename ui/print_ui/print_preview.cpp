@@ -9,6 +9,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -97,7 +98,7 @@ void draw_sheet(ImDrawList* draw, const print::Sheet& sheet, ImVec2 area_min,
 
 void secondary_line(const std::string& text, const ThemePalette& palette) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    ImGui::TextWrapped("%s", text.c_str());
+    wrapped_text(text);
     ImGui::PopStyleColor();
 }
 
@@ -162,7 +163,7 @@ void show_print_preview(PrintDialogState& state, const ThemePalette& palette,
         ImGui::SetCursorScreenPos(ImVec2(area_min.x + kMessageInset, area_min.y + kMessageInset));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kColumnWidth - 2 * kMessageInset);
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-        ImGui::TextWrapped("%s", std::string(tr(settings.error())).c_str());
+        wrapped_text(tr(settings.error()));
         ImGui::PopStyleColor();
         ImGui::PopTextWrapPos();
         ImGui::SetCursorScreenPos(keep);
@@ -178,7 +179,7 @@ void show_print_preview(PrintDialogState& state, const ThemePalette& palette,
             const std::vector<std::string> lines = print_scale_lines(sheet);
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (i == 0)
-                    ImGui::TextWrapped("%s", lines[i].c_str());
+                    wrapped_text(lines[i]);
                 else
                     secondary_line(lines[i], palette);
             }

@@ -17,6 +17,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -36,10 +37,9 @@ void draw_centred_wrapped(ImDrawList* list, FontId id, const ImRect& area, ImU32
     std::string storage;
     const std::string_view shown = text_for_imgui(text, storage);
     const float wrap = area.GetWidth();
-    const ImVec2 size =
-        ref.font->CalcTextSizeA(ref.size, FLT_MAX, wrap, shown.data(), shown.data() + shown.size());
-    const ImVec2 at(area.Min.x, area.GetCenter().y - size.y / 2.0f);
-    list->AddText(ref.font, ref.size, at, colour, shown.data(), shown.data() + shown.size(), wrap);
+    const WrappedLines wrapped = wrap_text(shown, wrap, ref.font, ref.size);
+    const ImVec2 at(area.Min.x, area.GetCenter().y - wrapped.size.y / 2.0f);
+    paint_wrapped_text(list, ref.font, ref.size, at, colour, shown, wrapped);
     // Read out by the toolkit's log like any label.
     ImGui::LogRenderedText(&at, shown.data(), shown.data() + shown.size());
 }

@@ -20,6 +20,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -203,9 +204,7 @@ void certificate_field_grid(CertificateViewerTab tab,
             ImGui::PopStyleColor();
             ImGui::TableNextColumn();
             ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
-            ImGui::PushTextWrapPos(0.0f);
-            ImGui::TextUnformatted(rows[i].second.c_str());
-            ImGui::PopTextWrapPos();
+            wrapped_text(rows[i].second);
             ImGui::PopStyleColor();
         }
         ImGui::EndTable();

@@ -1,9 +1,12 @@
 #include "ui/sign_ui/id_setup_dialog.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "sign/digital_id_file.hpp"
@@ -45,17 +48,21 @@ struct PageRequests {
 };
 
 std::string id_second_line(const DigitalIdEntry& id) {
-    std::string line;
+    // The parts apart, each a whole text for the translators, "  ·  "
+    // between them.
+    std::vector<std::string> parts;
     if (id.path.starts_with("windows:"))
-        line = tr("Windows store  ·  ");
+        parts.emplace_back(tr("Windows store"));
     else if (id.path.starts_with("keychain:"))
-        line = tr("Keychain  ·  ");
-    if (id.unusable) return line + *id.unusable;
-    if (!id.email.empty()) line += id.email + "  ·  ";
-    // One sentence for the translators, not three pieces joined here.
-    line += fill_placeholders(tr("Issued by: {issuer}, Expires: {expires}"),
-                              {{"issuer", id.issuer}, {"expires", id.expires}});
-    return line;
+        parts.emplace_back(tr("Keychain"));
+    if (id.unusable) {
+        parts.push_back(*id.unusable);
+    } else {
+        if (!id.email.empty()) parts.push_back(id.email);
+        parts.push_back(fill_placeholders(tr("Issued by: {issuer}, Expires: {expires}"),
+                                          {{"issuer", id.issuer}, {"expires", id.expires}}));
+    }
+    return fmt::format("{}", fmt::join(parts, "  \u00b7  "));
 }
 
 void digital_id_rows(PendingSignature& pending, const std::vector<DigitalIdEntry>& ids,

@@ -48,12 +48,13 @@ struct RoundButton {
 };
 
 // Claims and paints the rounded body shared by the dialog and wide buttons.
-RoundButton round_button(std::string_view label, bool primary, float extra_width, float height,
-                         float radius) {
+// `id` names the button, `label` is what it shows.
+RoundButton round_button(std::string_view id, std::string_view label, bool primary,
+                         float extra_width, float height, float radius) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     const float width = text_width(label, kDialogFont) + extra_width;
-    const Response r = claim(label, ImVec2(width, height));
+    const Response r = claim(id, ImVec2(width, height));
     const ButtonAnim anim = chrome_button_anim(context, r);
     const ButtonColors colors = dialog_button_colors(palette, primary, anim.hover, anim.down);
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -86,12 +87,21 @@ ButtonColors dialog_button_colors(const ThemePalette& p, bool primary, float hov
 }
 
 Response dialog_button(std::string_view label, bool primary) {
-    const RoundButton b = round_button(label, primary, 26.0f, 28.0f, 14.0f);
-    const ImVec2 size = text_size(kDialogFont, label);
+    // A label longer than the room left on its line (a longer translation)
+    // is cut with "…", and shown whole as the tooltip.
+    constexpr float kPadding = 26.0f;
+    const float room = ImGui::GetContentRegionAvail().x - kPadding;
+    const bool cut =
+        room > 0.0f && window_width_is_fixed() && text_width(label, kDialogFont) > room;
+    const std::string shortened = cut ? elide_to_width(label, kDialogFont, room, label.size()) : "";
+    const std::string_view shown = cut ? std::string_view(shortened) : label;
+    const RoundButton b = round_button(label, shown, primary, kPadding, 28.0f, 14.0f);
+    const ImVec2 size = text_size(kDialogFont, shown);
     const ImVec2 centre = b.response.rect.GetCenter();
     draw_text(ImGui::GetWindowDrawList(), kDialogFont,
               ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f + b.down),
-              styled(b.colors.label), label);
+              styled(b.colors.label), shown);
+    if (cut && b.response.hovered) hover_tooltip(label);
     return b.response;
 }
 
@@ -109,7 +119,7 @@ Response footer_button(std::string_view label, bool primary, bool enabled) {
 constexpr float kWideIconButtonExtra = 46.0f;
 
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary) {
-    const RoundButton b = round_button(label, primary, kWideIconButtonExtra, 30.0f, 15.0f);
+    const RoundButton b = round_button(label, label, primary, kWideIconButtonExtra, 30.0f, 15.0f);
     const ImRect& rect = b.response.rect;
     const ImVec2 icon_min(rect.Min.x + 12.0f, rect.Min.y + 7.0f + b.down);
     icon_image(ImRect(icon_min, ImVec2(icon_min.x + 16.0f, icon_min.y + 16.0f)), icon, 15.0f,

@@ -9,6 +9,7 @@
 #include "ui/toolkit/shadow.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -37,9 +38,7 @@ void section_heading(std::string_view source) {
 void strong_label(std::string_view text) {
     const FontId body = toolkit_style(ImGui::GetCurrentContext()).text.body;
     const SizedFont sized(semibold_font(body.size));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
+    wrapped_text(text);
 }
 
 void grid_row_label(std::string_view text) {

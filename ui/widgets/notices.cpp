@@ -15,6 +15,7 @@
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -55,7 +56,7 @@ void toast_body(const std::string& text, Color32 text_color, float width) {
     const std::string_view shown = text_for_imgui(text, storage);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(text_color));
-    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    wrapped_text(shown);
     ImGui::PopStyleColor();
     ImGui::PopTextWrapPos();
 }

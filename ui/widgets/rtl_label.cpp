@@ -16,6 +16,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/text_fit.hpp"
+#include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
@@ -34,48 +35,13 @@ ImGuiID wrap_cache_id() {
     return id;
 }
 
-// Greedy lines of one paragraph as byte ranges of `text`.
+// The lines of one paragraph as byte ranges of `text`, broken where its
+// languages allow.
 std::vector<std::pair<std::size_t, std::size_t>> break_lines(std::string_view text, float limit,
                                                              const MeasureText& measure) {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
-    const auto words = split_at_whitespace(text, 0, text.size());
-    if (words.empty()) {
-        lines.emplace_back(0, 0);
-        return lines;
-    }
-    const auto fits = [&](std::size_t begin, std::size_t end) {
-        return measure(text.substr(begin, end - begin)) <= limit;
-    };
-    bool open = false;
-    std::size_t line_begin = 0;
-    std::size_t line_end = 0;
-    for (auto [word_begin, word_end] : words) {
-        if (open && fits(line_begin, word_end)) {
-            line_end = word_end;
-            continue;
-        }
-        if (open) lines.emplace_back(line_begin, line_end);
-        // The word starts a line: character by character, at least one each.
-        line_begin = word_begin;
-        std::size_t at = word_begin;
-        base::next_code_point(text, at);
-        line_end = at;
-        while (at < word_end) {
-            std::size_t next = at;
-            base::next_code_point(text, next);
-            if (fits(line_begin, next)) {
-                line_end = next;
-                at = next;
-                continue;
-            }
-            lines.emplace_back(line_begin, line_end);
-            line_begin = at;
-            line_end = next;
-            at = next;
-        }
-        open = true;
-    }
-    lines.emplace_back(line_begin, line_end);
+    for (const TextLine& line : lay_out_lines(text, line_breaks(text), limit, measure))
+        lines.emplace_back(line.begin, line.end);
     return lines;
 }
 
@@ -120,11 +86,10 @@ Response plain_label(std::string_view text, FontId font, Color32 color, bool tru
     if (ref.font == nullptr) return hover_item(ImVec2(0, 0), text);
     std::string storage;
     const std::string_view shown = text_for_imgui(text, storage);
-    const char* end = shown.data() + shown.size();
-    const ImVec2 size = ref.font->CalcTextSizeA(ref.size, FLT_MAX, available, shown.data(), end);
-    const Response r = hover_item(size, text);
-    ImGui::GetWindowDrawList()->AddText(ref.font, ref.size, r.rect.Min, styled(color), shown.data(),
-                                        end, available);
+    const WrappedLines wrapped = wrap_text(shown, available, ref.font, ref.size);
+    const Response r = hover_item(wrapped.size, text);
+    paint_wrapped_text(ImGui::GetWindowDrawList(), ref.font, ref.size, r.rect.Min, styled(color),
+                       shown, wrapped);
     return r;
 }
 

@@ -6,13 +6,13 @@
 #include <imgui.h>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/line_breaks.hpp"
 #include "ui/toolkit/response.hpp"
 
 namespace ts::ui {
@@ -26,10 +26,7 @@ struct RtlWrapLine {
 inline constexpr std::size_t kRtlWrapCacheLimit = 256;
 inline constexpr std::size_t kRtlTruncateChars = 1024;
 
-// Width in points of logical text laid out on one line.
-using MeasureText = std::function<float(std::string_view)>;
-
-// The lines of `text` broken greedily at `width` (truncated to one line with
+// The lines of `text` broken at `width` where its languages allow (truncated to one line with
 // "…" when `truncate`), measured with `measure`.
 std::vector<RtlWrapLine> wrap_rtl_lines(std::string_view text, float width, bool truncate,
                                         const MeasureText& measure);

@@ -74,6 +74,10 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
     return {};
 }
 
+float current_font_width(std::string_view text) {
+    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+}
+
 }  // namespace
 
 float text_width(std::string_view text, FontId font) { return text_size(font, text).x; }
@@ -105,6 +109,36 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
         list->PopClipRect();
     }
     return ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
+}
+
+bool window_width_is_fixed() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* window = g.CurrentWindow;
+    if (window == nullptr || g.CurrentTable != nullptr) return false;
+    // A window that fits its content is fixed by the content width it was given.
+    if (window->ContentSizeExplicit.x > 0.0f) return true;
+    return (window->Flags & ImGuiWindowFlags_AlwaysAutoResize) == 0 && window->AutoFitFramesX <= 0;
+}
+
+FittedLabel fit_label_to_room(std::string_view label, float room) {
+    if (!window_width_is_fixed()) return {std::string(label), false};
+    return elide_label(label, room);
+}
+
+FittedLabel elide_label(std::string_view label, float room) {
+    FittedLabel fitted{std::string(label), false};
+    if (label.find("##") != std::string_view::npos || !std::isfinite(room) ||
+        current_font_width(label) <= room)
+        return fitted;
+    std::string candidate;
+    for (std::size_t end = previous_char(label, label.size()); end > 0;
+         end = previous_char(label, end)) {
+        candidate.assign(label.substr(0, end)).append(kEllipsis);
+        if (current_font_width(candidate) <= room) break;
+    }
+    if (current_font_width(candidate) > room) candidate = kEllipsis;
+    add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
+    return {std::move(candidate), true};
 }
 
 bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,

@@ -41,4 +41,24 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
 bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,
                      float y, float max_width);
 
+// Whether the current window's width is its own (or the content width it
+// was given), not its content's, and the cursor is not in a table's column,
+// whose width may follow its cells.
+bool window_width_is_fixed();
+
+// A control's label (display text) in the current ImGui font, cut with "…"
+// where it passes `room`, so that a longer translation does not run into
+// its neighbour; `cut` tells whether it was, for the whole label's tooltip.
+// Only in a window of a fixed width: in one that fits its content, or in a
+// table's column, the room grows with the label, which stays whole, as
+// does a label with an id after "##".
+struct FittedLabel {
+    std::string text;
+    bool cut = false;
+};
+FittedLabel fit_label_to_room(std::string_view label, float room);
+// The same wherever the label stands (a menu row, which would otherwise
+// widen its menu without end).
+FittedLabel elide_label(std::string_view label, float room);
+
 }  // namespace ts::ui

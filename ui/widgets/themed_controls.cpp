@@ -1,4 +1,3 @@
-#include "ui/toolkit/response.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 #include <imgui_internal.h>
@@ -9,10 +8,13 @@
 #include <utility>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
+#include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 
@@ -56,13 +58,18 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(visuals.inactive_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(rest.color));
     std::string storage;
-    const std::string text(text_for_imgui(label, storage));
+    const std::string whole(text_for_imgui(label, storage));
+    const FittedLabel fitted = fit_label_to_room(
+        whole, ImGui::GetContentRegionAvail().x - side - ImGui::GetStyle().ItemInnerSpacing.x);
+    // A cut label keeps the whole one's id.
+    const std::string text = fitted.cut ? fitted.text + "###" + whole : whole;
     Response r;
     if (kind == ControlKind::CheckBox) {
         r.clicked = ImGui::Checkbox(text.c_str(), &value);
     } else {
         r.clicked = ImGui::RadioButton(text.c_str(), value);
     }
+    if (fitted.cut && ImGui::IsItemHovered()) hover_tooltip(label);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
     window->DC.CursorPosPrevLine.y -= lower;
