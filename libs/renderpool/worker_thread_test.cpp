@@ -181,6 +181,29 @@ TEST(WorkerThread, WorkBeyondTheLimitIsRefusedUntilAThreadIsFree) {
     EXPECT_TRUE(wait_until_finished(*again));
 }
 
+// Work that must leave threads to other work is refused while fewer than
+// that are free; other work still gets them.
+TEST(WorkerThread, WorkLeavingThreadsFreeIsRefusedWhenFewerAreFree) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<WorkerThread> busy;
+    for (std::size_t i = 0; i + 2 < worker_thread_limit(); ++i) {
+        auto thread = start_worker_thread("busy", [released] { released.wait(); });
+        ASSERT_TRUE(thread) << i << ": " << thread.error();
+        busy.push_back(std::move(*thread));
+    }
+    EXPECT_FALSE(start_worker_thread("leaving two", [] {}, 2));
+    auto leaving_one = start_worker_thread("leaving one", [released] { released.wait(); }, 1);
+    ASSERT_TRUE(leaving_one);
+    EXPECT_FALSE(start_worker_thread("leaving one more", [] {}, 1));
+    auto last = start_worker_thread("last", [] {});
+    ASSERT_TRUE(last);
+    release.set_value();
+    for (const WorkerThread& handle : busy) handle.wait();
+    leaving_one->wait();
+    last->wait();
+}
+
 // The program's end waits for busy work only so long: a worker stuck on a
 // mount that stopped answering is named in the log and left, and the
 // answer says so.
