@@ -15,6 +15,7 @@
 
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "base/thread_refused.hpp"
 #include "render/raster_memory.hpp"
 
 namespace ts::renderpool {
@@ -236,13 +237,6 @@ class ThreadStash {
 
 std::string render_worker_name(std::uint64_t n) { return fmt::format("tessolan-render-{}", n); }
 
-std::string thread_refused_text(const std::system_error& error) {
-    return fmt::format(
-        "the system could not start a thread ({}); close a document or another program and try "
-        "again",
-        error.code().message());
-}
-
 bool WorkerThread::finished() const {
     return !finished_ || finished_->load(std::memory_order_acquire);
 }
@@ -262,7 +256,7 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                             "one of them has finished",
                             worker_thread_limit()));
     } catch (const std::system_error& e) {
-        return std::unexpected(thread_refused_text(e));
+        return std::unexpected(base::thread_refused_text(e));
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }

@@ -53,11 +53,6 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body,
                                                              std::size_t leave_free = 0);
 
-// What to tell the user when the system refuses a thread (EAGAIN: too many
-// threads, or no address space for its stack): the system's reason and that
-// a later try may succeed.
-std::string thread_refused_text(const std::system_error& error);
-
 // Makes threads wait for work until `count` wait, counting those waiting
 // already; they end after the same idle time as the others. Threads that
 // cannot be made now are made when work comes.

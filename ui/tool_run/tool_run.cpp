@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "base/thread_refused.hpp"
+
 namespace ts::ui {
 
 std::string current_exception_text() {
@@ -9,7 +11,7 @@ std::string current_exception_text() {
         throw;
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::resource_unavailable_try_again)
-            return renderpool::thread_refused_text(error);
+            return base::thread_refused_text(error);
         if (*error.what()) return error.what();
     } catch (const std::exception& error) {
         if (*error.what()) return error.what();

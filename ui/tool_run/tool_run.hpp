@@ -100,7 +100,7 @@ class ToolRunReporter {
 };
 
 // The text of the exception being handled, or "unknown error". A thread the
-// system refused inside the job (EAGAIN) reads as thread_refused_text.
+// system refused inside the job (EAGAIN) reads as base::thread_refused_text.
 std::string current_exception_text();
 
 // Starts `body(reporter)` (returning an Outcome) on a worker thread named

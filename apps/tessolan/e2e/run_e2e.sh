@@ -379,6 +379,9 @@ cleanup() {
   running=$(jobs -p)
   [[ -n $running ]] && kill $running 2>/dev/null
   wait 2>/dev/null
+  # The program's log beside the screenshots, for a failed run's reasons.
+  [[ -n ${E2E_SHOT_DIR:-} && -f $work/profile/logs/tessolan.log ]] &&
+    cp "$work/profile/logs/tessolan.log" "$E2E_SHOT_DIR/tessolan-$check.log"
   rm -rf "$work"
 }
 trap cleanup EXIT
