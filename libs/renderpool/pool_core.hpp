@@ -93,7 +93,7 @@ struct PoolCore {
     std::mutex channels_mutex;
     std::vector<std::shared_ptr<WakeChannel>> channels;  // by worker number; null: none yet
     std::mutex workers_mutex;
-    std::vector<PoolWorker> workers;  // one for each number ever started
+    std::vector<PoolWorker> workers;         // one for each number ever started
     std::atomic<bool> said_refused = false;  // a refused worker was logged
     std::mutex replacements_mutex;
     std::uint64_t replacements_left = 0;

@@ -405,8 +405,7 @@ TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
     queue_render_requests(pool, {raster(0)});
     EXPECT_EQ(busy_worker_count(pool), 1u);
-    EXPECT_FALSE(pool.core().spawner)
-        << "a single worker needs no thread to start the others";
+    EXPECT_FALSE(pool.core().spawner) << "a single worker needs no thread to start the others";
     ASSERT_EQ(poll_results(pool, 1).size(), 1u);
     std::lock_guard lock(fake->names_mutex);
     ASSERT_EQ(fake->thread_names.size(), 1u);

@@ -32,8 +32,9 @@ class WorkerThread {
     void wait() const;
 
   private:
-    friend std::expected<WorkerThread, std::string> start_worker_thread(
-        std::string name, std::function<void()> body, std::size_t leave_free);
+    friend std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
+                                                                        std::function<void()> body,
+                                                                        std::size_t leave_free);
 
     // The thread sees only a weak reference: at exit, a thread whose
     // handle is still held is not waited for.

@@ -196,10 +196,13 @@ TEST(WorkerThread, WorkLeavingThreadsFreeIsRefusedWhenFewerAreFree) {
         ASSERT_TRUE(thread) << i << ": " << thread.error();
         busy.push_back(std::move(*thread));
     }
-    EXPECT_FALSE(start_worker_thread("leaving two", [] {}, 2));
-    auto leaving_one = start_worker_thread("leaving one", [released] { released.wait(); }, 1);
+    EXPECT_FALSE(start_worker_thread(
+        "leaving two", [] {}, 2));
+    auto leaving_one = start_worker_thread(
+        "leaving one", [released] { released.wait(); }, 1);
     ASSERT_TRUE(leaving_one);
-    EXPECT_FALSE(start_worker_thread("leaving one more", [] {}, 1));
+    EXPECT_FALSE(start_worker_thread(
+        "leaving one more", [] {}, 1));
     auto last = start_worker_thread("last", [] {});
     ASSERT_TRUE(last);
     release.set_value();

@@ -77,8 +77,8 @@ void SignatureChecks::hand_over(std::vector<Entry> entries, std::shared_ptr<Shel
         start = !std::exchange(queue_->taking, true);
     }
     if (!start) return;
-    auto thread = renderpool::start_worker_thread("tessolan-check",
-                                                  [queue = queue_] { work(*queue); });
+    auto thread =
+        renderpool::start_worker_thread("tessolan-check", [queue = queue_] { work(*queue); });
     if (thread) {
         thread_ = std::move(*thread);
         return;

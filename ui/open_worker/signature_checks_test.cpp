@@ -38,7 +38,8 @@ bool wait_until_ready(const SignatureCheck& check) {
 }
 
 TEST(SignatureChecks, TheyRunOnAWorkerThreadAndInTheCallWhenNoneCanBeHad) {
-    const auto shell = std::make_shared<ShellContext>(nullptr, [] {}, nullptr);
+    const auto shell = std::make_shared<ShellContext>(
+        nullptr, [] {}, nullptr);
     SignatureChecks checks;
     NotedCheck first;
     checks.start_over({first.check}, shell);

@@ -35,8 +35,8 @@ struct ToolRunShared {
     OptimizationCancel control;
     Progress progress{};
     std::optional<Outcome> result;
-    bool stop_requested = false;  // the run was dropped
-    bool over = true;             // no job, or the job and what it captured are gone
+    bool stop_requested = false;    // the run was dropped
+    bool over = true;               // no job, or the job and what it captured are gone
     std::condition_variable ended;  // told once the result is stored, and once over
 };
 

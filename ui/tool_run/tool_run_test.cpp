@@ -80,7 +80,8 @@ TEST(ToolRun, WhatTheJobThrowsBecomesItsFailure) {
          "failed_text: unknown error"},
         {"a thread the system refused inside the job",
          [](const CountingReporter&) -> std::string {
-             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
          },
          "failed_text: the system could not start a thread (Resource temporarily unavailable); "
          "close a document or another program and try again"},
