@@ -8,7 +8,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,6 +72,15 @@ struct PoolShared {
     std::mutex stop_mutex;
     std::vector<SharedFlag> stop_flags;  // indexed by worker number
     ResultWaker result_waker;            // its lock is never held with another one
+    // Under the queue's lock: the numbers of workers that gave their thread
+    // back for want of work, to be started again when work comes.
+    std::vector<std::size_t> idle_left;
+};
+
+// One worker the pool started, by its number.
+struct PoolWorker {
+    std::size_t number = 0;
+    WorkerThread thread;
 };
 
 // Lock order where locks nest: replacements → slots → stop flags,
@@ -83,15 +91,18 @@ struct PoolCore {
     std::chrono::nanoseconds time_limit;
     std::shared_ptr<PoolShared> shared;
     std::mutex channels_mutex;
-    std::vector<std::shared_ptr<WakeChannel>> channels;
+    std::vector<std::shared_ptr<WakeChannel>> channels;  // by worker number; null: none yet
     std::mutex workers_mutex;
-    std::vector<WorkerThread> workers;
+    std::vector<PoolWorker> workers;         // one for each number ever started
+    std::atomic<bool> said_refused = false;  // a refused worker was logged
     std::mutex replacements_mutex;
     std::uint64_t replacements_left = 0;
     std::mutex abandoned_mutex;
     std::uint64_t abandoned = 0;
-    // Starts the workers after the first; joined before the pool stops them.
-    std::jthread spawner;
+    // Starts the workers after the first, when there are others; waited for
+    // before the pool stops them, once told to stop.
+    std::optional<WorkerThread> spawner;
+    SharedFlag spawner_stop = new_flag(false);
     // Workers still to start: they start with the first request, so that a
     // document opened and never drawn (a check, a reload, a tool) costs no
     // threads. Read and written on the owner's thread only.
@@ -99,6 +110,9 @@ struct PoolCore {
 };
 
 bool spawn_worker(PoolCore& core);
+// Starts again, when work waits, the workers that gave their thread back
+// for want of work; those that cannot be had now stay for the next time.
+void restart_idle_workers(PoolCore& core);
 // Idle workers only need a wake-up when there is work they may take: sending
 // none otherwise spares every frame a round of needless thread switches.
 void wake_idle_workers(PoolCore& core);

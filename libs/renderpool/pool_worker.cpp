@@ -61,7 +61,9 @@ class Worker {
                 request = take_next_request(pool_->queue);
             }
             if (!request) {
-                if (!channel_->wait()) return;
+                const WakeChannel::Wake wake = channel_->wait(pool_->hooks.idle_for);
+                if (wake == WakeChannel::Wake::Closed) return;
+                if (wake == WakeChannel::Wake::Idle && leave_for_want_of_work()) return;
                 continue;
             }
             if (!run_job(*request)) return;
@@ -69,6 +71,16 @@ class Worker {
     }
 
   private:
+    // Gives the thread back unless work came meanwhile: decided under the
+    // queue's lock, under which the pool looks for workers to start again
+    // once it has queued work, so that no work waits for a worker gone.
+    bool leave_for_want_of_work() {
+        std::lock_guard lock(pool_->queue.mutex);
+        if (has_work_to_take(pool_->queue)) return false;
+        pool_->idle_left.push_back(number_);
+        return true;
+    }
+
     // False when the worker must end.
     bool run_job(const RenderRequest& request) {
         if (drop_if_unwanted(request)) return true;

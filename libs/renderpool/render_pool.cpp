@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <stop_token>
-#include <system_error>
-#include <thread>
+#include <algorithm>
 #include <utility>
 
 #include "base/log.hpp"
@@ -38,9 +36,9 @@ bool comparable_ignoring_flag(const RenderRequest& a, const RenderRequest& b) {
 // Waits for the workers still being started (a few at most, each a thread
 // creation), so that none starts after the pool stopped the others.
 void finish_spawning(PoolCore& core) {
-    if (!core.spawner.joinable()) return;
-    core.spawner.request_stop();
-    core.spawner.join();
+    if (!core.spawner) return;
+    core.spawner_stop->store(true);
+    core.spawner->wait();
 }
 
 // Cancels every job, stops every worker, closes the wake channels and shuts
@@ -60,18 +58,57 @@ void drop_pool(PoolCore& core) {
     }
     {
         std::lock_guard lock(core.channels_mutex);
-        for (const auto& channel : core.channels) channel->close();
+        for (const auto& channel : core.channels)
+            if (channel) channel->close();
         core.channels.clear();
     }
     {
         std::lock_guard lock(shared.queue.mutex);
         shut_down_queue(shared.queue);
     }
-    std::vector<WorkerThread> handed_off;
+    std::vector<PoolWorker> handed_off;
     {
         std::lock_guard lock(core.workers_mutex);
         handed_off = std::move(core.workers);
     }
+}
+
+// True while one of the pool's workers holds a thread.
+bool has_running_worker(PoolCore& core) {
+    std::lock_guard lock(core.workers_mutex);
+    return std::ranges::any_of(core.workers,
+                               [](const PoolWorker& worker) { return !worker.thread.finished(); });
+}
+
+// Starts worker `number` on one of the program's threads, logging the
+// first refusal of the pool; false when refused. A pool's only worker may
+// take any thread left, so that its pages are not drawn on the caller's
+// thread; the others leave some to other work.
+bool start_numbered_worker(PoolCore& core, std::size_t number) {
+    PoolShared& shared = *core.shared;
+    auto channel = std::make_shared<WakeChannel>();
+    auto thread = start_worker_thread(
+        render_worker_name(number),
+        [pool = core.shared, number, channel] { render_worker_loop(pool, number, channel); },
+        has_running_worker(core) ? threads_left_by_render_workers() : 0);
+    if (!thread) {
+        if (!core.said_refused.exchange(true))
+            shared.hooks.log_error(kLogTarget, fmt::format("could not spawn render worker {}: {}",
+                                                           number, thread.error()));
+        return false;
+    }
+    {
+        std::lock_guard lock(core.channels_mutex);
+        if (core.channels.size() <= number) core.channels.resize(number + 1);
+        core.channels[number] = std::move(channel);
+    }
+    std::lock_guard lock(core.workers_mutex);
+    const auto same = std::ranges::find(core.workers, number, &PoolWorker::number);
+    if (same != core.workers.end())
+        same->thread = std::move(*thread);
+    else
+        core.workers.push_back({number, std::move(*thread)});
+    return true;
 }
 
 // Starts the first worker here and the others on a thread of their own: a
@@ -83,13 +120,13 @@ void drop_pool(PoolCore& core) {
 void spawn_workers(PoolCore& core, std::uint64_t count) {
     std::uint64_t left = count;
     if (spawn_worker(core) && --left > 0) {
-        try {
-            core.spawner = std::jthread([&core, left](std::stop_token stop) {
-                for (std::uint64_t i = 0; i < left && !stop.stop_requested(); ++i)
-                    if (!spawn_worker(core)) return;
-            });
+        auto spawner = start_worker_thread("tessolan-render-spawn", [&core, left] {
+            for (std::uint64_t i = 0; i < left && !core.spawner_stop->load(); ++i)
+                if (!spawn_worker(core)) return;
+        });
+        if (spawner) {
+            core.spawner = std::move(spawner).value();
             left = 0;
-        } catch (const std::system_error&) {
         }
     }
     for (; left > 0; --left)
@@ -146,23 +183,25 @@ bool spawn_worker(PoolCore& core) {
         shared.slots.emplace_back();
         shared.stop_flags.push_back(new_flag(false));
     }
-    auto channel = std::make_shared<WakeChannel>();
-    auto thread = start_worker_thread(
-        render_worker_name(number),
-        [pool = core.shared, number, channel] { render_worker_loop(pool, number, channel); });
-    if (!thread) {
-        shared.hooks.log_error(kLogTarget, fmt::format("could not spawn render worker {}: {}",
-                                                       number, thread.error()));
-        return false;
-    }
-    {
-        std::lock_guard lock(core.channels_mutex);
-        core.channels.push_back(std::move(channel));
-    }
-    std::lock_guard lock(core.workers_mutex);
-    core.workers.push_back(std::move(*thread));
-    return true;
+    return start_numbered_worker(core, number);
 }
+
+void restart_idle_workers(PoolCore& core) {
+    PoolShared& shared = *core.shared;
+    std::vector<std::size_t> numbers;
+    {
+        std::lock_guard lock(shared.queue.mutex);
+        if (!has_work_to_take(shared.queue)) return;
+        numbers.swap(shared.idle_left);
+    }
+    std::size_t started = 0;
+    while (started < numbers.size() && start_numbered_worker(core, numbers[started])) ++started;
+    if (started == numbers.size()) return;
+    std::lock_guard lock(shared.queue.mutex);
+    shared.idle_left.insert(shared.idle_left.end(), numbers.begin() + started, numbers.end());
+}
+
+std::size_t threads_left_by_render_workers() { return worker_thread_limit() / 4; }
 
 void wake_idle_workers(PoolCore& core) {
     {
@@ -170,8 +209,10 @@ void wake_idle_workers(PoolCore& core) {
         std::lock_guard lock(queue.mutex);
         if (!has_work_to_take(queue)) return;
     }
+    restart_idle_workers(core);
     std::lock_guard lock(core.channels_mutex);
-    for (const auto& channel : core.channels) channel->send();
+    for (const auto& channel : core.channels)
+        if (channel) channel->send();
 }
 
 RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, RenderOptions options,
@@ -235,7 +276,8 @@ void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) 
 std::uint64_t busy_worker_count(RenderPool& pool) {
     std::lock_guard lock(pool.core().workers_mutex);
     std::uint64_t running = 0;
-    for (const WorkerThread& worker : pool.core().workers) running += worker.finished() ? 0 : 1;
+    for (const PoolWorker& worker : pool.core().workers)
+        running += worker.thread.finished() ? 0 : 1;
     return running;
 }
 
@@ -244,7 +286,7 @@ std::vector<WorkerThread> shutdown_render_pool(RenderPool pool) {
     std::vector<WorkerThread> handles;
     {
         std::lock_guard lock(pool.core().workers_mutex);
-        handles = std::move(pool.core().workers);
+        for (PoolWorker& worker : pool.core().workers) handles.push_back(std::move(worker.thread));
         pool.core().workers.clear();
     }
     return handles;  // `pool` is dropped on return

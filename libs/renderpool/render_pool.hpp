@@ -22,11 +22,16 @@
 namespace ts::renderpool {
 
 inline constexpr std::chrono::nanoseconds kRenderTimeLimit = std::chrono::seconds(20);
+// A worker that found no work this long gives its thread back to the
+// program's others; the pool starts it again when work comes. So threads
+// follow the documents being drawn, not those open.
+inline constexpr std::chrono::nanoseconds kRenderIdleFor = std::chrono::seconds(10);
 
 // What a pool runs; the defaults are the real parser, page job and log.
 // Tests replace them with slow, stuck or crashing stand-ins.
 struct RenderPoolHooks {
     std::chrono::nanoseconds time_limit = kRenderTimeLimit;  // for one phase of one job
+    std::chrono::nanoseconds idle_for = kRenderIdleFor;
     std::function<std::unique_ptr<RenderDocument>(DocumentBytes bytes, const std::string* password)>
         open_document;
     std::function<JobOutcome(RenderDocument& document, std::uint64_t page_count, RenderCache& cache,
@@ -86,6 +91,10 @@ void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted);
 
 // Worker threads that have not finished yet.
 std::uint64_t busy_worker_count(RenderPool& pool);
+
+// How many of the program's worker threads render workers leave to other
+// work (tool runs, opens, checks): a quarter of the limit.
+std::size_t threads_left_by_render_workers();
 
 // Drops the pool and hands over its worker threads without joining them.
 std::vector<WorkerThread> shutdown_render_pool(RenderPool pool);

@@ -245,7 +245,7 @@ TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
     fake->stuck = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
     queue_render_requests(pool, {raster(0), raster(1), raster(2), raster(3), raster(4), raster(5)});
     EXPECT_GE(busy_worker_count(pool), 1u) << "the first worker is there at once";
-    EXPECT_TRUE(pool.core().spawner.joinable()) << "the other five start on a thread of their own";
+    EXPECT_TRUE(pool.core().spawner) << "the other five start on a thread of their own";
     ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 6; }));
     EXPECT_TRUE(wait_until([&] { return fake->jobs_run == 6; })) << "six pages drawn side by side";
     fake->gate.open();
@@ -287,6 +287,59 @@ TEST_F(RenderPoolTest, APoolRefusedThreadsWorksWithThoseItHasAndSaysSoOnce) {
     ASSERT_EQ(refusals->size(), 1u);
     EXPECT_NE(refusals->front().find("worker threads are busy"), std::string::npos)
         << refusals->front();
+}
+
+// Workers that find no work give their threads back, so that pools of
+// documents open but not drawn hold none; work that comes starts them
+// again.
+TEST_F(RenderPoolTest, IdleWorkersGiveTheirThreadsBackAndStartAgainForWork) {
+    RenderPoolHooks hooks = fixtures::fake_hooks(fake);
+    hooks.idle_for = 50ms;
+    RenderPool pool = start_render_pool(small_document(12), 3, {}, false, std::move(hooks));
+    queue_render_requests(pool, {raster(0), raster(1), raster(2)});
+    EXPECT_EQ(poll_results(pool, 3).size(), 3u);
+    ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 0; }))
+        << "idle workers still hold their threads";
+    fake->stuck = {{4, false}, {5, false}};
+    queue_render_requests(pool, {raster(4), raster(5)});
+    EXPECT_TRUE(wait_until([&] { return busy_worker_count(pool) == 2; }))
+        << "two pages drawn side by side again";
+    fake->gate.open();
+    std::vector<std::uint64_t> drawn = pages_of(poll_results(pool, 2));
+    std::ranges::sort(drawn);
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{4, 5}));
+}
+
+// Render workers beyond a pool's first leave some of the program's threads
+// to other work: with all but those busy, a pool draws with one worker, and
+// a tool's job still gets a thread.
+TEST_F(RenderPoolTest, WorkersBeyondTheFirstLeaveThreadsToOtherWork) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<WorkerThread> busy;
+    const std::size_t others = worker_thread_limit() - threads_left_by_render_workers() - 1;
+    for (std::size_t i = 0; i < others; ++i) {
+        std::optional<WorkerThread> started;
+        ASSERT_TRUE(wait_until([&] {
+            auto thread = start_worker_thread("busy", [released] { released.wait(); });
+            if (thread) started = std::move(*thread);
+            return started.has_value();
+        }));
+        busy.push_back(std::move(*started));
+    }
+    RenderPoolHooks hooks = fixtures::fake_hooks(fake);
+    hooks.log_error = [](std::string_view, std::string_view) {};
+    fake->stuck = {{0, false}, {1, false}, {2, false}};
+    RenderPool pool = start_render_pool(small_document(12), 3, {}, false, std::move(hooks));
+    queue_render_requests(pool, {raster(0), raster(1), raster(2)});
+    ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(busy_worker_count(pool), 1u);
+    auto job = start_worker_thread("job", [] {});
+    EXPECT_TRUE(job) << "a job found no thread left";
+    fake->gate.open();
+    EXPECT_EQ(poll_results(pool, 3).size(), 3u);
+    release.set_value();
 }
 
 // While the first page is drawn, its text waits with idle workers about
@@ -352,8 +405,7 @@ TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
     queue_render_requests(pool, {raster(0)});
     EXPECT_EQ(busy_worker_count(pool), 1u);
-    EXPECT_FALSE(pool.core().spawner.joinable())
-        << "a single worker needs no thread to start the others";
+    EXPECT_FALSE(pool.core().spawner) << "a single worker needs no thread to start the others";
     ASSERT_EQ(poll_results(pool, 1).size(), 1u);
     std::lock_guard lock(fake->names_mutex);
     ASSERT_EQ(fake->thread_names.size(), 1u);

@@ -19,12 +19,13 @@ void WakeChannel::close() {
     signal_.notify_all();
 }
 
-bool WakeChannel::wait() {
+WakeChannel::Wake WakeChannel::wait(std::chrono::nanoseconds idle_for) {
     std::unique_lock lock(mutex_);
-    signal_.wait(lock, [this] { return pending_ || closed_; });
-    if (closed_) return false;
+    if (!signal_.wait_for(lock, idle_for, [this] { return pending_ || closed_; }))
+        return Wake::Idle;
+    if (closed_) return Wake::Closed;
     pending_ = false;
-    return true;
+    return Wake::Woken;
 }
 
 }  // namespace ts::renderpool

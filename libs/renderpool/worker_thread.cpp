@@ -15,6 +15,7 @@
 
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "base/thread_refused.hpp"
 #include "render/raster_memory.hpp"
 
 namespace ts::renderpool {
@@ -104,11 +105,14 @@ class ThreadStash {
         }
     }
 
-    // False, running nothing, when every thread the bound allows is busy.
-    bool run(Work work) {
+    // False, running nothing, when every thread the bound allows is busy,
+    // or all but `leave_free` of them.
+    bool run(Work work, std::size_t leave_free) {
         {
             std::lock_guard lock(mutex_);
             join_ended();
+            const std::size_t busy = threads_.size() - idle_.size();
+            if (busy + leave_free >= worker_thread_limit()) return false;
             if (!idle_.empty()) {
                 Slot* slot = idle_.back();
                 idle_.pop_back();
@@ -191,8 +195,10 @@ class ThreadStash {
                 work.body();
                 // Release what the work captured before telling that it is over.
                 work.body = nullptr;
-                if (const auto finished = work.finished.lock())
+                if (const auto finished = work.finished.lock()) {
                     finished->store(true, std::memory_order_release);
+                    finished->notify_all();
+                }
                 work = {};
                 lock.lock();
                 slot.owner.reset();
@@ -231,28 +237,26 @@ class ThreadStash {
 
 std::string render_worker_name(std::uint64_t n) { return fmt::format("tessolan-render-{}", n); }
 
-std::string thread_refused_text(const std::system_error& error) {
-    return fmt::format(
-        "the system could not start a thread ({}); close a document or another program and try "
-        "again",
-        error.code().message());
-}
-
 bool WorkerThread::finished() const {
     return !finished_ || finished_->load(std::memory_order_acquire);
 }
 
+void WorkerThread::wait() const {
+    if (finished_) finished_->wait(false, std::memory_order_acquire);
+}
+
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
-                                                             std::function<void()> body) {
+                                                             std::function<void()> body,
+                                                             std::size_t leave_free) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     try {
-        if (!ThreadStash::stash().run({std::move(name), std::move(body), finished}))
+        if (!ThreadStash::stash().run({std::move(name), std::move(body), finished}, leave_free))
             return std::unexpected(
                 fmt::format("all {} worker threads are busy; try again when "
                             "one of them has finished",
                             worker_thread_limit()));
     } catch (const std::system_error& e) {
-        return std::unexpected(thread_refused_text(e));
+        return std::unexpected(base::thread_refused_text(e));
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }

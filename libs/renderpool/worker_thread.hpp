@@ -27,10 +27,14 @@ class WorkerThread {
 
     // True once the work has returned and everything it owned is released.
     bool finished() const;
+    // Blocks until finished(): for owners that end their work by asking it
+    // to stop and must not outlive it.
+    void wait() const;
 
   private:
     friend std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
-                                                                        std::function<void()> body);
+                                                                        std::function<void()> body,
+                                                                        std::size_t leave_free);
 
     // The thread sees only a weak reference: at exit, a thread whose
     // handle is still held is not waited for.
@@ -43,14 +47,12 @@ class WorkerThread {
 // at hand takes the first page at once, where a new one costs its creation
 // first. The error says why no thread could be had (all that the limit
 // allows are busy, or the system refused one) and that a later try may
-// succeed.
+// succeed. Work that must leave `leave_free` threads of the limit to other
+// work (render workers, which every open document wants) is refused once
+// fewer would stay free.
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
-                                                             std::function<void()> body);
-
-// What to tell the user when the system refuses a thread (EAGAIN: too many
-// threads, or no address space for its stack): the system's reason and that
-// a later try may succeed.
-std::string thread_refused_text(const std::system_error& error);
+                                                             std::function<void()> body,
+                                                             std::size_t leave_free = 0);
 
 // Makes threads wait for work until `count` wait, counting those waiting
 // already; they end after the same idle time as the others. Threads that

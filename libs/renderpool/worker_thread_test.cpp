@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -9,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <set>
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "base/thread_refused.hpp"
 
 namespace ts::renderpool {
 namespace {
@@ -153,7 +157,7 @@ TEST(WorkerThread, LimitIsSizedFromTheProcessors) {
 TEST(WorkerThread, ARefusedThreadSaysWhatHappenedAndThatATryMaySucceed) {
     const std::system_error refused(
         std::make_error_code(std::errc::resource_unavailable_try_again));
-    EXPECT_EQ(thread_refused_text(refused),
+    EXPECT_EQ(base::thread_refused_text(refused),
               "the system could not start a thread (Resource temporarily unavailable); close a "
               "document or another program and try again");
 }
@@ -179,6 +183,32 @@ TEST(WorkerThread, WorkBeyondTheLimitIsRefusedUntilAThreadIsFree) {
     auto again = start_worker_thread("again", [] {});
     ASSERT_TRUE(again);
     EXPECT_TRUE(wait_until_finished(*again));
+}
+
+// Work that must leave threads to other work is refused while fewer than
+// that are free; other work still gets them.
+TEST(WorkerThread, WorkLeavingThreadsFreeIsRefusedWhenFewerAreFree) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<WorkerThread> busy;
+    for (std::size_t i = 0; i + 2 < worker_thread_limit(); ++i) {
+        auto thread = start_worker_thread("busy", [released] { released.wait(); });
+        ASSERT_TRUE(thread) << i << ": " << thread.error();
+        busy.push_back(std::move(*thread));
+    }
+    EXPECT_FALSE(start_worker_thread(
+        "leaving two", [] {}, 2));
+    auto leaving_one = start_worker_thread(
+        "leaving one", [released] { released.wait(); }, 1);
+    ASSERT_TRUE(leaving_one);
+    EXPECT_FALSE(start_worker_thread(
+        "leaving one more", [] {}, 1));
+    auto last = start_worker_thread("last", [] {});
+    ASSERT_TRUE(last);
+    release.set_value();
+    for (const WorkerThread& handle : busy) handle.wait();
+    leaving_one->wait();
+    last->wait();
 }
 
 // The program's end waits for busy work only so long: a worker stuck on a
@@ -216,6 +246,39 @@ TEST(WorkerThreadDeathTest, EndingTheThreadsJoinsFinishedAndWaitingOnes) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "all joined: 1");
+}
+
+// Bounds the process's address space to what it uses and a little more:
+// room for small allocations, none for a thread's stack.
+void leave_no_room_for_a_stack() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long size_kb = 0;
+    while (std::getline(status, line))
+        if (line.starts_with("VmSize:")) size_kb = std::stol(line.substr(7));
+    const rlim_t limit = static_cast<rlim_t>(size_kb + 2048) * 1024;
+    rlimit bound{};
+    bound.rlim_cur = limit;
+    bound.rlim_max = limit;
+    setrlimit(RLIMIT_AS, &bound);
+}
+
+// The old "Resource temporarily unavailable" of a save under an
+// address-space limit: the system refuses a new thread's stack (EAGAIN from
+// the thread's creation). The refusal reads as what happened and that a
+// later try may succeed.
+TEST(WorkerThreadDeathTest, UnderAnAddressSpaceLimitARefusedThreadSaysWhatToDo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            leave_no_room_for_a_stack();
+            auto thread = start_worker_thread("tessolan-refused", [] {});
+            std::fprintf(stderr, "%s\n", thread ? "started" : thread.error().c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "the system could not start a thread \\(Resource temporarily unavailable\\); close a "
+        "document or another program and try again");
 }
 
 // A handed-off worker still busy when the process exits finishes its job

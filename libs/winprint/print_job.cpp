@@ -15,7 +15,9 @@
 #include <thread>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "base/thread_refused.hpp"
 #include "winprint/job_file_name.hpp"
 #include "winprint/job_sheets.hpp"
 #include "winprint/media_choice.hpp"
@@ -196,8 +198,10 @@ std::expected<std::string, std::string> run_print_job(PrintSystem& system, const
             }
         }
     } catch (const std::system_error& failure) {
-        result =
-            std::unexpected(std::string("the print job could not be started: ") + failure.what());
+        base::logf(base::LogLevel::warn, "tessolan::threads", "print spooler not started: {}",
+                   failure.what());
+        result = std::unexpected("the print job could not be started: " +
+                                 base::thread_refused_text(failure));
     }
     std::filesystem::remove_all(*folder, error);
     if (!result) return std::unexpected(result.error());

@@ -234,7 +234,7 @@ void start_reload(App& app, ReloadOrder order) {
     reloads.running.push_back(std::move(reload));
     // Headless runs and tests wait for it here.
     if (app.synchronous_work) {
-        if (reloads.running.back().run.thread.joinable()) reloads.running.back().run.thread.join();
+        wait_for_tool_run(reloads.running.back().run, std::nullopt);
         poll_document_reloads(app);
     } else if (app.gui_context) {
         app.gui_context->request_repaint_after(

@@ -210,7 +210,9 @@ TEST(FrameUi, ACancelInAProgressBoxStopsOnlyItsJob) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    app.optimize.run = OptimizeRun{{std::make_shared<OptimizeShared>(), {}}, 0, OptimizeKind::Reduce};
+    app.optimize.run = OptimizeRun{
+        ToolRun<OptimizeProgress, engine::OptimizationOutcome>(std::make_shared<OptimizeShared>()),
+        0, OptimizeKind::Reduce};
     CompareJob comparison;
     comparison.run.shared = std::make_shared<ToolRunShared<CompareProgress, CompareOutcome>>();
     app.compare_job = std::move(comparison);

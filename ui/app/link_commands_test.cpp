@@ -64,7 +64,8 @@ struct LinkCommands : ::testing::Test {
     engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     // Waits for the running search to end, then takes it as a frame does.
     void finish_search() {
-        if (app.web_link_search.running) app.web_link_search.running->run.thread.join();
+        if (app.web_link_search.running)
+            wait_for_tool_run(app.web_link_search.running->run, std::nullopt);
         poll_web_link_search(app);
     }
     void create_links() {

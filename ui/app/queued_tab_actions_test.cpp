@@ -90,7 +90,7 @@ TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpe
     tab(0).queued_action = QueuedTabAction{8, 0, false, {}};
     run_pending_tab_action(app);
     ASSERT_TRUE(tab(0).camera_cleanup.run) << "the picture is made on a worker";
-    tab(0).camera_cleanup.run->worker.thread.join();
+    wait_for_tool_run(tab(0).camera_cleanup.run->worker, std::nullopt);
     poll_camera_cleanup(edit_scope(app));
     EXPECT_FALSE(tab(0).camera_cleanup.run);
     EXPECT_EQ(notice(),

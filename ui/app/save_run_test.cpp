@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/render_drawing.hpp"
 #include "engine/session_refresh.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
@@ -200,6 +202,32 @@ TEST_F(HeldSave, AFailedWriteIsReportedAndTheDocumentStaysOpenAndChanged) {
     EXPECT_TRUE(session()->dirty);
     EXPECT_EQ(written_text(path), original);
     EXPECT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Again"}));
+}
+
+// A save that gets none of the program's worker threads says why and that
+// a later try may succeed, never a bare "Resource temporarily unavailable";
+// the document stays changed and the next Save writes it.
+TEST_F(HeldSave, ASaveThatGetsNoThreadSaysWhyAndTheNextOneWrites) {
+    gate->release();
+    std::promise<void> release_threads;
+    std::shared_future<void> released = release_threads.get_future().share();
+    std::vector<renderpool::WorkerThread> busy;
+    while (auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); }))
+        busy.push_back(std::move(*thread));
+    EXPECT_FALSE(save_tab_command(app, 0, false));
+    land_saves(frames);
+    release_threads.set_value();
+    EXPECT_EQ(app.notice.notice, "Couldn't save doc.pdf: all " +
+                                     std::to_string(renderpool::worker_thread_limit()) +
+                                     " worker threads are busy; try again when one of them has "
+                                     "finished");
+    EXPECT_TRUE(session()->dirty);
+    EXPECT_EQ(written_text(path), original);
+    for (const auto& thread : busy) thread.wait();
+    save_tab_command(app, 0, false);
+    land_saves(frames);
+    EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
+    EXPECT_NE(written_text(path).find("Changed"), std::string::npos);
 }
 
 TEST_F(HeldSave, ADocumentClosedWhileItsSaveRunsIsStillWritten) {

@@ -278,7 +278,7 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
     const auto land = [&] {
         ASSERT_TRUE(tab.app.documents.tabs[0].camera_cleanup.run);
-        tab.app.documents.tabs[0].camera_cleanup.run->worker.thread.join();
+        wait_for_tool_run(tab.app.documents.tabs[0].camera_cleanup.run->worker, std::nullopt);
         const std::uint64_t checks_before = tab.checks_run();
         poll_camera_cleanup(edit_scope(tab.app));
         EXPECT_EQ(tab.checks_run(), checks_before) << "the landing checked in the call";

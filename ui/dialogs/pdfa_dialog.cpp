@@ -176,7 +176,7 @@ void verify_pdfa(const Documents& documents, PdfaDialogState& state, const PdfaW
                                              work.wake));
     }
     if (work.synchronous) {
-        if (state.check->run.thread.joinable()) state.check->run.thread.join();
+        wait_for_tool_run(state.check->run, std::nullopt);
         take_pdfa_check(documents, state, work.notice);
     }
 }

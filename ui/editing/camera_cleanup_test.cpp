@@ -28,7 +28,7 @@ class CameraCleanups : public ::testing::Test {
     // Lets the worker end, then lands what it made.
     void finish_run() {
         ASSERT_TRUE(tab(0).camera_cleanup.run);
-        tab(0).camera_cleanup.run->worker.thread.join();
+        wait_for_tool_run(tab(0).camera_cleanup.run->worker, std::nullopt);
         poll_camera_cleanup(edit_scope(app));
         ASSERT_FALSE(tab(0).camera_cleanup.run);
     }
@@ -102,7 +102,7 @@ TEST_F(CameraCleanups, ThePictureWaitsWhileASignedCopyIsMadeAndLandsAfter) {
     pick_inner_corners();
     start_camera_cleanup(edit_scope(app), 0);
     ASSERT_TRUE(tab(0).camera_cleanup.run);
-    tab(0).camera_cleanup.run->worker.thread.join();
+    wait_for_tool_run(tab(0).camera_cleanup.run->worker, std::nullopt);
     app.sign.signing.emplace();
     app.sign.signing->document = tab(0).document_id;
     poll_camera_cleanup(edit_scope(app));
@@ -119,7 +119,7 @@ TEST_F(CameraCleanups, ThePictureWaitsForAnEditOfItsDocumentAndLandsAfterIt) {
     pick_inner_corners();
     start_camera_cleanup(edit_scope(app), 0);
     ASSERT_TRUE(tab(0).camera_cleanup.run);
-    tab(0).camera_cleanup.run->worker.thread.join();
+    wait_for_tool_run(tab(0).camera_cleanup.run->worker, std::nullopt);
     testing::HeldEdits held(app);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "meanwhile"}));
     ASSERT_TRUE(held.running());

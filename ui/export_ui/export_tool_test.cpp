@@ -57,7 +57,7 @@ struct ExportFixture {
     std::string run(ExportKind kind, const fs::path& folder) {
         auto shared = std::make_shared<ExportShared>();
         const ExportJob job{folder.string(), request(kind), &current_language()};
-        return run_export_worker(job, ExportReporter(shared, std::stop_token{}));
+        return run_export_worker(job, ExportReporter(shared));
     }
 };
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <system_error>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "base/thread_refused.hpp"
 
 namespace ts::ui {
 
@@ -69,7 +71,10 @@ std::expected<std::unique_ptr<WatchThread>, std::string> WatchThread::start(Watc
             watch_files_loop(parts);
         });
     } catch (const std::system_error& error) {
-        return std::unexpected(std::string(error.what()));
+        // Files changed on disk are then not noticed; the next start tries again.
+        base::logf(base::LogLevel::warn, "tessolan::threads", "file watcher not started: {}",
+                   error.what());
+        return std::unexpected(base::thread_refused_text(error));
     }
     return watcher;
 }

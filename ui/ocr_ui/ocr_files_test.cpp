@@ -53,7 +53,7 @@ std::string run_files(std::vector<ActionInputFile> files, const fs::path& folder
     OcrFilesJob job{std::move(files), engine::OcrOptions{}, folder.string(), &current_language(),
                     std::move(load)};
     auto shared = std::make_shared<ToolRunShared<OcrCount, std::string>>();
-    return run_ocr_files(job, OcrFilesReporter(shared, std::stop_token{}));
+    return run_ocr_files(job, OcrFilesReporter(shared));
 }
 
 std::vector<std::string> ocr_folder_names(const fs::path& folder) {

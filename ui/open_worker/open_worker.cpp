@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 
 #include <exception>
-#include <system_error>
 
-#include "base/thread_name.hpp"
+#include "base/log.hpp"
 #include "create/input_kind.hpp"
 #include "engine/clock.hpp"
 #include "engine/deferred_views.hpp"
@@ -139,24 +138,43 @@ std::expected<std::unique_ptr<OpenWorkerThread>, std::string> OpenWorkerThread::
     OpenHooks hooks) {
     auto worker = std::make_shared<OpenWorker>();
     worker->hooks = std::move(hooks);
-    std::unique_ptr<OpenWorkerThread> owner(new OpenWorkerThread(worker));
-    try {
-        for (std::size_t i = 0; i < kOpenWorkerThreads; ++i) {
-            owner->threads_.emplace_back([worker] {
-                base::set_thread_name("tessolan-open");
-                open_worker_loop(*worker);
-            });
-        }
-    } catch (const std::system_error& error) {
-        // Dropping the owner stops and joins the threads already started.
-        return std::unexpected(error.code().message());
-    }
-    return owner;
+    return std::unique_ptr<OpenWorkerThread>(new OpenWorkerThread(std::move(worker)));
 }
 
 OpenWorkerThread::~OpenWorkerThread() {
     stop_open_worker(*worker_);
-    // The jthreads join here, once their cancelled jobs have answered.
+    // Each ends once its cancelled job has answered.
+    for (const renderpool::WorkerThread& thread : threads_) thread.wait();
+}
+
+std::optional<std::string> OpenWorkerThread::queue(OpenJob job) {
+    const std::uint64_t id = job.id;
+    bool start = false;
+    {
+        std::lock_guard guard(worker_->lock);
+        if (worker_->stopped) return "the document-open worker has stopped";
+        if (worker_->queue.size() >= kMaxWaitingOpenJobs)
+            return "too many documents are waiting to open";
+        worker_->queue.push_back(std::move(job));
+        start = worker_->taking < kOpenWorkerThreads;
+        if (start) ++worker_->taking;
+    }
+    if (!start) return std::nullopt;
+    renderpool::reap_finished_workers(threads_);
+    auto thread = renderpool::start_worker_thread(
+        "tessolan-open", [worker = worker_] { open_worker_loop(*worker); });
+    if (thread) {
+        threads_.push_back(std::move(*thread));
+        return std::nullopt;
+    }
+    base::logf(base::LogLevel::warn, "tessolan::threads", "document-open worker not started: {}",
+               thread.error());
+    std::lock_guard guard(worker_->lock);
+    --worker_->taking;
+    // A worker that runs takes the job in its turn.
+    if (worker_->taking > 0) return std::nullopt;
+    std::erase_if(worker_->queue, [id](const OpenJob& queued) { return queued.id == id; });
+    return fmt::format("couldn't start the document-open worker: {}", thread.error());
 }
 
 std::optional<std::string> start_open_worker(Opening& opening) {
@@ -187,15 +205,7 @@ std::optional<std::string> submit_open_job(Opening& opening, const engine::Engin
     job.source = std::move(request.source);
     job.id = opening.last_open_job_id + 1;
 
-    OpenWorker& worker = opening.open_worker->worker();
-    {
-        std::lock_guard guard(worker.lock);
-        if (worker.stopped) return "the document-open worker has stopped";
-        if (worker.queue.size() >= kMaxWaitingOpenJobs)
-            return "too many documents are waiting to open";
-        worker.queue.push_back(std::move(job));
-        worker.wake.notify_one();
-    }
+    if (auto refusal = opening.open_worker->queue(std::move(job))) return refusal;
     opening.last_open_job_id += 1;
     PendingOpen& pending = opening.pending_opens.emplace_back();
     pending.reply = std::move(reply);
@@ -230,10 +240,8 @@ void set_open_worker_context(Opening& opening, ShellContext& context) {
 }
 
 void open_worker_loop(OpenWorker& worker) {
-    while (true) {
-        std::unique_lock guard(worker.lock);
-        worker.wake.wait(guard, [&] { return worker.stopped || !worker.queue.empty(); });
-        if (worker.stopped) return;
+    std::unique_lock guard(worker.lock);
+    while (!worker.stopped && !worker.queue.empty()) {
         OpenJob job = std::move(worker.queue.front());
         worker.queue.pop_front();
         const std::shared_ptr<std::atomic<bool>> cancel = job.cancel;
@@ -244,6 +252,7 @@ void open_worker_loop(OpenWorker& worker) {
         guard.lock();
         std::erase(worker.running, cancel);
     }
+    --worker.taking;
 }
 
 OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::SharedBytes bytes) {
@@ -279,7 +288,6 @@ void stop_open_worker(OpenWorker& worker) {
         dropped.swap(worker.queue);
         for (const auto& running : worker.running) running->store(true);
         worker.context.reset();
-        worker.wake.notify_all();
     }
     // Dropping the jobs closes their reply channels.
 }

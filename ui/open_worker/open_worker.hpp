@@ -1,14 +1,14 @@
 #pragma once
-// The document-open workers: a few background threads, "tessolan-open", that
-// read and parse the documents the user opens, so the interface never stalls
-// on a large file and one slow file does not hold back the files named after
-// it. Each job answers exactly once on a reply channel of its own; the
-// interface thread takes the answers. After answering with an opened
-// session, the job reads the signatures and added items the open left for
-// later, then wakes the interface again. A job nobody waits for any more is
-// cancelled: its open stops early.
+// The document-open workers: a few of the program's worker threads, named
+// "tessolan-open" while they take the queue, that read and parse the
+// documents the user opens, so the interface never stalls on a large file
+// and one slow file does not hold back the files named after it. Each job
+// answers exactly once on a reply channel of its own; the interface thread
+// takes the answers. After answering with an opened session, the job reads
+// the signatures and added items the open left for later, then wakes the
+// interface again. A job nobody waits for any more is cancelled: its open
+// stops early.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <expected>
@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "engine/engine.hpp"
 #include "engine/open_session.hpp"
 #include "render/pdf_open_error.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/link_action.hpp"
 #include "ui/canvas/tab_reading.hpp"
@@ -195,10 +195,11 @@ struct PendingOpen {
 // `lock`.
 struct OpenWorker {
     std::mutex lock;
-    std::condition_variable wake;
     std::deque<OpenJob> queue;
     // The cancel flags of the jobs running now.
     std::vector<std::shared_ptr<std::atomic<bool>>> running;
+    // Workers taking the queue; each ends once it finds the queue empty.
+    std::size_t taking = 0;
     std::shared_ptr<ShellContext> context;  // repainted after each answer
     bool stopped = false;
     // Read without the lock: ends the views' readings left after an open.
@@ -206,11 +207,12 @@ struct OpenWorker {
     OpenHooks hooks;
 };
 
-// The workers and their threads, owned by the App: dropping it stops the
-// workers, cancels the jobs they run and waits for them to end.
+// The workers, owned by the App. They take threads from the program's
+// bounded set while jobs wait, at most kOpenWorkerThreads at once, and give
+// them back when the queue is empty. Dropping it stops the workers, cancels
+// the jobs they run and waits for them to end.
 class OpenWorkerThread {
   public:
-    // Starts the threads; the error is the system's text.
     static std::expected<std::unique_ptr<OpenWorkerThread>, std::string> start(OpenHooks hooks);
     ~OpenWorkerThread();
     OpenWorkerThread(const OpenWorkerThread&) = delete;
@@ -218,12 +220,18 @@ class OpenWorkerThread {
 
     OpenWorker& worker() { return *worker_; }
 
+    // Queues `job` and makes sure a worker takes it; refused (the job is not
+    // kept) with the reason when the worker has stopped, too many wait, or
+    // no thread can be had while none works.
+    std::optional<std::string> queue(OpenJob job);
+
   private:
     explicit OpenWorkerThread(std::shared_ptr<OpenWorker> worker) : worker_(std::move(worker)) {}
     std::shared_ptr<OpenWorker> worker_;
-    std::vector<std::jthread> threads_;
+    std::vector<renderpool::WorkerThread> threads_;
 };
 
+// Takes the queue's jobs in order until it is empty or the worker stopped.
 void open_worker_loop(OpenWorker& worker);
 
 // Opens one PDF with the engine, turning an internal fault into a

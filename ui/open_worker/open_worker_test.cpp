@@ -404,6 +404,46 @@ TEST(OpenWorker, TheWorkerThreadIsNamed) {
     EXPECT_EQ(name, "tessolan-open");
 }
 
+// The workers take threads from the program's bounded set while jobs wait
+// and give them back once none waits: with every thread busy an open is
+// refused, leaving nothing pending, with a reason to try again, and goes
+// through once one is free.
+TEST(OpenWorker, WithEveryWorkerThreadBusyAnOpenIsRefusedSayingToTryAgain) {
+    App app = default_app();
+    OpenHooks hooks = default_open_hooks();
+    hooks.open_session = [](auto&&...) -> OpenOutcome {
+        return std::unexpected(render::PdfOpenError::other("answered"));
+    };
+    start_worker(app, hooks);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<renderpool::WorkerThread> busy;
+    for (std::size_t i = 0; i < renderpool::worker_thread_limit(); ++i) {
+        auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); });
+        ASSERT_TRUE(thread) << i << ": " << thread.error();
+        busy.push_back(std::move(*thread));
+    }
+    EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("refused.pdf")),
+              "couldn't start the document-open worker: all " +
+                  std::to_string(renderpool::worker_thread_limit()) +
+                  " worker threads are busy; try again when one of them has finished");
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+    release.set_value();
+    for (const auto& handle : busy) handle.wait();
+
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("again.pdf")),
+              std::nullopt);
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u);
+    EXPECT_EQ(app.opening.pending_opens[0].reply.wait_for(60s), std::future_status::ready);
+    OpenWorker& worker = app.opening.open_worker->worker();
+    EXPECT_TRUE(wait_until([&] {
+        std::lock_guard guard(worker.lock);
+        return worker.taking == 0;
+    })) << "the thread is given back once the queue is empty";
+}
+
 // The render workers' threads are made with the open worker's, so that the
 // first file's first page does not wait for one.
 TEST(OpenWorker, StartingItMakesThreadsForTheRenderWorkersToo) {

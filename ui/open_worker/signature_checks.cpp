@@ -1,10 +1,9 @@
 #include "ui/open_worker/signature_checks.hpp"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
-#include "base/thread_name.hpp"
+#include "base/log.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -15,7 +14,7 @@ SignatureChecks& SignatureChecks::operator=(SignatureChecks&& other) noexcept {
     if (this != &other) {
         stop();
         queue_ = std::move(other.queue_);
-        thread_ = std::move(other.thread_);  // joins this one's thread
+        thread_ = std::move(other.thread_);
     }
     return *this;
 }
@@ -28,8 +27,8 @@ void SignatureChecks::stop() {
         drop(*queue_, [](const Entry&) { return true; });
         queue_->shell.reset();
     }
-    queue_->wake.notify_all();
-    // The thread ends as soon as its check sees the stop; the jthread joins it.
+    // The thread ends as soon as its check sees the stop.
+    thread_.wait();
 }
 
 void SignatureChecks::start_over(std::vector<SignatureCheck> checks,
@@ -68,28 +67,31 @@ void SignatureChecks::hand_over(std::vector<Entry> entries, std::shared_ptr<Shel
         for (const Entry& entry : entries) engine::read_signature_check(entry.check);
         return;
     }
+    bool start = false;
     {
         std::lock_guard guard(queue_->lock);
         drop(*queue_, superseded);
         queue_->checks.insert(queue_->checks.end(), std::make_move_iterator(entries.begin()),
                               std::make_move_iterator(entries.end()));
         queue_->shell = std::move(shell);
+        start = !std::exchange(queue_->taking, true);
     }
-    queue_->wake.notify_one();
-    if (thread_.joinable()) return;
-    try {
-        thread_ = std::jthread([queue = queue_] {
-            base::set_thread_name("tessolan-check");
-            work(*queue);
-        });
-    } catch (const std::system_error&) {
-        std::deque<Entry> left;
-        {
-            std::lock_guard guard(queue_->lock);
-            left.swap(queue_->checks);
-        }
-        for (const Entry& entry : left) engine::read_signature_check(entry.check);
+    if (!start) return;
+    auto thread =
+        renderpool::start_worker_thread("tessolan-check", [queue = queue_] { work(*queue); });
+    if (thread) {
+        thread_ = std::move(*thread);
+        return;
     }
+    base::logf(base::LogLevel::warn, "tessolan::threads",
+               "signature checks read on the interface thread: {}", thread.error());
+    std::deque<Entry> left;
+    {
+        std::lock_guard guard(queue_->lock);
+        left.swap(queue_->checks);
+        queue_->taking = false;
+    }
+    for (const Entry& entry : left) engine::read_signature_check(entry.check);
 }
 
 void SignatureChecks::read_with(CheckReader reader) {
@@ -99,9 +101,7 @@ void SignatureChecks::read_with(CheckReader reader) {
 
 void SignatureChecks::work(Queue& queue) {
     std::unique_lock guard(queue.lock);
-    while (true) {
-        queue.wake.wait(guard, [&] { return queue.stopped || !queue.checks.empty(); });
-        if (queue.stopped) return;
+    while (!queue.stopped && !queue.checks.empty()) {
         queue.running = std::move(queue.checks.front());
         queue.checks.pop_front();
         const Entry entry = *queue.running;
@@ -112,6 +112,7 @@ void SignatureChecks::work(Queue& queue) {
         queue.running.reset();
         if (read && queue.shell) queue.shell->request_repaint();
     }
+    queue.taking = false;
 }
 
 void hand_over_signature_check(SignatureChecks* checks, const engine::Session& session,

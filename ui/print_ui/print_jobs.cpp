@@ -170,7 +170,9 @@ bool start_printing(const PrintScope& scope) {
                 }
                 repaint_from_print_thread(shell);
             });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        base::logf(base::LogLevel::warn, "tessolan::threads", "printing not started: {}",
+                   error.what());
         set_notice(scope.edit.notice, "Couldn't start printing. Please try again.");
         return false;
     }
@@ -232,7 +234,9 @@ void spawn_print_job(const PrintScope& scope, std::string printer, cos::Bytes by
             }
             repaint_from_print_thread(shell);
         });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        base::logf(base::LogLevel::warn, "tessolan::threads", "printing not started: {}",
+                   error.what());
         set_notice(scope.edit.notice, "Couldn't start printing. Please try again.");
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
-// A tool's job on a worker thread of its own: the job reports its progress
-// into a record it shares with the interface, which copies the progress
-// and takes the outcome each frame. The Cancel of the progress notice and
-// the program's exit (the thread's stop request) both make the job's next
-// report answer "stop". Dropping the run asks the thread to stop and joins it.
+// A tool's job on one of the program's worker threads: the job reports its
+// progress into a record it shares with the interface, which copies the
+// progress and takes the outcome each frame. The Cancel of the progress
+// notice, dropping the run and the program's exit all make the job's next
+// report answer "stop"; dropping the run then waits for the job to end.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,15 +12,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/log.hpp"
-#include "base/thread_name.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/widgets/notices.hpp"
 
@@ -34,75 +30,125 @@ struct ToolRunCount {
 
 template <typename Progress, typename Outcome>
 struct ToolRunShared {
-    // Its mutex guards the progress and the result as well; the progress
-    // notice's Cancel sets its flag.
+    // Its mutex guards the progress, the result and the end as well; the
+    // progress notice's Cancel sets its flag.
     OptimizationCancel control;
     Progress progress{};
     std::optional<Outcome> result;
-    std::condition_variable ended;  // told once the result is stored
+    bool stop_requested = false;    // the run was dropped
+    bool over = true;               // no job, or the job and what it captured are gone
+    std::condition_variable ended;  // told once the result is stored, and once over
 };
 
+// Waits until the job has ended: its result is stored and what it captured
+// is released.
+template <typename Progress, typename Outcome>
+void wait_until_over(ToolRunShared<Progress, Outcome>& shared) {
+    std::unique_lock lock(shared.control.mutex);
+    shared.ended.wait(lock, [&] { return shared.over; });
+}
+
+// Move-only; dropping it (or assigning over it) asks the job to stop and
+// waits for it to end, so nothing the job uses outlives the run's owner.
 template <typename Progress, typename Outcome>
 struct ToolRun {
     std::shared_ptr<ToolRunShared<Progress, Outcome>> shared;
-    std::jthread thread;
+
+    ToolRun() = default;
+    explicit ToolRun(std::shared_ptr<ToolRunShared<Progress, Outcome>> started)
+        : shared(std::move(started)) {}
+    ToolRun(ToolRun&&) noexcept = default;
+    ToolRun& operator=(ToolRun&& other) noexcept {
+        if (this != &other) {
+            stop_and_wait();
+            shared = std::move(other.shared);
+        }
+        return *this;
+    }
+    ~ToolRun() { stop_and_wait(); }
+
+  private:
+    void stop_and_wait() {
+        if (!shared) return;
+        {
+            const std::lock_guard lock(shared->control.mutex);
+            shared->stop_requested = true;
+        }
+        wait_until_over(*shared);
+    }
 };
 
 // What the job reports through: stores the progress; false once Cancel was
-// pressed or the program is stopping.
+// pressed, the run was dropped or the program is stopping.
 template <typename Progress, typename Outcome>
 class ToolRunReporter {
   public:
-    ToolRunReporter(std::shared_ptr<ToolRunShared<Progress, Outcome>> shared, std::stop_token stop)
-        : shared_(std::move(shared)), stop_(std::move(stop)) {}
+    explicit ToolRunReporter(std::shared_ptr<ToolRunShared<Progress, Outcome>> shared)
+        : shared_(std::move(shared)) {}
 
     bool operator()(const Progress& progress) const {
-        const std::lock_guard lock(shared_->control.mutex);
-        shared_->progress = progress;
-        return !shared_->control.cancel_requested && !stop_.stop_requested();
+        {
+            const std::lock_guard lock(shared_->control.mutex);
+            shared_->progress = progress;
+            if (shared_->control.cancel_requested || shared_->stop_requested) return false;
+        }
+        return !renderpool::worker_threads_stopping();
     }
 
   private:
     std::shared_ptr<ToolRunShared<Progress, Outcome>> shared_;
-    std::stop_token stop_;
 };
 
-// The text of the exception being handled, or "unknown error".
+// The text of the exception being handled, or "unknown error". A thread the
+// system refused inside the job (EAGAIN) reads as base::thread_refused_text.
 std::string current_exception_text();
 
-// Starts `body(reporter)` (returning an Outcome) on a thread named
+// Starts `body(reporter)` (returning an Outcome) on a worker thread named
 // `thread_name`. An exception out of the body becomes `failure(its text)`;
-// a thread that cannot start leaves `failure(the system's text)` as the
-// result at once, so no run stays pending. `wake` is called on the worker
-// once the result is stored.
+// a job that gets no thread (all the program's worker threads are busy, or
+// the system refused one) leaves `failure(why, and to try again)` as the
+// result at once, logged, so no run stays pending. `wake` is called on the
+// worker once the result is stored.
 template <typename Progress, typename Outcome, typename Body, typename Failure>
 ToolRun<Progress, Outcome> start_tool_run(std::string thread_name, Body body, Failure failure,
                                           std::function<void()> wake) {
     using Shared = ToolRunShared<Progress, Outcome>;
-    ToolRun<Progress, Outcome> run{std::make_shared<Shared>(), {}};
-    try {
-        run.thread = std::jthread([shared = run.shared, name = thread_name, body = std::move(body),
-                                   failure, wake = std::move(wake)](std::stop_token stop) mutable {
-            base::set_thread_name(name);
-            std::optional<Outcome> outcome;
-            try {
-                outcome.emplace(body(ToolRunReporter<Progress, Outcome>(shared, stop)));
-            } catch (...) {
-                outcome.emplace(failure(current_exception_text()));
-            }
-            {
-                const std::lock_guard lock(shared->control.mutex);
-                shared->result = std::move(outcome);
-            }
-            shared->ended.notify_all();
-            if (wake) wake();
-        });
-    } catch (const std::system_error& error) {
+    auto shared = std::make_shared<Shared>();
+    shared->over = false;
+    auto run_job = [shared, body = std::make_unique<Body>(std::move(body)), failure,
+                    wake = std::move(wake)]() mutable {
+        std::optional<Outcome> outcome;
+        try {
+            outcome.emplace((*body)(ToolRunReporter<Progress, Outcome>(shared)));
+        } catch (...) {
+            outcome.emplace(failure(current_exception_text()));
+        }
+        // What the job captured goes before the run learns that it is over.
+        body.reset();
+        {
+            const std::lock_guard lock(shared->control.mutex);
+            shared->result = std::move(outcome);
+        }
+        shared->ended.notify_all();
+        if (wake) wake();
+        wake = nullptr;
+        {
+            const std::lock_guard lock(shared->control.mutex);
+            shared->over = true;
+        }
+        shared->ended.notify_all();
+    };
+    // Shared, as the worker's function must be copyable and the body may not be.
+    auto job = std::make_shared<decltype(run_job)>(std::move(run_job));
+    auto started = renderpool::start_worker_thread(thread_name, [job] { (*job)(); });
+    if (!started) {
         base::logf(base::LogLevel::warn, "tessolan::threads", "{} not started: {}", thread_name,
-                   error.what());
-        run.shared->result.emplace(failure(renderpool::thread_refused_text(error)));
+                   started.error());
+        const std::lock_guard lock(shared->control.mutex);
+        shared->result.emplace(failure(started.error()));
+        shared->over = true;
     }
-    return run;
+    return ToolRun<Progress, Outcome>(std::move(shared));
 }
 
 template <typename Progress, typename Outcome>
@@ -112,8 +158,7 @@ struct ToolRunState {
     std::optional<Outcome> result;  // taken out of the run
 };
 
-// Copies the progress and the Cancel flag and takes the result; once the
-// result is taken the thread has nothing left to do and is joined.
+// Copies the progress and the Cancel flag and takes the result.
 template <typename Progress, typename Outcome>
 ToolRunState<Progress, Outcome> take_tool_run_state(ToolRun<Progress, Outcome>& run) {
     ToolRunState<Progress, Outcome> state;
@@ -123,20 +168,21 @@ ToolRunState<Progress, Outcome> take_tool_run_state(ToolRun<Progress, Outcome>& 
         state.cancelling = run.shared->control.cancel_requested;
         state.result = std::exchange(run.shared->result, std::nullopt);
     }
-    if (state.result && run.thread.joinable()) run.thread.join();
     return state;
 }
 
-// Waits for the run's result at most `limit` (none: until it is there);
-// true when it is there to take.
+// Waits for the run's result at most `limit` (none: until the job has
+// ended); true when it is there to take.
 template <typename Progress, typename Outcome>
 bool wait_for_tool_run(ToolRun<Progress, Outcome>& run,
                        std::optional<std::chrono::milliseconds> limit) {
     std::unique_lock lock(run.shared->control.mutex);
     const auto stored = [&] { return run.shared->result.has_value(); };
     if (!limit) {
-        run.shared->ended.wait(lock, stored);
-        return true;
+        // Until the job has ended, as a caller that waits this way goes on
+        // as if it had run here.
+        run.shared->ended.wait(lock, [&] { return run.shared->over; });
+        return run.shared->result.has_value();
     }
     return run.shared->ended.wait_for(lock, *limit, stored);
 }

@@ -1,14 +1,20 @@
 // A tool's worker run: the outcome and the last progress reach the
 // interface, failures out of the job become its failure text, Cancel and
-// the program's exit both make the job's reports answer "stop".
+// the program's exit both make the job's reports answer "stop", and the
+// run takes one of the program's bounded worker threads.
 #include "ui/tool_run/tool_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "renderpool/worker_thread.hpp"
 
 namespace ts::ui {
 namespace {
@@ -38,7 +44,7 @@ std::string count_until_stopped(const CountingReporter& report) {
     return "never stopped";
 }
 
-TEST(ToolRun, TheOutcomeAndTheLastProgressArriveAndTheThreadIsJoined) {
+TEST(ToolRun, TheOutcomeAndTheLastProgressArrive) {
     std::atomic<int> woken = 0;
     CountingRun run = start_tool_run<int, std::string>(
         "tessolan-test",
@@ -52,7 +58,8 @@ TEST(ToolRun, TheOutcomeAndTheLastProgressArriveAndTheThreadIsJoined) {
     EXPECT_EQ(*state.result, "done");
     EXPECT_EQ(state.progress, 7);
     EXPECT_FALSE(state.cancelling);
-    EXPECT_FALSE(run.thread.joinable());
+    // Until the job has ended, its wake included; the result is taken already.
+    EXPECT_FALSE(wait_for_tool_run(run, std::nullopt));
     EXPECT_EQ(woken, 1);
     EXPECT_FALSE(take_tool_run_state(run).result) << "a result is taken once";
 }
@@ -71,6 +78,13 @@ TEST(ToolRun, WhatTheJobThrowsBecomesItsFailure) {
          "failed_text: unknown error"},
         {"not an exception", [](const CountingReporter&) -> std::string { throw 3; },
          "failed_text: unknown error"},
+        {"a thread the system refused inside the job",
+         [](const CountingReporter&) -> std::string {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         "failed_text: the system could not start a thread (Resource temporarily unavailable); "
+         "close a document or another program and try again"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +121,39 @@ TEST(ToolRun, DroppingTheRunStopsTheJobAndWaitsForIt) {
         while (take_tool_run_state(run).progress < 2) std::this_thread::yield();
     }
     EXPECT_TRUE(*seen) << "the job had ended when the run was gone";
+}
+
+// Runs share the program's bounded worker threads: with every one of them
+// busy a run fails at once with a reason to try again, and the next run
+// after one is free goes through.
+TEST(ToolRun, ARunThatGetsNoWorkerThreadFailsAtOnceSayingToTryAgain) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<renderpool::WorkerThread> busy;
+    for (std::size_t i = 0; i < renderpool::worker_thread_limit(); ++i) {
+        auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); });
+        ASSERT_TRUE(thread) << i << ": " << thread.error();
+        busy.push_back(std::move(*thread));
+    }
+    CountingRun refused = start_tool_run<int, std::string>(
+        "tessolan-test", [](const CountingReporter&) { return std::string("ran"); }, failed_text,
+        {});
+    const auto state = take_tool_run_state(refused);
+    ASSERT_TRUE(state.result) << "a refused run answers at once";
+    EXPECT_EQ(*state.result, "failed_text: all " +
+                                 std::to_string(renderpool::worker_thread_limit()) +
+                                 " worker threads are busy; try again when one of them has "
+                                 "finished");
+    release.set_value();
+    for (const auto& handle : busy)
+        for (int i = 0; i < 5000 && !handle.finished(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CountingRun again = start_tool_run<int, std::string>(
+        "tessolan-test", [](const CountingReporter&) { return std::string("ran"); }, failed_text,
+        {});
+    const auto later = run_outcome_when_done(again);
+    ASSERT_TRUE(later.result);
+    EXPECT_EQ(*later.result, "ran");
 }
 
 }  // namespace

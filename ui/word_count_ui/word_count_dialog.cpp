@@ -6,7 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
+#include "base/thread_refused.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/shared_footer.hpp"
@@ -69,7 +71,9 @@ void start_worker(WordCountRequest& request, const DocumentTab& tab, const engin
             body(std::move(job));
         });
     } catch (const std::system_error& error) {
-        request.result = std::unexpected(std::string(error.what()));
+        base::logf(base::LogLevel::warn, "tessolan::threads", "word count not started: {}",
+                   error.what());
+        request.result = std::unexpected(base::thread_refused_text(error));
         return;
     }
     request.worker = std::move(worker);

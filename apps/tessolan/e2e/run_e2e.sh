@@ -67,10 +67,12 @@
 #             ends the program within moments
 #   print_paper the private print server's default printer offering A4 only:
 #             Ctrl+P on a Letter document, "Print": the job arrives on A4
-#   soak      under a 3 GB address-space limit, for SOAK_SECONDS (180):
-#             documents opened, turned, saved, exported to Word, printed to
-#             PDF and closed; the address space sampled every 10 s stays
-#             under 3 GB and the program's threads within their bound
+#   soak      under a 3 GB address-space limit (SOAK_ADDRESS_LIMIT in kB,
+#             or "unlimited"), for SOAK_SECONDS (180): documents opened,
+#             turned, saved, exported to Word, printed to PDF and closed, and
+#             every fourth time a scanned page's text recognized and saved;
+#             the address space sampled every 10 s stays under 1.5 GB (three
+#             documents open) and the program's threads within their bound
 #   typing    200 characters typed at 100 a second into the e-mail field of
 #             "Configure a Digital ID" right after the click that focuses it:
 #             within two seconds of the last key the field holds them all, in
@@ -378,6 +380,9 @@ cleanup() {
   running=$(jobs -p)
   [[ -n $running ]] && kill $running 2>/dev/null
   wait 2>/dev/null
+  # The program's log beside the screenshots, for a failed run's reasons.
+  [[ -n ${E2E_SHOT_DIR:-} && -f $work/profile/logs/tessolan.log ]] &&
+    cp "$work/profile/logs/tessolan.log" "$E2E_SHOT_DIR/tessolan-$check.log"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -3942,29 +3947,65 @@ check_typing() {
   quit_within_a_second "$app"
 }
 
-# One sample of the program's address space and threads, as
-# "<seconds> <VmSize kB> <threads> <own threads>" (own: not Mesa's
-# llvmpipe rasterisers, whose number follows the processors): soak_sample <pid>
+# One sample of the program's address space, threads and resident memory,
+# as "<seconds> <VmSize kB> <threads> <own threads> <VmRSS kB>" (own: not
+# Mesa's llvmpipe rasterisers, whose number follows the processors):
+# soak_sample <pid>
 soak_sample() {
-  local size threads own
+  local size threads own resident
   size=$(awk '$1 == "VmSize:" { print $2 }' "/proc/$1/status" 2>/dev/null) || return
   threads=$(awk '$1 == "Threads:" { print $2 }' "/proc/$1/status" 2>/dev/null)
+  resident=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status" 2>/dev/null)
   own=$(cat /proc/"$1"/task/*/comm 2>/dev/null | grep -vc '^llvmpipe')
-  [[ -n $size ]] && echo "$SECONDS $size $threads $own"
+  [[ -n $size ]] && echo "$SECONDS $size $threads $own $resident"
+}
+
+# The log has more than <count> lines matching <pattern>:
+# more_log_lines <pattern> <count>
+more_log_lines() {
+  (( $(grep -ac -- "$1" "$work/profile/logs/tessolan.log" 2>/dev/null) > $2 ))
+}
+
+# Opens a copy of the scanned page, recognizes its text, saves it and
+# closes it; the saved file holds the recognized words:
+# soak_recognize <cycle>
+soak_recognize() {
+  local scan=$work/docs/scan-$1.pdf log=$work/profile/logs/tessolan.log before
+  local recognized='text recognition: Recognized [0-9]* words\? on 4 pages'
+  cp "$work/scan.pdf" "$scan"
+  before=$(grep -ac "$recognized" "$log")
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+o
+  type_zenity_path "$scan"
+  wait_for_title "$app" "scan-$1.pdf - Tessolan Local"
+  run_palette "recognize text"
+  wait_for_card soak-recognize
+  click_card_primary
+  # Recognition shares the processors with whatever else the machine runs.
+  wait_until 480 more_log_lines "$recognized" "$before" ||
+    fail "cycle $1: no recognition: $(grep -a -i recogni "$log" | tail -n2)"
+  save_and_wait "saved $scan"
+  pdftotext -q "$scan" - | grep -q Delivered || fail "cycle $1: the saved scan holds no recognized text"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+w
+  wait_for_title "$app" "second.pdf - Tessolan Local"
 }
 
 # A day's work pressed into minutes (SOAK_SECONDS, 180 unless set), under an
-# address-space limit of 3 GB: with two documents open, a third is opened
-# (Ctrl+O), a page turned, saved (Ctrl+S), exported to Word, printed to PDF
-# and closed (Ctrl+W), again and again. Every 10 seconds the address space
-# and the threads are sampled: the address space stays under 3 GB, the
+# address-space limit (SOAK_ADDRESS_LIMIT kB, 3 GB unless set): with two
+# documents open, a third is opened (Ctrl+O), a page turned, saved (Ctrl+S),
+# exported to Word, printed to PDF and closed (Ctrl+W), again and again, and
+# in the first cycle and every fourth one a scanned page's text is
+# recognized. Every 10 seconds the address space, the threads and the
+# resident memory are sampled: the address space stays under 1.5 GB, the
 # program's own threads within the worker bound and its fixed threads, and
 # Ctrl+Q then ends it within a second.
 check_soak() {
-  ulimit -v 3000000
+  ulimit -v "${SOAK_ADDRESS_LIMIT:-3000000}"
   export CUPS_SERVER=127.0.0.1:9  # no printers: Print is "Save as PDF"
   local seconds=${SOAK_SECONDS:-180} cycles=0 doc log=$work/profile/logs/tessolan.log
   mkdir -p "$work/docs" "$work/out"
+  make_text_scan_pdf "$work/scan.pdf"
   write_pdf "$work/template.pdf" 612 792 \
     "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 24 Tf 100 740 Td (Soak page one) Tj ET" \
     "BT /F1 24 Tf 100 740 Td (Soak page two) Tj ET"
@@ -3998,20 +4039,23 @@ check_soak() {
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     xdotool key --window "$window" ctrl+w
     wait_for_title "$app" "second.pdf - Tessolan Local"
+    (( cycles % 4 == 1 )) && soak_recognize "$cycles"
   done
   soak_sample "$app" >>"$work/samples.txt"
   kill "$sampler" 2>/dev/null
   wait "$sampler" 2>/dev/null
   qpdf --check "$work/docs/doc-$cycles.pdf" >/dev/null 2>&1 || fail "the last saved document is unsound"
-  local most_size most_threads most_own samples
+  local most_size most_threads most_own most_resident samples
   samples=$(wc -l <"$work/samples.txt")
-  read -r most_size most_threads most_own <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 } $4 > o { o = $4 }
-    END { print s, t, o }' "$work/samples.txt")"
+  read -r most_size most_threads most_own most_resident <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 }
+    $4 > o { o = $4 } $5 > r { r = $5 } END { print s, t, o, r }' "$work/samples.txt")"
   echo "soak: $cycles cycles in $seconds s, $samples samples; most address space $((most_size / 1024)) MB," \
-    "most threads $most_threads ($most_own of the program's own)"
+    "most threads $most_threads ($most_own of the program's own), most resident $((most_resident / 1024)) MB"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/samples.txt" "$E2E_SHOT_DIR/tessolan-soak-samples.txt"
   (( cycles >= 2 )) || fail "only $cycles cycles in $seconds s"
-  (( most_size < 3000000 )) || fail "address space reached $((most_size / 1024)) MB"
+  (( samples >= seconds / 10 )) || fail "only $samples samples in $seconds s"
+  # Three documents open, one of them recognized now and then.
+  (( most_size < 1536 * 1024 )) || fail "address space reached $((most_size / 1024)) MB"
   # The worker bound (at most 32) and the program's fixed threads.
   (( most_own <= 48 )) || fail "the program held $most_own threads of its own"
   grep -a "could not spawn\|Resource temporarily unavailable" "$log" && fail "a thread or an allocation was refused"
