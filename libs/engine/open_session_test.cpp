@@ -193,6 +193,34 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
     }
 }
 
+// MuPDF alone refuses these AES-256 files; the session opens them, counts
+// them encrypted and draws them from the object layer's decrypted copy.
+TEST_F(RealFiles, Aes256FilesWithAnEmptyOwnerPasswordOpenAndDraw) {
+    cos::testing::QpdfTool qpdf;
+    const std::string source = three_page_source();
+    const struct {
+        const char* name;
+        const char* encryption;
+        std::optional<std::string> password;
+    } cases[] = {
+        {"no password given", "--encrypt user '' 256 --allow-insecure --", std::nullopt},
+        {"the user password given", "--encrypt user '' 256 --allow-insecure --", "user"},
+        {"both passwords empty", "--encrypt '' '' 256 --", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> bytes = qpdf.transform(source, c.encryption);
+        ASSERT_TRUE(bytes);
+        std::expected<Session, render::PdfOpenError> session =
+            open_session(OpenContext{}, c.name, std::nullopt, shared(*bytes), c.password);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
+        EXPECT_TRUE(session->structure.inspected.encrypted);
+        EXPECT_TRUE(session->document.has_value());
+        expect_pool_renders_like_renderer(*session);
+    }
+}
+
 }  // namespace
 }  // namespace ts::engine
 
