@@ -43,8 +43,8 @@ PdfResult<Bytes> decrypted_copy(const Document& document) {
     const std::uint64_t xref_offset = out.size();
     write_xref_table(out, entries, true);
     Dictionary trailer = document.trailer;
-    for (const std::string_view key : {"Encrypt", "Prev", "XRefStm", "Type", "Index", "W",
-                                       "Filter", "DecodeParms", "Length"})
+    for (const std::string_view key :
+         {"Encrypt", "Prev", "XRefStm", "Type", "Index", "W", "Filter", "DecodeParms", "Length"})
         dict_remove(trailer, key);
     dict_set(trailer, "Size", Object::integer(static_cast<std::int64_t>(highest) + 1));
     append(out, "trailer\n");

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cos/testing/save_oracle.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "cos/testing/save_oracle.hpp"
 #include "cos/writer.hpp"
 
 namespace ts::cos {
@@ -21,10 +21,10 @@ std::string as_written(std::uint32_t number, const Object& object) {
 // number as the open document decrypted it; the copy has no /Encrypt and
 // qpdf finds nothing wrong with it.
 TEST(DecryptedCopy, KeepsEveryObjectUnderItsNumberInTheClear) {
-    const Bytes plain = testing::qpdf_transform(*testing::simple_pdf(3).bytes(),
-                                                "--object-streams=generate");
-    for (const char* encryption :
-         {"--encrypt user \"\" 256 --allow-insecure --", "--encrypt user owner 128 --use-aes=y --"}) {
+    const Bytes plain =
+        testing::qpdf_transform(*testing::simple_pdf(3).bytes(), "--object-streams=generate");
+    for (const char* encryption : {"--encrypt user \"\" 256 --allow-insecure --",
+                                   "--encrypt user owner 128 --use-aes=y --"}) {
         SCOPED_TRACE(encryption);
         const Document encrypted =
             testing::open_pdf(testing::qpdf_transform(plain, encryption), "user");

@@ -72,9 +72,9 @@ OpenCredentials reopen_credentials(const Document& document) {
 }  // namespace
 
 DocumentSnapshot snapshot_state(const Document& document) {
-    return DocumentSnapshot{
-        document.trailer, document.identity,
-        {document.changed_objects.begin(), document.changed_objects.end()}};
+    return DocumentSnapshot{document.trailer,
+                            document.identity,
+                            {document.changed_objects.begin(), document.changed_objects.end()}};
 }
 
 bool same_as_snapshot(const DocumentSnapshot& snapshot, const Document& document) {

@@ -420,9 +420,9 @@ std::string page_with_loose_object(const std::string& content_entries, const std
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
     const int content = pdf.add_stream(content_entries, "q Q");
-    const int page = pdf.add(fmt::format(
-        "<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] /Contents [{} 0 R] >>", tree,
-        content));
+    const int page = pdf.add(
+        fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] /Contents [{} 0 R] >>",
+                    tree, content));
     pdf.add(loose);
     pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
     pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R >>", tree));
@@ -447,8 +447,8 @@ TEST(OpenSession, TimestampVerdictsDoNotDependOnTheItemsBeingListedFirst) {
         {"none", "", "<< /Type /Example >>", 0},
         {"loose timestamp", "", "<< /Type /DocTimeStamp " + stamp + " >>", 1},
         {"loose signature type", "", "<< /Type /Sig " + stamp + " >>", 1},
-        {"content stream is a timestamp", "/Type /DocTimeStamp " + stamp,
-         "<< /Type /Example >>", 1},
+        {"content stream is a timestamp", "/Type /DocTimeStamp " + stamp, "<< /Type /Example >>",
+         1},
         {"both", "/Type /Sig " + stamp, "<< /Type /DocTimeStamp " + stamp + " >>", 2},
         {"other type", "/Type /Annot " + stamp, "<< /Type /XObject " + stamp + " >>", 0},
         {"other sub-filter", "",

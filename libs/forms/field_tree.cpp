@@ -1,5 +1,4 @@
 #include "forms/field_tree.hpp"
-#include "forms/field_tree_reading.hpp"
 
 #include <cmath>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "forms/af_scripts.hpp"
 #include "forms/appearance_basics.hpp"
 #include "forms/button_action.hpp"
+#include "forms/field_tree_reading.hpp"
 #include "forms/names.hpp"
 #include "forms/read_helpers.hpp"
 #include "forms/stream_texts.hpp"
@@ -322,8 +322,8 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
     FormField& field = reading.fields.emplace_back();
     field.actions = read_actions(reading, *dict, widget_refs);
     if (kind == FieldKind::PushButton) {
-        field.button_action =
-            read_button_action(document, *dict, widget_refs, reading.context.pages, reading.streams);
+        field.button_action = read_button_action(document, *dict, widget_refs,
+                                                 reading.context.pages, reading.streams);
     }
     field.name = state.prefix;
     field.kind = *kind;

@@ -65,7 +65,8 @@ PageForm mixed_form() {
         {41, merged_widget("Twin", "60 90 110 110", "/FT /Tx")},
         {50, merged_widget("Box", "0 120 20 140",
                            "/FT /Btn /AS /Off /AP << /N << /Yes 51 0 R /Off 51 0 R >> >>")},
-        {51, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length 0 >>\nstream\n\nendstream"},
+        {51,
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length 0 >>\nstream\n\nendstream"},
         {60, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Loose) /Rect [0 150 50 170] >>"},
     };
     return form;
@@ -94,7 +95,8 @@ struct Step {
 TEST(FormSnapshot, EveryEditReadsAsAFreshReading) {
     const std::vector<Step> steps = {
         {"fill a field", [](cos::Document& d) { expect_fill(d, "Solo", text("one")); }},
-        {"fill a field that has a twin", [](cos::Document& d) { expect_fill(d, "Twin", text("2")); }},
+        {"fill a field that has a twin",
+         [](cos::Document& d) { expect_fill(d, "Twin", text("2")); }},
         {"check a box", [](cos::Document& d) { expect_fill(d, "Box", {FieldValue::Check{true}}); }},
         {"fill a kid", [](cos::Document& d) { expect_fill(d, "Text1.1", text("kid")); }},
         {"rename a kid",
@@ -117,8 +119,8 @@ TEST(FormSnapshot, EveryEditReadsAsAFreshReading) {
          }},
         {"add a field",
          [](cos::Document& d) {
-             const auto made = create_field(d, 0, {120, 150, 190, 170},
-                                            {NewFieldKind::Text{}}, "Added");
+             const auto made =
+                 create_field(d, 0, {120, 150, 190, 170}, {NewFieldKind::Text{}}, "Added");
              ASSERT_TRUE(made) << made.error().message();
          }},
         {"delete a field", [](cos::Document& d) { ASSERT_TRUE(delete_field(d, "Pair")); }},
@@ -157,9 +159,9 @@ TEST(FormSnapshot, AFillAmongManyFieldsLoadsOnlyItsOwnField) {
         form.annots += fmt::format("{} 0 R ", number);
         const int x = i % 20 * 10;
         const int y = i / 20 * 2;
-        form.objects.emplace_back(number, merged_widget(fmt::format("F{}", i),
-                                                        fmt::format("{} {} {} {}", x, y, x + 9, y + 2),
-                                                        "/FT /Tx"));
+        form.objects.emplace_back(
+            number, merged_widget(fmt::format("F{}", i),
+                                  fmt::format("{} {} {} {}", x, y, x + 9, y + 2), "/FT /Tx"));
     }
     cos::Document document = form.open();
     expect_fill(document, "F0", text("first"));

@@ -22,7 +22,9 @@ TestPage coloured_page(const std::string& colour) {
     return page;
 }
 
-cos::Bytes two_coloured_pages() { return make_pdf({coloured_page("0 0 1"), coloured_page("1 0 0")}); }
+cos::Bytes two_coloured_pages() {
+    return make_pdf({coloured_page("0 0 1"), coloured_page("1 0 0")});
+}
 
 RenderResult draw(const cos::Bytes& bytes, const std::optional<std::string>& password,
                   std::uint64_t page) {

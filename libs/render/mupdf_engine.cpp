@@ -370,7 +370,7 @@ Engine* kept_or_new_engine(ErrorText* error) {
 }
 
 Engine* open_bytes(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
-                  ErrorText* error, OpenDetails* details) {
+                   ErrorText* error, OpenDetails* details) {
     *details = OpenDetails{};
     Engine* const engine = base ? new_engine(base, error) : kept_or_new_engine(error);
     if (!engine) return nullptr;
