@@ -206,17 +206,23 @@ TEST_F(RealFiles, Aes256FilesWithAnEmptyOwnerPasswordOpenAndDraw) {
         {"no password given", "--encrypt user '' 256 --allow-insecure --", std::nullopt},
         {"the user password given", "--encrypt user '' 256 --allow-insecure --", "user"},
         {"both passwords empty", "--encrypt '' '' 256 --", std::nullopt},
+        {"damaged, no password given", "--encrypt user '' 256 --allow-insecure --",
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> bytes = qpdf.transform(source, c.encryption);
+        std::optional<std::string> bytes =
+            qpdf.transform(source, std::string(c.encryption) + " --object-streams=disable");
         ASSERT_TRUE(bytes);
+        // Without its cross-reference table, both readers must rebuild it.
+        if (std::string_view(c.name).starts_with("damaged")) *bytes = cut_at(*bytes, "xref");
         std::expected<Session, render::PdfOpenError> session =
             open_session(OpenContext{}, c.name, std::nullopt, shared(*bytes), c.password);
         ASSERT_TRUE(session.has_value()) << session.error().message();
         EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
         EXPECT_TRUE(session->structure.inspected.encrypted);
         EXPECT_TRUE(session->document.has_value());
+        EXPECT_EQ(session->structure.inspected.warnings, std::vector<std::string>{});
         expect_pool_renders_like_renderer(*session);
     }
 }
