@@ -126,6 +126,30 @@ std::string outline_loop() {
     return {bytes.begin(), bytes.end()};
 }
 
+// Page 1 with 50,000 annotations of `subtype` on one spot `rect`, none with
+// an appearance of its own.
+std::string crowded_spot(const std::string& subtype, const std::string& rect,
+                         const std::string& entries) {
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int contents = pdf.add_stream("", kText);
+    std::string annots;
+    for (int i = 0; i < 50'000; ++i) {
+        annots += ref(pdf.add("<< /Type /Annot /Subtype /" + subtype + " /Rect [" + rect + "] " +
+                              "/Contents (Note " + std::to_string(i) + ") /P " + ref(page) + " " +
+                              entries + " >>")) +
+                  " ";
+    }
+    pdf.set(page, "<< /Type /Page /Parent " + ref(tree) + " /MediaBox [0 0 612 792] /Resources " +
+                      kFont + " /Contents " + ref(contents) + " /Annots [" + annots + "] >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
 struct Shape {
     const char* name;
     std::string (*make)();
@@ -137,6 +161,9 @@ const Shape kShapes[] = {
     {"unterminated_literal_at_end", unterminated_literal_at_end},
     {"long_id", long_id},
     {"outline_loop", outline_loop},
+    {"notes_on_one_spot", [] { return crowded_spot("Text", "100 500 120 520", "/Name /Comment"); }},
+    {"free_texts_on_one_spot",
+     [] { return crowded_spot("FreeText", "100 500 300 540", "/DA (/Helv 12 Tf 0 g)"); }},
     // A TrueType font named but not embedded, as office programs write them.
     {"unembedded_truetype",
      [] {

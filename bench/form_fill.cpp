@@ -2,7 +2,8 @@
 // by the recalculation of 300 sums of ten inputs each, on one document; and
 // beside it MuPDF with its script engine doing the same through
 // pdf_set_field_value and pdf_update_page (which recalculates and redraws).
-// Then 1, 9 and 99 fills of distinct fields in a form of 100,000 fields.
+// Then 1, 9 and 99 fills of distinct fields in a form of 100,000 fields,
+// beside MuPDF looking each one up and setting its value.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <mupdf/fitz.h>
@@ -159,6 +160,40 @@ void BM_FillAmongManyFields(benchmark::State& state) {
     state.SetLabel("F0 = " + last);
 }
 BENCHMARK(BM_FillAmongManyFields)
+    ->Arg(1)
+    ->Arg(9)
+    ->Arg(99)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// MuPDF doing the same: each field looked up by name and given its value.
+void BM_MupdfFillAmongManyFields(benchmark::State& state) {
+    const std::string file = many_fields_file();
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    fz_set_error_callback(
+        ctx, [](void*, const char*) {}, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fz_stream* stream =
+            fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        pdf_obj* fields = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/Fields");
+        state.ResumeTiming();
+        for (int k = 0; k < state.range(0); ++k) {
+            pdf_obj* field = pdf_lookup_field(ctx, fields, fmt::format("F{}", k * 1000).c_str());
+            if (!field || !pdf_set_field_value(ctx, doc, field, "x", 0))
+                state.SkipWithError("MuPDF did not fill the field");
+        }
+        state.PauseTiming();
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+        state.ResumeTiming();
+    }
+    fz_drop_context(ctx);
+}
+BENCHMARK(BM_MupdfFillAmongManyFields)
     ->Arg(1)
     ->Arg(9)
     ->Arg(99)

@@ -1,6 +1,7 @@
 // The optimizer with its standard settings over one page drawing N tiny
 // images (2 × 2 samples each), beside MuPDF's clean-up save of that file
-// with image recompression.
+// with image recompression; and over one page of N comments placing one
+// appearance stream.
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -48,8 +49,32 @@ cos::Bytes tiny_images(std::int64_t count) {
     return cos::Bytes(text.begin(), text.end());
 }
 
-void BM_OptimizeTinyImages(benchmark::State& state) {
-    const cos::SharedBytes file = cos::share_bytes(tiny_images(state.range(0)));
+// One page with N comments placing the same appearance stream.
+cos::Bytes shared_appearance(std::int64_t count) {
+    cos::testing::PdfBuilder pdf;
+    std::string annots;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const auto number = static_cast<std::uint32_t>(10 + i);
+        const double x = static_cast<double>(i % 50 * 12);
+        const double y = static_cast<double>(i / 50 % 60 * 12);
+        pdf.object(number, fmt::format("<< /Type /Annot /Subtype /Square /Rect [{} {} {} {}] "
+                                       "/AP << /N 5 0 R >> /P 3 0 R >>",
+                                       x, y, x + 10, y + 10));
+        annots += fmt::format("{} 0 R ", number);
+    }
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 "
+                              "0 R /Annots [{}] >>",
+                              annots));
+    pdf.stream(4, "", "0 0 1 rg 10 10 100 100 re f");
+    pdf.stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "1 0 0 RG 0 0 10 10 re S");
+    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 10 + count)));
+    const std::string& text = pdf.str();
+    return cos::Bytes(text.begin(), text.end());
+}
+
+void optimize_file(benchmark::State& state, const cos::SharedBytes& file) {
     for (auto _ : state) {
         state.PauseTiming();
         auto document =
@@ -64,6 +89,15 @@ void BM_OptimizeTinyImages(benchmark::State& state) {
                                     [](const optimize::OptimizeProgress&) { return true; });
         benchmark::DoNotOptimize(report);
     }
+}
+
+void BM_OptimizeSharedAppearance(benchmark::State& state) {
+    optimize_file(state, cos::share_bytes(shared_appearance(state.range(0))));
+}
+BENCHMARK(BM_OptimizeSharedAppearance)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_OptimizeTinyImages(benchmark::State& state) {
+    optimize_file(state, cos::share_bytes(tiny_images(state.range(0))));
 }
 
 void BM_MupdfCleanTinyImages(benchmark::State& state) {

@@ -89,6 +89,25 @@ class PageWalkMemo {
     std::shared_ptr<const PageWalk> last_;
 };
 
+// What a higher layer last built from a document (the form reader's
+// fields), kept for the document's copies; the layer alone knows its type
+// and when it still holds.
+class LayerMemo {
+  public:
+    std::shared_ptr<const void> last() const {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+    void keep(std::shared_ptr<const void> value) {
+        std::lock_guard lock(mutex_);
+        last_ = std::move(value);
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const void> last_;
+};
+
 // The memos a document and all its copies share for good: none is ever
 // replaced, so they live in one block, set up with one allocation.
 struct DocumentMemos {
@@ -98,6 +117,7 @@ struct DocumentMemos {
     LenientReads lenient_reads;
     DanglingReferenceMemo dangling;
     PageWalkMemo page_walk;
+    LayerMemo form_reading;
 };
 
 // The one empty value of its kind that fresh records (documents, sessions)

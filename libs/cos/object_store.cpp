@@ -9,6 +9,7 @@
 #include "cos/filter_entries.hpp"
 #include "cos/header_offset.hpp"
 #include "cos/parser.hpp"
+#include "cos/read_log.hpp"
 #include "cos/resolve_in_place.hpp"
 #include "cos/saturating.hpp"
 #include "cos/stream.hpp"
@@ -197,6 +198,7 @@ PdfResult<ObjectStreamIndex> read_object_stream(const Document& document, const 
 }  // namespace
 
 PdfResult<SharedObject> load_object(const Document& document, std::uint32_t number) {
+    ObjectReadLog::note(number);
     if (auto it = document.changed_objects.find(number); it != document.changed_objects.end()) {
         if (it->second.kind == ChangedEntry::Kind::Set) return it->second.object;
         return null_object();

@@ -17,12 +17,20 @@ std::uint16_t next_generation(std::uint16_t generation) {
     return generation == 65535 ? generation : static_cast<std::uint16_t>(generation + 1);
 }
 
-bool same_changes(const std::map<std::uint32_t, ChangedEntry>& a,
+bool same_entry(const ChangedEntry& a, const ChangedEntry& b) {
+    return a.kind == b.kind && a.generation == b.generation && a.object == b.object;
+}
+
+bool same_changes(const std::vector<std::pair<std::uint32_t, ChangedEntry>>& a,
                   const std::map<std::uint32_t, ChangedEntry>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.first == y.first && x.second.kind == y.second.kind &&
-               x.second.generation == y.second.generation && x.second.object == y.second.object;
+        return x.first == y.first && same_entry(x.second, y.second);
     });
+}
+
+bool same_identity(const DocumentSnapshot& snapshot, const Document& document) {
+    return !snapshot.identity.owner_before(document.identity) &&
+           !document.identity.owner_before(snapshot.identity);
 }
 
 // The position just past "%%EOF" and up to two line-end bytes, searching
@@ -64,14 +72,39 @@ OpenCredentials reopen_credentials(const Document& document) {
 }  // namespace
 
 DocumentSnapshot snapshot_state(const Document& document) {
-    return DocumentSnapshot{document.trailer, document.identity, document.changed_objects};
+    return DocumentSnapshot{document.trailer,
+                            document.identity,
+                            {document.changed_objects.begin(), document.changed_objects.end()}};
 }
 
 bool same_as_snapshot(const DocumentSnapshot& snapshot, const Document& document) {
-    const bool same_identity = !snapshot.identity.owner_before(document.identity) &&
-                               !document.identity.owner_before(snapshot.identity);
-    return same_identity && dictionaries_equal(snapshot.trailer, document.trailer) &&
+    return same_identity(snapshot, document) &&
+           dictionaries_equal(snapshot.trailer, document.trailer) &&
            same_changes(snapshot.changed_objects, document.changed_objects);
+}
+
+std::optional<ChangesSince> changes_since(const DocumentSnapshot& snapshot,
+                                          const Document& document) {
+    if (!same_identity(snapshot, document) ||
+        !dictionaries_equal(snapshot.trailer, document.trailer))
+        return std::nullopt;
+    ChangesSince result{{}, {document.trailer, document.identity, {}}};
+    result.now.changed_objects.reserve(document.changed_objects.size());
+    auto then = snapshot.changed_objects.begin();
+    const auto then_end = snapshot.changed_objects.end();
+    for (const auto& entry : document.changed_objects) {
+        result.now.changed_objects.push_back(entry);
+        for (; then != then_end && then->first < entry.first; ++then)
+            result.numbers.push_back(then->first);
+        if (then != then_end && then->first == entry.first) {
+            if (!same_entry(then->second, entry.second)) result.numbers.push_back(entry.first);
+            ++then;
+        } else {
+            result.numbers.push_back(entry.first);
+        }
+    }
+    for (; then != then_end; ++then) result.numbers.push_back(then->first);
+    return result;
 }
 
 std::vector<std::uint64_t> revision_ends(const Document& document) {

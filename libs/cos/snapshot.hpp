@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -18,7 +20,9 @@ struct DocumentSnapshot {
     // Compared by owner, never by address: it keeps the marker's control
     // block alive, so a later document can never take its place.
     std::weak_ptr<const DocumentIdentity> identity;
-    std::map<std::uint32_t, ChangedEntry> changed_objects;  // objects shared
+    // Ascending numbers; objects shared. A flat list: a snapshot is taken
+    // after many edits, and copying a map's nodes showed.
+    std::vector<std::pair<std::uint32_t, ChangedEntry>> changed_objects;
 };
 
 DocumentSnapshot snapshot_state(const Document& document);
@@ -27,6 +31,16 @@ DocumentSnapshot snapshot_state(const Document& document);
 // equal trailer and the very same changes: storing even an equal object ends
 // the match.
 bool same_as_snapshot(const DocumentSnapshot& snapshot, const Document& document);
+
+// The numbers whose changes differ between a snapshot and the document now
+// (ascending), and the document's snapshot now, found in one pass.
+struct ChangesSince {
+    std::vector<std::uint32_t> numbers;
+    DocumentSnapshot now;
+};
+// Nothing when it is another document or its trailer differs.
+std::optional<ChangesSince> changes_since(const DocumentSnapshot& snapshot,
+                                          const Document& document);
 
 // Ascending byte positions just after each revision's "%%EOF" (and up to two
 // line-end bytes); empty for a new or repaired document.

@@ -327,19 +327,32 @@ TEST(ReduceFileSizeStep, FiftyPagesComeOutSmallerAndLookTheSame) {
     }
 }
 
+// Also AES-256 files with an empty owner password, which the renderer draws
+// from the object layer's decrypted copy.
 TEST(ReduceFileSizeStep, ADocumentOpenedWithAPasswordIsReopenedWithIt) {
-    const cos::Bytes encrypted = cos::testing::qpdf_transform(*optimize::testing::many_page_pdf(3),
-                                                              "--encrypt open full 256 --");
-    Engine engine;
-    const DocumentId id = open_in(engine, testing::shared(encrypted), "locked.pdf", "open");
-    std::vector<std::string> log;
-    const auto outcome = run_action_step(engine, id, {ActionStepKind::ReduceFileSize, ""}, log);
-    ASSERT_TRUE(outcome) << outcome.error().message();
-    ASSERT_TRUE(outcome->replaced);
-    const Session* reopened = find_session(engine, outcome->new_id);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->password, "open");
-    EXPECT_QPDF_ACCEPTS(*reopened->file_bytes, "open");
+    const struct {
+        const char* encryption;
+        std::optional<std::string> password;
+    } cases[] = {
+        {"--encrypt open full 256 --", "open"},
+        {"--encrypt open '' 256 --allow-insecure --", "open"},
+        {"--encrypt open '' 256 --allow-insecure --", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encryption) + " opened with " + c.password.value_or("none"));
+        const cos::Bytes encrypted =
+            cos::testing::qpdf_transform(*optimize::testing::many_page_pdf(3), c.encryption);
+        Engine engine;
+        const DocumentId id = open_in(engine, testing::shared(encrypted), "locked.pdf", c.password);
+        std::vector<std::string> log;
+        const auto outcome = run_action_step(engine, id, {ActionStepKind::ReduceFileSize, ""}, log);
+        ASSERT_TRUE(outcome) << outcome.error().message();
+        ASSERT_TRUE(outcome->replaced);
+        const Session* reopened = find_session(engine, outcome->new_id);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->password, c.password);
+        EXPECT_QPDF_ACCEPTS(*reopened->file_bytes, "open");
+    }
 }
 
 TEST(ReduceFileSizeStep, AFailedReopenKeepsTheOpenDocument) {

@@ -193,6 +193,40 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
     }
 }
 
+// MuPDF alone refuses these AES-256 files; the session opens them, counts
+// them encrypted and draws them from the object layer's decrypted copy.
+TEST_F(RealFiles, Aes256FilesWithAnEmptyOwnerPasswordOpenAndDraw) {
+    cos::testing::QpdfTool qpdf;
+    const std::string source = three_page_source();
+    const struct {
+        const char* name;
+        const char* encryption;
+        std::optional<std::string> password;
+    } cases[] = {
+        {"no password given", "--encrypt user '' 256 --allow-insecure --", std::nullopt},
+        {"the user password given", "--encrypt user '' 256 --allow-insecure --", "user"},
+        {"both passwords empty", "--encrypt '' '' 256 --", std::nullopt},
+        {"damaged, no password given", "--encrypt user '' 256 --allow-insecure --",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::string> bytes =
+            qpdf.transform(source, std::string(c.encryption) + " --object-streams=disable");
+        ASSERT_TRUE(bytes);
+        // Without its cross-reference table, both readers must rebuild it.
+        if (std::string_view(c.name).starts_with("damaged")) *bytes = cut_at(*bytes, "xref");
+        std::expected<Session, render::PdfOpenError> session =
+            open_session(OpenContext{}, c.name, std::nullopt, shared(*bytes), c.password);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->structure.inspected.pages.size(), 3u);
+        EXPECT_TRUE(session->structure.inspected.encrypted);
+        EXPECT_TRUE(session->document.has_value());
+        EXPECT_EQ(session->structure.inspected.warnings, std::vector<std::string>{});
+        expect_pool_renders_like_renderer(*session);
+    }
+}
+
 }  // namespace
 }  // namespace ts::engine
 
@@ -392,9 +426,9 @@ std::string page_with_loose_object(const std::string& content_entries, const std
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
     const int content = pdf.add_stream(content_entries, "q Q");
-    const int page = pdf.add(fmt::format(
-        "<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] /Contents [{} 0 R] >>", tree,
-        content));
+    const int page = pdf.add(
+        fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] /Contents [{} 0 R] >>",
+                    tree, content));
     pdf.add(loose);
     pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
     pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R >>", tree));
@@ -419,8 +453,8 @@ TEST(OpenSession, TimestampVerdictsDoNotDependOnTheItemsBeingListedFirst) {
         {"none", "", "<< /Type /Example >>", 0},
         {"loose timestamp", "", "<< /Type /DocTimeStamp " + stamp + " >>", 1},
         {"loose signature type", "", "<< /Type /Sig " + stamp + " >>", 1},
-        {"content stream is a timestamp", "/Type /DocTimeStamp " + stamp,
-         "<< /Type /Example >>", 1},
+        {"content stream is a timestamp", "/Type /DocTimeStamp " + stamp, "<< /Type /Example >>",
+         1},
         {"both", "/Type /Sig " + stamp, "<< /Type /DocTimeStamp " + stamp + " >>", 2},
         {"other type", "/Type /Annot " + stamp, "<< /Type /XObject " + stamp + " >>", 0},
         {"other sub-filter", "",

@@ -9,11 +9,13 @@
 #include "base/id_table.hpp"
 #include "base/white_space.hpp"
 #include "cos/page_tree.hpp"
+#include "cos/read_log.hpp"
 #include "cos/resolve_in_place.hpp"
 #include "forms/action_script.hpp"
 #include "forms/af_scripts.hpp"
 #include "forms/appearance_basics.hpp"
 #include "forms/button_action.hpp"
+#include "forms/field_tree_reading.hpp"
 #include "forms/names.hpp"
 #include "forms/read_helpers.hpp"
 #include "forms/stream_texts.hpp"
@@ -30,32 +32,9 @@ constexpr std::size_t kFieldsReserveHint = 1 << 20;
 // every widget of every other: past it, further kids count as absent.
 constexpr std::size_t kMaxKidVisits = 1'000'000;
 
-struct Place {
-    std::size_t page = 0;
-    std::size_t annot_index = 0;
-};
-
-// What a field dictionary hands down to its children. Value objects stay
-// inside the dictionary object that holds them.
-struct Inherited {
-    std::string prefix;
-    std::optional<std::string> field_type;
-    std::optional<std::uint32_t> flags;
-    cos::SharedObject value_owner;
-    const cos::Object* value = nullptr;
-    cos::SharedObject default_owner;
-    const cos::Object* default_value = nullptr;
-    std::optional<std::string> default_appearance;
-    std::optional<std::int64_t> quadding;
-    std::optional<std::uint64_t> max_len;
-};
-
 struct Reading {
     const cos::Document& document;
-    std::vector<cos::Reference> pages;
-    std::vector<std::vector<cos::Reference>> page_annots;
-    std::vector<PageTabs> page_orders;
-    base::IdTable<Place> places;
+    const FieldTreeContext& context;
     ReferenceSet read;
     std::vector<FormField> fields;
     std::vector<std::vector<std::size_t>> annot_positions;  // per field, per widget
@@ -145,7 +124,7 @@ std::optional<FieldWidget> read_widget(Reading& reading, cos::Reference ref, Fie
     if (!dict) return std::nullopt;
     FieldWidget widget;
     widget.object = ref;
-    if (const Place* place = reading.places.find(ref.number, ref.generation)) {
+    if (const WidgetPlace* place = reading.context.places.find(ref.number, ref.generation)) {
         widget.page = place->page;
         annot_position = place->annot_index;
     }
@@ -343,8 +322,8 @@ void read_field(Reading& reading, cos::Reference ref, const Inherited& parent, s
     FormField& field = reading.fields.emplace_back();
     field.actions = read_actions(reading, *dict, widget_refs);
     if (kind == FieldKind::PushButton) {
-        field.button_action =
-            read_button_action(document, *dict, widget_refs, reading.pages, reading.streams);
+        field.button_action = read_button_action(document, *dict, widget_refs,
+                                                 reading.context.pages, reading.streams);
     }
     field.name = state.prefix;
     field.kind = *kind;
@@ -380,16 +359,19 @@ Inherited root_state(const std::optional<cos::Dictionary>& acroform) {
     return root;
 }
 
-void map_pages(Reading& reading) {
-    const cos::Document& document = reading.document;
+void map_pages(const cos::Document& document, FieldTreeContext& context) {
     const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    context.page_list = shared;
     const std::vector<cos::PageEntry>& pages = *shared;
-    reading.pages.reserve(pages.size());
+    context.pages.reserve(pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const cos::Dictionary& page = pages[p].dict;
-        reading.pages.push_back({pages[p].number, pages[p].generation});
+        // Noted as read: the page list may come from an earlier walk that
+        // this reading never loads the pages for.
+        cos::ObjectReadLog::note(pages[p].number);
+        context.pages.push_back({pages[p].number, pages[p].generation});
         const auto tabs = cos::dict_get_name(page, "Tabs");
-        reading.page_orders.push_back(tabs == "R"   ? PageTabs::Rows
+        context.page_orders.push_back(tabs == "R"   ? PageTabs::Rows
                                       : tabs == "C" ? PageTabs::Columns
                                                     : PageTabs::Annotations);
         std::vector<cos::Reference> annots;
@@ -403,11 +385,11 @@ void map_pages(Reading& reading) {
                     const cos::Reference* ref = (*items)[i].as_ref();
                     if (!ref) continue;
                     annots.push_back(*ref);
-                    reading.places.try_emplace(ref->number, ref->generation, Place{p, i});
+                    context.places.try_emplace(ref->number, ref->generation, WidgetPlace{p, i});
                 }
             }
         }
-        reading.page_annots.push_back(std::move(annots));
+        context.page_annots.push_back(std::move(annots));
     }
 }
 
@@ -463,11 +445,16 @@ void join_radio_group(Reading& reading, RadioGroups& groups, const cos::Referenc
 
 }  // namespace
 
-FormFields read_form_fields(const cos::Document& document) {
-    Reading reading{document, {}, {}, {}, {}, {}, {}, {}, StreamTexts(), kMaxKidVisits};
-    map_pages(reading);
+FieldTreeReading read_field_tree(const cos::Document& document) {
+    FieldTreeReading result;
+    auto context = std::make_shared<FieldTreeContext>();
+    cos::ObjectReadLog log;
+    map_pages(document, *context);
     const std::optional<cos::Dictionary> acroform = find_acroform(document);
-    const Inherited root = root_state(acroform);
+    context->root = root_state(acroform);
+    result.context = context;
+    Reading reading{document, *context, {}, {}, {}, StreamTexts(), kMaxKidVisits};
+    std::vector<std::pair<std::size_t, std::size_t>> entry_logs;  // spans of log.numbers()
     if (acroform) {
         if (const cos::Object* fields = cos::dict_get(*acroform, "Fields")) {
             cos::SharedObject resolved = cos::resolve_object(document, *fields);
@@ -478,8 +465,15 @@ FormFields read_form_fields(const cos::Document& document) {
                     // An open that is given up stops here; its caller drops
                     // the partial list.
                     if (base::cancel_requested()) break;
-                    if (const cos::Reference* ref = item.as_ref())
-                        read_field(reading, *ref, root, 0);
+                    const cos::Reference* ref = item.as_ref();
+                    if (!ref) continue;
+                    FieldTreeEntry& entry = result.entries.emplace_back();
+                    entry.ref = *ref;
+                    entry.first = reading.fields.size();
+                    const std::size_t logged = log.numbers().size();
+                    read_field(reading, *ref, context->root, 0);
+                    entry.end = reading.fields.size();
+                    entry_logs.emplace_back(logged, log.numbers().size());
                 }
             }
         }
@@ -489,7 +483,7 @@ FormFields read_form_fields(const cos::Document& document) {
     // Pages may list the same annotations; each one that is no widget of an
     // unlisted field is loaded once, not once per listing.
     base::IdSet not_unlisted;
-    for (const std::vector<cos::Reference>& annots : reading.page_annots) {
+    for (const std::vector<cos::Reference>& annots : context->page_annots) {
         if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
             if (not_unlisted.contains(ref.number, ref.generation) || reading.read.contains(ref))
@@ -500,17 +494,38 @@ FormFields read_form_fields(const cos::Document& document) {
             }
             if (auto top =
                     unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
-                read_field(reading, *top, root, 0);
+                read_field(reading, *top, context->root, 0);
             } else {
                 join_radio_group(reading, radio, ref);
             }
         }
     }
-    number_tab_order(reading.fields, reading.page_orders, reading.annot_positions);
-    FormFields result;
-    result.unlisted_count = reading.fields.size() - listed;
-    result.fields = std::move(reading.fields);
+    number_tab_order(reading.fields, context->page_orders, reading.annot_positions);
+    result.complete = !base::cancel_requested() && reading.kid_visits_left > 0;
+    const std::vector<std::uint32_t>& numbers = log.numbers();
+    std::size_t outside = 0;
+    for (std::size_t e = 0; e < result.entries.size(); ++e) {
+        const auto [from, to] = entry_logs[e];
+        result.other_reads.insert(result.other_reads.end(), numbers.begin() + outside,
+                                  numbers.begin() + from);
+        result.entries[e].reads.assign(numbers.begin() + from, numbers.begin() + to);
+        outside = to;
+    }
+    result.other_reads.insert(result.other_reads.end(), numbers.begin() + outside, numbers.end());
+    result.form.unlisted_count = reading.fields.size() - listed;
+    result.form.fields = std::move(reading.fields);
     return result;
+}
+
+std::vector<FormField> reread_field_entry(const cos::Document& document,
+                                          const FieldTreeContext& context, cos::Reference entry,
+                                          std::vector<std::uint32_t>& reads, bool& complete) {
+    cos::ObjectReadLog log;
+    Reading reading{document, context, {}, {}, {}, StreamTexts(), kMaxKidVisits};
+    read_field(reading, entry, context.root, 0);
+    complete = !base::cancel_requested() && reading.kid_visits_left > 0;
+    reads = log.numbers();
+    return std::move(reading.fields);
 }
 
 }  // namespace ts::forms

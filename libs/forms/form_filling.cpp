@@ -8,6 +8,7 @@
 #include "forms/dictionary_change.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/field_values.hpp"
+#include "forms/form_snapshot.hpp"
 #include "forms/read_helpers.hpp"
 #include "forms/recalculation.hpp"
 #include "forms/value_setting.hpp"
@@ -113,43 +114,31 @@ std::expected<void, FormError> fill_field_by_name(cos::Document& document,
                                                   std::string_view full_name,
                                                   const FieldValue& value,
                                                   const FieldScriptRunner& runner) {
-    FormFields form = read_form_fields(document);
-    if (form.fields.empty()) return std::unexpected(FormError::no_form_fields());
-    const auto field = std::find_if(form.fields.begin(), form.fields.end(),
-                                    [&](const FormField& f) { return f.name == full_name; });
-    if (field == form.fields.end()) {
-        return std::unexpected(FormError::no_such_field(std::string(full_name)));
-    }
-    if (field->flags & kFlagReadOnly) return std::unexpected(FormError::read_only(field->name));
-    if (auto set = set_field_value(document, *field, value, runner); !set) return set;
+    const std::shared_ptr<const FormSnapshot> form = form_snapshot(document);
+    if (form->fields.empty()) return std::unexpected(FormError::no_form_fields());
+    const std::span<const std::size_t> named = form->named(full_name);
+    if (named.empty()) return std::unexpected(FormError::no_such_field(std::string(full_name)));
+    const FormField& field = *form->fields[named.front()];
+    if (field.flags & kFlagReadOnly) return std::unexpected(FormError::read_only(field.name));
+    if (auto set = set_field_value(document, field, value, runner); !set) return set;
 
     std::vector<const FormField*> twins;
-    for (const FormField& other : form.fields) {
-        if (&other != &*field && other.name == field->name && other.kind == field->kind &&
-            other.object != field->object) {
-            twins.push_back(&other);
-        }
-    }
-    // With the pass-through runner nothing but the field's value changed, so
-    // the form already read serves the recalculation once that value is
-    // taken in; this spares a second reading of the form on every fill.
-    if (twins.empty() && &runner == &pass_through_runner()) {
-        if (auto value = own_value(document, field->object)) {
-            field->value = std::move(*value);
-            auto recalculated = recalculate_fields(document, runner, std::move(form.fields));
-            if (!recalculated) return std::unexpected(recalculated.error());
-            return {};
-        }
+    for (const std::size_t other : named.subspan(1)) {
+        const FormField& twin = *form->fields[other];
+        if (twin.kind == field.kind && twin.object != field.object) twins.push_back(&twin);
     }
     if (!twins.empty()) {
-        const FormFields again = read_form_fields(document);
-        const auto now =
-            std::find_if(again.fields.begin(), again.fields.end(),
-                         [&](const FormField& f) { return f.object == field->object; });
-        const std::vector<std::string> values =
-            now == again.fields.end() ? std::vector<std::string>{} : now->value;
+        // The value as the form now reads it, which may come from an ancestor.
+        const std::shared_ptr<const FormSnapshot> again = form_snapshot(document);
+        std::vector<std::string> values;
+        for (const std::size_t position : again->named(full_name)) {
+            if (again->fields[position]->object == field.object) {
+                values = again->fields[position]->value;
+                break;
+            }
+        }
         for (const FormField* twin : twins) {
-            if (auto given = give_same_value(document, *field, *twin, values, runner); !given) {
+            if (auto given = give_same_value(document, field, *twin, values, runner); !given) {
                 return given;
             }
         }

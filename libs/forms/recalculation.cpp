@@ -10,15 +10,12 @@
 #include "forms/field_tree.hpp"
 #include "forms/field_values.hpp"
 #include "forms/field_writers.hpp"
+#include "forms/form_snapshot.hpp"
 #include "forms/read_helpers.hpp"
 
 namespace ts::forms {
 
 namespace {
-
-bool is_calculated(const FormField& field) {
-    return !field.actions.calculation.is_none() || field.actions.calculate_script.has_value();
-}
 
 // The full names in calculation order; a name /CO lists twice runs twice.
 std::vector<std::string> calculation_order(const cos::Document& document,
@@ -49,7 +46,7 @@ std::vector<std::string> calculation_order(const cos::Document& document,
         }
     }
     for (const FormField& field : fields) {
-        if (is_calculated(field) && listed.insert(field.name).second) order.push_back(field.name);
+        if (has_calculation(field) && listed.insert(field.name).second) order.push_back(field.name);
     }
     return order;
 }
@@ -77,7 +74,9 @@ struct WorkingList {
 
 std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
                                                            const FieldScriptRunner& runner) {
-    return recalculate_fields(document, runner, read_form_fields(document).fields);
+    const std::shared_ptr<const FormSnapshot> form = form_snapshot(document);
+    if (form->calculated_count == 0) return 0;
+    return recalculate_fields(document, runner, form->copy().fields);
 }
 
 std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& document,
@@ -85,7 +84,7 @@ std::expected<std::uint64_t, FormError> recalculate_fields(cos::Document& docume
                                                            std::vector<FormField> current) {
     WorkingList working;
     working.take(std::move(current));
-    if (std::none_of(working.fields.begin(), working.fields.end(), is_calculated)) return 0;
+    if (std::none_of(working.fields.begin(), working.fields.end(), has_calculation)) return 0;
     const std::vector<std::string> order = calculation_order(document, working.fields);
     const ValueLookup lookup = [&](std::string_view name) { return working.index->values(name); };
     std::uint64_t count = 0;

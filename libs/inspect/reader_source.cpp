@@ -10,6 +10,8 @@ extern "C" {
 #include <string>
 #include <utility>
 
+#include "render/clear_copy.hpp"
+
 namespace ts::inspect {
 
 namespace {
@@ -56,10 +58,19 @@ SourceResult<std::unique_ptr<ReaderSource>> ReaderSource::load(
     if (!doc) return std::unexpected(SourceError::reader(message));
     source->doc_ = doc;
 
-    if (pdf_needs_password(ctx, doc)) {
-        if (!password) return std::unexpected(SourceError::reader("the document needs a password"));
-        if (!pdf_authenticate_password(ctx, doc, password->c_str()))
-            return std::unexpected(SourceError::reader("the password is incorrect"));
+    if (pdf_needs_password(ctx, doc) &&
+        (!password || !pdf_authenticate_password(ctx, doc, password->c_str()))) {
+        // MuPDF refuses some passwords the object layer accepts (an AES-256
+        // file's empty owner password): its decrypted copy is read instead.
+        const cos::Bytes& refused = *source->bytes_;
+        if (auto copy = render::clear_copy_for_renderer(refused.data(), refused.size(),
+                                                        password.value_or("").c_str())) {
+            auto decrypted = load(std::move(*copy), std::nullopt, heap_limit);
+            if (decrypted) (*decrypted)->decrypted_ = true;
+            return decrypted;
+        }
+        return std::unexpected(SourceError::reader(password ? "the password is incorrect"
+                                                            : "the document needs a password"));
     }
     source->decrypted_ = doc->crypt != nullptr;
     pdf_obj* trailer = pdf_trailer(ctx, doc);

@@ -12,11 +12,13 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "cos/page_tree.hpp"
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
+#include "render/clear_copy.hpp"
 #include "render/content_replay.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
@@ -152,6 +154,9 @@ struct Engine {
     // content, and whether our reader's run of it failed part-way.
     bool mupdf_reads_content = false;
     bool content_run_failed = false;
+    // The object layer's decrypted copy this engine reads instead of a file
+    // MuPDF refused with the password; in memory only.
+    cos::SharedBytes clear_copy;
 };
 
 namespace {
@@ -364,8 +369,8 @@ Engine* kept_or_new_engine(ErrorText* error) {
     return kept ? kept : new_engine(nullptr, error);
 }
 
-Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
-                  ErrorText* error, OpenDetails* details) {
+Engine* open_bytes(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
+                   ErrorText* error, OpenDetails* details) {
     *details = OpenDetails{};
     Engine* const engine = base ? new_engine(base, error) : kept_or_new_engine(error);
     if (!engine) return nullptr;
@@ -409,6 +414,30 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
     return engine;
 }
 
+// The bytes as given; else, when MuPDF refuses the password that the object
+// layer accepts, the object layer's decrypted copy of them. An engine beside
+// one that reads such a copy reads the same copy.
+Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details) {
+    if (base && base->clear_copy) {
+        Engine* engine = open_bytes(base, base->clear_copy->data(), base->clear_copy->size(), "",
+                                    error, details);
+        if (engine) engine->clear_copy = base->clear_copy;
+        return engine;
+    }
+    Engine* engine = open_bytes(base, bytes, size, password, error, details);
+    if (engine || details->refusal != OpenRefusal::PasswordRefused) return engine;
+    std::optional<cos::SharedBytes> copy = clear_copy_for_renderer(bytes, size, password);
+    if (!copy) return nullptr;
+    OpenDetails copy_details;
+    ErrorText copy_error;
+    engine = open_bytes(base, (*copy)->data(), (*copy)->size(), "", &copy_error, &copy_details);
+    if (!engine) return nullptr;
+    *details = copy_details;
+    engine->clear_copy = std::move(*copy);
+    return engine;
+}
+
 }  // namespace
 
 void close_engine(Engine* engine) {
@@ -420,6 +449,7 @@ void close_engine(Engine* engine) {
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
         engine->doc = nullptr;
+        engine->clear_copy.reset();
         if (!engine->beside && idle_engines().keep(engine)) return;
         fz_drop_context(engine->ctx);
     }
