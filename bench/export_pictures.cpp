@@ -66,7 +66,7 @@ void BM_ExportToolPng150(benchmark::State& state) {
         const ui::ExportJob job{folder.string(), request, nullptr};
         auto shared = std::make_shared<ui::ExportShared>();
         const std::string message =
-            ui::run_export_worker(job, ui::ExportReporter(shared, std::stop_token{}));
+            ui::run_export_worker(job, ui::ExportReporter(shared));
         if (!message.starts_with("Exported 50 images")) state.SkipWithError(message.c_str());
     }
     std::filesystem::remove_all(folder);
