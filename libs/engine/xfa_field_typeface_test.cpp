@@ -152,8 +152,7 @@ TEST(XfaFieldTypeface, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
     };
     for (const auto& c : cases) {
         if (c.value) {
-            const std::vector<forms::FieldChange> fill{
-                {"Name", std::vector<std::string>{c.value}}};
+            const std::vector<forms::FieldChange> fill{{"Name", std::vector<std::string>{c.value}}};
             ASSERT_TRUE(forms::set_field_values(document, fill, std::nullopt));
         }
         const auto saved = cos::save_document(document, cos::SaveOptions{});

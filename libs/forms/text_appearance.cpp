@@ -100,10 +100,11 @@ fonts::FirstFace first_face(const EmbeddedFace& face) {
         return text;
     };
     return {.codes = [face, one](char32_t c) { return face_text_codes(face, one(c)); },
-            .units = [face, one](char32_t c) {
-                return static_cast<std::uint16_t>(
-                    std::clamp(std::round(face_text_width(face, one(c), 1000)), 0.0, 16000.0));
-            }};
+            .units =
+                [face, one](char32_t c) {
+                    return static_cast<std::uint16_t>(
+                        std::clamp(std::round(face_text_width(face, one(c), 1000)), 0.0, 16000.0));
+                }};
 }
 
 // `font` (Helvetica when it is none) for what it encodes and the built-in
@@ -337,8 +338,7 @@ TextAppearance build_text_appearance(cos::Document& document, const FormField& f
         }
         // A font that lacks a character gives way to Helvetica, except an
         // embedded face, which keeps what it has.
-        if (!encodes && !std::holds_alternative<EmbeddedFace>(chosen->choice.value))
-            chosen.reset();
+        if (!encodes && !std::holds_alternative<EmbeddedFace>(chosen->choice.value)) chosen.reset();
     }
     std::string written = text;
     if (field.kind == FieldKind::List) {

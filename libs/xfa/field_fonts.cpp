@@ -23,7 +23,8 @@ std::optional<std::string> field_font_resource(XfaWidgetState& state, const Fiel
     if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
     // The first face the typeface's text tries; the appearance draws what it
     // lacks in the fallback faces.
-    const TypefaceFaces faces = state.text_faces->faces_for(field.typeface, field.bold, field.italic);
+    const TypefaceFaces faces =
+        state.text_faces->faces_for(field.typeface, field.bold, field.italic);
     if (faces.empty()) return std::nullopt;
     TextFace* face = faces.front();
     if (!face->field_resource) {

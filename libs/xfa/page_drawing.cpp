@@ -74,7 +74,6 @@ std::optional<cos::Reference> picture_image(XfaWidgetState& state,
 // One embedded face of a page: the glyph records of the characters its
 // texts use, each shown by the code of its position plus one.
 struct PageFace {
-    const TextFace* face = nullptr;
     std::vector<fonts::ShapedGlyph> glyphs;
     std::map<char32_t, std::uint16_t> codes;
     std::string resource;  // empty until embedded, and when embedding failed
@@ -104,7 +103,6 @@ std::vector<TypefaceFaces> embed_text_faces(XfaWidgetState& state, const LaidOut
             TextFace* face = face_of(of_item[index], c);
             if (face == nullptr) continue;
             PageFace& used = faces[face];
-            used.face = face;
             if (used.codes.contains(c) || used.glyphs.size() >= fonts::kMaxShapedGlyphs) continue;
             used.codes.emplace(c, static_cast<std::uint16_t>(used.glyphs.size() + 1));
             fonts::ShapedGlyph glyph{{}, face->map.glyph(c)};
@@ -113,9 +111,9 @@ std::vector<TypefaceFaces> embed_text_faces(XfaWidgetState& state, const LaidOut
         }
     }
     for (auto& [face, used] : faces) {
-        std::expected<std::string, std::string> embedded = fonts::embed_shaped_font(
-            state.document, font_resources, face->program, face->postscript, used.glyphs,
-            &face->stored_program);
+        std::expected<std::string, std::string> embedded =
+            fonts::embed_shaped_font(state.document, font_resources, face->program,
+                                     face->postscript, used.glyphs, &face->stored_program);
         if (embedded) used.resource = std::move(*embedded);
     }
     return of_item;
@@ -186,7 +184,8 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
                 },
                 [&](const page_item::Text& text) {
                     bool first = true;
-                    for (const FacePiece& piece : face_pieces(item_faces[index], faces, text.text)) {
+                    for (const FacePiece& piece :
+                         face_pieces(item_faces[index], faces, text.text)) {
                         std::string_view resource;
                         std::string shown;
                         if (piece.face != nullptr) {
