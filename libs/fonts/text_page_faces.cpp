@@ -1,7 +1,6 @@
 #include "fonts/text_page_faces.hpp"
 
 #include <fmt/format.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <utility>
@@ -24,26 +23,6 @@ bool is_layout_control(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\
 std::uint16_t helvetica_advance(char32_t c) {
     const auto widths = standard_font_widths(StandardFont::Helvetica);
     return widths[win_ansi_code(c).value_or('?')];
-}
-
-char32_t mirrored(char32_t c) {
-    return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
-}
-
-// The line's characters in visual order: the runs in display order, each
-// right-to-left run reversed with its paired brackets mirrored.
-std::vector<char32_t> visual_order(std::string_view line) {
-    std::vector<char32_t> out;
-    for (const BidiRun& run : visual_runs(line, paragraph_level(line))) {
-        std::vector<char32_t> chars =
-            base::code_points(line.substr(run.begin, run.end - run.begin));
-        if (run.level % 2 == 1) {
-            std::reverse(chars.begin(), chars.end());
-            for (char32_t& c : chars) c = mirrored(c);
-        }
-        out.insert(out.end(), chars.begin(), chars.end());
-    }
-    return out;
 }
 
 }  // namespace

@@ -199,12 +199,13 @@ std::vector<std::pair<std::string, std::string>> stext_fonts(const std::string& 
     return fonts;
 }
 
-// A character the template's face lacks is drawn in the first fallback face
-// that has it, and the rest of the text stays in the template's face.
+// Characters the template's face lacks are drawn in the first fallback face
+// that has them, a right-to-left word in its visual order, and the rest of
+// the text stays in the template's face.
 TEST(LayOutXfaForm, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
     const std::string draw =
         "<draw name=\"d\" w=\"400pt\" h=\"30pt\"><font typeface=\"DejaVu Serif\"/><value>"
-        "<text>Shalom \u05E9 end</text></value></draw>";
+        "<text>Shalom \u05E9\u05DC\u05D5\u05DD end</text></value></draw>";
     cos::Document document = open_objects(dynamic_form_objects(draw, ""));
     auto info = lay_out_xfa_form(document);
     ASSERT_TRUE(info.has_value()) << info.error().message();
@@ -214,11 +215,19 @@ TEST(LayOutXfaForm, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
     const std::string fonts = layout_tool_output(saved, "pdffonts");
     EXPECT_NE(fonts.find("DejaVuSerif "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("NotoSansHebrew"), std::string::npos) << fonts;
-    const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
-    EXPECT_NE(text.find("Shalom \u05E9 end"), std::string::npos) << text;
+    // pdftotext reads the Hebrew word in its logical order, marked off with
+    // embedding controls, so the words are looked for one by one.
+    cos::testing::TempFile file(saved);
+    const auto text = cos::testing::run_command(
+        fmt::format("pdftotext -q -layout {} -", file.path().string()));
+    for (const char* word : {"Shalom", "\u05E9\u05DC\u05D5\u05DD", "end"})
+        EXPECT_NE(text.output.find(word), std::string::npos) << text.output;
+    // The word is drawn right to left.
     const auto drawn = stext_fonts(layout_tool_output(saved, "mutool draw -q -F stext -o -"));
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"DejaVuSerif", "Shalom "}, {"NotoSansHebrew-Regular", "&#x5e9;"}, {"DejaVuSerif", " end"}};
+        {"DejaVuSerif", "Shalom "},
+        {"NotoSansHebrew-Regular", "&#x5dd;&#x5d5;&#x5dc;&#x5e9;"},
+        {"DejaVuSerif", " end"}};
     EXPECT_EQ(drawn, expected);
 }
 

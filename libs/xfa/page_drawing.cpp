@@ -11,6 +11,7 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "crypt/digest.hpp"
+#include "fonts/bidi_runs.hpp"
 #include "fonts/font_dictionary.hpp"
 #include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
@@ -98,8 +99,7 @@ std::vector<TypefaceFaces> embed_text_faces(XfaWidgetState& state, const LaidOut
         if (text == nullptr || is_standard_typeface(text->typeface)) continue;
         if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
         of_item[index] = state.text_faces->faces_for(text->typeface, text->bold, text->italic);
-        for (std::size_t at = 0; at < text->text.size();) {
-            const char32_t c = base::next_code_point(text->text, at);
+        for (const char32_t c : fonts::visual_order(text->text)) {
             TextFace* face = face_of(of_item[index], c);
             if (face == nullptr) continue;
             PageFace& used = faces[face];
@@ -119,16 +119,14 @@ std::vector<TypefaceFaces> embed_text_faces(XfaWidgetState& state, const LaidOut
     return of_item;
 }
 
-// The text cut where the face that draws it changes.
+// The text in visual order, cut where the face that draws it changes.
 std::vector<FacePiece> face_pieces(const TypefaceFaces& tried,
                                    const std::map<TextFace*, PageFace>& faces,
                                    std::string_view text) {
     // An empty text still shows its string, in the standard fonts.
     std::vector<FacePiece> pieces;
     if (text.empty()) pieces.emplace_back();
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        const char32_t c = base::next_code_point(text, at);
+    for (const char32_t c : fonts::visual_order(text)) {
         const PageFace* face = nullptr;
         if (TextFace* text_face = face_of(tried, c)) {
             const auto used = faces.find(text_face);
@@ -137,7 +135,7 @@ std::vector<FacePiece> face_pieces(const TypefaceFaces& tried,
                 face = &used->second;
         }
         if (pieces.empty() || pieces.back().face != face) pieces.push_back({face, {}});
-        pieces.back().text += text.substr(start, at - start);
+        base::append_utf8(pieces.back().text, c);
     }
     return pieces;
 }
