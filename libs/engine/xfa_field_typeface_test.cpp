@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "base/white_space.hpp"
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
@@ -107,6 +108,71 @@ TEST(XfaFieldTypeface, TheValueIsDrawnInTheTemplatesTypefaceOnOpenAndAfterAFill)
         const std::string text = tool_output(document, "pdftotext -q -layout {} -");
         EXPECT_NE(text.find("Grace Hopper"), std::string::npos) << text;
         EXPECT_EQ(text.find("Ada Lovelace"), std::string::npos) << text;
+    }
+}
+
+// The fonts MuPDF's text extraction names, each with the characters it
+// draws, in the order it lists them.
+std::vector<std::pair<std::string, std::string>> drawn_fonts(const cos::Document& document) {
+    const std::string stext = tool_output(document, "mutool draw -q -F stext -o - {}");
+    std::vector<std::pair<std::string, std::string>> fonts;
+    for (std::size_t at = stext.find("<font name=\""); at != std::string::npos;
+         at = stext.find("<font name=\"", at + 1)) {
+        const std::size_t name = at + 12;
+        const std::size_t end = stext.find('"', name);
+        std::string chars;
+        const std::size_t close = stext.find("</font>", end);
+        for (std::size_t c = stext.find(" c=\"", end); c < close; c = stext.find(" c=\"", c + 1))
+            chars += stext.substr(c + 4, stext.find('"', c + 4) - c - 4);
+        fonts.emplace_back(stext.substr(name, end - name), chars);
+    }
+    return fonts;
+}
+
+// A character the typeface's face lacks is drawn in the first fallback face
+// that has it, and the rest of the value stays in the typeface's face, on
+// open and after a fill.
+TEST(XfaFieldTypeface, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
+    const std::string form =
+        "<field name=\"Name\" w=\"300pt\" h=\"24pt\"><font typeface=\"DejaVu "
+        "Serif\"/><ui><textEdit/></ui></field>";
+    cos::Document document = xfa::testing::open_objects(xfa::testing::dynamic_form_objects(
+        form, "<form1><Name>Ada \u05D0 Lovelace</Name></form1>"));
+    const Guarded<xfa::XfaLayoutInfo> laid_out = lay_out_xfa_on_open(document);
+    ASSERT_TRUE(laid_out) << laid_out.error().text;
+
+    const struct {
+        const char* value;
+        const char* latin_before;
+        const char* hebrew;  // as MuPDF writes it
+        const char* latin_after;
+    } cases[] = {
+        {nullptr, "Ada ", "&#x5d0;", " Lovelace"},
+        {"Grace \u05E9 Hopper", "Grace ", "&#x5e9;", " Hopper"},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            const std::vector<forms::FieldChange> fill{{"Name", std::vector<std::string>{c.value}}};
+            ASSERT_TRUE(forms::set_field_values(document, fill, std::nullopt));
+        }
+        const auto saved = cos::save_document(document, cos::SaveOptions{});
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_QPDF_ACCEPTS(*saved);
+        const std::string fonts = tool_output(document, "pdffonts {}");
+        EXPECT_NE(fonts.find("DejaVuSerif "), std::string::npos) << fonts;
+        EXPECT_NE(fonts.find("NotoSansHebrew-Regular "), std::string::npos) << fonts;
+        // pdftotext marks the right-to-left letter off with embedding
+        // controls, so its words are looked for one by one.
+        const std::string text = tool_output(document, "pdftotext -q -layout {} -");
+        for (const std::string_view word :
+             {std::string_view(c.latin_before), std::string_view(c.value ? "\u05E9" : "\u05D0"),
+              std::string_view(c.latin_after)})
+            EXPECT_NE(text.find(base::trim_white_space(word)), std::string::npos) << text;
+        const std::vector<std::pair<std::string, std::string>> expected{
+            {"DejaVuSerif", c.latin_before},
+            {"NotoSansHebrew-Regular", c.hebrew},
+            {"DejaVuSerif", c.latin_after}};
+        EXPECT_EQ(drawn_fonts(document), expected) << c.latin_before;
     }
 }
 

@@ -84,4 +84,24 @@ std::vector<BidiRun> visual_runs(std::string_view row, std::uint8_t paragraph_le
     return runs;
 }
 
+char32_t mirrored(char32_t c) {
+    return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+}
+
+std::vector<char32_t> visual_order(std::string_view row) {
+    // ASCII has no right-to-left character.
+    if (std::ranges::all_of(row, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return base::code_points(row);
+    std::vector<char32_t> out;
+    for (const BidiRun& run : visual_runs(row, paragraph_level(row))) {
+        std::vector<char32_t> chars = base::code_points(row.substr(run.begin, run.end - run.begin));
+        if (run.level % 2 == 1) {
+            std::reverse(chars.begin(), chars.end());
+            for (char32_t& c : chars) c = mirrored(c);
+        }
+        out.insert(out.end(), chars.begin(), chars.end());
+    }
+    return out;
+}
+
 }  // namespace ts::fonts

@@ -26,4 +26,12 @@ std::uint8_t paragraph_level(std::string_view row);
 // (rule L2), left to right. Invalid UTF-8 counts as U+FFFD.
 std::vector<BidiRun> visual_runs(std::string_view row, std::uint8_t paragraph_level);
 
+// The character a right-to-left run shows in place of `c` (a paired
+// bracket's mirror), else `c`.
+char32_t mirrored(char32_t c);
+
+// The row's characters as drawn left to right: its runs in visual order at
+// its own paragraph level, each right-to-left run reversed and mirrored.
+std::vector<char32_t> visual_order(std::string_view row);
+
 }  // namespace ts::fonts

@@ -1,7 +1,6 @@
 #include "fonts/text_page_faces.hpp"
 
 #include <fmt/format.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <utility>
@@ -26,33 +25,15 @@ std::uint16_t helvetica_advance(char32_t c) {
     return widths[win_ansi_code(c).value_or('?')];
 }
 
-char32_t mirrored(char32_t c) {
-    return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
-}
-
-// The line's characters in visual order: the runs in display order, each
-// right-to-left run reversed with its paired brackets mirrored.
-std::vector<char32_t> visual_order(std::string_view line) {
-    std::vector<char32_t> out;
-    for (const BidiRun& run : visual_runs(line, paragraph_level(line))) {
-        std::vector<char32_t> chars =
-            base::code_points(line.substr(run.begin, run.end - run.begin));
-        if (run.level % 2 == 1) {
-            std::reverse(chars.begin(), chars.end());
-            for (char32_t& c : chars) c = mirrored(c);
-        }
-        out.insert(out.end(), chars.begin(), chars.end());
-    }
-    return out;
-}
-
 }  // namespace
 
 TextPageFaces TextPageFaces::helvetica_only() { return TextPageFaces(); }
 
-TextPageFaces TextPageFaces::with_fallbacks(std::string helvetica_resource) {
+TextPageFaces TextPageFaces::with_fallbacks(std::string helvetica_resource,
+                                            std::optional<FirstFace> first) {
     TextPageFaces faces;
     faces.helvetica_resource_ = std::move(helvetica_resource);
+    faces.first_ = std::move(first);
     for (FontProgram program : fallback_face_programs()) {
         if (sfnt_header_problem(program)) continue;
         std::expected<FontNames, std::string> names = read_font_family_name(program);
@@ -70,7 +51,7 @@ TextPageFaces TextPageFaces::with_fallbacks(std::string helvetica_resource) {
 }
 
 std::optional<int> TextPageFaces::face_of(char32_t c) const {
-    if (win_ansi_code(c)) return kHelvetica;
+    if (first_ ? first_->codes(c).has_value() : win_ansi_code(c).has_value()) return kHelvetica;
     for (std::size_t index = 0; index < faces_.size(); ++index) {
         const Face& face = faces_[index];
         if (embedded_ ? face.codes.contains(c) : face.map.glyph(c) != 0)
@@ -81,6 +62,9 @@ std::optional<int> TextPageFaces::face_of(char32_t c) const {
 
 std::uint16_t TextPageFaces::units(char32_t c) const {
     const std::optional<int> face = face_of(c);
+    // A character no face has shows nothing in the first face, and takes
+    // no room.
+    if (first_ && face.value_or(kHelvetica) == kHelvetica) return first_->units(c);
     if (!face || *face == kHelvetica) return helvetica_advance(c);
     const Face& drawing = faces_[static_cast<std::size_t>(*face)];
     const std::optional<std::uint16_t> advance =
@@ -155,7 +139,9 @@ std::string TextPageFaces::show_line(std::string_view line, double size, int& cu
             flush();
             run_face = face;
         }
-        if (face == kHelvetica)
+        if (face == kHelvetica && first_)
+            run += first_->codes(c).value_or(std::string());
+        else if (face == kHelvetica)
             run += static_cast<char>(win_ansi_code(c).value_or('?'));
         else
             run += fmt::format("{:04X}", faces_[static_cast<std::size_t>(face)].codes.at(c));

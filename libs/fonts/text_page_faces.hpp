@@ -1,9 +1,10 @@
 #pragma once
 // The faces new text draws with (text pages, comment and field appearances):
-// Helvetica with WinAnsi codes for what it encodes, else the first built-in
-// fallback face that maps the character, embedded as a composite font with a
-// Unicode map.
+// Helvetica with WinAnsi codes, or a face the caller draws with, for what it
+// encodes, else the first built-in fallback face that maps the character,
+// embedded as a composite font with a Unicode map.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,15 +17,27 @@
 
 namespace ts::fonts {
 
+// A face of the caller's, whose font resource it names, that text tries
+// before the fallback faces.
+struct FirstFace {
+    // The string bytes that show the character; nothing when the face lacks it.
+    std::function<std::optional<std::string>(char32_t)> codes;
+    // Thousandths of an em.
+    std::function<std::uint16_t(char32_t)> units;
+};
+
 class TextPageFaces {
   public:
-    // The face index Helvetica answers with.
+    // The face index Helvetica, or the first face given in its place,
+    // answers with.
     static constexpr int kHelvetica = -1;
 
-    // Helvetica alone, or Helvetica and the built-in fallback faces;
-    // `helvetica_resource` is the resource name the caller gives Helvetica.
+    // Helvetica alone, or Helvetica (or `first`) and the built-in fallback
+    // faces; `helvetica_resource` is the resource name the caller gives
+    // Helvetica or its own first face.
     static TextPageFaces helvetica_only();
-    static TextPageFaces with_fallbacks(std::string helvetica_resource = "F1");
+    static TextPageFaces with_fallbacks(std::string helvetica_resource = "F1",
+                                        std::optional<FirstFace> first = std::nullopt);
 
     // How a face's program is stored: cut down to the glyphs the text shows
     // (a page written once), or whole and shared by every font of the
@@ -62,6 +75,7 @@ class TextPageFaces {
         std::string resource;                     // empty until embedded
     };
     std::vector<Face> faces_;
+    std::optional<FirstFace> first_;
     std::string helvetica_resource_ = "F1";
     bool embedded_ = false;
 };

@@ -77,8 +77,8 @@ struct ChosenFont {
     FontChoice choice;
     std::string resource_name;
     cos::Object object;
-    // Set when the value is written in Helvetica and the fallback faces,
-    // whose fonts `face_fonts` holds.
+    // Set when the value is written in Helvetica (or the embedded face) and
+    // the fallback faces, whose fonts `face_fonts` holds.
     std::shared_ptr<const fonts::TextPageFaces> faces;
     cos::Dictionary face_fonts;
 };
@@ -92,15 +92,38 @@ ChosenFont standard_font() {
     return {{FontChoice::Standard{}}, "Helv", cos::Object(std::move(font))};
 }
 
-// Helvetica for what its WinAnsi codes hold and the built-in fallback faces
-// for the rest, each face `text` needs embedded into the document.
-ChosenFont fallback_faces_font(cos::Document& document, std::string_view text) {
-    ChosenFont font = standard_font();
+// The embedded face as the first face the fallback faces follow.
+fonts::FirstFace first_face(const EmbeddedFace& face) {
+    const auto one = [](char32_t c) {
+        std::string text;
+        base::append_utf8(text, c);
+        return text;
+    };
+    return {.codes = [face, one](char32_t c) { return face_text_codes(face, one(c)); },
+            .units =
+                [face, one](char32_t c) {
+                    return static_cast<std::uint16_t>(
+                        std::clamp(std::round(face_text_width(face, one(c), 1000)), 0.0, 16000.0));
+                }};
+}
+
+// `font` (Helvetica when it is none) for what it encodes and the built-in
+// fallback faces for the rest, each face `text` needs embedded into the
+// document.
+ChosenFont fallback_faces_font(cos::Document& document, std::string_view text,
+                               std::optional<ChosenFont> font) {
+    std::optional<fonts::FirstFace> first;
+    if (const auto* face = font ? std::get_if<EmbeddedFace>(&font->choice.value) : nullptr)
+        first = first_face(*face);
+    else
+        font = standard_font();
+    // The fallback faces are entered under names the font's does not take.
+    cos::dict_set(font->face_fonts, font->resource_name, font->object);
     auto faces = std::make_shared<fonts::TextPageFaces>(
-        fonts::TextPageFaces::with_fallbacks(font.resource_name));
-    faces->embed(document, text, font.face_fonts, fonts::TextPageFaces::Programs::whole_shared);
-    font.faces = std::move(faces);
-    return font;
+        fonts::TextPageFaces::with_fallbacks(font->resource_name, std::move(first)));
+    faces->embed(document, text, font->face_fonts, fonts::TextPageFaces::Programs::whole_shared);
+    font->faces = std::move(faces);
+    return std::move(*font);
 }
 
 // Writes one positioned line in the faces (its line breaks as spaces), back
@@ -300,8 +323,8 @@ TextAppearance build_text_appearance(cos::Document& document, const FormField& f
         da_string ? cos::decode_text_string(da_string->bytes) : field.default_appearance);
 
     std::optional<ChosenFont> chosen = resource_font(document, da.font);
+    bool encodes = true;
     if (chosen) {
-        bool encodes = true;
         if (field.kind == FieldKind::List) {
             for (const FieldOption& option : field.options) {
                 encodes = encodes && font_can_encode(chosen->choice, option.label);
@@ -313,16 +336,18 @@ TextAppearance build_text_appearance(cos::Document& document, const FormField& f
         } else {
             encodes = font_can_encode(chosen->choice, text);
         }
-        if (!encodes) chosen.reset();
+        // A font that lacks a character gives way to Helvetica, except an
+        // embedded face, which keeps what it has.
+        if (!encodes && !std::holds_alternative<EmbeddedFace>(chosen->choice.value)) chosen.reset();
     }
     std::string written = text;
     if (field.kind == FieldKind::List) {
         for (const FieldOption& option : field.options) written += option.label;
     }
-    const ChosenFont font = chosen ? std::move(*chosen)
-                            : fonts::first_unencodable_char(written)
-                                ? fallback_faces_font(document, written)
-                                : standard_font();
+    const bool fallbacks = chosen ? !encodes : fonts::first_unencodable_char(written).has_value();
+    const ChosenFont font = fallbacks ? fallback_faces_font(document, written, std::move(chosen))
+                            : chosen  ? std::move(*chosen)
+                                      : standard_font();
 
     const BorderDrawing border = build_border_background(document, dict, w, h);
     std::string content = border.content;

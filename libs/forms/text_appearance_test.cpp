@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "cos/stream.hpp"
+#include "fonts/fallback_faces.hpp"
+#include "fonts/type0_embed.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "forms/testing/render_form.hpp"
 
@@ -278,6 +280,63 @@ TEST(BuildTextAppearance, TextHelveticaCannotHoldIsWrittenInTheFallbackFaces) {
         }
         EXPECT_EQ(faces, 2u) << c.name << ": Inter for the pi, Noto Sans Arabic for the word";
         EXPECT_TRUE(cos::dict_contains(fonts, "Helv")) << c.name;
+    }
+}
+
+// A value the field's embedded face lacks a character of keeps the face for
+// the rest and draws that character in the first fallback face that has it,
+// in every layout; a character no face has is reported undrawn.
+TEST(BuildTextAppearance, AnEmbeddedFaceLeavesWhatItLacksToTheFallbackFaces) {
+    const std::string with_hebrew = "ab \xD7\xA9 cd";  // "ab ש cd"
+    const struct {
+        const char* name;
+        FieldKind kind;
+        std::uint32_t flags;
+        std::vector<FieldOption> options;
+        std::vector<std::string> values;
+        std::size_t fallback_faces;
+        std::optional<char32_t> undrawn;
+    } cases[] = {
+        {"one line", FieldKind::Text, 0, {}, {with_hebrew}, 1, std::nullopt},
+        {"several lines", FieldKind::Text, kFlagMultiline, {}, {with_hebrew + "\n" + with_hebrew},
+         1, std::nullopt},
+        {"comb", FieldKind::Text, kFlagComb, {}, {with_hebrew}, 1, std::nullopt},
+        {"list box", FieldKind::List, 0, {{"a", with_hebrew}, {"b", "plain"}}, {"a"}, 1,
+         std::nullopt},
+        {"no face has it", FieldKind::Text, 0, {}, {"ab \xE0\xBD\x80"}, 0, U'\u0F40'},
+    };
+    for (const auto& c : cases) {
+        FieldDocument doc = field_document("/DA (/F1 10 Tf 0 g)", c.kind, {0, 0, 200, 60},
+                                           "/DR << /Font << /F1 4 0 R >> >>", "<< >>");
+        doc.field.flags = c.flags;
+        doc.field.max_len = 8;
+        doc.field.options = c.options;
+        // Inter embedded whole as the field's face, as a laid-out form's is.
+        cos::Dictionary scratch;
+        const auto embedded = fonts::embed_font_program(
+            doc.document, scratch, fonts::fallback_face_programs().front(), "Inter-Regular");
+        ASSERT_TRUE(embedded) << embedded.error();
+        const cos::Reference type0 = *cos::dict_get(scratch, *embedded)->as_ref();
+        cos::set_object(doc.document, 4, 0, *cos::get_object(doc.document, type0.number));
+
+        const TextAppearance ap = build(doc, c.values);
+        const std::string content = content_of(ap.stream);
+        EXPECT_EQ(ap.undrawn, c.undrawn) << c.name;
+        EXPECT_NE(content.find("/F1 10 Tf"), std::string::npos) << c.name << "\n" << content;
+        const cos::Dictionary& fonts =
+            *cos::dict_get(*cos::dict_get(ap.stream.dict, "Resources")->as_dict(), "Font")
+                 ->as_dict();
+        EXPECT_FALSE(cos::dict_contains(fonts, "Helv")) << c.name;
+        ASSERT_TRUE(cos::dict_contains(fonts, "F1")) << c.name;
+        EXPECT_EQ(cos::dict_get(fonts, "F1")->as_ref()->number, 4u) << c.name;
+        std::size_t faces = 0;
+        for (const cos::DictEntry& entry : fonts.entries) {
+            if (entry.key == "F1") continue;
+            ++faces;
+            EXPECT_NE(content.find("/" + entry.key + " 10 Tf"), std::string::npos)
+                << c.name << "\n" << content;
+        }
+        EXPECT_EQ(faces, c.fallback_faces) << c.name << ": Noto Sans Hebrew for the letter";
     }
 }
 

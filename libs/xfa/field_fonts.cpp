@@ -21,9 +21,12 @@ std::optional<std::string> field_font_resource(XfaWidgetState& state, const Fiel
     if (!shows_text(field.kind) || field.typeface.empty() || is_standard_typeface(field.typeface))
         return std::nullopt;
     if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
-    TextFace* face = state.text_faces->face_for(field.typeface, field.bold, field.italic,
-                                                field.value.value_or(std::string()));
-    if (face == nullptr) return std::nullopt;
+    // The first face the typeface's text tries; the appearance draws what it
+    // lacks in the fallback faces.
+    const TypefaceFaces faces =
+        state.text_faces->faces_for(field.typeface, field.bold, field.italic);
+    if (faces.empty()) return std::nullopt;
+    TextFace* face = faces.front();
     if (!face->field_resource) {
         std::expected<std::string, std::string> embedded =
             fonts::embed_font_program(state.document, state.form_fonts, face->program,

@@ -3,7 +3,7 @@
 // typeface the standard fonts are not: the face that draws the form's page
 // text in that typeface, embedded whole into the form's default resources
 // once per write, so that whatever the user later types that the face
-// covers is drawn in it too.
+// has is drawn in it too (and the rest in the fallback faces).
 #include <optional>
 #include <string>
 

@@ -182,6 +182,55 @@ TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
     }
 }
 
+// The fonts MuPDF's text extraction names for the characters of a page, in
+// the order it lists them.
+std::vector<std::pair<std::string, std::string>> stext_fonts(const std::string& stext) {
+    std::vector<std::pair<std::string, std::string>> fonts;
+    for (std::size_t at = stext.find("<font name=\""); at != std::string::npos;
+         at = stext.find("<font name=\"", at + 1)) {
+        const std::size_t name = at + 12;
+        const std::size_t end = stext.find('"', name);
+        std::string chars;
+        const std::size_t close = stext.find("</font>", end);
+        for (std::size_t c = stext.find(" c=\"", end); c < close; c = stext.find(" c=\"", c + 1))
+            chars += stext.substr(c + 4, stext.find('"', c + 4) - c - 4);
+        fonts.emplace_back(stext.substr(name, end - name), chars);
+    }
+    return fonts;
+}
+
+// Characters the template's face lacks are drawn in the first fallback face
+// that has them, a right-to-left word in its visual order, and the rest of
+// the text stays in the template's face.
+TEST(LayOutXfaForm, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
+    const std::string draw =
+        "<draw name=\"d\" w=\"400pt\" h=\"30pt\"><font typeface=\"DejaVu Serif\"/><value>"
+        "<text>Shalom \u05E9\u05DC\u05D5\u05DD end</text></value></draw>";
+    cos::Document document = open_objects(dynamic_form_objects(draw, ""));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    EXPECT_TRUE(info->warnings.empty()) << info->warnings.front();
+    const cos::Bytes saved = layout_saved(document);
+    EXPECT_QPDF_ACCEPTS(saved);
+    const std::string fonts = layout_tool_output(saved, "pdffonts");
+    EXPECT_NE(fonts.find("DejaVuSerif "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("NotoSansHebrew"), std::string::npos) << fonts;
+    // pdftotext reads the Hebrew word in its logical order, marked off with
+    // embedding controls, so the words are looked for one by one.
+    cos::testing::TempFile file(saved);
+    const auto text = cos::testing::run_command(
+        fmt::format("pdftotext -q -layout {} -", file.path().string()));
+    for (const char* word : {"Shalom", "\u05E9\u05DC\u05D5\u05DD", "end"})
+        EXPECT_NE(text.output.find(word), std::string::npos) << text.output;
+    // The word is drawn right to left.
+    const auto drawn = stext_fonts(layout_tool_output(saved, "mutool draw -q -F stext -o -"));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"DejaVuSerif", "Shalom "},
+        {"NotoSansHebrew-Regular", "&#x5dd;&#x5d5;&#x5dc;&#x5e9;"},
+        {"DejaVuSerif", " end"}};
+    EXPECT_EQ(drawn, expected);
+}
+
 // The baselines of the page's text lines, in drawing order.
 std::vector<std::string> text_baselines(const std::string& content) {
     std::vector<std::string> baselines;

@@ -11,6 +11,7 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "crypt/digest.hpp"
+#include "fonts/bidi_runs.hpp"
 #include "fonts/font_dictionary.hpp"
 #include "fonts/type0_embed.hpp"
 #include "fonts/win_ansi.hpp"
@@ -74,37 +75,40 @@ std::optional<cos::Reference> picture_image(XfaWidgetState& state,
 // One embedded face of a page: the glyph records of the characters its
 // texts use, each shown by the code of its position plus one.
 struct PageFace {
-    const TextFace* face = nullptr;
     std::vector<fonts::ShapedGlyph> glyphs;
     std::map<char32_t, std::uint16_t> codes;
     std::string resource;  // empty until embedded, and when embedding failed
 };
 
-// The faces of the page's texts, the page's fonts embedded into
-// `font_resources`; a text whose face could not be embedded keeps the
-// standard fonts.
-std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage& page,
-                                        std::map<TextFace*, PageFace>& faces,
-                                        cos::Dictionary& font_resources) {
-    std::vector<PageFace*> of_item(page.items.size(), nullptr);
+// A text's characters in turn, each piece drawn by one page face, or by the
+// standard fonts where `face` is null.
+struct FacePiece {
+    const PageFace* face = nullptr;
+    std::string text;
+};
+
+// The faces each of the page's texts tries, character by character, the
+// page's fonts embedded into `font_resources`; a character whose face could
+// not be embedded keeps the standard fonts.
+std::vector<TypefaceFaces> embed_text_faces(XfaWidgetState& state, const LaidOutPage& page,
+                                            std::map<TextFace*, PageFace>& faces,
+                                            cos::Dictionary& font_resources) {
+    std::vector<TypefaceFaces> of_item(page.items.size());
     for (std::size_t index = 0; index < page.items.size(); ++index) {
         const auto* text = std::get_if<page_item::Text>(&page.items[index]);
         if (text == nullptr || is_standard_typeface(text->typeface)) continue;
         if (!state.text_faces) state.text_faces = std::make_shared<TextFaces>();
-        TextFace* face =
-            state.text_faces->face_for(text->typeface, text->bold, text->italic, text->text);
-        if (face == nullptr) continue;
-        PageFace& used = faces[face];
-        used.face = face;
-        for (std::size_t at = 0; at < text->text.size();) {
-            const char32_t c = base::next_code_point(text->text, at);
+        of_item[index] = state.text_faces->faces_for(text->typeface, text->bold, text->italic);
+        for (const char32_t c : fonts::visual_order(text->text)) {
+            TextFace* face = face_of(of_item[index], c);
+            if (face == nullptr) continue;
+            PageFace& used = faces[face];
             if (used.codes.contains(c) || used.glyphs.size() >= fonts::kMaxShapedGlyphs) continue;
             used.codes.emplace(c, static_cast<std::uint16_t>(used.glyphs.size() + 1));
             fonts::ShapedGlyph glyph{{}, face->map.glyph(c)};
             base::append_utf8(glyph.text, c);
             used.glyphs.push_back(std::move(glyph));
         }
-        of_item[index] = &used;
     }
     for (auto& [face, used] : faces) {
         std::expected<std::string, std::string> embedded =
@@ -112,21 +116,35 @@ std::vector<PageFace*> embed_text_faces(XfaWidgetState& state, const LaidOutPage
                                      face->postscript, used.glyphs, &face->stored_program);
         if (embedded) used.resource = std::move(*embedded);
     }
-    for (PageFace*& used : of_item) {
-        if (used != nullptr && used->resource.empty()) used = nullptr;
-    }
     return of_item;
 }
 
-// The text in the face's codes, as a hexadecimal string; nothing when a
-// character has no code on this page.
-std::optional<std::string> face_codes(const PageFace& face, std::string_view text) {
-    std::string hex = "<";
-    for (std::size_t at = 0; at < text.size();) {
-        const auto code = face.codes.find(base::next_code_point(text, at));
-        if (code == face.codes.end()) return std::nullopt;
-        hex += fmt::format("{:04X}", code->second);
+// The text in visual order, cut where the face that draws it changes.
+std::vector<FacePiece> face_pieces(const TypefaceFaces& tried,
+                                   const std::map<TextFace*, PageFace>& faces,
+                                   std::string_view text) {
+    // An empty text still shows its string, in the standard fonts.
+    std::vector<FacePiece> pieces;
+    if (text.empty()) pieces.emplace_back();
+    for (const char32_t c : fonts::visual_order(text)) {
+        const PageFace* face = nullptr;
+        if (TextFace* text_face = face_of(tried, c)) {
+            const auto used = faces.find(text_face);
+            if (used != faces.end() && !used->second.resource.empty() &&
+                used->second.codes.contains(c))
+                face = &used->second;
+        }
+        if (pieces.empty() || pieces.back().face != face) pieces.push_back({face, {}});
+        base::append_utf8(pieces.back().text, c);
     }
+    return pieces;
+}
+
+// The piece in its face's codes, as a hexadecimal string.
+std::string face_codes(const PageFace& face, std::string_view text) {
+    std::string hex = "<";
+    for (std::size_t at = 0; at < text.size();)
+        hex += fmt::format("{:04X}", face.codes.at(base::next_code_point(text, at)));
     return hex + ">";
 }
 
@@ -144,7 +162,8 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
     std::map<std::string, std::string_view> fonts;  // resource name to base font
     cos::Dictionary embedded_fonts;
     std::map<TextFace*, PageFace> faces;
-    const std::vector<PageFace*> item_faces = embed_text_faces(state, page, faces, embedded_fonts);
+    const std::vector<TypefaceFaces> item_faces =
+        embed_text_faces(state, page, faces, embedded_fonts);
     cos::Dictionary xobjects;
     cos::Array annots;
     for (std::size_t index = 0; index < page.items.size(); ++index) {
@@ -162,24 +181,31 @@ cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
                                            number(line.x2), number(height - line.y2));
                 },
                 [&](const page_item::Text& text) {
-                    if (const PageFace* face = item_faces[index]) {
-                        if (std::optional<std::string> codes = face_codes(*face, text.text)) {
-                            content +=
-                                fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n",
-                                            face->resource, number(text.size), rgb(text.colour),
-                                            number(text.x), number(height - text.y), *codes);
-                            return;
+                    bool first = true;
+                    for (const FacePiece& piece :
+                         face_pieces(item_faces[index], faces, text.text)) {
+                        std::string_view resource;
+                        std::string shown;
+                        if (piece.face != nullptr) {
+                            resource = piece.face->resource;
+                            shown = face_codes(*piece.face, piece.text);
+                        } else {
+                            warn_of_undrawable_text(state, piece.text);
+                            const StandardFontResource font =
+                                standard_font_resource(text.family, text.bold, text.italic);
+                            fonts.emplace(font.resource_name, font.base_font);
+                            resource = font.resource_name;
+                            shown = fonts::literal_string(fonts::encode_win_ansi(piece.text));
                         }
+                        content += fmt::format("{}/{} {} Tf ", first ? "BT " : " ", resource,
+                                               number(text.size));
+                        if (first)
+                            content += fmt::format("{} rg 1 0 0 1 {} {} Tm ", rgb(text.colour),
+                                                   number(text.x), number(height - text.y));
+                        content += shown + " Tj";
+                        first = false;
                     }
-                    warn_of_undrawable_text(state, text.text);
-                    const StandardFontResource font =
-                        standard_font_resource(text.family, text.bold, text.italic);
-                    fonts.emplace(font.resource_name, font.base_font);
-                    content +=
-                        fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n",
-                                    font.resource_name, number(text.size), rgb(text.colour),
-                                    number(text.x), number(height - text.y),
-                                    fonts::literal_string(fonts::encode_win_ansi(text.text)));
+                    content += " ET\n";
                 },
                 [&](const page_item::Picture& picture) {
                     const std::optional<cos::Reference> image = picture_image(state, picture);

@@ -52,10 +52,11 @@ std::uint64_t text_units(StandardFamily family, std::string_view text) {
     return units;
 }
 
-// The face that draws the text, when the standard fonts do not.
-TextFace* drawing_face(const TextBlockStyle& style, bool bold, bool italic, std::string_view text) {
-    if (style.faces == nullptr) return nullptr;
-    return style.faces->face_for(style.typeface, bold, italic, text);
+// The faces that draw the text, character by character; none when the
+// standard fonts draw all of it.
+TypefaceFaces drawing_faces(const TextBlockStyle& style, bool bold, bool italic) {
+    if (style.faces == nullptr) return {};
+    return style.faces->faces_for(style.typeface, bold, italic);
 }
 
 // Spaces and invisible characters as the layout sees them.
@@ -177,14 +178,14 @@ class LineBreaker {
 
     // Widths are added per character, so a long word costs linear time.
     void break_by_characters(const TextWord& word) {
-        TextFace* face = drawing_face(style_, word.style.bold, word.style.italic, word.text);
+        const TypefaceFaces faces = drawing_faces(style_, word.style.bold, word.style.italic);
         // The standard fonts' widths add up in whole units, as the width
         // model measures them.
         std::uint64_t units = 0;
         double ems = 0;
         const auto width_with = [&](std::uint64_t more_units, double more_ems) {
-            if (face != nullptr) return (ems + more_ems) * word.style.size;
-            return units_to_width(style_.family, word.style.bold, units + more_units,
+            return (ems + more_ems) * word.style.size +
+                   units_to_width(style_.family, word.style.bold, units + more_units,
                                   word.style.size);
         };
         std::size_t piece_start = 0;
@@ -193,6 +194,7 @@ class LineBreaker {
         while (at < word.text.size()) {
             const std::size_t start = at;
             const char32_t c = base::next_code_point(word.text, at);
+            TextFace* face = faces.empty() ? nullptr : face_of(faces, c);
             const std::uint32_t cu = face != nullptr ? 0 : char_units(style_.family, c);
             const double ce = face != nullptr ? face_advance(*face, c) : 0;
             if (width_with(cu, ce) > limit() && chars >= 1) {
@@ -264,9 +266,19 @@ double standard_text_width(StandardFamily family, bool bold, std::string_view te
 
 double drawn_text_width(const TextBlockStyle& style, bool bold, bool italic, std::string_view text,
                         double size) {
-    if (TextFace* face = drawing_face(style, bold, italic, text))
-        return face_text_width(*face, text, size);
-    return standard_text_width(style.family, bold, text, size);
+    const TypefaceFaces faces = drawing_faces(style, bold, italic);
+    if (faces.empty()) return standard_text_width(style.family, bold, text, size);
+    // Characters no face has are drawn in the standard fonts.
+    std::uint64_t units = 0;
+    double ems = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        if (TextFace* face = face_of(faces, c))
+            ems += face_advance(*face, c);
+        else
+            units += char_units(style.family, c);
+    }
+    return ems * size + units_to_width(style.family, bold, units, size);
 }
 
 std::vector<RichParagraph> paragraphs_from_plain_text(std::string_view text) {

@@ -15,13 +15,6 @@ namespace {
 // Faces read from the system in one write: each may hold 16 MiB.
 constexpr std::size_t kMaxMatchedFaces = 8;
 
-bool covers(const TextFace& face, std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (face.map.glyph(base::next_code_point(text, at)) == 0) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 double face_advance(TextFace& face, char32_t c) {
@@ -33,13 +26,6 @@ double face_advance(TextFace& face, char32_t c) {
             at->second = fonts::hmtx_advance(sfnt, face.map.glyph(c)).value_or(0) / units;
     }
     return at->second;
-}
-
-double face_text_width(TextFace& face, std::string_view text, double size) {
-    double ems = 0;
-    for (std::size_t at = 0; at < text.size();)
-        ems += face_advance(face, base::next_code_point(text, at));
-    return ems * size;
 }
 
 bool is_standard_typeface(std::string_view typeface) {
@@ -59,9 +45,15 @@ std::optional<std::size_t> TextFaces::add(std::shared_ptr<const std::vector<std:
     return faces_.size() - 1;
 }
 
-TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
-                              std::string_view text) {
-    if (typeface.empty() || is_standard_typeface(typeface)) return nullptr;
+TextFace* face_of(const TypefaceFaces& faces, char32_t c) {
+    for (TextFace* face : faces) {
+        if (face->map.glyph(c) != 0) return face;
+    }
+    return nullptr;
+}
+
+TypefaceFaces TextFaces::faces_for(std::string_view typeface, bool bold, bool italic) {
+    if (typeface.empty() || is_standard_typeface(typeface)) return {};
     auto [at, added] = matched_.try_emplace({std::string(typeface), bold, italic});
     if (added && matched_.size() <= kMaxMatchedFaces) {
         if (std::optional<fonts::SystemFace> face =
@@ -70,7 +62,6 @@ TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
             at->second = add(std::move(face->program), program, std::move(face->postscript));
         }
     }
-    if (at->second && covers(faces_[*at->second], text)) return &faces_[*at->second];
     if (!fallbacks_) {
         fallbacks_.emplace();
         for (fonts::FontProgram program : fonts::fallback_face_programs()) {
@@ -81,10 +72,10 @@ TextFace* TextFaces::face_for(std::string_view typeface, bool bold, bool italic,
                 fallbacks_->push_back(*index);
         }
     }
-    for (std::size_t index : *fallbacks_) {
-        if (covers(faces_[index], text)) return &faces_[index];
-    }
-    return nullptr;
+    TypefaceFaces faces;
+    if (at->second) faces.push_back(&faces_[*at->second]);
+    for (std::size_t index : *fallbacks_) faces.push_back(&faces_[index]);
+    return faces;
 }
 
 }  // namespace ts::xfa

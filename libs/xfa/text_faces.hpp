@@ -1,8 +1,9 @@
 #pragma once
 // The faces of XFA page text whose typeface is no standard font: the
 // installed face fontconfig matches for the template's family, weight and
-// posture, else one of the font layer's fallback faces, each used for a
-// text it covers whole. Text no face covers keeps the standard fonts.
+// posture for the characters it has, and for each other character the
+// first of the font layer's fallback faces that has it. A character no
+// face has keeps the standard fonts.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -36,18 +37,22 @@ struct TextFace {
 
 // The character's advance in the face, in ems.
 double face_advance(TextFace& face, char32_t c);
-// The text's width in the face at `size` points.
-double face_text_width(TextFace& face, std::string_view text, double size);
 
 // Whether the typeface names one of the standard fonts, which pages draw
 // without embedding anything.
 bool is_standard_typeface(std::string_view typeface);
 
+// The faces a typeface's text tries, in order: the matched face, then the
+// fallback faces; none for a standard typeface.
+using TypefaceFaces = std::vector<TextFace*>;
+
+// The first of the faces that has `c`; nothing when the standard fonts draw it.
+TextFace* face_of(const TypefaceFaces& faces, char32_t c);
+
 // One write's faces, each read once.
 class TextFaces {
   public:
-    // The face to draw `text` with; nothing when the standard fonts draw it.
-    TextFace* face_for(std::string_view typeface, bool bold, bool italic, std::string_view text);
+    TypefaceFaces faces_for(std::string_view typeface, bool bold, bool italic);
 
   private:
     std::optional<std::size_t> add(std::shared_ptr<const std::vector<std::uint8_t>> owned,
