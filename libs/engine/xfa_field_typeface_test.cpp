@@ -14,6 +14,7 @@
 #include "forms/field_tree.hpp"
 #include "forms/field_values.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
+#include "xfa/testing/stext_fonts.hpp"
 
 namespace ts::engine {
 namespace {
@@ -114,19 +115,7 @@ TEST(XfaFieldTypeface, TheValueIsDrawnInTheTemplatesTypefaceOnOpenAndAfterAFill)
 // The fonts MuPDF's text extraction names, each with the characters it
 // draws, in the order it lists them.
 std::vector<std::pair<std::string, std::string>> drawn_fonts(const cos::Document& document) {
-    const std::string stext = tool_output(document, "mutool draw -q -F stext -o - {}");
-    std::vector<std::pair<std::string, std::string>> fonts;
-    for (std::size_t at = stext.find("<font name=\""); at != std::string::npos;
-         at = stext.find("<font name=\"", at + 1)) {
-        const std::size_t name = at + 12;
-        const std::size_t end = stext.find('"', name);
-        std::string chars;
-        const std::size_t close = stext.find("</font>", end);
-        for (std::size_t c = stext.find(" c=\"", end); c < close; c = stext.find(" c=\"", c + 1))
-            chars += stext.substr(c + 4, stext.find('"', c + 4) - c - 4);
-        fonts.emplace_back(stext.substr(name, end - name), chars);
-    }
-    return fonts;
+    return xfa::testing::stext_fonts(tool_output(document, "mutool draw -q -F stext -o - {}"));
 }
 
 // A character the typeface's face lacks is drawn in the first fallback face

@@ -12,6 +12,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
+#include "xfa/testing/stext_fonts.hpp"
 #include "xfa/text_block.hpp"
 
 namespace ts::xfa {
@@ -182,23 +183,6 @@ TEST(LayOutXfaForm, TextIsDrawnInTheTemplatesTypeface) {
     }
 }
 
-// The fonts MuPDF's text extraction names for the characters of a page, in
-// the order it lists them.
-std::vector<std::pair<std::string, std::string>> stext_fonts(const std::string& stext) {
-    std::vector<std::pair<std::string, std::string>> fonts;
-    for (std::size_t at = stext.find("<font name=\""); at != std::string::npos;
-         at = stext.find("<font name=\"", at + 1)) {
-        const std::size_t name = at + 12;
-        const std::size_t end = stext.find('"', name);
-        std::string chars;
-        const std::size_t close = stext.find("</font>", end);
-        for (std::size_t c = stext.find(" c=\"", end); c < close; c = stext.find(" c=\"", c + 1))
-            chars += stext.substr(c + 4, stext.find('"', c + 4) - c - 4);
-        fonts.emplace_back(stext.substr(name, end - name), chars);
-    }
-    return fonts;
-}
-
 // Characters the template's face lacks are drawn in the first fallback face
 // that has them, a right-to-left word in its visual order, and the rest of
 // the text stays in the template's face.
@@ -223,7 +207,7 @@ TEST(LayOutXfaForm, ACharacterTheFaceLacksIsDrawnInAFallbackFace) {
     for (const char* word : {"Shalom", "\u05E9\u05DC\u05D5\u05DD", "end"})
         EXPECT_NE(text.output.find(word), std::string::npos) << text.output;
     // The word is drawn right to left.
-    const auto drawn = stext_fonts(layout_tool_output(saved, "mutool draw -q -F stext -o -"));
+    const auto drawn = testing::stext_fonts(layout_tool_output(saved, "mutool draw -q -F stext -o -"));
     const std::vector<std::pair<std::string, std::string>> expected{
         {"DejaVuSerif", "Shalom "},
         {"NotoSansHebrew-Regular", "&#x5dd;&#x5d5;&#x5dc;&#x5e9;"},

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "inspect/testing/crafted_files.hpp"
+#include "renderpool/testing/busy_worker_threads.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
@@ -415,22 +416,15 @@ TEST(OpenWorker, WithEveryWorkerThreadBusyAnOpenIsRefusedSayingToTryAgain) {
         return std::unexpected(render::PdfOpenError::other("answered"));
     };
     start_worker(app, hooks);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::vector<renderpool::WorkerThread> busy;
-    for (std::size_t i = 0; i < renderpool::worker_thread_limit(); ++i) {
-        auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); });
-        ASSERT_TRUE(thread) << i << ": " << thread.error();
-        busy.push_back(std::move(*thread));
-    }
+    renderpool::testing::BusyWorkerThreads busy;
+    ASSERT_EQ(busy.error(), "");
     EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
                               bytes_request("refused.pdf")),
               "couldn't start the document-open worker: all " +
                   std::to_string(renderpool::worker_thread_limit()) +
                   " worker threads are busy; try again when one of them has finished");
     EXPECT_TRUE(app.opening.pending_opens.empty());
-    release.set_value();
-    for (const auto& handle : busy) handle.wait();
+    busy.let_go();
 
     ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
                               bytes_request("again.pdf")),

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "renderpool/testing/busy_worker_threads.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/shell/shell_context.hpp"
 
@@ -47,20 +48,13 @@ TEST(SignatureChecks, TheyRunOnAWorkerThreadAndInTheCallWhenNoneCanBeHad) {
     EXPECT_NE(first.reader, std::this_thread::get_id());
     EXPECT_EQ(first.reader_name, "tessolan-check");
 
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::vector<renderpool::WorkerThread> busy;
-    for (std::size_t i = 0; i < renderpool::worker_thread_limit(); ++i) {
-        auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); });
-        ASSERT_TRUE(thread) << i << ": " << thread.error();
-        busy.push_back(std::move(*thread));
-    }
+    renderpool::testing::BusyWorkerThreads busy;
+    ASSERT_EQ(busy.error(), "");
     NotedCheck refused;
     checks.add(engine::DocumentId{7}, refused.check, shell);
     EXPECT_TRUE(refused.check.ready()) << "read in the call";
     EXPECT_EQ(refused.reader, std::this_thread::get_id());
-    release.set_value();
-    for (const auto& handle : busy) handle.wait();
+    busy.let_go();
 
     NotedCheck again;
     checks.add(engine::DocumentId{7}, again.check, shell);

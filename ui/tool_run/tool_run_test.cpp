@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "renderpool/testing/busy_worker_threads.hpp"
 #include "renderpool/worker_thread.hpp"
 
 namespace ts::ui {
@@ -127,14 +128,8 @@ TEST(ToolRun, DroppingTheRunStopsTheJobAndWaitsForIt) {
 // busy a run fails at once with a reason to try again, and the next run
 // after one is free goes through.
 TEST(ToolRun, ARunThatGetsNoWorkerThreadFailsAtOnceSayingToTryAgain) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::vector<renderpool::WorkerThread> busy;
-    for (std::size_t i = 0; i < renderpool::worker_thread_limit(); ++i) {
-        auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); });
-        ASSERT_TRUE(thread) << i << ": " << thread.error();
-        busy.push_back(std::move(*thread));
-    }
+    renderpool::testing::BusyWorkerThreads busy;
+    ASSERT_EQ(busy.error(), "");
     CountingRun refused = start_tool_run<int, std::string>(
         "tessolan-test", [](const CountingReporter&) { return std::string("ran"); }, failed_text,
         {});
@@ -144,10 +139,7 @@ TEST(ToolRun, ARunThatGetsNoWorkerThreadFailsAtOnceSayingToTryAgain) {
                                  std::to_string(renderpool::worker_thread_limit()) +
                                  " worker threads are busy; try again when one of them has "
                                  "finished");
-    release.set_value();
-    for (const auto& handle : busy)
-        for (int i = 0; i < 5000 && !handle.finished(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    busy.let_go();
     CountingRun again = start_tool_run<int, std::string>(
         "tessolan-test", [](const CountingReporter&) { return std::string("ran"); }, failed_text,
         {});
