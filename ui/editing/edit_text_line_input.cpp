@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/page_faces.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/text.hpp"
@@ -162,7 +163,9 @@ FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, Displ
                                                  : FontFamily::Proportional;
     // The page's size is its em; the toolkit's is the font's line.
     const float em = static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f);
-    const float size = font_size_for_em(ImGui::GetCurrentContext(), family, em);
+    const float size = !snapshot.face_key.empty() && snapshot.face_line_per_em > 0
+                           ? em * snapshot.face_line_per_em
+                           : font_size_for_em(ImGui::GetCurrentContext(), family, em);
     return FontId{std::clamp(size, range.min, std::max(range.min, range.max)), family};
 }
 
@@ -174,12 +177,54 @@ float painted_line_height(const LayoutSnapshot& snapshot, float layout_scale,
                           DisplaySizeRange range) {
     if (!(snapshot.line_pitch > 0)) return ImGui::GetTextLineHeight();
     const FontId font = line_input_font(snapshot, layout_scale, range);
-    const float line_per_em = font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
+    const float line_per_em = !snapshot.face_key.empty() && snapshot.face_line_per_em > 0
+                                  ? snapshot.face_line_per_em
+                                  : font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
     const float em = font.size / std::max(line_per_em, 0.01f);
     return static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) * em;
 }
 
 }  // namespace
+
+LayoutSnapshot with_paragraph_face(LayoutSnapshot snapshot, std::string key, float line_per_em,
+                                   float layout_scale, std::string_view text,
+                                   DisplaySizeRange range) {
+    LayoutSnapshot faced = snapshot;
+    faced.face_key = std::move(key);
+    faced.face_line_per_em = line_per_em;
+    if (faced.face_key.empty() || !(line_per_em > 0)) return snapshot;
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ImFont* face =
+        page_face_font(context, faced.face_key, line_input_font(faced, layout_scale, range).size);
+    if (!face) return snapshot;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
+        if (c > 0xFFFF || !face->FindGlyphNoFallback(static_cast<ImWchar>(c))) return snapshot;
+    }
+    return faced;
+}
+
+LineInputFont::LineInputFont(const LayoutSnapshot& snapshot, float layout_scale,
+                             DisplaySizeRange range) {
+    const FontId id = line_input_font(snapshot, layout_scale, range);
+    if (!snapshot.face_key.empty())
+        face_ = page_face_font(ImGui::GetCurrentContext(), snapshot.face_key, id.size);
+    if (!face_ || !(face_->FontSize > 0)) {
+        face_ = nullptr;
+        interface_.emplace(id);
+        return;
+    }
+    kept_scale_ = face_->Scale;
+    face_->Scale = id.size / face_->FontSize;
+    ImGui::PushFont(face_);
+}
+
+LineInputFont::~LineInputFont() {
+    if (!face_) return;
+    face_->Scale = kept_scale_;
+    ImGui::PopFont();
+}
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float /*wrap_width*/,
@@ -209,7 +254,7 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
 
 float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
                      DisplaySizeRange range) {
-    const SizedFont font(line_input_font(snapshot, layout_scale, range));
+    const LineInputFont font(snapshot, layout_scale, range);
     const LaidOutText laid = line_input_layouter(snapshot, layout_scale, text, 0, range);
     float widest = 0;
     for (const LaidOutRun& run : laid.runs)
@@ -302,8 +347,8 @@ void edit_text_line_input(LineInputValues& v) {
     const Color32 caret = caret_colour(v.no_backing, v.text_colour, v.backing);
     // Only what the layouter reads: copying the session would copy every
     // text region of the page and its content operations in every frame.
-    const LayoutSnapshot snapshot = layout_snapshot(session);
-    SizedFont font(line_input_font(snapshot, v.layout_scale, v.display_size));
+    const LayoutSnapshot snapshot = v.snapshot ? *v.snapshot : layout_snapshot(session);
+    const LineInputFont font(snapshot, v.layout_scale, v.display_size);
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID id = ImGui::GetID(kLineInputId);
     const ImGuiID paste_key = ImGui::GetID("edit-text-paste");

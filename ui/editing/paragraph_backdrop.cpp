@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <functional>
+#include <memory>
 #include <utility>
 
-#include "base/thread_name.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
 
@@ -27,29 +28,33 @@ void drop_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
     backdrop = ParagraphBackdrop{};
 }
 
-// Runs on a worker of its own; without a thread it runs here.
+}  // namespace
+
+std::unique_ptr<PreparingBackdrop> start_backdrop_preparation(
+    std::function<std::optional<engine::EditPreview>()> work) {
+    auto [sender, receiver] = js::make_channel<BackdropAnswer>();
+    auto preparing = std::make_unique<PreparingBackdrop>(std::move(receiver));
+    auto shared_sender = std::make_shared<decltype(sender)>(std::move(sender));
+    auto started = renderpool::start_worker_thread(
+        "tessolan-paragraph-backdrop",
+        [work, shared_sender]() mutable { shared_sender->send(work()); });
+    // Without a thread it runs here.
+    if (!started) shared_sender->send(work());
+    else preparing->worker = std::move(*started);
+    return preparing;
+}
+
+namespace {
+
 std::unique_ptr<PreparingBackdrop> start_preparation(cos::Document copy,
                                                      render::RenderOptions options,
                                                      std::uint64_t page, std::uint64_t region) {
-    auto work = [copy = std::move(copy), options, page, region]() mutable -> BackdropAnswer {
-        auto preview = engine::preview_without_paragraph(std::move(copy), options, page, region);
+    auto held = std::make_shared<cos::Document>(std::move(copy));
+    return start_backdrop_preparation([held, options, page, region]() -> BackdropAnswer {
+        auto preview = engine::preview_without_paragraph(std::move(*held), options, page, region);
         if (!preview) return std::nullopt;
         return std::move(*preview);
-    };
-    auto [sender, receiver] = js::make_channel<BackdropAnswer>();
-    auto preparing = std::make_unique<PreparingBackdrop>(std::move(receiver));
-    try {
-        preparing->thread = std::jthread(
-            [work = std::move(work), sender = std::move(sender)]() mutable {
-                base::set_thread_name("tessolan-paragraph-backdrop");
-                sender.send(work());
-            });
-    } catch (const std::system_error&) {
-        auto [inline_sender, inline_receiver] = js::make_channel<BackdropAnswer>();
-        inline_sender.send(work());
-        preparing = std::make_unique<PreparingBackdrop>(std::move(inline_receiver));
-    }
-    return preparing;
+    });
 }
 
 // Takes the worker's answer in when it has come; true while it has not.

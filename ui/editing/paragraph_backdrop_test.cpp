@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,23 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     EXPECT_FALSE(drive_paragraph_backdrop(tab, session, 3.0f, textures));
     EXPECT_EQ(textures.released.size(), 2u);
     EXPECT_FALSE(tab.paragraph_backdrop.key);
+}
+
+// Another paragraph opened while the copy for the last one is still being
+// made lets that copy go on its own: the interface does not wait for it.
+TEST(ParagraphBackdrop, DroppingAPreparationStillAtWorkDoesNotWaitForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::unique_ptr<PreparingBackdrop> preparing =
+        start_backdrop_preparation([released]() -> std::optional<engine::EditPreview> {
+            released.wait();
+            return std::nullopt;
+        });
+    const auto before = std::chrono::steady_clock::now();
+    preparing.reset();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    release.set_value();
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
 }
 
 TEST(ParagraphBackdrop, ScalesAreKeptInThousandthsWithinBounds) {
