@@ -21,13 +21,6 @@ constexpr float kMaxBackdropScale = 8.0f;
 
 using BackdropAnswer = std::optional<engine::EditPreview>;
 
-void drop_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
-    if (backdrop.picture) textures.release(*backdrop.picture);
-    // Letting go of a pool's workers and document takes a while of its own.
-    if (backdrop.pool) renderpool::release_render_pool(std::move(*backdrop.pool));
-    backdrop = ParagraphBackdrop{};
-}
-
 }  // namespace
 
 std::unique_ptr<PreparingBackdrop> start_backdrop_preparation(
@@ -98,6 +91,13 @@ bool take_picture(ParagraphBackdrop& backdrop, std::uint64_t page, float scale,
 
 }  // namespace
 
+void drop_paragraph_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
+    if (backdrop.picture) textures.release(*backdrop.picture);
+    // Letting go of a pool's workers and document takes a while of its own.
+    if (backdrop.pool) renderpool::release_render_pool(std::move(*backdrop.pool));
+    backdrop = ParagraphBackdrop{};
+}
+
 std::uint64_t backdrop_scale_key(float scale) {
     const float kept = std::isfinite(scale) ? std::clamp(scale, 0.05f, kMaxBackdropScale) : 1.0f;
     return static_cast<std::uint64_t>(std::lround(kept * 1000.0f));
@@ -107,13 +107,13 @@ bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, 
                               TextureStore& textures) {
     ParagraphBackdrop& backdrop = tab.paragraph_backdrop;
     if (!tab.text_edit || !session.document) {
-        if (backdrop.key) drop_backdrop(backdrop, textures);
+        if (backdrop.key) drop_paragraph_backdrop(backdrop, textures);
         return false;
     }
     const ParagraphBackdropKey key{session.edit_count, tab.text_edit->page,
                                    tab.text_edit->paragraph};
     if (backdrop.key != key) {
-        drop_backdrop(backdrop, textures);
+        drop_paragraph_backdrop(backdrop, textures);
         backdrop.key = key;
         backdrop.preparing = start_preparation(cos::copy_document(*session.document),
                                                session.render_options, key.page, key.region);

@@ -25,6 +25,9 @@ std::uint64_t backdrop_scale_key(float scale);
 std::unique_ptr<PreparingBackdrop> start_backdrop_preparation(
     std::function<std::optional<engine::EditPreview>()> work);
 
+// Lets go of the picture (through `textures`), the pool and the worker.
+void drop_paragraph_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures);
+
 // Follows the tab's open paragraph: starts the worker when the paragraph,
 // its page or the document changed, asks the pool for the page at `scale`
 // pixels per point once the copy is there, and takes the picture in. Drops
