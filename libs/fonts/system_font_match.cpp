@@ -67,16 +67,32 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path)
 
 }  // namespace
 
-std::optional<SystemFace> match_system_font(std::string_view family, bool bold, bool italic) {
+namespace {
+
+// fontconfig's match read whole, with its names; `embeddable` asks the font
+// layer's gate for embedding too.
+std::optional<SystemFace> matched_face(std::string_view family, bool bold, bool italic,
+                                       bool embeddable) {
     const std::optional<Match> match = fontconfig_match(family, bold, italic);
-    // One face of a collection is no program of its own to embed.
+    // One face of a collection is no program of its own.
     if (!match || match->index != 0) return std::nullopt;
     std::optional<std::vector<std::uint8_t>> bytes = read_font_file(match->path);
-    if (!bytes || !load_font_file(*bytes)) return std::nullopt;
+    if (!bytes || (embeddable && !load_font_file(*bytes))) return std::nullopt;
     std::expected<FontNames, std::string> names = read_font_family_name(*bytes);
     if (!names) return std::nullopt;
     return SystemFace{std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)),
                       std::move(names->family), std::move(names->postscript)};
+}
+
+}  // namespace
+
+std::optional<SystemFace> match_system_font(std::string_view family, bool bold, bool italic) {
+    return matched_face(family, bold, italic, true);
+}
+
+std::optional<SystemFace> match_system_font_for_drawing(std::string_view family, bool bold,
+                                                        bool italic) {
+    return matched_face(family, bold, italic, false);
 }
 
 }  // namespace ts::fonts

@@ -112,7 +112,7 @@ std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document,
                                  shared, std::string(after_subset_tag(base_font)), true, *line};
         }
     std::optional<fonts::SystemFace> match =
-        fonts::match_system_font(family_of(base_font), bold, italic);
+        fonts::match_system_font_for_drawing(family_of(base_font), bold, italic);
     if (!match || !match->program) return std::nullopt;
     const auto line = line_per_em_if_it_draws(*match->program, text);
     if (!line) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edit/testing/edit_fixtures.hpp"
+#include "fonts/glyph_outline.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
@@ -63,8 +64,8 @@ TEST(ParagraphFace, TheEmbeddedWholeProgramElseTheSystemsMatchOfTheFamily) {
     EXPECT_TRUE(whole->embedded);
     EXPECT_EQ(whole->name, "DejaVuSerif");
     EXPECT_EQ(whole->program->size(), std::filesystem::file_size(kDejaVuSerif));
-    // DejaVu Serif's ascender to descender is 2355 of its 2048 units.
-    EXPECT_NEAR(whole->line_per_em, 2355.0f / 2048.0f, 0.01f);
+    // DejaVu Serif's ascender to descender is 1901 + 483 of its 2048 units.
+    EXPECT_NEAR(whole->line_per_em, 2384.0f / 2048.0f, 0.001f);
 
     const std::string times = fontconfig_family("Times");
     ASSERT_FALSE(times.empty()) << "fontconfig matches nothing for Times";
@@ -94,26 +95,35 @@ TEST(ParagraphFace, TheLineInputDrawsInTheParagraphsFaceOnceBaked) {
     LayoutSnapshot snapshot;
     snapshot.size = 24;
     const float scale = 1.5f;  // a 36 point em on the screen
-    const auto drawn = [&](std::string_view text) {
+    struct Drawn {
         std::string name;
         float size = 0;
+        float advance = 0;  // of "W" at the size drawn
+    };
+    const auto drawn = [&](std::string_view text) {
+        Drawn d;
         imgui.frame([&] {
             const LayoutSnapshot faced =
                 with_paragraph_face(snapshot, face->key, face->line_per_em, scale, text);
             const LineInputFont font(faced, scale, {});
-            name = ImGui::GetFont()->GetDebugName();
-            size = ImGui::GetFontSize();
+            d.name = ImGui::GetFont()->GetDebugName();
+            d.size = ImGui::GetFontSize();
+            d.advance = ImGui::CalcTextSize("W").x;
         });
-        return std::pair{name, size};
+        return d;
     };
-    EXPECT_EQ(drawn("Hello").first.rfind("Inter", 0), 0u) << "not baked yet";
+    EXPECT_EQ(drawn("Hello").name.rfind("Inter", 0), 0u) << "not baked yet";
     EXPECT_TRUE(imgui.upload_fonts()) << "the bake asked for rebuilds the atlas";
-    const auto [name, size] = drawn("Hello");
-    EXPECT_EQ(name.rfind(face->key, 0), 0u) << name;
-    EXPECT_NEAR(size, 36.0f * face->line_per_em, 0.01f);
-    EXPECT_NEAR(ImGui::GetIO().Fonts->Fonts.back()->FontSize, std::round(size * 2) / 2, 0.01f)
+    const Drawn faced = drawn("Hello");
+    EXPECT_EQ(faced.name.rfind("embedded DejaVuSerif", 0), 0u) << faced.name;
+    EXPECT_NEAR(faced.size, 36.0f * face->line_per_em, 0.01f);
+    // The face's own "W" at a 36 point em, not Inter's.
+    const auto w = fonts::char_glyph_outline(*face->program, U'W');
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(faced.advance, 36.0 * w->advance, 0.75);
+    EXPECT_NEAR(ImGui::GetIO().Fonts->Fonts.back()->FontSize, std::round(faced.size * 2) / 2, 0.01f)
         << "baked at the size shown";
-    EXPECT_EQ(drawn("Hello \u4e16").first.rfind("Inter", 0), 0u)
+    EXPECT_EQ(drawn("Hello \u4e16").name.rfind("Inter", 0), 0u)
         << "a character the face lacks keeps the interface's face";
 }
 
