@@ -148,5 +148,31 @@ TEST(ParagraphFace, PageFacesStayWithinTheirBound) {
     imgui.frame([&] { EXPECT_TRUE(page_face_font(imgui.context(), "face 5", 20.0f)); });
 }
 
+// A new size of a face already baked waits until it has been asked for a
+// few frames running (a zoom going on rebuilds the atlas once, not every
+// frame), the other size standing in until then.
+TEST(ParagraphFace, ANewSizeIsBakedOnceItHolds) {
+    if (!std::filesystem::exists(kDejaVuSerif)) GTEST_SKIP() << "DejaVu Serif missing";
+    testing::HeadlessImGui imgui(load_interface_fonts());
+    ImGuiContext* context = imgui.context();
+    offer_page_face(context, "face", std::make_shared<const std::vector<std::uint8_t>>(
+                                         edit::testing::font_file(kDejaVuSerif)));
+    imgui.frame([&] { EXPECT_FALSE(page_face_font(context, "face", 20.0f)); });
+    ASSERT_TRUE(imgui.upload_fonts());
+    int frames = 0;
+    ImFont* shown = nullptr;
+    while (frames < 10) {
+        imgui.frame([&] { shown = page_face_font(context, "face", 30.0f); });
+        ++frames;
+        ASSERT_TRUE(shown) << "the 20 point bake stands in";
+        if (imgui.upload_fonts()) break;
+        EXPECT_EQ(shown->FontSize, 20.0f);
+    }
+    EXPECT_GT(frames, 1);
+    imgui.frame([&] { shown = page_face_font(context, "face", 30.0f); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->FontSize, 30.0f);
+}
+
 }  // namespace
 }  // namespace ts::ui

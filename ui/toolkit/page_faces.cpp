@@ -23,7 +23,11 @@ struct Bake {
     float size = 0;  // points
     ImFont* font = nullptr;  // none until the rebuild that bakes it
     int last_used = 0;
+    int first_asked = 0;
 };
+
+// Frames a new size of a face already baked at another waits before its bake.
+constexpr int kSettleFrames = 3;
 
 struct PageFaceState {
     std::map<std::string, KeptProgram, std::less<>> programs;
@@ -82,11 +86,19 @@ ImFont* page_face_font(ImGuiContext* context, std::string_view key, float size) 
             other = bake.font;
         }
     }
-    if (std::none_of(state.bakes.begin(), state.bakes.end(),
-                     [&](const Bake& b) { return b.key == key && b.size == wanted; })) {
-        state.bakes.push_back({std::string(key), wanted, nullptr, frame});
-        state.waiting = true;
+    auto asked = std::find_if(state.bakes.begin(), state.bakes.end(), [&](const Bake& b) {
+        return b.key == key && b.size == wanted;
+    });
+    if (asked == state.bakes.end()) {
+        // A size asked for on the way to another (a zoom going on) is
+        // forgotten: only the last one is baked.
+        std::erase_if(state.bakes, [&](const Bake& b) { return b.key == key && !b.font; });
+        state.bakes.push_back({std::string(key), wanted, nullptr, frame, frame});
+        asked = state.bakes.end() - 1;
     }
+    // The whole atlas is built again for a bake: a size is baked once it
+    // has held for a few frames, the first at once.
+    if (!other || frame - asked->first_asked >= kSettleFrames) state.waiting = true;
     return other;
 }
 
