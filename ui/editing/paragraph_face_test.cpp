@@ -146,6 +146,16 @@ TEST(ParagraphFace, PageFacesStayWithinTheirBound) {
     EXPECT_FALSE(has_page_face(imgui.context(), "face 1"));
     EXPECT_TRUE(has_page_face(imgui.context(), "face 5"));
     imgui.frame([&] { EXPECT_TRUE(page_face_font(imgui.context(), "face 5", 20.0f)); });
+
+    // Once no editor draws in a face for long, the next rebuild lets it go.
+    for (int i = 0; i < 700; ++i) imgui.frame([] {});
+    imgui.frame([&] {
+        offer_page_face(imgui.context(), "face 6", program);
+        (void)page_face_font(imgui.context(), "face 6", 20.0f);
+    });
+    ASSERT_TRUE(imgui.upload_fonts());
+    EXPECT_FALSE(has_page_face(imgui.context(), "face 5"));
+    EXPECT_TRUE(has_page_face(imgui.context(), "face 6"));
 }
 
 // A new size of a face already baked waits until it has been asked for a

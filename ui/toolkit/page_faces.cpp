@@ -28,6 +28,8 @@ struct Bake {
 
 // Frames a new size of a face already baked at another waits before its bake.
 constexpr int kSettleFrames = 3;
+// Frames after which a face nothing was drawn in goes at the next rebuild.
+constexpr int kUnusedFrames = 600;
 
 struct PageFaceState {
     std::map<std::string, KeptProgram, std::less<>> programs;
@@ -109,6 +111,10 @@ void add_page_faces(ImGuiContext* context, ImFontAtlas& atlas, float pixels_per_
     PageFaceState& state = page_face_state(context);
     state.waiting = false;
     // The atlas was cleared: no font of the last build is left.
+    // Faces no text has been drawn in for a while are let go of.
+    const int frame = frame_of(context);
+    std::erase_if(state.programs,
+                  [&](const auto& entry) { return frame - entry.second.last_used > kUnusedFrames; });
     std::vector<std::pair<std::string, int>> programs;
     for (const auto& [key, kept] : state.programs) programs.emplace_back(key, kept.last_used);
     keep_newest(programs, kMaxPageFacePrograms, [](const auto& p) { return p.second; });

@@ -17,7 +17,8 @@ namespace ts::ui {
 using FaceProgram = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // At most this many programs are kept, and this many bakes (a program at a
-// size) made; the ones used longest ago go first.
+// size) made; the ones used longest ago go first, and a program nothing was
+// drawn in for some ten seconds of frames goes at the next rebuild.
 inline constexpr std::size_t kMaxPageFacePrograms = 4;
 inline constexpr std::size_t kMaxPageFaceBakes = 4;
 
