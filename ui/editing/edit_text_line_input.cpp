@@ -187,11 +187,13 @@ float painted_line_height(const LayoutSnapshot& snapshot, float layout_scale,
 }  // namespace
 
 LayoutSnapshot with_paragraph_face(LayoutSnapshot snapshot, std::string key, float line_per_em,
-                                   float layout_scale, std::string_view text,
-                                   DisplaySizeRange range) {
+                                   float baseline_shift, float layout_scale,
+                                   std::string_view text, DisplaySizeRange range) {
     LayoutSnapshot faced = snapshot;
     faced.face_key = std::move(key);
     faced.face_line_per_em = line_per_em;
+    faced.baseline_shift = std::isfinite(baseline_shift) ? std::clamp(baseline_shift, -0.5f, 0.5f)
+                                                         : 0.0f;
     if (faced.face_key.empty() || !(line_per_em > 0)) return snapshot;
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ImFont* face =
@@ -242,6 +244,10 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
     laid.line_height = painted_line_height(snapshot, layout_scale, range);
     std::size_t start = 0;
     float y = 0;
+    if (snapshot.baseline_shift != 0 && !snapshot.face_key.empty()) {
+        const float em = laid.font.size / std::max(snapshot.face_line_per_em, 0.01f);
+        y = snapshot.baseline_shift * em;
+    }
     while (true) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         laid.runs.push_back({start, end, ImVec2(0, y)});
@@ -266,8 +272,9 @@ float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::st
 std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point) {
     if (laid.runs.empty()) return 0;
     const float height = laid.line_height > 0 ? laid.line_height : 1.0f;
-    const auto line = static_cast<std::size_t>(std::clamp(
-        std::floor(point.y / height), 0.0f, static_cast<float>(laid.runs.size() - 1)));
+    const auto line = static_cast<std::size_t>(
+        std::clamp(std::floor((point.y - laid.runs.front().offset.y) / height), 0.0f,
+                   static_cast<float>(laid.runs.size() - 1)));
     const LaidOutRun& run = laid.runs[line];
     const std::size_t end = std::min(run.end, text.size());
     std::size_t best = std::min(run.start, end);
@@ -362,12 +369,16 @@ void edit_text_line_input(LineInputValues& v) {
                                 painted_line_height(snapshot, v.layout_scale, v.display_size));
     const auto lines =
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
+    // Room below for the lines moved down to the page's baseline.
+    const float shift = std::max(
+        line_input_layouter(snapshot, v.layout_scale, "", 0, v.display_size).runs.front().offset.y,
+        0.0f);
     const std::string before = session.text;
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_imgui(v.no_backing ? Color32{} : v.backing));
     ImGui::InputTextMultiline(kLineInputId, &session.text,
-                              ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f),
+                              ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f + shift),
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
@@ -410,8 +421,9 @@ void edit_text_line_input(LineInputValues& v) {
         field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
         paint_runs(*field->DrawList, laid, session.text, origin);
         if (state && ImGui::GetActiveID() == id)
-            paint_caret(*field->DrawList, *state, session.text, origin, laid.line_height,
-                        to_imgui(caret));
+            paint_caret(*field->DrawList, *state, session.text,
+                        ImVec2(origin.x, origin.y + laid.runs.front().offset.y),
+                        laid.line_height, to_imgui(caret));
         field->DrawList->PopClipRect();
     }
 

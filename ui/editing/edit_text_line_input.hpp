@@ -33,6 +33,9 @@ struct LayoutSnapshot {
     // and its ascender to descender over its em.
     std::string face_key;
     float face_line_per_em = 0;
+    // How far, in ems, the first baseline lies below where the face puts
+    // it at the field's top: the page's, not the face's, ascent.
+    float baseline_shift = 0;
 };
 LayoutSnapshot layout_snapshot(const TextEditSession& session);
 
@@ -94,8 +97,8 @@ Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing);
 // being baked beside another size of it) and has every character of the
 // text; else as it was, in the interface's.
 LayoutSnapshot with_paragraph_face(LayoutSnapshot snapshot, std::string key, float line_per_em,
-                                   float layout_scale, std::string_view text,
-                                   DisplaySizeRange range = {});
+                                   float baseline_shift, float layout_scale,
+                                   std::string_view text, DisplaySizeRange range = {});
 
 // The font the line input's text is drawn in made current at its size
 // (the paragraph's face when the snapshot names it) until the scope ends.

@@ -32,12 +32,16 @@ std::string family_of(std::string_view base_font) {
     return std::string(name.substr(0, name.find_first_of("-,")));
 }
 
-// The program's ascender to descender over its em when FreeType opens it
-// with a Unicode map that has every character of the text but white space
-// (the atlas draws from that map, and its build fails on a face it can't
-// open); nothing otherwise.
-std::optional<float> line_per_em_if_it_draws(const std::vector<std::uint8_t>& program,
-                                             std::string_view text) {
+// The program's ascender to descender, and its ascender, over its em when
+// FreeType opens it with a Unicode map that has every character of the text
+// but white space (the atlas draws from that map, and its build fails on a
+// face it can't open); nothing otherwise.
+struct FaceMetrics {
+    float line_per_em = 1.0f;
+    float ascender = 0.8f;
+};
+std::optional<FaceMetrics> metrics_if_it_draws(const std::vector<std::uint8_t>& program,
+                                               std::string_view text) {
     std::optional<fonts::FreetypeFace> face = fonts::FreetypeFace::open(program);
     if (!face || FT_Select_Charmap(face->get(), FT_ENCODING_UNICODE) != 0) return std::nullopt;
     for (std::size_t at = 0; at < text.size();) {
@@ -48,27 +52,33 @@ std::optional<float> line_per_em_if_it_draws(const std::vector<std::uint8_t>& pr
     const FT_FaceRec_& rec = *face->get();
     const float line = static_cast<float>(rec.ascender - rec.descender);
     if (rec.units_per_EM == 0 || !(line > 0)) return std::nullopt;
-    return line / static_cast<float>(rec.units_per_EM);
+    const auto em = static_cast<float>(rec.units_per_EM);
+    return FaceMetrics{line / em, static_cast<float>(rec.ascender) / em};
 }
 
-std::optional<std::vector<std::uint8_t>> embedded_program(const cos::Document& document,
-                                                          std::uint64_t page,
-                                                          std::string_view base_font) {
+// The page's fonts and the resource name of the first of that base name.
+struct PageFontEntry {
+    cos::Dictionary page_fonts;
+    std::string resource;
+    fonts::PdfFont font;
+};
+std::optional<PageFontEntry> page_font_named(const cos::Document& document, std::uint64_t page,
+                                             std::string_view base_font) {
     const auto pages = cos::shared_pages(document);
     if (!pages || page >= pages->size()) return std::nullopt;
     const cos::Object* resources_value = cos::dict_get((*pages)[page].dict, "Resources");
     if (!resources_value) return std::nullopt;
     const std::optional<cos::Dictionary> resources = cos::resolve_dict(document, *resources_value);
     const cos::Object* fonts_value = resources ? cos::dict_get(*resources, "Font") : nullptr;
-    const std::optional<cos::Dictionary> page_fonts =
+    std::optional<cos::Dictionary> page_fonts =
         fonts_value ? cos::resolve_dict(document, *fonts_value) : std::nullopt;
     if (!page_fonts) return std::nullopt;
     for (const cos::DictEntry& entry : page_fonts->entries) {
         const std::optional<cos::Dictionary> dict = edit::font_entry_dict(document, entry.value);
-        if (!dict || fonts::load_pdf_font(document, *dict).base_font != base_font) continue;
-        if (auto program =
-                edit::embedded_font_program_for_editing(document, *page_fonts, entry.key))
-            return program;
+        if (!dict) continue;
+        fonts::PdfFont font = fonts::load_pdf_font(document, *dict);
+        if (font.base_font == base_font)
+            return PageFontEntry{std::move(*page_fonts), entry.key, std::move(font)};
     }
     return std::nullopt;
 }
@@ -103,21 +113,29 @@ FaceSearch& face_search(ImGuiContext* context) {
 std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document,
                                                  std::uint64_t page, std::string_view base_font,
                                                  bool bold, bool italic, std::string_view text) {
-    if (auto program = embedded_program(document, page, base_font))
-        if (const auto line = line_per_em_if_it_draws(*program, text)) {
-            auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*program));
-            const std::size_t hash = std::hash<std::string_view>{}(std::string_view(
-                reinterpret_cast<const char*>(shared->data()), shared->size()));
-            return ParagraphFace{"embedded " + std::string(base_font) + " " + std::to_string(hash),
-                                 shared, std::string(after_subset_tag(base_font)), true, *line};
-        }
+    const std::optional<PageFontEntry> entry = page_font_named(document, page, base_font);
+    std::optional<float> page_ascent;
+    if (entry) page_ascent = static_cast<float>(entry->font.ascent);
+    if (entry)
+        if (auto program = edit::embedded_font_program_for_editing(document, entry->page_fonts,
+                                                                   entry->resource))
+            if (const auto metrics = metrics_if_it_draws(*program, text)) {
+                auto shared =
+                    std::make_shared<const std::vector<std::uint8_t>>(std::move(*program));
+                const std::size_t hash = std::hash<std::string_view>{}(std::string_view(
+                    reinterpret_cast<const char*>(shared->data()), shared->size()));
+                return ParagraphFace{
+                    "embedded " + std::string(base_font) + " " + std::to_string(hash), shared,
+                    std::string(after_subset_tag(base_font)), true, metrics->line_per_em,
+                    metrics->ascender, page_ascent};
+            }
     std::optional<fonts::SystemFace> match =
         fonts::match_system_font_for_drawing(family_of(base_font), bold, italic);
     if (!match || !match->program) return std::nullopt;
-    const auto line = line_per_em_if_it_draws(*match->program, text);
-    if (!line) return std::nullopt;
+    const auto metrics = metrics_if_it_draws(*match->program, text);
+    if (!metrics) return std::nullopt;
     return ParagraphFace{"system " + match->postscript, match->program, match->family, false,
-                         *line};
+                         metrics->line_per_em, metrics->ascender, page_ascent};
 }
 
 const ParagraphFace* drive_paragraph_face(const DocumentTab& tab, const engine::Session& session) {

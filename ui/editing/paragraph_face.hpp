@@ -24,6 +24,10 @@ struct ParagraphFace {
     std::string name;  // the embedded font's base name, or the matched family
     bool embedded = false;
     float line_per_em = 1.0f;  // ascender to descender over the em, as FreeType reads it
+    float ascender = 0.8f;     // over the em, as FreeType reads it
+    // The ascent over the em that the page's text boxes of the paragraph
+    // take from its PDF font: its first baseline lies that far below them.
+    std::optional<float> page_ascent;
 };
 
 // Looks for the face (reads and opens font programs: for a worker).

@@ -104,7 +104,7 @@ TEST(ParagraphFace, TheLineInputDrawsInTheParagraphsFaceOnceBaked) {
         Drawn d;
         imgui.frame([&] {
             const LayoutSnapshot faced =
-                with_paragraph_face(snapshot, face->key, face->line_per_em, scale, text);
+                with_paragraph_face(snapshot, face->key, face->line_per_em, 0, scale, text);
             const LineInputFont font(faced, scale, {});
             d.name = ImGui::GetFont()->GetDebugName();
             d.size = ImGui::GetFontSize();

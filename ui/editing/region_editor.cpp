@@ -119,8 +119,10 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const bool own_font = !session.format.standard_font && !session.font_resource;
     if (const ParagraphFace* face =
             document && own_font ? drive_paragraph_face(tab, *document) : nullptr)
-        snapshot = with_paragraph_face(std::move(snapshot), face->key, face->line_per_em,
-                                       size.layout_scale, session.text, kRegionDisplaySize);
+        snapshot = with_paragraph_face(
+            std::move(snapshot), face->key, face->line_per_em,
+            face->page_ascent ? *face->page_ascent - face->ascender : 0.0f, size.layout_scale,
+            session.text, kRegionDisplaySize);
     // Lines painted in the editor's face may run wider than the page's: the
     // field takes them in, up to the page's edge.
     const float painted = laid_out_width(snapshot, size.layout_scale, session.text,
