@@ -66,6 +66,9 @@ TEST(ParagraphFace, TheEmbeddedWholeProgramElseTheSystemsMatchOfTheFamily) {
     EXPECT_EQ(whole->program->size(), std::filesystem::file_size(kDejaVuSerif));
     // DejaVu Serif's ascender to descender is 1901 + 483 of its 2048 units.
     EXPECT_NEAR(whole->line_per_em, 2384.0f / 2048.0f, 0.001f);
+    EXPECT_NEAR(whole->ascender, 1901.0f / 2048.0f, 0.001f);
+    ASSERT_TRUE(whole->page_ascent);
+    EXPECT_NEAR(*whole->page_ascent, 0.8f, 0.001f) << "the descriptor's /Ascent";
 
     const std::string times = fontconfig_family("Times");
     ASSERT_FALSE(times.empty()) << "fontconfig matches nothing for Times";
@@ -125,6 +128,20 @@ TEST(ParagraphFace, TheLineInputDrawsInTheParagraphsFaceOnceBaked) {
         << "baked at the size shown";
     EXPECT_EQ(drawn("Hello \u4e16").name.rfind("Inter", 0), 0u)
         << "a character the face lacks keeps the interface's face";
+
+    // The lines move down by the difference of the page's ascent and the
+    // face's, so the first baseline is the page's.
+    imgui.frame([&] {
+        const LayoutSnapshot faced =
+            with_paragraph_face(snapshot, face->key, face->line_per_em, 0.25f, scale, "Hello\nyou");
+        const LaidOutText laid = line_input_layouter(faced, scale, "Hello\nyou", 0);
+        ASSERT_EQ(laid.runs.size(), 2u);
+        EXPECT_NEAR(laid.runs[0].offset.y, 0.25f * 36.0f, 0.01f);
+        EXPECT_NEAR(laid.runs[1].offset.y - laid.runs[0].offset.y, laid.line_height, 0.01f);
+        EXPECT_EQ(laid_out_offset_at(laid, "Hello\nyou", ImVec2(0, laid.runs[1].offset.y + 1)),
+                  6u)
+            << "a click finds the line where it is painted";
+    });
 }
 
 // Faces no editor asks for any more are let go of at a rebuild, the
