@@ -8,6 +8,8 @@
 #include <string>
 
 #include "fonts/font_asset.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/sfnt_tables.hpp"
 
 namespace ts::fonts {
 
@@ -65,18 +67,46 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path)
     return bytes;
 }
 
-}  // namespace
+// The family and PostScript names of an sfnt of any outlines (TrueType or
+// CFF), read without the checks for embedding.
+std::optional<FontNames> sfnt_names(FontProgram program) {
+    if (sfnt_header_problem(program)) return std::nullopt;
+    const NameTable names(SfntTables(program).data(sfnt_tag("name")));
+    std::optional<std::string> family = names.read_name(kNameFamily);
+    if (!family) return std::nullopt;
+    std::optional<std::string> postscript = names.read_name(kNamePostScript);
+    return FontNames{*family, postscript.value_or(*family)};
+}
 
-std::optional<SystemFace> match_system_font(std::string_view family, bool bold, bool italic) {
+// fontconfig's match read whole, with its names; `embeddable` asks the font
+// layer's gate for embedding too.
+std::optional<SystemFace> matched_face(std::string_view family, bool bold, bool italic,
+                                       bool embeddable) {
     const std::optional<Match> match = fontconfig_match(family, bold, italic);
-    // One face of a collection is no program of its own to embed.
+    // One face of a collection is no program of its own.
     if (!match || match->index != 0) return std::nullopt;
     std::optional<std::vector<std::uint8_t>> bytes = read_font_file(match->path);
-    if (!bytes || !load_font_file(*bytes)) return std::nullopt;
-    std::expected<FontNames, std::string> names = read_font_family_name(*bytes);
+    if (!bytes || (embeddable && !load_font_file(*bytes))) return std::nullopt;
+    std::optional<FontNames> names;
+    if (!embeddable) {
+        names = sfnt_names(*bytes);
+    } else if (std::expected<FontNames, std::string> read = read_font_family_name(*bytes)) {
+        names = std::move(*read);
+    }
     if (!names) return std::nullopt;
     return SystemFace{std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)),
                       std::move(names->family), std::move(names->postscript)};
+}
+
+}  // namespace
+
+std::optional<SystemFace> match_system_font(std::string_view family, bool bold, bool italic) {
+    return matched_face(family, bold, italic, true);
+}
+
+std::optional<SystemFace> match_system_font_for_drawing(std::string_view family, bool bold,
+                                                        bool italic) {
+    return matched_face(family, bold, italic, false);
 }
 
 }  // namespace ts::fonts

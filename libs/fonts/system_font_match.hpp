@@ -23,4 +23,10 @@ struct SystemFace {
 // kMaxFontProgramSize bytes.
 std::optional<SystemFace> match_system_font(std::string_view family, bool bold, bool italic);
 
+// The same for drawing on the screen only: any single-face program of at
+// most kMaxFontProgramSize bytes whose names read (a CFF OpenType face the
+// gate for embedding refuses among them); the caller opens it to check it.
+std::optional<SystemFace> match_system_font_for_drawing(std::string_view family, bool bold,
+                                                        bool italic);
+
 }  // namespace ts::fonts

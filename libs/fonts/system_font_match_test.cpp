@@ -27,5 +27,19 @@ TEST(MatchSystemFont, FamilyWeightAndPosture) {
     }
 }
 
+// For drawing on the screen, a CFF OpenType face the gate for embedding
+// refuses is matched too (Times is one here).
+TEST(MatchSystemFont, ForDrawingACffFaceIsMatchedToo) {
+    const std::optional<SystemFace> face = match_system_font_for_drawing("DejaVu Serif", false, false);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->postscript, "DejaVuSerif");
+    const std::optional<SystemFace> times = match_system_font_for_drawing("Times", false, false);
+    if (!times || times->program->size() < 4 ||
+        std::string(times->program->begin(), times->program->begin() + 4) != "OTTO")
+        GTEST_SKIP() << "Times is no CFF OpenType face here";
+    EXPECT_FALSE(match_system_font("Times", false, false)) << "no program to embed";
+    EXPECT_FALSE(times->family.empty());
+}
+
 }  // namespace
 }  // namespace ts::fonts

@@ -10,6 +10,8 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/comments/stamp_drag_preview.hpp"
+#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/recovery/recovery_app.hpp"
 
@@ -108,6 +110,8 @@ void close_tab(App& app, std::size_t index) {
     if (app.gui_context) {
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
+        drop_paragraph_backdrop(tab.paragraph_backdrop, textures);
+        drop_stamp_preview(tab.stamp_preview, textures);
     }
     if (const engine::Session* session = session_of(app.documents, tab.document_id);
         session && session->file_path) {

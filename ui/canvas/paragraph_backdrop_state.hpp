@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "engine/edit_previews.hpp"
 #include "js/script_channel.hpp"
 #include "renderpool/render_pool.hpp"
+#include "renderpool/worker_thread.hpp"
 
 namespace ts::ui {
 
@@ -23,10 +23,11 @@ struct ParagraphBackdropKey {
     friend bool operator==(const ParagraphBackdropKey&, const ParagraphBackdropKey&) = default;
 };
 
-// The worker making the copy without the paragraph; dropping it waits for it.
+// The worker making the copy without the paragraph. Dropping it never
+// waits: a stale copy goes on being made, and its answer is let go of.
 struct PreparingBackdrop {
     js::ChannelReceiver<std::optional<engine::EditPreview>> receiver;
-    std::jthread thread;  // declared last: joined before the rest goes
+    renderpool::WorkerThread worker;
 };
 
 struct ParagraphBackdrop {

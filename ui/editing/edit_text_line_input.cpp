@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/page_faces.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/text.hpp"
@@ -162,7 +163,9 @@ FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, Displ
                                                  : FontFamily::Proportional;
     // The page's size is its em; the toolkit's is the font's line.
     const float em = static_cast<float>(shown_size(snapshot)) * std::max(layout_scale, 0.01f);
-    const float size = font_size_for_em(ImGui::GetCurrentContext(), family, em);
+    const float size = !snapshot.face_key.empty() && snapshot.face_line_per_em > 0
+                           ? em * snapshot.face_line_per_em
+                           : font_size_for_em(ImGui::GetCurrentContext(), family, em);
     return FontId{std::clamp(size, range.min, std::max(range.min, range.max)), family};
 }
 
@@ -174,12 +177,56 @@ float painted_line_height(const LayoutSnapshot& snapshot, float layout_scale,
                           DisplaySizeRange range) {
     if (!(snapshot.line_pitch > 0)) return ImGui::GetTextLineHeight();
     const FontId font = line_input_font(snapshot, layout_scale, range);
-    const float line_per_em = font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
+    const float line_per_em = !snapshot.face_key.empty() && snapshot.face_line_per_em > 0
+                                  ? snapshot.face_line_per_em
+                                  : font_size_for_em(ImGui::GetCurrentContext(), font.family, 1.0f);
     const float em = font.size / std::max(line_per_em, 0.01f);
     return static_cast<float>(snapshot.line_pitch / shown_size(snapshot)) * em;
 }
 
 }  // namespace
+
+LayoutSnapshot with_paragraph_face(LayoutSnapshot snapshot, std::string key, float line_per_em,
+                                   float baseline_shift, float layout_scale,
+                                   std::string_view text, DisplaySizeRange range) {
+    LayoutSnapshot faced = snapshot;
+    faced.face_key = std::move(key);
+    faced.face_line_per_em = line_per_em;
+    faced.baseline_shift = std::isfinite(baseline_shift) ? std::clamp(baseline_shift, -0.5f, 0.5f)
+                                                         : 0.0f;
+    if (faced.face_key.empty() || !(line_per_em > 0)) return snapshot;
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ImFont* face =
+        page_face_font(context, faced.face_key, line_input_font(faced, layout_scale, range).size);
+    if (!face) return snapshot;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::next_code_point(text, at);
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
+        if (c > 0xFFFF || !face->FindGlyphNoFallback(static_cast<ImWchar>(c))) return snapshot;
+    }
+    return faced;
+}
+
+LineInputFont::LineInputFont(const LayoutSnapshot& snapshot, float layout_scale,
+                             DisplaySizeRange range) {
+    const FontId id = line_input_font(snapshot, layout_scale, range);
+    if (!snapshot.face_key.empty())
+        face_ = page_face_font(ImGui::GetCurrentContext(), snapshot.face_key, id.size);
+    if (!face_ || !(face_->FontSize > 0)) {
+        face_ = nullptr;
+        interface_.emplace(id);
+        return;
+    }
+    kept_scale_ = face_->Scale;
+    face_->Scale = id.size / face_->FontSize;
+    ImGui::PushFont(face_);
+}
+
+LineInputFont::~LineInputFont() {
+    if (!face_) return;
+    face_->Scale = kept_scale_;
+    ImGui::PopFont();
+}
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float /*wrap_width*/,
@@ -197,6 +244,10 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
     laid.line_height = painted_line_height(snapshot, layout_scale, range);
     std::size_t start = 0;
     float y = 0;
+    if (snapshot.baseline_shift != 0 && !snapshot.face_key.empty()) {
+        const float em = laid.font.size / std::max(snapshot.face_line_per_em, 0.01f);
+        y = snapshot.baseline_shift * em;
+    }
     while (true) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         laid.runs.push_back({start, end, ImVec2(0, y)});
@@ -209,7 +260,7 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
 
 float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::string_view text,
                      DisplaySizeRange range) {
-    const SizedFont font(line_input_font(snapshot, layout_scale, range));
+    const LineInputFont font(snapshot, layout_scale, range);
     const LaidOutText laid = line_input_layouter(snapshot, layout_scale, text, 0, range);
     float widest = 0;
     for (const LaidOutRun& run : laid.runs)
@@ -221,8 +272,9 @@ float laid_out_width(const LayoutSnapshot& snapshot, float layout_scale, std::st
 std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, ImVec2 point) {
     if (laid.runs.empty()) return 0;
     const float height = laid.line_height > 0 ? laid.line_height : 1.0f;
-    const auto line = static_cast<std::size_t>(std::clamp(
-        std::floor(point.y / height), 0.0f, static_cast<float>(laid.runs.size() - 1)));
+    const auto line = static_cast<std::size_t>(
+        std::clamp(std::floor((point.y - laid.runs.front().offset.y) / height), 0.0f,
+                   static_cast<float>(laid.runs.size() - 1)));
     const LaidOutRun& run = laid.runs[line];
     const std::size_t end = std::min(run.end, text.size());
     std::size_t best = std::min(run.start, end);
@@ -302,8 +354,8 @@ void edit_text_line_input(LineInputValues& v) {
     const Color32 caret = caret_colour(v.no_backing, v.text_colour, v.backing);
     // Only what the layouter reads: copying the session would copy every
     // text region of the page and its content operations in every frame.
-    const LayoutSnapshot snapshot = layout_snapshot(session);
-    SizedFont font(line_input_font(snapshot, v.layout_scale, v.display_size));
+    const LayoutSnapshot snapshot = v.snapshot ? *v.snapshot : layout_snapshot(session);
+    const LineInputFont font(snapshot, v.layout_scale, v.display_size);
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID id = ImGui::GetID(kLineInputId);
     const ImGuiID paste_key = ImGui::GetID("edit-text-paste");
@@ -317,12 +369,16 @@ void edit_text_line_input(LineInputValues& v) {
                                 painted_line_height(snapshot, v.layout_scale, v.display_size));
     const auto lines =
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
+    // Room below for the lines moved down to the page's baseline.
+    const float shift = std::max(
+        line_input_layouter(snapshot, v.layout_scale, "", 0, v.display_size).runs.front().offset.y,
+        0.0f);
     const std::string before = session.text;
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_imgui(v.no_backing ? Color32{} : v.backing));
     ImGui::InputTextMultiline(kLineInputId, &session.text,
-                              ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f),
+                              ImVec2(std::max(v.box_width, 1.0f), lines * line + 2.0f + shift),
                               ImGuiInputTextFlags_CallbackAlways, field_callback, &callback);
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
@@ -365,8 +421,9 @@ void edit_text_line_input(LineInputValues& v) {
         field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
         paint_runs(*field->DrawList, laid, session.text, origin);
         if (state && ImGui::GetActiveID() == id)
-            paint_caret(*field->DrawList, *state, session.text, origin, laid.line_height,
-                        to_imgui(caret));
+            paint_caret(*field->DrawList, *state, session.text,
+                        ImVec2(origin.x, origin.y + laid.runs.front().offset.y),
+                        laid.line_height, to_imgui(caret));
         field->DrawList->PopClipRect();
     }
 

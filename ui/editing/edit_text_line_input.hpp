@@ -8,12 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/sized_font.hpp"
 
 namespace ts::ui {
 
@@ -27,6 +29,13 @@ struct LayoutSnapshot {
     bool underline = false;
     bool monospace = false;
     double line_pitch = 0;  // page units from one baseline to the next; 0: the font's own
+    // The paragraph's own face among the page faces (empty: the interface's)
+    // and its ascender to descender over its em.
+    std::string face_key;
+    float face_line_per_em = 0;
+    // How far, in ems, the first baseline lies below where the face puts
+    // it at the field's top: the page's, not the face's, ascent.
+    float baseline_shift = 0;
 };
 LayoutSnapshot layout_snapshot(const TextEditSession& session);
 
@@ -84,7 +93,30 @@ std::size_t laid_out_offset_at(const LaidOutText& laid, std::string_view text, I
 // Opaque black or white for a caret over the text or its backing.
 Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing);
 
+// The snapshot drawn in the paragraph's face when that face is baked (or
+// being baked beside another size of it) and has every character of the
+// text; else as it was, in the interface's.
+LayoutSnapshot with_paragraph_face(LayoutSnapshot snapshot, std::string key, float line_per_em,
+                                   float baseline_shift, float layout_scale,
+                                   std::string_view text, DisplaySizeRange range = {});
+
+// The font the line input's text is drawn in made current at its size
+// (the paragraph's face when the snapshot names it) until the scope ends.
+class LineInputFont {
+  public:
+    LineInputFont(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range);
+    ~LineInputFont();
+    LineInputFont(const LineInputFont&) = delete;
+    LineInputFont& operator=(const LineInputFont&) = delete;
+
+  private:
+    ImFont* face_ = nullptr;
+    float kept_scale_ = 1.0f;
+    std::optional<SizedFont> interface_;
+};
+
 struct LineInputValues {
+    std::optional<LayoutSnapshot> snapshot;  // the session's own when none
     bool no_backing = false;
     Color32 text_colour{0, 0, 0, 255};
     Color32 backing{255, 255, 255, 255};

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <functional>
+#include <memory>
 #include <utility>
 
-#include "base/thread_name.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
 
@@ -20,36 +21,33 @@ constexpr float kMaxBackdropScale = 8.0f;
 
 using BackdropAnswer = std::optional<engine::EditPreview>;
 
-void drop_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
-    if (backdrop.picture) textures.release(*backdrop.picture);
-    // Letting go of a pool's workers and document takes a while of its own.
-    if (backdrop.pool) renderpool::release_render_pool(std::move(*backdrop.pool));
-    backdrop = ParagraphBackdrop{};
+}  // namespace
+
+std::unique_ptr<PreparingBackdrop> start_backdrop_preparation(
+    std::function<std::optional<engine::EditPreview>()> work) {
+    auto [sender, receiver] = js::make_channel<BackdropAnswer>();
+    auto preparing = std::make_unique<PreparingBackdrop>(std::move(receiver));
+    auto shared_sender = std::make_shared<decltype(sender)>(std::move(sender));
+    auto started = renderpool::start_worker_thread(
+        "tessolan-paragraph-backdrop",
+        [work, shared_sender]() mutable { shared_sender->send(work()); });
+    // Without a thread it runs here.
+    if (!started) shared_sender->send(work());
+    else preparing->worker = std::move(*started);
+    return preparing;
 }
 
-// Runs on a worker of its own; without a thread it runs here.
+namespace {
+
 std::unique_ptr<PreparingBackdrop> start_preparation(cos::Document copy,
                                                      render::RenderOptions options,
                                                      std::uint64_t page, std::uint64_t region) {
-    auto work = [copy = std::move(copy), options, page, region]() mutable -> BackdropAnswer {
-        auto preview = engine::preview_without_paragraph(std::move(copy), options, page, region);
+    auto held = std::make_shared<cos::Document>(std::move(copy));
+    return start_backdrop_preparation([held, options, page, region]() -> BackdropAnswer {
+        auto preview = engine::preview_without_paragraph(std::move(*held), options, page, region);
         if (!preview) return std::nullopt;
         return std::move(*preview);
-    };
-    auto [sender, receiver] = js::make_channel<BackdropAnswer>();
-    auto preparing = std::make_unique<PreparingBackdrop>(std::move(receiver));
-    try {
-        preparing->thread = std::jthread(
-            [work = std::move(work), sender = std::move(sender)]() mutable {
-                base::set_thread_name("tessolan-paragraph-backdrop");
-                sender.send(work());
-            });
-    } catch (const std::system_error&) {
-        auto [inline_sender, inline_receiver] = js::make_channel<BackdropAnswer>();
-        inline_sender.send(work());
-        preparing = std::make_unique<PreparingBackdrop>(std::move(inline_receiver));
-    }
-    return preparing;
+    });
 }
 
 // Takes the worker's answer in when it has come; true while it has not.
@@ -93,6 +91,13 @@ bool take_picture(ParagraphBackdrop& backdrop, std::uint64_t page, float scale,
 
 }  // namespace
 
+void drop_paragraph_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures) {
+    if (backdrop.picture) textures.release(*backdrop.picture);
+    // Letting go of a pool's workers and document takes a while of its own.
+    if (backdrop.pool) renderpool::release_render_pool(std::move(*backdrop.pool));
+    backdrop = ParagraphBackdrop{};
+}
+
 std::uint64_t backdrop_scale_key(float scale) {
     const float kept = std::isfinite(scale) ? std::clamp(scale, 0.05f, kMaxBackdropScale) : 1.0f;
     return static_cast<std::uint64_t>(std::lround(kept * 1000.0f));
@@ -102,13 +107,13 @@ bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, 
                               TextureStore& textures) {
     ParagraphBackdrop& backdrop = tab.paragraph_backdrop;
     if (!tab.text_edit || !session.document) {
-        if (backdrop.key) drop_backdrop(backdrop, textures);
+        if (backdrop.key) drop_paragraph_backdrop(backdrop, textures);
         return false;
     }
     const ParagraphBackdropKey key{session.edit_count, tab.text_edit->page,
                                    tab.text_edit->paragraph};
     if (backdrop.key != key) {
-        drop_backdrop(backdrop, textures);
+        drop_paragraph_backdrop(backdrop, textures);
         backdrop.key = key;
         backdrop.preparing = start_preparation(cos::copy_document(*session.document),
                                                session.render_options, key.page, key.region);

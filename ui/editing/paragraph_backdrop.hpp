@@ -6,6 +6,8 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/engine.hpp"
@@ -17,6 +19,14 @@ namespace ts::ui {
 
 // The picture's scale key: thousandths of a pixel per point.
 std::uint64_t backdrop_scale_key(float scale);
+
+// Runs the work that makes the copy without the paragraph on a worker (here
+// when no thread can be had); its answer comes through the receiver.
+std::unique_ptr<PreparingBackdrop> start_backdrop_preparation(
+    std::function<std::optional<engine::EditPreview>()> work);
+
+// Lets go of the picture (through `textures`), the pool and the worker.
+void drop_paragraph_backdrop(ParagraphBackdrop& backdrop, TextureStore& textures);
 
 // Follows the tab's open paragraph: starts the worker when the paragraph,
 // its page or the document changed, asks the pool for the page at `scale`

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
+#include "ui/app/tab_list.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/shell/fake_shell.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
 
@@ -81,6 +85,44 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     EXPECT_FALSE(drive_paragraph_backdrop(tab, session, 3.0f, textures));
     EXPECT_EQ(textures.released.size(), 2u);
     EXPECT_FALSE(tab.paragraph_backdrop.key);
+}
+
+// A tab closed with the editor open lets the page under it go, and the
+// picture of a stamp being dragged, as it does its page images.
+TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
+    FakeShell shell;
+    testing::OnePageApp doc;
+    doc.app.gui_context = shell.context().shared_from_this();
+    DocumentTab& tab = doc.app.documents.tabs[0];
+    const engine::Session& session = *active_session(doc.app.documents);
+    cached_text_regions_of(tab, session, 0);
+    open_region_editor(tab, 0, 0);
+    ShellTextures textures(shell.context());
+    ASSERT_TRUE(picture_arrives(tab, session, 1.0f, textures));
+    render::RenderResult stamp;
+    stamp.width = stamp.height = 2;
+    stamp.pixels.resize(4);
+    tab.stamp_preview.background = textures.upload(stamp);
+    const std::size_t releases = shell.releases();
+    close_tab(doc.app, 0);
+    EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";
+}
+
+// Another paragraph opened while the copy for the last one is still being
+// made lets that copy go on its own: the interface does not wait for it.
+TEST(ParagraphBackdrop, DroppingAPreparationStillAtWorkDoesNotWaitForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::unique_ptr<PreparingBackdrop> preparing =
+        start_backdrop_preparation([released]() -> std::optional<engine::EditPreview> {
+            released.wait();
+            return std::nullopt;
+        });
+    const auto before = std::chrono::steady_clock::now();
+    preparing.reset();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    release.set_value();
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
 }
 
 TEST(ParagraphBackdrop, ScalesAreKeptInThousandthsWithinBounds) {

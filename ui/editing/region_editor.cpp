@@ -11,6 +11,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
 #include "ui/editing/paragraph_backdrop.hpp"
+#include "ui/editing/paragraph_face.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -108,13 +109,24 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const ViewRect rect{std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y),
                         std::max(r.min_x, r.max_x), std::max(r.min_y, r.max_y)};
     const float right_limit = std::min(shown->rect.max_x, tab.view.visible_rect.max_x);
+    const engine::Session* document = session_of(scope.documents, tab.document_id);
     RegionFieldSize size = region_field_size(
         rect, static_cast<double>(session.box[2] - session.box[0]), session.multi_line,
         right_limit);
+    // The text in the paragraph's own face once it is in, while no other
+    // font is chosen for it.
+    LayoutSnapshot snapshot = layout_snapshot(session);
+    const bool own_font = !session.format.standard_font && !session.font_resource;
+    if (const ParagraphFace* face =
+            document && own_font ? drive_paragraph_face(tab, *document) : nullptr)
+        snapshot = with_paragraph_face(
+            std::move(snapshot), face->key, face->line_per_em,
+            face->page_ascent ? *face->page_ascent - face->ascender : 0.0f, size.layout_scale,
+            session.text, kRegionDisplaySize);
     // Lines painted in the editor's face may run wider than the page's: the
     // field takes them in, up to the page's edge.
-    const float painted = laid_out_width(layout_snapshot(session), size.layout_scale,
-                                         session.text, kRegionDisplaySize) +
+    const float painted = laid_out_width(snapshot, size.layout_scale, session.text,
+                                         kRegionDisplaySize) +
                           2 * kRegionMargin + kRightGap;
     size.width = std::max(size.width,
                           std::min(painted, right_limit - (rect.min_x - kRegionMargin)));
@@ -122,13 +134,13 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     // The page without the paragraph under the editor: its old text does
     // not show beside the text being typed. Until that picture is in, the
     // field's white backing covers it.
-    const engine::Session* document = session_of(scope.documents, tab.document_id);
     const std::optional<ImTextureID> backdrop =
         document ? paragraph_backdrop_picture(tab, *document) : std::nullopt;
 
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     std::optional<bool> answer;
-    LineInputValues values{.no_backing = backdrop.has_value(),
+    LineInputValues values{.snapshot = snapshot,
+                           .no_backing = backdrop.has_value(),
                            .session = session,
                            .layout_scale = size.layout_scale,
                            .display_size = kRegionDisplaySize,
@@ -141,7 +153,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
     const float height =
         lines *
-            line_input_font(layout_snapshot(session), size.layout_scale, kRegionDisplaySize).size *
+            line_input_font(snapshot, size.layout_scale, kRegionDisplaySize).size *
             1.6f +
         ImGui::GetTextLineHeightWithSpacing() * 2;
     if (ImGui::BeginChild("region-editor", ImVec2(size.width, std::max(height, 1.0f)), false,

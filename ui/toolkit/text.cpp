@@ -16,6 +16,7 @@
 #include "ui/bidi/bidi.hpp"
 #include "ui/toolkit/glyph_set.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/page_faces.hpp"
 #include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
@@ -153,7 +154,7 @@ void add_glyphs(ImGuiContext* context, std::string_view text) {
 bool rebuild_fonts_if_needed(ImGuiContext* context) {
     FontState& state = font_state(context);
     const float gamma = toolkit_style(context).font_alpha_gamma;
-    if (!state.dirty && state.baked_gamma == gamma) return false;
+    if (!state.dirty && state.baked_gamma == gamma && !page_faces_waiting(context)) return false;
     if (state.definitions.families.empty()) return false;
 
     ImFontAtlas& atlas = *context->IO.Fonts;
@@ -171,7 +172,9 @@ bool rebuild_fonts_if_needed(ImGuiContext* context) {
             }
         }
     }
+    add_page_faces(context, atlas, state.pixels_per_point, state.ranges.data());
     atlas.Build();
+    scale_page_faces(context, state.pixels_per_point);
     // ImGui's own widgets size text by FontSize * Scale: back to points.
     for (auto& [family, bakes] : state.baked) {
         for (auto& [size, font] : bakes) font->Scale = 1.0f / state.pixels_per_point;
