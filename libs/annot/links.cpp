@@ -171,4 +171,14 @@ std::vector<LinkInfo> read_links(const cos::Document& document) {
     return links;
 }
 
+bool holds_link(const cos::Document& document, std::size_t page, std::size_t index) {
+    const auto pages = page_entries(document);
+    if (!pages || page >= (*pages)->size()) return false;
+    const PageAnnots annots = page_annots(document, (**pages)[page].dict);
+    if (index >= annots.size()) return false;
+    const cos::SharedObject object = cos::resolve_object(document, annots[index]);
+    const cos::Dictionary* annot = dictionary_of(*object);
+    return annot && cos::dict_get_name(*annot, "Subtype") == "Link";
+}
+
 }  // namespace ts::annot

@@ -232,6 +232,12 @@ void record_xfa_notes(Session& session, const EditContext& context,
     add_notes(session.structure.xfa_notes, session.xfa_notes);
 }
 
+// The other refreshes read links again or change none; after a comment edit
+// the links are read again only when the edit may have moved or changed one.
+void drop_changed_links(Session& session, RefreshKind kind, bool keeps_links) {
+    if (kind == RefreshKind::Comments && !keeps_links) session.cached_links.reset();
+}
+
 // Puts the step's state back after a failed refresh.
 void roll_back(Session& session, SignatureRecheck recheck) {
     HistoryStep step = std::move(session.undo.back());
@@ -453,8 +459,9 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     }
 
     const RefreshKind kind = edit_refresh_kind(edit);
+    const bool keeps_links = edit_keeps_links(*session.document, edit);
     HistoryStep step{std::move(prepared.label), std::move(*session.document),
-                     session.protection_passwords, kind};
+                     session.protection_passwords, kind, keeps_links};
     session.document = std::move(prepared.copy);
     if (std::optional<ProtectionPasswords> passwords = passwords_after_edit(edit)) {
         session.protection_passwords = std::move(*passwords);
@@ -477,6 +484,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
         roll_back(session, recheck);
         return refreshed;
     }
+    drop_changed_links(session, kind, keeps_links);
 
     session.dirty = true;
     session.edit_count += 1;
@@ -548,7 +556,8 @@ std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, Pr
     HistoryStep step = std::move(from.back());
     from.pop_back();
     to.push_back(HistoryStep{step.label, std::move(*session->document),
-                             std::move(session->protection_passwords), step.refresh});
+                             std::move(session->protection_passwords), step.refresh,
+                             step.keeps_links});
     session->document = std::move(prepared.copy);
     session->protection_passwords = std::move(step.previous_protection);
     sync_render_password(*session);
@@ -557,6 +566,7 @@ std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, Pr
     const Result refreshed = refresh_after_edit(*session, step.refresh, how);
     // The document was swapped either way: the mark and the count follow it,
     // so a changed document never closes without the save prompt.
+    drop_changed_links(*session, step.refresh, step.keeps_links);
     session->dirty = document_differs_from_saved(*session);
     session->edit_count += 1;
     if (!refreshed) {

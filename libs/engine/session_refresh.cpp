@@ -154,7 +154,6 @@ void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::S
             ahead ? std::move(ahead->comments)
                   : listed_comments(*session.document, bytes, session.password);
         if (comments) summary.comments = std::move(*comments);
-        session.cached_links.reset();
     }
     summary.file_size = bytes->size();
     if (may_have_signatures(session)) revalidate_signatures(session, bytes, how);
