@@ -165,6 +165,7 @@ std::vector<LinkInfo> read_links(const cos::Document& document) {
             if (const cos::Reference* ref = element.as_ref()) info.id = *ref;
             info.action = read_action(document, *link, page_index);
             info.appearance = read_appearance(document, *link);
+            info.drawn = cos::dict_get(*link, "AP") != nullptr;
             links.push_back(std::move(info));
         }
     }

@@ -69,6 +69,7 @@ struct LinkInfo {
     std::optional<cos::Reference> id;  // absent for a dictionary written inline in /Annots
     LinkAction action;
     LinkAppearance appearance;
+    bool drawn = false;  // has an /AP entry: a drawing of its own
     friend bool operator==(const LinkInfo&, const LinkInfo&) = default;
 };
 

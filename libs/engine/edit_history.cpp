@@ -477,6 +477,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
         if (prepared.trusted != session.trusted_certificates) prepared.written->signatures.reset();
         signatures.written = &*prepared.written;
     }
+    drop_changed_links(session, kind, keeps_links);
     const Result refreshed = kind == RefreshKind::Content
                                  ? refresh_content(session, &edit, signatures)
                                  : refresh_after_edit(session, kind, signatures);
@@ -484,7 +485,6 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
         roll_back(session, recheck);
         return refreshed;
     }
-    drop_changed_links(session, kind, keeps_links);
 
     session.dirty = true;
     session.edit_count += 1;
@@ -563,10 +563,10 @@ std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, Pr
     sync_render_password(*session);
     SignatureRefresh how = refresh_for(recheck);
     if (prepared.written) how.written = &*prepared.written;
+    drop_changed_links(*session, step.refresh, step.keeps_links);
     const Result refreshed = refresh_after_edit(*session, step.refresh, how);
     // The document was swapped either way: the mark and the count follow it,
     // so a changed document never closes without the save prompt.
-    drop_changed_links(*session, step.refresh, step.keeps_links);
     session->dirty = document_differs_from_saved(*session);
     session->edit_count += 1;
     if (!refreshed) {

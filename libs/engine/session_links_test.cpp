@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annot/links.hpp"
@@ -108,12 +109,33 @@ TEST(SessionLinks, KeptThroughCommentEditsAndReadAgainWhenALinkMayHaveChanged) {
     const DocumentId id = testing::open_in(engine, square_then_link());
     Session* session = find_session(engine, id);
     ASSERT_EQ(session_links(*session).size(), 1u);
+    // A mark on the list held before a step tells whether the step read the
+    // links again.
+    const annot::LinkAction mark{annot::LinkAction::Other{"held before the step"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        ASSERT_FALSE(session_links(*session).empty());
+        const annot::LinkAction unmarked =
+            std::exchange(session->cached_links->front().action, mark);
         ASSERT_TRUE(step.take(engine, id));
         session = find_session(engine, id);
-        EXPECT_EQ(session->cached_links.has_value(), step.links_kept);
-        EXPECT_EQ(session_links(*session), annot::read_links(*session->document));
+        const bool kept = session->cached_links && !session->cached_links->empty() &&
+                          session->cached_links->front().action == mark;
+        EXPECT_EQ(kept, step.links_kept);
+        if (kept) session->cached_links->front().action = unmarked;
+        const std::vector<annot::LinkInfo> links = annot::read_links(*session->document);
+        EXPECT_EQ(session_links(*session), links);
+        // The renderers skip exactly the links that draw nothing, where they are now.
+        std::vector<std::vector<std::uint32_t>> undrawn;
+        for (const annot::LinkInfo& link : links) {
+            if (link.drawn) continue;
+            undrawn.resize(link.page + 1);
+            undrawn[link.page].push_back(static_cast<std::uint32_t>(link.index));
+        }
+        const auto& silent = session->render_options.silent_annotations;
+        ASSERT_TRUE(silent);
+        EXPECT_EQ(silent->bytes, session->render_source);
+        EXPECT_EQ(silent->positions, undrawn);
     }
     EXPECT_TRUE(session_links(*session).empty());
 }

@@ -115,6 +115,9 @@ struct DrawSettings {
     std::size_t layer_count = 0;
     bool draw_annotations = true;
     bool hide_comments = false;
+    // The page's /Annots positions that draw nothing, ascending: not read.
+    const std::uint32_t* silent = nullptr;
+    std::size_t silent_count = 0;
     // MuPDF's interpreter reads the page content even where our reader
     // could: for comparing the two.
     bool mupdf_reads_content = false;

@@ -70,6 +70,12 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         }
         draw.draw_annotations = settings.draw_annotations;
         draw.hide_comments = settings.hide_comments;
+        if (const SilentAnnotations* silent = settings.silent_annotations.get();
+            silent && silent->bytes == turn.document().bytes() &&
+            request.page < silent->positions.size()) {
+            draw.silent = silent->positions[request.page].data();
+            draw.silent_count = silent->positions[request.page].size();
+        }
         draw.mupdf_reads_content = settings.mupdf_reads_content;
         draw.warnings = {forward_warning,
                          const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
@@ -107,6 +113,7 @@ InterpreterSettings make_interpreter_settings(const RenderOptions& options,
     InterpreterSettings settings;
     settings.layers = std::make_shared<const std::vector<LayerState>>(std::move(layers));
     settings.hide_comments = options.hide_comments;
+    settings.silent_annotations = options.silent_annotations;
     settings.read_text = read_text;
     return settings;
 }

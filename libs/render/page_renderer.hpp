@@ -71,6 +71,7 @@ struct InterpreterSettings {
     std::shared_ptr<const std::vector<LayerState>> layers;
     bool draw_annotations = true;
     bool hide_comments = false;  // draw only Widget and Link annotations
+    std::shared_ptr<const SilentAnnotations> silent_annotations;
     // The request's renderer_flag. MuPDF draws the same either way.
     bool third_switch = false;
     // MuPDF's interpreter reads page content even where our reader could:
