@@ -708,13 +708,11 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     if (!s->draw_annotations) return;
     const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
     PageAnnotations annotations = load_page_annotations(ctx, engine->doc, page);
-    const std::uint32_t* silent = s->silent;
-    const std::uint32_t* const silent_end = silent + s->silent_count;
+    std::span<const std::uint32_t> silent = s->silent;
     fz_var(silent);
     fz_try(ctx) {
         for (int i = 0; i < annotations.count && !cookie->abort; ++i) {
-            while (silent != silent_end && *silent < static_cast<std::uint32_t>(i)) ++silent;
-            if (silent != silent_end && *silent == static_cast<std::uint32_t>(i)) continue;
+            if (is_silent(silent, i)) continue;
             bool drawn = true;
             target.annotation([&](fz_device* device) {
                 drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,

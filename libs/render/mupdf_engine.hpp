@@ -4,6 +4,8 @@
 // a MuPDF call, because MuPDF unwinds its errors with longjmp.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "render/colour.hpp"
 #include "render/page_geometry.hpp"
@@ -116,8 +118,7 @@ struct DrawSettings {
     bool draw_annotations = true;
     bool hide_comments = false;
     // The page's /Annots positions that draw nothing, ascending: not read.
-    const std::uint32_t* silent = nullptr;
-    std::size_t silent_count = 0;
+    std::span<const std::uint32_t> silent;
     // MuPDF's interpreter reads the page content even where our reader
     // could: for comparing the two.
     bool mupdf_reads_content = false;

@@ -70,12 +70,7 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         }
         draw.draw_annotations = settings.draw_annotations;
         draw.hide_comments = settings.hide_comments;
-        if (const SilentAnnotations* silent = settings.silent_annotations.get();
-            silent && silent->bytes == turn.document().bytes() &&
-            request.page < silent->positions.size()) {
-            draw.silent = silent->positions[request.page].data();
-            draw.silent_count = silent->positions[request.page].size();
-        }
+        draw.silent = silent_positions(settings, turn.document(), request.page);
         draw.mupdf_reads_content = settings.mupdf_reads_content;
         draw.warnings = {forward_warning,
                          const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
@@ -101,6 +96,14 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
 }
 
 }  // namespace
+
+std::span<const std::uint32_t> silent_positions(const InterpreterSettings& settings,
+                                                const RenderDocument& document,
+                                                std::uint64_t page) {
+    const SilentAnnotations* silent = settings.silent_annotations.get();
+    if (!silent || silent->bytes != document.bytes() || page >= silent->positions.size()) return {};
+    return silent->positions[page];
+}
 
 InterpreterSettings make_interpreter_settings(const RenderOptions& options,
                                               PageTextReader read_text) {
