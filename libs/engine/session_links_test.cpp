@@ -132,8 +132,11 @@ TEST(SessionLinks, KeptThroughCommentEditsAndReadAgainWhenALinkMayHaveChanged) {
             undrawn.resize(link.page + 1);
             undrawn[link.page].push_back(static_cast<std::uint32_t>(link.index));
         }
+        // Only links kept through the step are listed: after one that may
+        // have changed them, none are.
         const auto& silent = session->render_options.silent_annotations;
-        ASSERT_TRUE(silent);
+        ASSERT_EQ(silent != nullptr, kept);
+        if (!silent) continue;
         EXPECT_EQ(silent->bytes, session->render_source);
         EXPECT_EQ(silent->positions, undrawn);
     }

@@ -1,13 +1,14 @@
 #include "engine/silent_links.hpp"
 
 #include "annot/comment_model.hpp"
-#include "engine/web_links.hpp"
 
 namespace ts::engine {
 
-std::shared_ptr<const render::SilentAnnotations> silent_links(Session& session,
+std::shared_ptr<const render::SilentAnnotations> silent_links(const Session& session,
                                                               const cos::SharedBytes& bytes) {
-    if (!session.document) return nullptr;
+    // Only links already read are listed: reading them here would cost each
+    // refresh of a file whose links nothing looks at a reading of all of them.
+    if (!session.document || !session.cached_links) return nullptr;
     const cos::Document& document = *session.document;
     const auto pages = annot::page_entries(document);
     if (!pages) return nullptr;
@@ -19,7 +20,7 @@ std::shared_ptr<const render::SilentAnnotations> silent_links(Session& session,
     // A link is left out unless the document still holds it at its position:
     // a drawing that reads it costs time, one that skips another annotation
     // would be wrong.
-    for (const annot::LinkInfo& link : session_links(session)) {
+    for (const annot::LinkInfo& link : *session.cached_links) {
         if (link.drawn || !link.id || link.page >= (*pages)->size()) continue;
         if (annots_page != link.page) {
             annots = annot::page_annots(document, (**pages)[link.page].dict);

@@ -9,8 +9,9 @@
 namespace ts::engine {
 
 // The session's links without an appearance, for `bytes`, which must be
-// written from the session's document; null without a document.
-std::shared_ptr<const render::SilentAnnotations> silent_links(Session& session,
+// written from the session's document; null without a document or while
+// its links are not read (session_links).
+std::shared_ptr<const render::SilentAnnotations> silent_links(const Session& session,
                                                               const cos::SharedBytes& bytes);
 
 }  // namespace ts::engine
