@@ -165,10 +165,21 @@ std::vector<LinkInfo> read_links(const cos::Document& document) {
             if (const cos::Reference* ref = element.as_ref()) info.id = *ref;
             info.action = read_action(document, *link, page_index);
             info.appearance = read_appearance(document, *link);
+            info.drawn = cos::dict_get(*link, "AP") != nullptr;
             links.push_back(std::move(info));
         }
     }
     return links;
+}
+
+bool holds_link(const cos::Document& document, std::size_t page, std::size_t index) {
+    const auto pages = page_entries(document);
+    if (!pages || page >= (*pages)->size()) return false;
+    const PageAnnots annots = page_annots(document, (**pages)[page].dict);
+    if (index >= annots.size()) return false;
+    const cos::SharedObject object = cos::resolve_object(document, annots[index]);
+    const cos::Dictionary* annot = dictionary_of(*object);
+    return annot && cos::dict_get_name(*annot, "Subtype") == "Link";
 }
 
 }  // namespace ts::annot

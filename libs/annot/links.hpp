@@ -69,6 +69,8 @@ struct LinkInfo {
     std::optional<cos::Reference> id;  // absent for a dictionary written inline in /Annots
     LinkAction action;
     LinkAppearance appearance;
+    bool drawn = false;  // has an /AP entry: a drawing of its own
+    friend bool operator==(const LinkInfo&, const LinkInfo&) = default;
 };
 
 // One address to link: one area per line it runs over.
@@ -84,6 +86,10 @@ std::vector<double> read_number_array(const cos::Document& document, const cos::
 
 // Every link, pages in order and annotations in /Annots order; never fails.
 std::vector<LinkInfo> read_links(const cos::Document& document);
+
+// Whether the page's /Annots element at the position is a Link annotation
+// (false where the page or the position has none).
+bool holds_link(const cos::Document& document, std::size_t page, std::size_t index);
 
 // The area normalised, or refused when not finite or smaller than 2 a side.
 AnnotResult<LinkArea> check_link_area(double x1, double y1, double x2, double y2);

@@ -232,6 +232,12 @@ void record_xfa_notes(Session& session, const EditContext& context,
     add_notes(session.structure.xfa_notes, session.xfa_notes);
 }
 
+// The other refreshes read links again or change none; after a comment edit
+// the links are read again only when the edit may have moved or changed one.
+void drop_changed_links(Session& session, RefreshKind kind, bool keeps_links) {
+    if (kind == RefreshKind::Comments && !keeps_links) session.cached_links.reset();
+}
+
 // Puts the step's state back after a failed refresh.
 void roll_back(Session& session, SignatureRecheck recheck) {
     HistoryStep step = std::move(session.undo.back());
@@ -454,8 +460,9 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     }
 
     const RefreshKind kind = edit_refresh_kind(edit);
+    const bool keeps_links = edit_keeps_links(*session.document, edit);
     HistoryStep step{std::move(prepared.label), std::move(*session.document),
-                     session.protection_passwords, kind};
+                     session.protection_passwords, kind, keeps_links};
     session.document = std::move(prepared.copy);
     if (std::optional<ProtectionPasswords> passwords = passwords_after_edit(edit)) {
         session.protection_passwords = std::move(*passwords);
@@ -471,6 +478,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
         if (prepared.trusted != session.trusted_certificates) prepared.written->signatures.reset();
         signatures.written = &*prepared.written;
     }
+    drop_changed_links(session, kind, keeps_links);
     const Result refreshed = kind == RefreshKind::Content
                                  ? refresh_content(session, &edit, signatures)
                                  : refresh_after_edit(session, kind, signatures);
@@ -550,12 +558,14 @@ std::expected<HistoryLabel, EngineError> finish_prepared_step(Engine& engine, Pr
     HistoryStep step = std::move(from.back());
     from.pop_back();
     to.push_back(HistoryStep{step.label, std::move(*session->document),
-                             std::move(session->protection_passwords), step.refresh});
+                             std::move(session->protection_passwords), step.refresh,
+                             step.keeps_links});
     session->document = std::move(prepared.copy);
     session->protection_passwords = std::move(step.previous_protection);
     sync_render_password(*session);
     SignatureRefresh how = refresh_for(recheck);
     if (prepared.written) how.written = &*prepared.written;
+    drop_changed_links(*session, step.refresh, step.keeps_links);
     const Result refreshed = refresh_after_edit(*session, step.refresh, how);
     // The document was swapped either way: the mark and the count follow it,
     // so a changed document never closes without the save prompt.

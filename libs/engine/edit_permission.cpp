@@ -1,6 +1,9 @@
 #include "engine/edit_permission.hpp"
 
+#include <algorithm>
 #include <string_view>
+
+#include "annot/links.hpp"
 
 namespace ts::engine {
 namespace {
@@ -33,6 +36,27 @@ using ContentEdits =
               AddWatermark, AddBackground, RemoveDecoration, AddText, AddImage, EditAddedItem,
               DeleteAddedItem, ReplaceAddedImage>;
 using LinkEdits = EditKinds<AddLink, EditLink, DeleteLink, RemoveAllLinks, CreateLinks>;
+// Comment edits that put new annotations after the page's others: every
+// link keeps its /Annots position.
+using AppendingEdits =
+    EditKinds<AddComment, AddStamp, AddMeasurement, Reply, SetStatus, SetCheckmark, ReplaceText>;
+
+// Comment edits that change the one annotation they address and no other.
+template <class... Kinds>
+struct AddressedEdits {
+    static bool holds(const DocumentEdit& edit) { return ((edit.as<Kinds>() != nullptr) || ...); }
+    static bool addresses_link(const cos::Document& document, const DocumentEdit& edit) {
+        return (addresses_link_as<Kinds>(document, edit) || ...);
+    }
+    template <class Kind>
+    static bool addresses_link_as(const cos::Document& document, const DocumentEdit& edit) {
+        const Kind* addressed = edit.as<Kind>();
+        return addressed && annot::holds_link(document, addressed->page, addressed->index);
+    }
+};
+using InPlaceEdits =
+    AddressedEdits<EditComment, SetLocked, MoveComment, ResizeComment, SetCommentProperties,
+                   SetFillColour, SetFontSize, SetNoteProperties>;
 
 // The wording of the refusal, or nothing when the permissions allow the edit.
 std::optional<std::string_view> refusal(const DocumentEdit& edit, std::int32_t p) {
@@ -100,6 +124,18 @@ RefreshKind edit_refresh_kind(const DocumentEdit& edit) {
         if (edit_refresh_kind(sub) != first) return RefreshKind::Full;
     }
     return first;
+}
+
+bool edit_keeps_links(const cos::Document& before, const DocumentEdit& edit) {
+    if (const auto* batch = edit.as<Batch>()) {
+        // Each part is judged on the document before the batch: only parts
+        // that move no annotation are kept, so positions stay as they were.
+        return std::all_of(batch->edits.begin(), batch->edits.end(),
+                           [&](const DocumentEdit& sub) { return edit_keeps_links(before, sub); });
+    }
+    if (AppendingEdits::holds(edit)) return true;
+    if (InPlaceEdits::holds(edit)) return !InPlaceEdits::addresses_link(before, edit);
+    return false;
 }
 
 }  // namespace ts::engine

@@ -15,4 +15,9 @@ std::expected<void, EngineError> check_edit_permission(const DocumentEdit& edit,
 
 RefreshKind edit_refresh_kind(const DocumentEdit& edit);
 
+// Whether the document after the edit has the very links of `before`, at
+// the same /Annots positions: comment edits that only add annotations after
+// the others or change one that is not a link. Anything else may change them.
+bool edit_keeps_links(const cos::Document& before, const DocumentEdit& edit);
+
 }  // namespace ts::engine

@@ -90,6 +90,8 @@ struct HistoryStep {
     cos::Document previous_document;
     ProtectionPasswords previous_protection;
     RefreshKind refresh = RefreshKind::Full;
+    // The step changes no link (edit_keeps_links), either way it is taken.
+    bool keeps_links = false;
 };
 
 // A form-field widget whose new appearance could not draw a character.

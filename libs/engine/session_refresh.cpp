@@ -18,6 +18,7 @@
 #include "engine/read_annotation_views.hpp"
 #include "engine/render_drawing.hpp"
 #include "engine/session_as_read.hpp"
+#include "engine/silent_links.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/document_info.hpp"
@@ -112,6 +113,7 @@ bool take_drawing(Session& session, AnnotationViews& views) {
 void restart_views(Session& session, cos::SharedBytes bytes, bool drawn_ahead = false) {
     session.render_source =
         drawn_ahead ? session.render_drawing->bytes : session_render_source(session, bytes);
+    session.render_options.silent_annotations = silent_links(session, session.render_source);
     restart_render_pool(session);
     session.file_bytes = std::move(bytes);
 }
@@ -154,7 +156,6 @@ void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::S
             ahead ? std::move(ahead->comments)
                   : listed_comments(*session.document, bytes, session.password);
         if (comments) summary.comments = std::move(*comments);
-        session.cached_links.reset();
     }
     summary.file_size = bytes->size();
     if (may_have_signatures(session)) revalidate_signatures(session, bytes, how);

@@ -124,10 +124,12 @@ bool draw_annotation(fz_context* ctx, pdf_document* doc, pdf_page* page,
 
 void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                       fz_matrix ctm, bool hide_comments, fz_cookie* cookie, ProcessorHook prepare,
-                      SkippedAnnotation skipped) {
+                      SkippedAnnotation skipped, std::span<const std::uint32_t> silent) {
     PageAnnotations annotations = load_page_annotations(ctx, doc, page);
+    fz_var(silent);
     fz_try(ctx) {
         for (int i = 0; i < annotations.count && !(cookie && cookie->abort); ++i) {
+            if (is_silent(silent, i)) continue;
             if (!draw_annotation(ctx, doc, page, annotations, i, dev, ctm, hide_comments, cookie,
                                  prepare) &&
                 skipped.report)

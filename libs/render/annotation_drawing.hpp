@@ -2,6 +2,9 @@
 // Annotations drawn from their own normal appearance streams. MuPDF's
 // annotation layer is not used: it draws no Link appearances and invents
 // appearances where a file has none.
+#include <cstdint>
+#include <span>
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -41,8 +44,18 @@ struct SkippedAnnotation {
     void (*report)(void* user) = nullptr;
     void* user = nullptr;
 };
+// Whether the /Annots position is among the ascending `silent` positions,
+// which draw nothing; asked in ascending order, it drops those passed.
+inline bool is_silent(std::span<const std::uint32_t>& silent, int index) {
+    const auto at = static_cast<std::uint32_t>(index);
+    while (!silent.empty() && silent.front() < at) silent = silent.subspan(1);
+    return !silent.empty() && silent.front() == at;
+}
+
+// `silent`: positions not read (is_silent).
 void draw_annotations(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                       fz_matrix ctm, bool hide_comments, fz_cookie* cookie,
-                      ProcessorHook prepare = nullptr, SkippedAnnotation skipped = {});
+                      ProcessorHook prepare = nullptr, SkippedAnnotation skipped = {},
+                      std::span<const std::uint32_t> silent = {});
 
 }  // namespace ts::render::mupdf

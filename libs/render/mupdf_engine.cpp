@@ -738,8 +738,11 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     if (!s->draw_annotations) return;
     const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
     PageAnnotations annotations = load_page_annotations(ctx, engine->doc, page);
+    std::span<const std::uint32_t> silent = s->silent;
+    fz_var(silent);
     fz_try(ctx) {
         for (int i = 0; i < annotations.count && !cookie->abort; ++i) {
+            if (is_silent(silent, i)) continue;
             bool drawn = true;
             target.annotation([&](fz_device* device) {
                 drawn = draw_annotation(ctx, engine->doc, page, annotations, i, device, picture,

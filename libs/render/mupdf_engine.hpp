@@ -4,6 +4,8 @@
 // a MuPDF call, because MuPDF unwinds its errors with longjmp.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "render/colour.hpp"
 #include "render/page_geometry.hpp"
@@ -115,6 +117,8 @@ struct DrawSettings {
     std::size_t layer_count = 0;
     bool draw_annotations = true;
     bool hide_comments = false;
+    // The page's /Annots positions that draw nothing, ascending: not read.
+    std::span<const std::uint32_t> silent;
     // MuPDF's interpreter reads the page content even where our reader
     // could: for comparing the two.
     bool mupdf_reads_content = false;

@@ -70,6 +70,7 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         }
         draw.draw_annotations = settings.draw_annotations;
         draw.hide_comments = settings.hide_comments;
+        draw.silent = silent_positions(settings, turn.document(), request.page);
         draw.mupdf_reads_content = settings.mupdf_reads_content;
         draw.warnings = {forward_warning,
                          const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
@@ -96,6 +97,14 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
 
 }  // namespace
 
+std::span<const std::uint32_t> silent_positions(const InterpreterSettings& settings,
+                                                const RenderDocument& document,
+                                                std::uint64_t page) {
+    const SilentAnnotations* silent = settings.silent_annotations.get();
+    if (!silent || silent->bytes != document.bytes() || page >= silent->positions.size()) return {};
+    return silent->positions[page];
+}
+
 InterpreterSettings make_interpreter_settings(const RenderOptions& options,
                                               PageTextReader read_text) {
     auto layers =
@@ -107,6 +116,7 @@ InterpreterSettings make_interpreter_settings(const RenderOptions& options,
     InterpreterSettings settings;
     settings.layers = std::make_shared<const std::vector<LayerState>>(std::move(layers));
     settings.hide_comments = options.hide_comments;
+    settings.silent_annotations = options.silent_annotations;
     settings.read_text = read_text;
     return settings;
 }

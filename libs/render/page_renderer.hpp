@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,6 +72,7 @@ struct InterpreterSettings {
     std::shared_ptr<const std::vector<LayerState>> layers;
     bool draw_annotations = true;
     bool hide_comments = false;  // draw only Widget and Link annotations
+    std::shared_ptr<const SilentAnnotations> silent_annotations;
     // The request's renderer_flag. MuPDF draws the same either way.
     bool third_switch = false;
     // MuPDF's interpreter reads page content even where our reader could:
@@ -114,6 +116,11 @@ class DocumentTurn {
     RenderDocument* document_;
     bool held_;
 };
+
+// The page's positions of the settings' silent annotations, when `document`
+// holds the bytes they were listed for; none otherwise.
+std::span<const std::uint32_t> silent_positions(const InterpreterSettings& settings,
+                                                const RenderDocument& document, std::uint64_t page);
 
 InterpreterSettings make_interpreter_settings(const RenderOptions& options,
                                               PageTextReader read_text = nullptr);

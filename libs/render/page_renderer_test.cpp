@@ -724,6 +724,34 @@ TEST_P(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
     }
 }
 
+// The positions said to draw nothing are not read, only in the bytes they
+// were listed for (here positions that would draw, to see them left out).
+TEST_P(RenderAnnotations, SilentPositionsAreSkippedOnlyInTheirOwnBytes) {
+    const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255},
+        blue{0, 0, 255, 255};
+    const auto listed = share(annotated_page());
+    auto silent = std::make_shared<SilentAnnotations>();
+    silent->bytes = listed;
+    silent->positions = {{0, 2, 6}};
+    RenderOptions options;
+    options.silent_annotations = silent;
+    const struct {
+        DocumentBytes bytes;
+        std::vector<Rgba> expected;
+    } cases[] = {
+        {listed, {white, green, white, white, white, white, white, white, red}},
+        {share(annotated_page()), {red, green, blue, white, white, white, red, white, red}},
+    };
+    for (const auto& c : cases) {
+        PageRenderer renderer = new_page_renderer(c.bytes, options);
+        const RenderResult r = render(renderer, whole_page(0, 1));
+        ASSERT_FALSE(r.error) << *r.error;
+        for (std::uint32_t i = 0; i < 9; ++i)
+            EXPECT_EQ(pixel(r, 20 * i + 10, 10), c.expected[i])
+                << "annotation " << i << (c.bytes == listed ? " in the listed bytes" : "");
+    }
+}
+
 TEST_P(RenderAnnotations, AWidgetWhoseFieldChainLoopsLeavesThePageDrawn) {
     // MuPDF refuses to load a page holding a widget that is its own parent.
     PdfBuilder pdf;

@@ -67,12 +67,21 @@ struct LayerState {
     friend bool operator==(const LayerState&, const LayerState&) = default;
 };
 
+// The annotations that draw nothing in one version of a document's bytes
+// (links without an appearance), by page in ascending /Annots position, so
+// that drawing those bytes need not read them. Other bytes draw them all.
+struct SilentAnnotations {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::vector<std::vector<std::uint32_t>> positions;  // one list per page
+};
+
 struct RenderOptions {
     std::shared_ptr<const std::string> password;  // absent: opened without one
     std::shared_ptr<const std::vector<LayerState>> layers =
         std::make_shared<const std::vector<LayerState>>();
     std::optional<ReadingParams> reading_params;
     bool hide_comments = false;
+    std::shared_ptr<const SilentAnnotations> silent_annotations;
 };
 
 // ImageNotDecoded: an image on the page could not be decoded and is left

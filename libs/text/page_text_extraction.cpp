@@ -66,6 +66,7 @@ std::expected<CapturedPage, std::string> capture_page(render::RenderDocument& do
     }
     draw.draw_annotations = settings.draw_annotations;
     draw.hide_comments = settings.hide_comments;
+    draw.silent = render::silent_positions(settings, document, page_index);
     TextDevice device(std::move(exclusions));
     if (!mupdf::capture_text(document.engine(), &draw, &device, &error))
         throw std::runtime_error(error.text);

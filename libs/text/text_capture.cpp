@@ -534,7 +534,7 @@ bool run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
     if (!ran) return false;
     if (s->draw_annotations)
         draw_annotations(ctx, doc, page, dev, s->page_ctm, s->hide_comments, cookie,
-                         hook_marked_content);
+                         hook_marked_content, {}, s->silent);
     return true;
 }
 
@@ -609,6 +609,7 @@ bool capture_text(render::mupdf::Engine* engine, const render::mupdf::DrawSettin
     text.page_ctm = run.page_ctm;
     text.draw_annotations = s->draw_annotations;
     text.hide_comments = s->hide_comments;
+    text.silent = s->silent;
     return capture_page_text(run.ctx, run.doc, &text, device, error);
 }
 

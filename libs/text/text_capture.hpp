@@ -5,6 +5,9 @@
 // its run processor runs form XObjects through itself, so the hooks sit in
 // the run processor's own operator table: every BMC, BDC and EMC, at any
 // depth, reaches the TextDevice in drawing order.
+#include <cstdint>
+#include <span>
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -22,7 +25,8 @@ struct TextCaptureSettings {
     int page_index = 0;
     fz_matrix page_ctm = fz_identity;  // default user space to page space
     bool draw_annotations = true;
-    bool hide_comments = false;  // only Widget and Link appearances
+    bool hide_comments = false;             // only Widget and Link appearances
+    std::span<const std::uint32_t> silent;  // /Annots positions not read (is_silent)
     // MuPDF's interpreter reads the page content even where our reader
     // could: for comparing the two.
     bool mupdf_reads_content = false;

@@ -171,6 +171,18 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
         std::vector<LayerState>{{static_cast<std::uint32_t>(layer), 0, false}});
     PageRenderer hiding = text_renderer(bytes, options);
     EXPECT_EQ(joined_words(*text_request(hiding, 0).page_text), "body\nfield");
+
+    // Positions listed as drawing nothing are not read, in their own bytes
+    // only (here the comment's, to see it left out).
+    auto silent = std::make_shared<render::SilentAnnotations>();
+    silent->bytes = bytes;
+    silent->positions = {{0}};
+    RenderOptions skipping;
+    skipping.silent_annotations = silent;
+    PageRenderer listed = text_renderer(bytes, skipping);
+    EXPECT_EQ(joined_words(*text_request(listed, 0).page_text), "body\nlayered\nfield");
+    PageRenderer other = text_renderer(share(std::vector<std::uint8_t>(*bytes)), skipping);
+    EXPECT_EQ(joined_words(*text_request(other, 0).page_text), "body\nlayered\ncomment\nfield");
 }
 
 TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {

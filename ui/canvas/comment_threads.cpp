@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "ui/canvas/comment_drag_state.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -23,6 +25,21 @@ CommentThreads index_comment_threads(std::span<const annot::CommentRecord> recor
         if (records[at].in_reply_to) threads.replies[*records[at].in_reply_to].push_back(at);
     }
     return threads;
+}
+
+const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
+                                                                 const engine::Session* session) {
+    if (!session) {
+        layer.records.clear();
+        layer.threads = {};
+        layer.records_edit.reset();
+        return layer.records;
+    }
+    if (layer.records_edit == session->edit_count) return layer.records;
+    layer.records = session_comment_records(*session);
+    layer.threads = index_comment_threads(layer.records);
+    layer.records_edit = session->edit_count;
+    return layer.records;
 }
 
 std::span<const std::size_t> comment_replies(const CommentsDocument& document,

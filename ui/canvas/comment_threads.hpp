@@ -33,6 +33,14 @@ std::vector<annot::CommentRecord> session_comment_records(const engine::Session&
 
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records);
 
+struct CommentLayerState;
+
+// The layer's copy of the session's comments (with their replies indexed),
+// read again only when the session's edit count moved since it was read;
+// none without a session.
+const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
+                                                                 const engine::Session* session);
+
 struct CommentsDocument {
     std::span<const annot::CommentRecord> records;  // document order
     const CommentThreads* threads = nullptr;        // of `records`

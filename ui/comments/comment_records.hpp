@@ -9,16 +9,9 @@
 #include "annot/comment_list.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comment_threads.hpp"
 
 namespace ts::ui {
-
-struct CommentLayerState;
-
-// The layer's copy of the session's comments (with their replies indexed),
-// read again only when the session's edit count moved since it was read;
-// none without a session.
-const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
-                                                                 const engine::Session* session);
 
 // The top-level comment (not a reply) at that page and index.
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,

@@ -13,6 +13,7 @@
 #include "edit/line_breaking.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
+#include "ui/canvas/comment_threads.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
@@ -94,11 +95,12 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
 }
 
 // The newest comment of the page that replies to no other (the one an add
-// appended to the page's list).
-std::optional<CommentKey> newest_top_comment(const engine::Session& session, std::uint64_t page) {
-    if (!session.document) return std::nullopt;
+// appended to the page's list), found in the tab's comment records, which
+// the panel reads next.
+std::optional<CommentKey> newest_top_comment(DocumentTab& tab, const engine::Session& session,
+                                             std::uint64_t page) {
     std::optional<CommentKey> newest;
-    for (const annot::CommentRecord& c : annot::read_comment_list(*session.document)) {
+    for (const annot::CommentRecord& c : refresh_comment_records(tab.comment_layer, &session)) {
         if (c.page != page || c.in_reply_to) continue;
         if (!newest || c.index > newest->second) newest = CommentKey{c.page, c.index};
     }
@@ -117,7 +119,7 @@ void select_added_comment(const EditScope& scope, DocumentTab& tab,
         panel.selected.reset();
         return;
     }
-    panel.selected = newest_top_comment(session, add.comment.page);
+    panel.selected = newest_top_comment(tab, session, add.comment.page);
     panel.reveal_selected = true;
     // A highlight made without a note opens its card's note field, empty,
     // unless a note is being typed there already.
@@ -576,7 +578,7 @@ bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
             after.field_draft->values_at_open = field->value;
     }
     if (applied && select_page && session) {
-        after.comments_panel.selected = newest_top_comment(*session, *select_page);
+        after.comments_panel.selected = newest_top_comment(after, *session, *select_page);
         after.comments_panel.reveal_selected = true;
         scope.workspace.page_tool = PageTool::Select;
     }

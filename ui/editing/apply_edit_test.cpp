@@ -280,6 +280,11 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
     EXPECT_EQ(second->first, 1u);
     EXPECT_TRUE(tab().comments_panel.reveal_selected);
     EXPECT_FALSE(tab().comments_panel.edit_target) << "a note has its text";
+    // Found in the records the panel shows next, read once for the edit.
+    const engine::Session* session = session_of(app.documents, tab().document_id);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(tab().comment_layer.records_edit, session->edit_count);
+    EXPECT_EQ(tab().comment_layer.records.size(), 2u);
 
     ASSERT_TRUE(apply_edit(edit_scope(app), added_comment(0,
                                                           annot::kinds::TextMarkup{
