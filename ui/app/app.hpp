@@ -39,11 +39,11 @@
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
-#include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -104,7 +104,6 @@ struct App {
     PrintDialogState print_dialog;
     PrintJobs print_jobs;
     SignState sign;
-    std::optional<CertificateViewerState> certificate_viewer;  // while its dialog is open
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
     AssistantState assistant;  // the local assistant's session
@@ -140,6 +139,9 @@ App default_app();
 // The records an edit of the app's documents works on; what the documents'
 // scripts ask for during an edit is handled at once.
 EditScope edit_scope(App& app);
+
+// What an area sees of the app.
+AreaScope area_scope(App& app);
 
 // What a change of the trusted certificates works on.
 TrustScope trust_scope(App& app);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/derived_documents.hpp"
 #include "ui/actions_ui/action_wizard_dialog.hpp"
@@ -14,6 +15,7 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/area_records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
@@ -56,8 +58,6 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
-#include "ui/optimize_ui/optimizer_dialog.hpp"
-#include "ui/app/certificate_viewer_dialog.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -66,7 +66,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr float kDefaultWidth = 520.0f;
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
 
@@ -192,6 +191,11 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
 }  // namespace
 
 float dialog_width(Dialog kind) {
+    std::optional<float> area_width;
+    for_each_area_dialogs([&](auto entries, auto) {
+        if (const auto* entry = find_dialog_entry(entries, kind)) area_width = entry->width;
+    });
+    if (area_width) return *area_width;
     switch (kind) {
         case Dialog::Properties:
         case Dialog::JsConsole:
@@ -208,8 +212,6 @@ float dialog_width(Dialog kind) {
         case Dialog::Sanitize:
         case Dialog::RemoveHidden:
             return 440.0f;
-        case Dialog::CertificateViewer:
-            return 700.0f;
         case Dialog::Marks:
             return 720.0f;
         case Dialog::RedactSearch:
@@ -218,7 +220,7 @@ float dialog_width(Dialog kind) {
         case Dialog::ActionWizard:
             return 620.0f;
         default:
-            return kDefaultWidth;
+            return kDefaultDialogWidth;
     }
 }
 
@@ -226,6 +228,11 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (!app.requests.dialog) return;
     const Dialog kind = app.requests.dialog->kind;
     ImGuiContext* imgui = context.imgui();
+    const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto& area) {
+        AreaScope scope = area_scope(app);
+        entry.draw(area, scope, outcome, context);
+    });
+    if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
         case Dialog::WordCount:
@@ -265,9 +272,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
-            return;
-        case Dialog::CertificateViewer:
-            certificate_viewer_dialog(app, outcome, palette);
             return;
         case Dialog::Recovery:
             recovery_prompt_body(app.recovery, theme_palette(imgui));
@@ -350,12 +354,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::ActionWizard:
             action_wizard_body(action_scope(app), outcome, palette);
             return;
-        case Dialog::Optimize:
-            optimizer_body(app.documents, app.optimize, outcome, palette);
-            return;
-        case Dialog::AuditSpace:
-            space_audit_body(app.optimize, outcome, palette);
-            return;
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette,
                               repaint_from_worker(app.gui_context));
@@ -402,6 +400,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);
+            return;
+        default:  // an area's own dialog, drawn above
             return;
     }
 }

@@ -24,7 +24,7 @@
 #include "ui/app/link_commands.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/optimize_commands.hpp"
+#include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
@@ -124,7 +124,7 @@ void step_tool_polls(App& app, ShellContext&) {
     finish_redaction_search(app);
     poll_combine_job(app);
     poll_text_recognition(ocr_scope(app));
-    poll_optimization(app);
+    poll_optimization(optimize_scope(app.optimize, area_scope(app)));
     poll_action_run(app);
     poll_comparison(app);
     poll_web_link_search(app);

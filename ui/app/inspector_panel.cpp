@@ -134,7 +134,7 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
                 export_certificate(app.transfers, app.notice, app.gui_context, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::ShowCertificates>) {
-                app.certificate_viewer = CertificateViewerState{std::move(r.certificates)};
+                app.sign.certificate_viewer = CertificateViewerState{std::move(r.certificates)};
                 app.requests.dialog = DialogKind{Dialog::CertificateViewer};
             }
         },
