@@ -39,6 +39,7 @@ AreaScope area_scope(App& app) {
             .signature_checks = app.signature_checks,
             .user_settings = app.user_settings,
             .settings = app.settings,
+            .author = app.comment_tools.author,
             .shell = app.gui_context,
             .synchronous_work = app.synchronous_work,
             .edit_scope = [&app] { return edit_scope(app); },

@@ -49,7 +49,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
-#include "ui/compare_ui/compare_run.hpp"
+#include "ui/compare_ui/compare_area.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -70,9 +70,7 @@ struct App {
     Chrome chrome;
     AppliedLook look;
     Panels panels;
-    std::optional<DocumentId> compare_old_choice;  // the older version chosen last
-    std::optional<CompareJob> compare_job;         // the comparison running
-    CompareReportRuns compare_reports;             // the comparison's report being made
+    CompareRuns compare;
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files
@@ -128,7 +126,6 @@ struct App {
     Snapshots snapshots;
     // Work that would go to a worker runs in the frame (headless runs, tests).
     bool synchronous_work = false;
-    bool list_store_ids = false;
     // The automation channel: set only when the control plug-in is installed.
     std::shared_ptr<ControlChannel> control;
 };

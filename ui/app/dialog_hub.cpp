@@ -7,8 +7,6 @@
 #include <optional>
 
 #include "engine/derived_documents.hpp"
-#include "ui/actions_ui/action_wizard_dialog.hpp"
-#include "ui/app/action_commands.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ocr/model_files.hpp"
@@ -16,13 +14,9 @@
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/shell/shell_context.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/shell_uploader.hpp"
-#include "ui/app/signature_dialog.hpp"
-#include "ui/app/signing.hpp"
-#include "ui/compare_ui/compare_files_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
@@ -58,6 +52,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -115,7 +110,7 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
 void pick_mark_source(App& app) {
     const std::uint64_t generation = app.requests.dialog_changes;
     start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
-                      [generation](App& app, const std::vector<std::string>& paths) {
+                      [&app, generation](const AreaScope&, const std::vector<std::string>& paths) {
                           if (!paths.empty())
                               take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
                                                       app.notice, generation, paths.front());
@@ -217,8 +212,6 @@ float dialog_width(Dialog kind) {
         case Dialog::RedactSearch:
         case Dialog::RedactApply:
             return 420.0f;
-        case Dialog::ActionWizard:
-            return 620.0f;
         default:
             return kDefaultDialogWidth;
     }
@@ -229,8 +222,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     const Dialog kind = app.requests.dialog->kind;
     ImGuiContext* imgui = context.imgui();
     const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto& area) {
-        AreaScope scope = area_scope(app);
-        entry.draw(area, scope, outcome, context);
+        entry.draw(area, area_scope(app), outcome, context);
     });
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
@@ -263,12 +255,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             shortcuts_body(imgui);
             vertical_gap(16.0f);
             shared_dialog_footer(kind, outcome);
-            return;
-        case Dialog::Signature:
-            signature_dialog(app, outcome, context);
-            return;
-        case Dialog::Sign:
-            if (sign_dialog_body(app)) outcome.close_requested = true;
             return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
@@ -351,9 +337,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
-        case Dialog::ActionWizard:
-            action_wizard_body(action_scope(app), outcome, palette);
-            return;
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette,
                               repaint_from_worker(app.gui_context));
@@ -382,13 +365,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             const engine::Session* session = active_document(app).second;
             redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, outcome,
                               palette);
-            return;
-        }
-        case Dialog::CompareFiles: {
-            const CompareAnswer answer =
-                compare_files_body(app.documents, app.compare_old_choice, palette);
-            outcome.compare_confirmed = answer.confirm;
-            outcome.close_requested = answer.confirm || answer.cancel;
             return;
         }
         case Dialog::AccessibilityOptions:

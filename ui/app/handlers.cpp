@@ -54,7 +54,7 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       {FileDialogKind::OpenFile, std::move(options)}, {},
-                      open_picked_file_then_run(std::string(entry.id)));
+                      open_picked_file_then_run(app, std::string(entry.id)));
 }
 
 // "`{command}` {when}", the tool launchers' answer for a command's state.
@@ -129,9 +129,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     std::optional<bool> area_result;
     for_each_area_commands([&](auto commands, auto member) {
         const auto* command = area_result ? nullptr : find_area_command(commands, id);
-        if (!command) return;
-        AreaScope scope = area_scope(app);
-        area_result = command->run(app.*member, scope, pages);
+        if (command) area_result = command->run(app.*member, area_scope(app), pages);
     });
     if (area_result) return *area_result;
     const std::array groups{file_handlers(),        edit_handlers(), view_handlers(),

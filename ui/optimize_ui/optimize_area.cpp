@@ -1,5 +1,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 
+#include <utility>
+
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
@@ -9,22 +11,22 @@ namespace ts::ui {
 
 namespace {
 
-bool reduce_file_size(OptimizeState& state, AreaScope& scope, const TargetPages&) {
+bool reduce_file_size(OptimizeState& state, const AreaScope& scope, const TargetPages&) {
     start_reduce_file_size(scope.edit_scope(), optimize_scope(state, scope));
     return true;
 }
 
-void optimizer_dialog(OptimizeState& state, AreaScope& scope, DialogFrame& frame,
+void optimizer_dialog(OptimizeState& state, const AreaScope& scope, DialogFrame& frame,
                       ShellContext& context) {
     optimizer_body(scope.documents, state, frame, theme_palette(context.imgui()));
 }
 
-void space_audit_dialog(OptimizeState& state, AreaScope&, DialogFrame& frame,
+void space_audit_dialog(OptimizeState& state, const AreaScope&, DialogFrame& frame,
                         ShellContext& context) {
     space_audit_body(state, frame, theme_palette(context.imgui()));
 }
 
-void start_confirmed_optimization(OptimizeState& state, AreaScope& scope, DialogFrame&) {
+void start_confirmed_optimization(OptimizeState& state, const AreaScope& scope, DialogFrame&) {
     if (!std::exchange(state.dialog_confirmed, false)) return;
     start_optimization(scope.edit_scope(), optimize_scope(state, scope), OptimizeKind::Advanced,
                        state.settings.options, state.settings.discard);

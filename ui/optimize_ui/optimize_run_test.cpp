@@ -40,10 +40,10 @@ void start_reduce_file_size(App& app) {
 }
 
 void start_optimization_from_dialog(App& app) {
-    AreaScope scope = area_scope(app);
     DialogFrame frame;
     app.optimize.dialog_confirmed = true;
-    find_dialog_entry(optimize_dialogs(), Dialog::Optimize)->before_close(app.optimize, scope, frame);
+    find_dialog_entry(optimize_dialogs(), Dialog::Optimize)
+        ->before_close(app.optimize, area_scope(app), frame);
 }
 
 void poll_optimization(App& app) { poll_optimization(optimize_scope(app.optimize, area_scope(app))); }

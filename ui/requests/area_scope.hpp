@@ -40,6 +40,7 @@ struct AreaScope {
     SignatureChecks& signature_checks;
     UserSettings& user_settings;
     HeldSettings& settings;
+    const std::string& author;                   // the name comments and signatures are made under
     const std::shared_ptr<ShellContext>& shell;  // null in headless runs
     bool synchronous_work = false;  // work that would go to a worker runs in the frame
     // The records an edit of the documents works on.
@@ -57,7 +58,7 @@ using TargetPages = std::vector<std::uint64_t>;
 template <class Area>
 struct AreaCommand {
     std::string_view id;
-    bool (*run)(Area& area, AreaScope& scope, const TargetPages& pages);
+    bool (*run)(Area& area, const AreaScope& scope, const TargetPages& pages);
 };
 
 // What the open dialog's window reported in one frame, common to every
@@ -78,9 +79,9 @@ template <class Area>
 struct DialogEntry {
     Dialog kind;
     float width = kDefaultDialogWidth;
-    void (*draw)(Area& area, AreaScope& scope, DialogFrame& frame, ShellContext& context);
-    void (*before_close)(Area& area, AreaScope& scope, DialogFrame& frame) = nullptr;
-    void (*after_close)(Area& area, AreaScope& scope) = nullptr;
+    void (*draw)(Area& area, const AreaScope& scope, DialogFrame& frame, ShellContext& context);
+    void (*before_close)(Area& area, const AreaScope& scope, DialogFrame& frame) = nullptr;
+    void (*after_close)(Area& area, const AreaScope& scope) = nullptr;
 };
 
 template <class Area>

@@ -4,12 +4,13 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/certificate_viewer.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-void certificate_viewer_dialog(SignState& sign, AreaScope& scope, DialogFrame& frame,
+void certificate_viewer_dialog(SignState& sign, const AreaScope& scope, DialogFrame& frame,
                                ShellContext& context) {
     if (!sign.certificate_viewer) {
         frame.close_requested = true;
@@ -31,7 +32,12 @@ void certificate_viewer_dialog(SignState& sign, AreaScope& scope, DialogFrame& f
     }
 }
 
+void sign_dialog(SignState& sign, const AreaScope& scope, DialogFrame& frame, ShellContext&) {
+    if (sign_dialog_body(sign, scope)) frame.close_requested = true;
+}
+
 constexpr DialogEntry<SignState> kSignDialogs[] = {
+    {.kind = Dialog::Sign, .draw = sign_dialog},
     {.kind = Dialog::CertificateViewer, .width = 700.0f, .draw = certificate_viewer_dialog},
 };
 

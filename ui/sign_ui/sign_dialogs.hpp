@@ -1,7 +1,6 @@
 #pragma once
-// The signing area's dialogs in the dialog window: the Certificate Viewer,
-// its body every frame and the action it hands back, carried out in the same
-// frame.
+// The signing area's dialogs in the dialog window: the Sign dialog, and the
+// Certificate Viewer, whose action is carried out in the frame it is chosen.
 #include <span>
 
 #include "ui/requests/area_scope.hpp"

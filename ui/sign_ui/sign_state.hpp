@@ -98,6 +98,8 @@ struct SignState {
     // The page drawn last: a page newly shown puts the keyboard in its
     // first field.
     std::optional<std::uint8_t> drawn_page;
+    // The platform store's IDs are listed (the program, not its tests).
+    bool list_store_ids = false;
     // The Certificate Viewer's state, while its dialog is open.
     std::optional<CertificateViewerState> certificate_viewer;
 };
