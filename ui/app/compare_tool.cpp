@@ -7,6 +7,7 @@
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"

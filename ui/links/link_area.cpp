@@ -6,6 +6,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/links/web_link_search.hpp"
