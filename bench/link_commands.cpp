@@ -13,7 +13,7 @@ extern "C" {
 #include "engine/testing/session_fixtures.hpp"
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/link_commands.hpp"
+#include "ui/links/link_area.hpp"
 
 namespace {
 
@@ -60,7 +60,8 @@ void BM_CreateLinksFromUrls(benchmark::State& state) {
                         app.documents.default_view));
         app.documents.active_tab = 0;
         state.ResumeTiming();
-        ui::create_links_from_urls(app);
+        ui::find_area_command(ui::link_commands(), "edit.links_from_urls")
+            ->run(app.web_link_search, ui::area_scope(app), {});
         state.PauseTiming();
         const std::size_t links =
             engine::session_links(*engine::find_session(app.documents.engine, id)).size();

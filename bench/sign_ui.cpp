@@ -17,11 +17,11 @@
 
 #include "engine/signature_image.hpp"
 #include "sign/certificate_file.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/theme/palette.hpp"
@@ -139,7 +139,7 @@ void sign_page_frames(benchmark::State& state, bool with_sign_page) {
         if (!picture) return state.SkipWithError("no picture");
         frames.app.user_settings.sign_graphic = {ts::ui::SignatureGraphicChoice::Kind::Image,
                                                  *picture};
-        ts::ui::start_signing(frames.app, 0,
+        ts::ui::start_signing(frames.app.sign, ts::ui::area_scope(frames.app), 0,
                               {ts::ui::SignaturePlacement::Rectangle{{20, 20, 220, 80}}},
                               std::nullopt, false);
         frames.app.sign.pending->dialog_page = ts::ui::kSignPage;

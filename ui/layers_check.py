@@ -20,11 +20,15 @@ SOURCE_ENDINGS = (".cpp", ".hpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"ui/([^"]+)"')
 FOLDER_ROW = re.compile(r"^\|\s*[^|]*\|\s*`([a-z0-9_]+)`\s*\|")
 EXCEPTION_ROW = re.compile(r"^\|\s*`([^`]+)`\s*\|\s*`([^`]+)`\s*\|([^|]*)\|")
+APP_NAMER_ROW = re.compile(r"^\|\s*`([^`]+)`\s*\|([^|]*)\|")
+APP_NAME = re.compile(r"\bstruct\s+App\s*;|\bApp\s*[&*]")
+APP_NAMERS_SECTION = "files outside ui/app that still name the app"
 
 
 def read_table(ui_dir):
-    """The folders from the bottom up, and the exceptions (from, to, why)."""
-    folders, exceptions, faults = [], [], []
+    """The folders from the bottom up, the exceptions (from, to, why) and the
+    files outside ui/app allowed to name the App."""
+    folders, exceptions, app_namers, faults = [], [], [], []
     section = None
     with open(os.path.join(ui_dir, TABLE_FILE), encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
@@ -44,12 +48,17 @@ def read_table(ui_dir):
                     if not why:
                         faults.append(f"{TABLE_FILE}:{number}: the exception has no reason")
                     exceptions.append((row.group(1), row.group(2), why))
-    return folders, exceptions, faults
+            elif section == APP_NAMERS_SECTION:
+                row = APP_NAMER_ROW.match(line)
+                if row:
+                    if not row.group(2).strip():
+                        faults.append(f"{TABLE_FILE}:{number}: {row.group(1)} has no reason")
+                    app_namers.append(row.group(1))
+    return folders, exceptions, app_namers, faults
 
 
-def ui_includes(ui_dir):
-    """Every (file, header) include of ui/ headers, paths under ui/."""
-    found = []
+def ui_sources(ui_dir):
+    """Every (file, its lines) of ui/, paths under ui/."""
     for directory, subdirectories, files in os.walk(ui_dir):
         subdirectories.sort()
         for name in sorted(files):
@@ -58,11 +67,39 @@ def ui_includes(ui_dir):
             path = os.path.join(directory, name)
             source = os.path.relpath(path, ui_dir).replace(os.sep, "/")
             with open(path, encoding="utf-8", errors="replace") as text:
-                for line in text:
-                    match = INCLUDE.match(line)
-                    if match:
-                        found.append((source, match.group(1)))
+                yield source, text.readlines()
+
+
+def ui_includes(ui_dir):
+    """Every (file, header) include of ui/ headers, paths under ui/."""
+    found = []
+    for source, lines in ui_sources(ui_dir):
+        for line in lines:
+            match = INCLUDE.match(line)
+            if match:
+                found.append((source, match.group(1)))
     return found
+
+
+def is_test_source(source):
+    return fnmatch.fnmatch(source, "*_test.cpp") or fnmatch.fnmatch("/" + source, "*/testing/*")
+
+
+def app_name_faults(ui_dir, allowed):
+    """The production files outside ui/app that name the App unlisted, and
+    the listed ones that no longer do."""
+    namers = []
+    for source, lines in ui_sources(ui_dir):
+        if folder_of(source) == "app" or is_test_source(source):
+            continue
+        code = (line.split("//", 1)[0] for line in lines)
+        if any(APP_NAME.search(line) for line in code):
+            namers.append(source)
+    faults = [f"{source} names the App: an area takes the scope of "
+              f"ui/requests/area_scope.hpp" for source in namers if source not in allowed]
+    faults += [f"{source} no longer names the App: take it off the list of {TABLE_FILE}"
+               for source in allowed if source not in namers]
+    return faults
 
 
 def folder_of(path):
@@ -71,7 +108,8 @@ def folder_of(path):
 
 def check(ui_dir):
     """(faults, upward includes not excepted)."""
-    folders, exceptions, faults = read_table(ui_dir)
+    folders, exceptions, app_namers, faults = read_table(ui_dir)
+    faults += app_name_faults(ui_dir, app_namers)
     rank = {folder: index for index, folder in enumerate(folders)}
     for entry in sorted(os.listdir(ui_dir)):
         if os.path.isdir(os.path.join(ui_dir, entry)) and entry not in rank:

@@ -70,6 +70,41 @@ class SmallTree(unittest.TestCase):
         self.table("| `*_test.cpp` | `high/*` |  |")
         self.assertEqual(self.faults(), ["LAYERS.md:14: the exception has no reason"])
 
+    def test_a_name_of_the_app_outside_app_fails_unless_listed(self):
+        names = {
+            "forward declaration": "struct App;\n",
+            "parameter": "void run(App& app);\n",
+            "callback": "using Done = std::function<void(const App &)>;\n",
+            "pointer": "void run(App* app);\n",
+        }
+        for form, text in names.items():
+            with self.subTest(form):
+                write(os.path.join(self.ui, "low", "c.hpp"), text)
+                self.assertEqual(self.faults(), [
+                    "low/c.hpp names the App: an area takes the scope of "
+                    "ui/requests/area_scope.hpp"])
+        write(os.path.join(self.ui, "low", "c_test.cpp"), "App& app = frames.app;\n")
+        write(os.path.join(self.ui, "low", "testing", "d.hpp"), "struct App;\n")
+        write(os.path.join(self.ui, "high", "e.hpp"), "// the App& of the frame\nShellApp& s;\n")
+        self.assertEqual(len(self.faults()), 1, "tests, their helpers, comments, other names")
+        self.list_app_namers("| `low/c.hpp` | the callers still pass the whole program |")
+        self.assertEqual(self.faults(), [])
+
+    def test_a_listed_file_that_no_longer_names_the_app_fails(self):
+        self.list_app_namers("| `low/a.hpp` | the callers still pass the whole program |")
+        self.assertEqual(self.faults(), [
+            "low/a.hpp no longer names the App: take it off the list of LAYERS.md"])
+
+    def test_a_listed_file_without_reason_fails(self):
+        write(os.path.join(self.ui, "low", "a.hpp"), "struct App;\n")
+        self.list_app_namers("| `low/a.hpp` |  |")
+        self.assertEqual(self.faults(), ["LAYERS.md:20: low/a.hpp has no reason"])
+
+    def list_app_namers(self, rows):
+        with open(os.path.join(self.ui, "LAYERS.md"), "a", encoding="utf-8") as out:
+            out.write("\n## Files outside ui/app that still name the App\n\n"
+                      "| File | Why |\n|---|---|\n" + rows + "\n")
+
     def test_folder_missing_from_the_table_fails(self):
         write(os.path.join(self.ui, "other", "e.cpp"), '#include "ui/low/a.hpp"\n')
         self.assertEqual(self.faults(), ["other/ is not in the table of LAYERS.md"])

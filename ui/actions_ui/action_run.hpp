@@ -5,6 +5,7 @@
 // replaces nothing. Progress and the summary go to the notice line.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 

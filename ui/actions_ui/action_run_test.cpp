@@ -16,7 +16,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/test_identity.hpp"
 #include "ui/actions_ui/action_wizard_dialog.hpp"
-#include "ui/app/action_commands.hpp"
+#include "ui/actions_ui/actions_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
@@ -49,7 +49,7 @@ struct ActionRunFrames : AppFrames {
         fs::create_directory(results);
         start();
     }
-    ActionsScope scope() { return action_scope(app); }
+    ActionsScope scope() { return action_scope(app.action_wizard, area_scope(app)); }
     engine::ActionPreset preset(std::string_view name) {
         const std::vector<engine::ActionPreset> list = engine::action_presets();
         return *std::ranges::find(list, name, &engine::ActionPreset::name);

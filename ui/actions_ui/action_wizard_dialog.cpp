@@ -66,7 +66,7 @@ std::optional<std::size_t> chosen_saved_index(const ActionsScope& scope) {
     return std::nullopt;
 }
 
-void action_list_view(const ActionsScope& scope, DialogOutcome& outcome,
+void action_list_view(const ActionsScope& scope, DialogFrame& outcome,
                       const ThemePalette& palette) {
     action_wizard_text(std::string(tr("Action Wizard")), semibold_font(18.0f),
                        palette.text_primary);
@@ -80,7 +80,7 @@ void action_list_view(const ActionsScope& scope, DialogOutcome& outcome,
 
 }  // namespace
 
-void action_wizard_body(const ActionsScope& scope, DialogOutcome& outcome,
+void action_wizard_body(const ActionsScope& scope, DialogFrame& outcome,
                         const ThemePalette& palette) {
     if (scope.wizard.action_editor) return action_editor_view(scope, palette);
     action_list_view(scope, outcome, palette);

@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "ui/actions_ui/action_wizard_state.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
 // Both modes, as the dialog hub draws them; "Start" and "Close" set the
 // outcome's close flag, the editor never does.
-void action_wizard_body(const ActionsScope& scope, DialogOutcome& outcome,
+void action_wizard_body(const ActionsScope& scope, DialogFrame& outcome,
                         const ThemePalette& palette);
 
 // "New Action…", and "Edit…" and "Delete" for a saved action (its index in

@@ -28,10 +28,26 @@ EditScope edit_scope(App& app) {
             documents_being_reloaded(app.reloads)};
 }
 
-TrustScope trust_scope(App& app) {
-    return {app.documents, app.signature_checks,
-            app.synchronous_work ? nullptr : app.gui_context};
+AreaScope area_scope(App& app) {
+    return {.documents = app.documents,
+            .workspace = app.workspace,
+            .requests = app.requests,
+            .notice = app.notice,
+            .progress_notice = app.progress_notice,
+            .transfers = app.transfers,
+            .file_watcher = app.file_watcher,
+            .signature_checks = app.signature_checks,
+            .user_settings = app.user_settings,
+            .settings = app.settings,
+            .author = app.comment_tools.author,
+            .shell = app.gui_context,
+            .synchronous_work = app.synchronous_work,
+            .edit_scope = [&app] { return edit_scope(app); },
+            .hand_over_signature_check =
+                [&app](engine::DocumentId document) { hand_over_signature_check(app, document); }};
 }
+
+TrustScope trust_scope(App& app) { return trust_scope(area_scope(app)); }
 
 void hand_over_signature_check(App& app, DocumentId document) {
     if (const engine::Session* session = session_of(app.documents, document))

@@ -39,17 +39,17 @@
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
-#include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
-#include "ui/compare_ui/compare_run.hpp"
+#include "ui/compare_ui/compare_area.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -70,9 +70,7 @@ struct App {
     Chrome chrome;
     AppliedLook look;
     Panels panels;
-    std::optional<DocumentId> compare_old_choice;  // the older version chosen last
-    std::optional<CompareJob> compare_job;         // the comparison running
-    CompareReportRuns compare_reports;             // the comparison's report being made
+    CompareRuns compare;
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     SplitRuns split_runs;                          // Split document cutting its parts
     SaveRuns saves;                                // Save and Save As writing files
@@ -104,7 +102,6 @@ struct App {
     PrintDialogState print_dialog;
     PrintJobs print_jobs;
     SignState sign;
-    std::optional<CertificateViewerState> certificate_viewer;  // while its dialog is open
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
     AssistantState assistant;  // the local assistant's session
@@ -129,7 +126,6 @@ struct App {
     Snapshots snapshots;
     // Work that would go to a worker runs in the frame (headless runs, tests).
     bool synchronous_work = false;
-    bool list_store_ids = false;
     // The automation channel: set only when the control plug-in is installed.
     std::shared_ptr<ControlChannel> control;
 };
@@ -140,6 +136,9 @@ App default_app();
 // The records an edit of the app's documents works on; what the documents'
 // scripts ask for during an edit is handled at once.
 EditScope edit_scope(App& app);
+
+// What an area sees of the app.
+AreaScope area_scope(App& app);
 
 // What a change of the trusted certificates works on.
 TrustScope trust_scope(App& app);

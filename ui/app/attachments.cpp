@@ -18,8 +18,9 @@ namespace ts::ui {
 namespace {
 
 void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) {
-    auto write = [bytes = std::move(bytes)](App& into, const std::vector<std::string>& paths) {
-        finish_attachment_save(bytes, into, paths);
+    auto write = [&app, bytes = std::move(bytes)](const AreaScope&,
+                                                  const std::vector<std::string>& paths) {
+        finish_attachment_save(bytes, app, paths);
     };
     FileDialogOptions options;
     options.suggested_name = name;

@@ -112,7 +112,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         options.title = std::string(tr("Choose a folder for the exported files"));
         start_file_dialog(app.transfers, app.notice, app.gui_context,
                           {FileDialogKind::PickFolder, std::move(options)}, {},
-                          on_conversion_folder_chosen(std::move(paths)));
+                          on_conversion_folder_chosen(app, std::move(paths)));
         return;
     }
     if (purpose == FilePickPurpose::CombineFiles) {

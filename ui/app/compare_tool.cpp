@@ -7,6 +7,7 @@
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
@@ -34,13 +35,13 @@ void mark_current_differences(App& app) {
 }
 
 void make_current_report(App& app) {
-    start_compare_report(app.documents, app.panels.compare, app.compare_reports,
+    start_compare_report(app.documents, app.panels.compare, app.compare.reports,
                          repaint_from_worker(app.gui_context));
 }
 
 void open_made_report(App& app) {
     std::optional<CompareReportOutcome> report =
-        poll_compare_report(app.documents, app.panels.compare, app.compare_reports);
+        poll_compare_report(app.documents, app.panels.compare, app.compare.reports);
     if (!report) return;
     if (!*report) {
         set_notice_display(app.notice, report->error());
@@ -54,22 +55,15 @@ void open_made_report(App& app) {
 // the follow-up.
 void compare_again(App& app, CompareFollowUp follow_up) {
     const CompareState& compare = app.panels.compare;
-    start_compare(app.documents, app.compare_job, app.notice, compare.older, compare.newer,
+    start_compare(app.documents, app.compare.job, app.notice, compare.older, compare.newer,
                   follow_up, repaint_from_worker(app.gui_context));
 }
 
 }  // namespace
 
-void start_comparison(App& app, CompareFollowUp follow_up) {
-    const DocumentTab* active = active_document_tab(app.documents);
-    if (!active) return;
-    start_compare(app.documents, app.compare_job, app.notice, app.compare_old_choice,
-                  active->document_id, follow_up, repaint_from_worker(app.gui_context));
-}
-
 void poll_comparison(App& app) {
     const auto follow_up = poll_compare(app.documents, app.panels.compare, app.workspace,
-                                        app.notice, app.compare_job, content_width());
+                                        app.notice, app.compare.job, content_width());
     if (follow_up == CompareFollowUp::MarkDifferences) mark_current_differences(app);
     if (follow_up == CompareFollowUp::OpenReport) make_current_report(app);
     open_made_report(app);
@@ -90,11 +84,11 @@ void open_compare_report(App& app) {
 }
 
 std::optional<ProgressNotice> comparison_progress(const App& app) {
-    return compare_progress_notice(app.compare_job);
+    return compare_progress_notice(app.compare.job);
 }
 
 OptimizationCancel* comparison_cancel(App& app) {
-    return app.compare_job ? &app.compare_job->run.shared->control : nullptr;
+    return app.compare.job ? &app.compare.job->run.shared->control : nullptr;
 }
 
 }  // namespace ts::ui

@@ -11,7 +11,6 @@ namespace ts::ui {
 
 struct App;
 
-void start_comparison(App& app, CompareFollowUp follow_up);
 void poll_comparison(App& app);
 
 // Marks the shown differences as comments on the newer document, or opens

@@ -55,7 +55,7 @@ std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& con
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->look.motion.system_reader = system_motion_reader();
     app->print_dialog.printer_list_provider = print::system_printers;
-    app->list_store_ids = true;
+    app->sign.list_store_ids = true;
     if (context.clipboard) app->snapshots.image_clipboard = context.clipboard;
 
     if (auto folder = recovery_folder_path()) offer_recovery(*app, RecoveryStore{*folder});

@@ -4,23 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/derived_documents.hpp"
-#include "ui/actions_ui/action_wizard_dialog.hpp"
-#include "ui/app/action_commands.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ocr/model_files.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
-#include "ui/shell/shell_context.hpp"
+#include "ui/app/area_records.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/shell_uploader.hpp"
-#include "ui/app/signature_dialog.hpp"
-#include "ui/app/signing.hpp"
-#include "ui/compare_ui/compare_files_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
@@ -56,8 +52,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
-#include "ui/optimize_ui/optimizer_dialog.hpp"
-#include "ui/app/certificate_viewer_dialog.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -66,7 +61,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr float kDefaultWidth = 520.0f;
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
 
@@ -116,7 +110,7 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
 void pick_mark_source(App& app) {
     const std::uint64_t generation = app.requests.dialog_changes;
     start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
-                      [generation](App& app, const std::vector<std::string>& paths) {
+                      [&app, generation](const AreaScope&, const std::vector<std::string>& paths) {
                           if (!paths.empty())
                               take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
                                                       app.notice, generation, paths.front());
@@ -192,6 +186,11 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
 }  // namespace
 
 float dialog_width(Dialog kind) {
+    std::optional<float> area_width;
+    for_each_area_dialogs([&](auto entries, auto) {
+        if (const auto* entry = find_dialog_entry(entries, kind)) area_width = entry->width;
+    });
+    if (area_width) return *area_width;
     switch (kind) {
         case Dialog::Properties:
         case Dialog::JsConsole:
@@ -208,17 +207,13 @@ float dialog_width(Dialog kind) {
         case Dialog::Sanitize:
         case Dialog::RemoveHidden:
             return 440.0f;
-        case Dialog::CertificateViewer:
-            return 700.0f;
         case Dialog::Marks:
             return 720.0f;
         case Dialog::RedactSearch:
         case Dialog::RedactApply:
             return 420.0f;
-        case Dialog::ActionWizard:
-            return 620.0f;
         default:
-            return kDefaultWidth;
+            return kDefaultDialogWidth;
     }
 }
 
@@ -226,6 +221,10 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (!app.requests.dialog) return;
     const Dialog kind = app.requests.dialog->kind;
     ImGuiContext* imgui = context.imgui();
+    const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto& area) {
+        entry.draw(area, area_scope(app), outcome, context);
+    });
+    if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
         case Dialog::WordCount:
@@ -257,17 +256,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             vertical_gap(16.0f);
             shared_dialog_footer(kind, outcome);
             return;
-        case Dialog::Signature:
-            signature_dialog(app, outcome, context);
-            return;
-        case Dialog::Sign:
-            if (sign_dialog_body(app)) outcome.close_requested = true;
-            return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
-            return;
-        case Dialog::CertificateViewer:
-            certificate_viewer_dialog(app, outcome, palette);
             return;
         case Dialog::Recovery:
             recovery_prompt_body(app.recovery, theme_palette(imgui));
@@ -347,15 +337,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
-        case Dialog::ActionWizard:
-            action_wizard_body(action_scope(app), outcome, palette);
-            return;
-        case Dialog::Optimize:
-            optimizer_body(app.documents, app.optimize, outcome, palette);
-            return;
-        case Dialog::AuditSpace:
-            space_audit_body(app.optimize, outcome, palette);
-            return;
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette,
                               repaint_from_worker(app.gui_context));
@@ -386,13 +367,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                               palette);
             return;
         }
-        case Dialog::CompareFiles: {
-            const CompareAnswer answer =
-                compare_files_body(app.documents, app.compare_old_choice, palette);
-            outcome.compare_confirmed = answer.confirm;
-            outcome.close_requested = answer.confirm || answer.cancel;
-            return;
-        }
         case Dialog::AccessibilityOptions:
             return accessibility_options_body(app.panels.accessibility.choices,
                                               active_page_count(app), outcome, palette);
@@ -402,6 +376,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);
+            return;
+        default:  // an area's own dialog, drawn above
             return;
     }
 }

@@ -55,7 +55,7 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
         if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};
         // Without a chain the Certificate Viewer closes at once.
-        if (kind == Dialog::CertificateViewer) app.certificate_viewer = CertificateViewerState{};
+        if (kind == Dialog::CertificateViewer) app.sign.certificate_viewer = CertificateViewerState{};
         // Without images the Create PDF from images dialog closes at once.
         if (kind == Dialog::CreateImages)
             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
@@ -374,10 +374,9 @@ void expect_defaults(const DialogOutcome& o) {
         &DialogOutcome::replace_confirmed,       &DialogOutcome::rotate_confirmed,
         &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
         &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
-        &DialogOutcome::summarize_confirmed,     &DialogOutcome::optimize_confirmed,
-        &DialogOutcome::extract_confirmed,       &DialogOutcome::stamp_confirmed,
-        &DialogOutcome::create_images_confirmed, &DialogOutcome::recognize_confirmed,
-        &DialogOutcome::compare_confirmed,       &DialogOutcome::accessibility_confirmed};
+        &DialogOutcome::summarize_confirmed,     &DialogOutcome::extract_confirmed,
+        &DialogOutcome::stamp_confirmed,         &DialogOutcome::create_images_confirmed,
+        &DialogOutcome::recognize_confirmed,     &DialogOutcome::accessibility_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);

@@ -15,13 +15,13 @@
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/area_records.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/optimize_commands.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/rotate_pages.hpp"
@@ -162,7 +162,7 @@ void export_outcome(App& app, std::uint8_t format) {
     FileDialogRequest folder{FileDialogKind::PickFolder, {}};
     folder.options.title = std::string(tr("Choose a folder for the exported files"));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(folder), {},
-                      [request](App& app, const std::vector<std::string>& paths) {
+                      [&app, request](const AreaScope&, const std::vector<std::string>& paths) {
                           start_export_in_chosen_folder(export_scope(app), request, paths);
                       });
 }
@@ -331,7 +331,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (shown.kind == Dialog::RedactProps && outcome.close_requested)
         close_redaction_properties(app, outcome.redact_props_confirmed);
     if (outcome.summarize_confirmed) create_comment_summary(app);
-    if (outcome.optimize_confirmed) start_optimization_from_dialog(app);
     if (auto edit = take(outcome.duplicate_field_edit)) {
         app.dialogs.property_dialogs.duplicate_field.name.reset();
         apply_edit(edit_scope(app), std::move(*edit));
@@ -365,14 +364,19 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     }
     if (auto split = take(outcome.split_request)) run_split(app, *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+        if (entry.before_close) entry.before_close(area, area_scope(app), outcome);
+    });
     close_decision(app, outcome, close_test);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
     if (outcome.revision_to_open) open_revision(app, *outcome.revision_to_open);
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+        if (entry.after_close) entry.after_close(area, area_scope(app));
+    });
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
     if (outcome.recognize_confirmed) start_text_recognition(ocr_scope(app));
-    if (outcome.compare_confirmed) start_comparison(app, CompareFollowUp::None);
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();

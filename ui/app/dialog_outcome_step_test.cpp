@@ -183,8 +183,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"9 optimizer",
          {Dialog::Optimize, 0},
-         nothing,
-         [](DialogOutcome& o) { o.optimize_confirmed = o.close_requested = true; },
+         [](App& app) { app.optimize.dialog_confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -412,8 +412,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"32 compare",
          {Dialog::CompareFiles, 0},
          // The document with itself: the same text, no edit.
-         [](App& app) { app.compare_old_choice = app.documents.tabs[0].document_id; },
-         [](DialogOutcome& o) { o.compare_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.compare.old_choice = app.documents.tabs[0].document_id;
+             app.compare.files_confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "The text is the same",
          true},
@@ -446,7 +449,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // worker; their notice or folder dialog comes when the frames take
         // in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare_job || app.split_runs.current || app.extract_runs.current ||
+        while ((app.compare.job || app.split_runs.current || app.extract_runs.current ||
                 app.comment_summary_runs.current || app.panels.accessibility.check ||
                 !app.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {

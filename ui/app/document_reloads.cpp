@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/document_script_requests.hpp"
+#include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_rendering.hpp"

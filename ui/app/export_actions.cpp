@@ -33,7 +33,7 @@ void ask_where_to_save(App& app, std::string_view base_name, std::uint8_t format
     }
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       office_export_dialog(base_name, format), {},
-                      on_export_path_chosen(std::move(*exported)));
+                      on_export_path_chosen(app, std::move(*exported)));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void export_comment_or_form_data(App& app, bool comments, bool form_data) {
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       data_export_dialog(export_base_name(session->file_name), comments,
                                          engine::is_xfa_form(*session)),
-                      {}, on_data_export_path_chosen({session->id, comments, form_data}));
+                      {}, on_data_export_path_chosen(app, {session->id, comments, form_data}));
 }
 
 void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
@@ -104,7 +104,7 @@ void export_data_to_path(App& app, const DataExport& request, const std::string&
 void pick_data_to_import(App& app) {
     // Unbound: the data goes into whichever tab is active when a file is chosen.
     start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {},
-                      on_data_to_import_chosen());
+                      on_data_to_import_chosen(app));
 }
 
 void import_data_from_path(App& app, const std::string& path) {
@@ -120,8 +120,8 @@ void import_data_from_path(App& app, const std::string& path) {
 
 void pick_data_files_to_merge(App& app) {
     start_file_dialog(app.transfers, app.notice, app.gui_context, merge_files_dialog(), {},
-                      [](App& into, const std::vector<std::string>& paths) {
-                          read_data_files_to_merge(into, paths);
+                      [&app](const AreaScope&, const std::vector<std::string>& paths) {
+                          read_data_files_to_merge(app, paths);
                       });
 }
 
@@ -135,7 +135,7 @@ void save_spreadsheet(App& app, std::vector<ReadFile> files) {
         return;
     }
     start_file_dialog(app.transfers, app.notice, app.gui_context, spreadsheet_dialog(), {},
-                      on_merged_data_path_chosen({std::move(*table), sources.size()}));
+                      on_merged_data_path_chosen(app, {std::move(*table), sources.size()}));
 }
 
 }  // namespace ts::ui

@@ -68,7 +68,7 @@ void ask_for_folder(App& app, const ExtractPlan& plan, std::vector<ResultFile> f
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Choose a folder for the extracted pages"));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      on_extract_folder_chosen(std::move(extracted)));
+                      on_extract_folder_chosen(app, std::move(extracted)));
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
 
     // A one-target dialog acts on the first path only.
     App app = default_app();
-    on_button_icon_chosen("f")(app, {(folder.path() / "first.png").string(), good});
+    on_button_icon_chosen(app, "f")(area_scope(app),
+                                    {(folder.path() / "first.png").string(), good});
     EXPECT_TRUE(notice_of(app).find("first.png") != std::string::npos) << notice_of(app);
 }
 

@@ -6,19 +6,19 @@
 
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/open_file.hpp"
-#include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/run_guarded.hpp"
-#include "ui/app/signature_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -191,7 +191,7 @@ void take_pending_page_insertion(App& app, double input_time) {
 
 void take_dropped_files(App& app, ShellContext& context) {
     const std::vector<std::string> dropped = std::exchange(context.frame_input().dropped_files, {});
-    if (dropped.empty() || take_signature_drop(app, dropped)) return;
+    if (dropped.empty() || take_signature_drop(app.fill_sign, area_scope(app), dropped)) return;
     if (const auto target = insertion_target(app)) {
         insert_dropped_pages(app, dropped, *target, context.input_time());
         return;

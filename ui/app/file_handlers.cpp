@@ -7,7 +7,6 @@
 #include "ui/app/new_documents.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/optimize_commands.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/files/file_picker.hpp"
@@ -135,7 +134,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"export.pptx", export_as<1>},
     {"export.html", export_as<2>},
     {"export.rtf", export_as<3>},
-    {"optimize.reduce", call<start_reduce_file_size>},
     {"optimize.advanced", dialog<Dialog::Optimize>},
 });
 

@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "ui/actions_ui/action_run.hpp"
-#include "ui/app/action_commands.hpp"
+#include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
@@ -30,7 +30,7 @@ struct PickRunner {
     const std::vector<std::string>& paths;
 
     void operator()(const PickContinuation& then) const {
-        if (then) then(app, paths);
+        if (then) then(area_scope(app), paths);
     }
     void operator()(const PurposePick& pick) const { run_purpose_pick(app, pick, paths); }
     void operator()(const ReplaceAddedImage& pick) const {
@@ -56,10 +56,10 @@ struct PickRunner {
         save_print_ready_pdf(*pick.bytes, app.notice, paths.front());
     }
     void operator()(const ActionFilesPick& pick) const {
-        on_action_files_picked(action_scope(app), pick, paths);
+        on_action_files_picked(action_scope(app.action_wizard, area_scope(app)), pick, paths);
     }
     void operator()(const ActionFolderPick& pick) const {
-        on_action_folder_picked(action_scope(app), pick, paths);
+        on_action_folder_picked(action_scope(app.action_wizard, area_scope(app)), pick, paths);
     }
     void operator()(const OcrFolderPick& pick) const {
         on_ocr_folder_chosen(ocr_scope(app), pick, paths);

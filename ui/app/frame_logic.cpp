@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "ui/actions_ui/action_run.hpp"
+#include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/accessibility_host.hpp"
-#include "ui/app/action_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
@@ -21,14 +22,11 @@
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
-#include "ui/app/link_commands.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/optimize_commands.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -36,7 +34,10 @@
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/links/link_area.hpp"
+#include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/print_ui/print_jobs.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
@@ -120,14 +121,14 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_exports(export_scope(app));
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
-    poll_signing(app);
+    poll_signing(app.sign, area_scope(app));
     finish_redaction_search(app);
     poll_combine_job(app);
     poll_text_recognition(ocr_scope(app));
-    poll_optimization(app);
-    poll_action_run(app);
+    poll_optimization(optimize_scope(app.optimize, area_scope(app)));
+    poll_action_run(action_scope(app.action_wizard, area_scope(app)));
     poll_comparison(app);
-    poll_web_link_search(app);
+    poll_web_link_search(app.web_link_search, area_scope(app));
     poll_split(app);
     take_accessibility_check(accessibility_scope(app));
     poll_folder_writes(app);

@@ -22,7 +22,7 @@
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
-#include "ui/app/optimize_commands.hpp"
+#include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/queued_tab_actions.hpp"
@@ -108,7 +108,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
                               OptimizationCancel* cancel) {
         if (notice) boxes.push_back({job, std::move(*notice), cancel});
     };
-    add("progress-notice", app.progress_notice, optimization_cancel(app));
+    add("progress-notice", app.progress_notice, optimization_cancel(app.optimize));
     if (app.editing.running_edit) {
         RunningEdit& running = *app.editing.running_edit;
         add("running-edit", running_edit_notice(running, std::chrono::steady_clock::now()),

@@ -215,7 +215,7 @@ TEST(FrameUi, ACancelInAProgressBoxStopsOnlyItsJob) {
         0, OptimizeKind::Reduce};
     CompareJob comparison;
     comparison.run.shared = std::make_shared<ToolRunShared<CompareProgress, CompareOutcome>>();
-    app.compare_job = std::move(comparison);
+    app.compare.job = std::move(comparison);
     for (int i = 0; i < 3; ++i) frames.frame();
     ASSERT_TRUE(app.progress_notice && app.progress_notice->cancellable);
     ASSERT_TRUE(window_drawn("progress-notice"));
@@ -228,8 +228,8 @@ TEST(FrameUi, ACancelInAProgressBoxStopsOnlyItsJob) {
     frames.shell.click(cancel);
     frames.frame();
     frames.frame();
-    ASSERT_TRUE(app.compare_job);
-    EXPECT_TRUE(app.compare_job->run.shared->control.cancel_requested);
+    ASSERT_TRUE(app.compare.job);
+    EXPECT_TRUE(app.compare.job->run.shared->control.cancel_requested);
     ASSERT_TRUE(app.optimize.run);
     EXPECT_FALSE(app.optimize.run->worker.shared->control.cancel_requested);
 }

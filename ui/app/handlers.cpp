@@ -4,10 +4,12 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/area_records.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/canvas/documents.hpp"
@@ -52,7 +54,7 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       {FileDialogKind::OpenFile, std::move(options)}, {},
-                      open_picked_file_then_run(std::string(entry.id)));
+                      open_picked_file_then_run(app, std::string(entry.id)));
 }
 
 // "`{command}` {when}", the tool launchers' answer for a command's state.
@@ -124,6 +126,12 @@ bool invoke_command(App& app, std::string_view id) {
 }
 
 bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
+    std::optional<bool> area_result;
+    for_each_area_commands([&](auto commands, auto member) {
+        const auto* command = area_result ? nullptr : find_area_command(commands, id);
+        if (command) area_result = command->run(app.*member, area_scope(app), pages);
+    });
+    if (area_result) return *area_result;
     const std::array groups{file_handlers(),        edit_handlers(), view_handlers(),
                             page_handlers(),        help_handlers(), tool_handlers(),
                             protect_tool_handlers()};

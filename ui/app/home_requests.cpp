@@ -17,7 +17,9 @@ void pick_folder_to_pin(App& app) {
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Pin a folder to Home"));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      on_folder_to_pin_chosen);
+                      [&app](const AreaScope&, const std::vector<std::string>& paths) {
+                          on_folder_to_pin_chosen(app, paths);
+                      });
 }
 
 void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {

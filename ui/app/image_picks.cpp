@@ -11,12 +11,12 @@ namespace ts::ui {
 
 void pick_image_to_add(App& app) {
     pick_image(app.transfers, app.notice, app.gui_context, app.documents, "Choose an image",
-               on_image_to_add_chosen());
+               on_image_to_add_chosen(app));
 }
 
 void pick_button_icon(App& app, std::string field_name) {
     pick_image(app.transfers, app.notice, app.gui_context, app.documents, "Select Icon",
-               on_button_icon_chosen(std::move(field_name)));
+               on_button_icon_chosen(app, std::move(field_name)));
 }
 
 void read_image_to_add(App& app, const std::string& path) {

@@ -14,7 +14,6 @@
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/open_file.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -29,6 +28,7 @@
 #include "ui/panels/bookmark_edit.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/outlined_frames.hpp"
@@ -108,7 +108,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
                 shown.frame.area.overlays.compare_marks.clear();
         }
         compare = CompareState{};
-        app.compare_job.reset();
+        app.compare.job.reset();
         app.workspace.side_panel = kNoSidePanel;
     } else if (const auto* view = std::get_if<comparing::SetView>(&request)) {
         compare.view = view->view;
@@ -130,11 +130,11 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
                 open_signed_version(app, r.end, r.revision);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
-                start_signing(app, tab.view.current_page, {}, r.field, false);
+                start_signing(app.sign, area_scope(app), tab.view.current_page, {}, r.field, false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
                 export_certificate(app.transfers, app.notice, app.gui_context, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::ShowCertificates>) {
-                app.certificate_viewer = CertificateViewerState{std::move(r.certificates)};
+                app.sign.certificate_viewer = CertificateViewerState{std::move(r.certificates)};
                 app.requests.dialog = DialogKind{Dialog::CertificateViewer};
             }
         },

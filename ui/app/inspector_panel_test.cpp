@@ -20,6 +20,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/compare_ui/compare_area.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
@@ -32,6 +33,13 @@
 
 namespace ts::ui {
 namespace {
+
+// The Compare Files dialog's OK, as the program carries it out.
+void start_comparison(App& app) {
+    app.compare.files_confirmed = true;
+    find_dialog_entry(compare_dialogs(), Dialog::CompareFiles)
+        ->after_close(app.compare, area_scope(app));
+}
 
 // Frames of the inspector panel over documents opened into the App's engine.
 struct InspectorFrames {
@@ -59,11 +67,11 @@ struct InspectorFrames {
     // the comparison's, then the report's its follow-up asked for.
     void finish_comparison() {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare_job || app.compare_reports.current) &&
+        while ((app.compare.job || app.compare.reports.current) &&
                std::chrono::steady_clock::now() < give_up)
             poll_comparison(app);
-        ASSERT_FALSE(app.compare_job);
-        ASSERT_FALSE(app.compare_reports.current);
+        ASSERT_FALSE(app.compare.job);
+        ASSERT_FALSE(app.compare.reports.current);
     }
     void show(SidePanel panel) { app.workspace.side_panel = static_cast<std::uint8_t>(panel); }
     // Carries out the requests `fill` writes.
@@ -215,15 +223,15 @@ TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     };
     const DocumentId older = f.open(text_file(1), "old.pdf");
     const DocumentId newer = f.open(text_file(2), "new.pdf");
-    f.app.compare_old_choice = older;
-    start_comparison(f.app, CompareFollowUp::None);
+    f.app.compare.old_choice = older;
+    start_comparison(f.app);
     f.finish_comparison();
     ASSERT_TRUE(f.app.panels.compare.has_result);
     ASSERT_FALSE(f.app.panels.compare.changes.empty()) << "the second page's words are new";
     EXPECT_EQ(f.app.panels.compare.newer, newer);
     const std::size_t comments = f.session().structure.inspected.comments.size();
     f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
-    EXPECT_FALSE(f.app.compare_job) << "a current comparison is marked at once";
+    EXPECT_FALSE(f.app.compare.job) << "a current comparison is marked at once";
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_TRUE(f.app.notice.notice->starts_with("Added ")) << *f.app.notice.notice;
     const std::size_t marked = f.session().structure.inspected.comments.size();
@@ -232,7 +240,7 @@ TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     // The marks were an edit: the report finds the differences again first.
     const std::size_t tabs = f.app.documents.tabs.size();
     f.request([&](InspectorRequests& r) { r.comparison = comparing::OpenReport{}; });
-    EXPECT_TRUE(f.app.compare_job) << "the newer document changed since";
+    EXPECT_TRUE(f.app.compare.job) << "the newer document changed since";
     f.finish_comparison();
     EXPECT_EQ(f.app.documents.tabs.size(), tabs + 1) << "the report opens in a tab";
     f.app.documents.active_tab = 1;
@@ -261,9 +269,9 @@ TEST(InspectorPanel, EndingTheComparisonTakesItsMarksOffBothVersions) {
         const auto bytes = render::fixtures::make_pdf({page});
         return std::string(bytes.begin(), bytes.end());
     };
-    f.app.compare_old_choice = f.open(words_file("alpha beta gamma"), "old.pdf");
+    f.app.compare.old_choice = f.open(words_file("alpha beta gamma"), "old.pdf");
     f.open(words_file("alpha BETA gamma"), "new.pdf");
-    start_comparison(f.app, CompareFollowUp::None);
+    start_comparison(f.app);
     f.finish_comparison();
     ASSERT_TRUE(f.app.panels.compare.has_result);
     for (const DocumentTab& tab : f.app.documents.tabs)

@@ -6,8 +6,8 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 
 namespace ts::ui {
 
@@ -54,7 +54,8 @@ void open_launch_dialog(App& app, std::string_view name) {
         return;
     }
     if (name == "sign" || name == "certify") {
-        start_signing(app, current_page(app), {}, std::nullopt, name == "certify");
+        start_signing(app.sign, area_scope(app), current_page(app), {}, std::nullopt,
+                      name == "certify");
         return;
     }
     if (name == "print") {

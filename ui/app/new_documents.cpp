@@ -151,7 +151,9 @@ void pick_images_for_new_pdf(App& app) {
         {std::string(tr("Images")),
          {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      read_images_for_new_pdf);
+                      [&app](const AreaScope&, const std::vector<std::string>& paths) {
+                          read_images_for_new_pdf(app, paths);
+                      });
 }
 
 void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& notice,

@@ -16,8 +16,9 @@ void show_open_dialog(App& app) {
                      true);
 }
 
-PickContinuation open_picked_file_then_run(std::string command_id) {
-    return [command_id = std::move(command_id)](App& app, const std::vector<std::string>& paths) {
+PickContinuation open_picked_file_then_run(App& app, std::string command_id) {
+    return [&app, command_id = std::move(command_id)](const AreaScope&,
+                                                      const std::vector<std::string>& paths) {
         if (!paths.empty()) open_paths(app, paths.front(), command_id);
     };
 }

@@ -14,6 +14,6 @@ void show_open_dialog(App& app);
 
 // The Open dialog's continuation for a command that needs a document: opens
 // the first chosen file, then runs the command.
-PickContinuation open_picked_file_then_run(std::string command_id);
+PickContinuation open_picked_file_then_run(App& app, std::string command_id);
 
 }  // namespace ts::ui

@@ -11,8 +11,6 @@
 #include "engine/picture_stamp_drag.hpp"
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signature_dialog.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -31,6 +29,8 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/sign_ui/sign_area.hpp"
+#include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -76,8 +76,9 @@ void take_marquee_area(App& app, DocumentTab& tab) {
 void take_sign_area(App& app, DocumentTab& tab) {
     std::optional<SignArea> area = std::exchange(tab.page_tools.sign_area, std::nullopt);
     if (!area || app.workspace.page_tool.kind != PageToolKind::Sign) return;
-    start_signing(app, area->page, SignaturePlacement{SignaturePlacement::Rectangle{area->rect}},
-                  std::nullopt, app.workspace.page_tool.sub == 1);
+    start_signing(app.sign, area_scope(app), area->page,
+                  SignaturePlacement{SignaturePlacement::Rectangle{area->rect}}, std::nullopt,
+                  app.workspace.page_tool.sub == 1);
 }
 
 // A marked area becomes redaction marks, or a highlight for the highlight
@@ -205,7 +206,7 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     take_marked_area(app, tab);
     if (auto at = std::exchange(tab.comment_layer.fill_sign_at, std::nullopt))
-        place_fill_sign_item(app, tab, at->first, at->second);
+        place_fill_sign_item(app.fill_sign, area_scope(app), tab, at->first, at->second);
     if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
         attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, at->first,
                             at->second);

@@ -21,9 +21,9 @@ namespace {
 // Runs `step` once with the data and the first path; the data is handed
 // over, so a continuation copied by the dialog machinery still moves it.
 template <class Data, class Step>
-PickContinuation first_path(Data data, Step step) {
+PickContinuation first_path(App& app, Data data, Step step) {
     auto held = std::make_shared<Data>(std::move(data));
-    return [held, step](App& app, const std::vector<std::string>& paths) {
+    return [&app, held, step](const AreaScope&, const std::vector<std::string>& paths) {
         if (paths.empty()) return;
         step(app, std::move(*held), paths.front());
     };
@@ -51,54 +51,54 @@ std::optional<std::vector<ReadFile>> read_all(App& app, const std::vector<std::s
 
 }  // namespace
 
-PickContinuation on_button_icon_chosen(std::string field_name) {
-    return first_path(std::move(field_name),
+PickContinuation on_button_icon_chosen(App& app, std::string field_name) {
+    return first_path(app, std::move(field_name),
                       [](App& app, std::string name, const std::string& path) {
                           read_button_icon(app, name, path);
                       });
 }
 
-PickContinuation on_image_to_add_chosen() {
-    return first_path(Nothing{}, [](App& app, Nothing, const std::string& path) {
+PickContinuation on_image_to_add_chosen(App& app) {
+    return first_path(app, Nothing{}, [](App& app, Nothing, const std::string& path) {
         read_image_to_add(app, path);
     });
 }
 
-PickContinuation on_merged_data_path_chosen(MergedData merged) {
-    return first_path(std::move(merged), [](App& app, MergedData m, const std::string& path) {
+PickContinuation on_merged_data_path_chosen(App& app, MergedData merged) {
+    return first_path(app, std::move(merged), [](App& app, MergedData m, const std::string& path) {
         write_spreadsheet(app.notice, m, path);
     });
 }
 
-PickContinuation on_data_to_import_chosen() {
-    return first_path(Nothing{}, [](App& app, Nothing, const std::string& path) {
+PickContinuation on_data_to_import_chosen(App& app) {
+    return first_path(app, Nothing{}, [](App& app, Nothing, const std::string& path) {
         import_data_from_path(app, path);
     });
 }
 
-PickContinuation on_data_export_path_chosen(DataExport what) {
-    return first_path(what, [](App& app, DataExport w, const std::string& path) {
+PickContinuation on_data_export_path_chosen(App& app, DataExport what) {
+    return first_path(app, what, [](App& app, DataExport w, const std::string& path) {
         export_data_to_path(app, w, path);
     });
 }
 
-PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
-    return first_path(std::move(paths),
+PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> paths) {
+    return first_path(app, std::move(paths),
                       [](App& app, std::vector<std::string> p, const std::string& folder) {
                           convert_files_into_folder(app.transfers, app.documents, app.gui_context,
                                                     std::move(p), folder);
                       });
 }
 
-PickContinuation on_export_path_chosen(engine::OfficeExport exported) {
-    return first_path(std::move(exported),
+PickContinuation on_export_path_chosen(App& app, engine::OfficeExport exported) {
+    return first_path(app, std::move(exported),
                       [](App& app, engine::OfficeExport e, const std::string& path) {
                           if (e.bytes) write_exported_file(app.notice, *e.bytes, path, e.left_out);
                       });
 }
 
-PickContinuation on_extract_folder_chosen(ExtractedFiles extracted) {
-    return first_path(std::move(extracted),
+PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted) {
+    return first_path(app, std::move(extracted),
                       [](App& app, ExtractedFiles e, const std::string& folder) {
                           write_extracted_files_to_folder(app, std::move(e), folder);
                       });

@@ -17,14 +17,14 @@
 
 namespace ts::ui {
 
-PickContinuation on_button_icon_chosen(std::string field_name);
-PickContinuation on_image_to_add_chosen();
-PickContinuation on_merged_data_path_chosen(MergedData merged);
-PickContinuation on_data_to_import_chosen();
-PickContinuation on_data_export_path_chosen(DataExport what);
-PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths);
-PickContinuation on_export_path_chosen(engine::OfficeExport exported);
-PickContinuation on_extract_folder_chosen(ExtractedFiles extracted);
+PickContinuation on_button_icon_chosen(App& app, std::string field_name);
+PickContinuation on_image_to_add_chosen(App& app);
+PickContinuation on_merged_data_path_chosen(App& app, MergedData merged);
+PickContinuation on_data_to_import_chosen(App& app);
+PickContinuation on_data_export_path_chosen(App& app, DataExport what);
+PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> paths);
+PickContinuation on_export_path_chosen(App& app, engine::OfficeExport exported);
+PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted);
 
 // The images of Create PDF from images: a failure names the whole path.
 void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths);

@@ -11,7 +11,6 @@
 #include "ui/actions_ui/action_wizard_dialog.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
@@ -25,6 +24,7 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -152,7 +152,7 @@ bool sign_tool(App& app, const TargetPages&) {
 }
 
 bool certify_invisible(App& app, const TargetPages&) {
-    start_signing(app, current_page(app), {}, std::nullopt, true);
+    start_signing(app.sign, area_scope(app), current_page(app), {}, std::nullopt, true);
     return true;
 }
 

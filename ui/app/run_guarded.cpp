@@ -1,5 +1,6 @@
 #include "ui/app/run_guarded.hpp"
 
+#include "ui/app/app.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

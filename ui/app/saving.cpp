@@ -199,8 +199,8 @@ void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCo
     request.options.filters = {FileFilter{"PDF", {"pdf"}}};
     request.options.suggested_name = suggested_pdf_name(session->file_name);
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      [document, may_rewrite, on_saved = std::move(on_saved)](
-                          App& app, const std::vector<std::string>& paths) {
+                      [&app, document, may_rewrite, on_saved = std::move(on_saved)](
+                          const AreaScope&, const std::vector<std::string>& paths) {
                           save_as_pick_continuation(app, paths, document, may_rewrite, on_saved);
                       });
 }

@@ -11,9 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
-#include "ui/app/link_commands.hpp"
 #include "ui/app/measure_commands.hpp"
-#include "ui/app/signature_dialog.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -32,6 +30,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/prepare/form_tools.hpp"
+#include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -74,7 +73,8 @@ void choose_fill_sign_tool(App& app, std::uint8_t tool) {
     app.workspace.page_tool = PageTool{PageToolKind::FillSign, tool, 0};
     if ((tool == kFillSignSignature && !app.user_settings.signature) ||
         (tool == kFillSignInitials && !app.user_settings.initials)) {
-        open_signature_capture(app, tool == kFillSignInitials, std::nullopt);
+        open_signature_capture(app.fill_sign, area_scope(app), tool == kFillSignInitials,
+                               std::nullopt);
     }
 }
 
@@ -172,7 +172,7 @@ bool field_properties(App& app, const TargetPages&) {
 
 template <bool Initials>
 bool change_graphic(App& app, const TargetPages&) {
-    open_signature_capture(app, Initials,
+    open_signature_capture(app.fill_sign, area_scope(app), Initials,
                            Initials ? app.user_settings.initials : app.user_settings.signature);
     return true;
 }
@@ -196,16 +196,6 @@ bool link_tool(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool::Link;
     set_status_message(app.notice,
                        "Drag a rectangle to create a link; double-click a link to edit it", {});
-    return true;
-}
-
-bool links_from_urls(App& app, const TargetPages&) {
-    create_links_from_urls(app);
-    return true;
-}
-
-bool drop_links(App& app, const TargetPages&) {
-    remove_links(app);
     return true;
 }
 
@@ -264,8 +254,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"edit.text", content_tool<PageToolKind::AddText>},
     {"edit.edit_text", content_tool<PageToolKind::EditText>},
     {"edit.link", link_tool},
-    {"edit.links_from_urls", links_from_urls},
-    {"edit.remove_links", drop_links},
     {"edit.image", add_image},
     {"edit.header_footer", marks_dialog<0, false>},
     {"edit.header_footer.update", marks_dialog<0, true>},

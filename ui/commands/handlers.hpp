@@ -1,16 +1,14 @@
 #pragma once
 // The handlers behind the commands: short glue from a command to App state
 // or to the operation of the feature that does the work.
-#include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
+
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
 struct App;
-
-using TargetPages = std::vector<std::uint64_t>;
 
 // A handler gives the command's result: true, except where a handler says
 // whether it acted (Copy, Previous and Next view).

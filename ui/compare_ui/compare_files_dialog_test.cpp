@@ -81,7 +81,7 @@ TEST(CompareFilesDialog, WithOneDocumentNothingCanBeCompared) {
     f.open("one", "only.pdf");
     f.open_dialog();
     EXPECT_TRUE(testing::modal_window(f.frames, "dialog"));
-    EXPECT_EQ(f.app.compare_old_choice, std::nullopt);
+    EXPECT_EQ(f.app.compare.old_choice, std::nullopt);
     f.click_compare();
     EXPECT_FALSE(f.app.panels.compare.has_result) << "Compare is greyed";
     EXPECT_TRUE(f.app.requests.dialog) << "and the dialog stays";
@@ -103,14 +103,14 @@ TEST(CompareFilesDialog, ComparingShowsBothVersionsSideBySideAndTheyMoveTogether
     const DocumentId older = f.open("alpha beta gamma", "old.pdf");
     const DocumentId newer = f.open("alpha BETA gamma", "new.pdf", 150);
     f.open_dialog();
-    EXPECT_EQ(f.app.compare_old_choice, older);
+    EXPECT_EQ(f.app.compare.old_choice, older);
     f.click_compare();
     f.frames.frame();
     EXPECT_FALSE(f.app.requests.dialog);
     // The pages are read on a worker; the frames go on until it is done.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (f.app.compare_job && std::chrono::steady_clock::now() < give_up) f.frames.frame();
-    ASSERT_FALSE(f.app.compare_job);
+    while (f.app.compare.job && std::chrono::steady_clock::now() < give_up) f.frames.frame();
+    ASSERT_FALSE(f.app.compare.job);
     const CompareState& compare = f.app.panels.compare;
     ASSERT_TRUE(compare.has_result);
     EXPECT_EQ(compare.newer, newer);

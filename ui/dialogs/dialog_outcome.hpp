@@ -1,25 +1,24 @@
 #pragma once
-// What the open dialog's window reported in one frame. Made fresh with
-// these defaults before the window, filled by the body, read by the outcome
-// step right after it; nothing carries over to the next frame.
+// What the open dialog's window reported in one frame: the frame's common
+// record and the slots of the dialogs not yet answering into their area's
+// own state. Made fresh with these defaults before the window, filled by the
+// body, read by the outcome step right after it; nothing carries over to the
+// next frame.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/document_edit.hpp"
 #include "ui/dialogs/split_request.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
 
 enum class RecoveryChoice : std::uint8_t { Discard, Recover };
 
-struct DialogOutcome {
-    bool close_requested = false;
-    DialogKind kind_after;  // the open kind and payload
-    std::optional<DialogKind> confirmed_kind;
+struct DialogOutcome : DialogFrame {
     bool word_list_import = false;
-    std::optional<std::string> command_id;
     std::optional<std::uint64_t> revision_to_open;
     std::optional<RecoveryChoice> recovery_choice;
     std::optional<SplitRequest> split_candidate;
@@ -46,12 +45,10 @@ struct DialogOutcome {
     bool save_over_confirmed = false;
     bool save_as_confirmed = false;
     bool summarize_confirmed = false;
-    bool optimize_confirmed = false;
     bool extract_confirmed = false;
     bool stamp_confirmed = false;
     bool create_images_confirmed = false;
     bool recognize_confirmed = false;
-    bool compare_confirmed = false;
     bool accessibility_confirmed = false;
     bool pdfa_convert_confirmed = false;
     bool redact_props_confirmed = false;

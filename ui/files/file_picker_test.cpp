@@ -106,7 +106,7 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     AppFrames frames;
     frames.start();
     std::vector<std::string> chosen;
-    auto keep = [&](App&, const std::vector<std::string>& paths) { chosen = paths; };
+    auto keep = [&](const AreaScope&, const std::vector<std::string>& paths) { chosen = paths; };
     start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context,
                       {FileDialogKind::OpenFiles, {}}, {}, keep);
     EXPECT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
@@ -130,7 +130,9 @@ TEST(FilePicker, ThePickOfAnEndedDialogLeavesTheNextOneOpen) {
     frames.start();
     std::vector<std::string> names;
     const auto keep = [&](std::string name) {
-        return [&names, name](App&, const std::vector<std::string>&) { names.push_back(name); };
+        return [&names, name](const AreaScope&, const std::vector<std::string>&) {
+            names.push_back(name);
+        };
     };
     start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
                       keep("first"));
@@ -161,7 +163,7 @@ TEST(FilePicker, ClosingWhileTheDialogStartsEndsIt) {
     frames.start();
     for (int round = 0; round < 5; ++round) {
         start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
-                          [](App&, const std::vector<std::string>&) {});
+                          [](const AreaScope&, const std::vector<std::string>&) {});
         ASSERT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
         const auto asked = std::chrono::steady_clock::now();
         close_file_picker();
@@ -177,7 +179,7 @@ int continuations_of_one_dialog(AppFrames& frames) {
     frames.start();
     int calls = 0;
     start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
-                      [&](App&, const std::vector<std::string>&) { ++calls; });
+                      [&](const AreaScope&, const std::vector<std::string>&) { ++calls; });
     frames_until_closed(frames);
     return calls;
 }

@@ -30,7 +30,7 @@ struct PickFrames {
         app.transfers.preset_file_answer = std::vector<std::string>{"/picked.pdf"};
     }
     PickContinuation keep() {
-        return [this](App&, const std::vector<std::string>& paths) {
+        return [this](const AreaScope&, const std::vector<std::string>& paths) {
             ++calls;
             chosen = paths;
         };
@@ -77,7 +77,7 @@ TEST(FilePicks, TwoRequestsInOneFrameOpenOneDialog) {
     int second_calls = 0;
     start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {}, {}, d.keep());
     start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {}, {},
-                      [&](App&, const auto&) { ++second_calls; });
+                      [&](const AreaScope&, const auto&) { ++second_calls; });
     EXPECT_EQ(d.notice(), kAnotherDialogOpen);
     EXPECT_TRUE(d.busy());
     d.frames.frame();
@@ -158,9 +158,9 @@ TEST(FilePicks, PurposesBindAsTheirUseSays) {
 
 TEST(FilePicks, AContinuationMayOpenTheNextDialog) {
     PickFrames d;
-    auto ask_again = [&](App& app, const std::vector<std::string>&) {
-        app.transfers.preset_file_answer = std::vector<std::string>{"/folder"};
-        start_file_dialog(app.transfers, app.notice, app.gui_context,
+    auto ask_again = [&](const AreaScope& scope, const std::vector<std::string>&) {
+        scope.transfers.preset_file_answer = std::vector<std::string>{"/folder"};
+        start_file_dialog(scope.transfers, scope.notice, scope.shell,
                           {FileDialogKind::PickFolder, {}}, {}, d.keep());
     };
     start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context,
@@ -180,14 +180,16 @@ TEST(FilePicks, CancelledPicksAreSilentAndFaultsBecomeNotices) {
     EXPECT_EQ(d.calls, 0);
     EXPECT_EQ(d.notice(), "");
 
+    queue_file_pick(
+        *d.app.transfers.file_lists,
+        {{}, {"/x.pdf"}, [](const AreaScope&, const auto&) { throw std::runtime_error("boom"); }});
     queue_file_pick(*d.app.transfers.file_lists,
-                    {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
-    queue_file_pick(*d.app.transfers.file_lists,
-                    {{}, {"/x.pdf"}, [](App&, const auto&) { throw 7; }});
+                    {{}, {"/x.pdf"}, [](const AreaScope&, const auto&) { throw 7; }});
     d.frames.frame();
     EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (unknown error).");
-    queue_file_pick(*d.app.transfers.file_lists,
-                    {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
+    queue_file_pick(
+        *d.app.transfers.file_lists,
+        {{}, {"/x.pdf"}, [](const AreaScope&, const auto&) { throw std::runtime_error("boom"); }});
     d.frames.frame();
     EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (boom).");
 }

@@ -19,9 +19,9 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/optimize_commands.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/home/home_text.hpp"
+#include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -31,6 +31,22 @@ namespace ts::ui {
 namespace {
 
 using engine::EngineError;
+
+// The optimizer's entries as the program calls them: the command, the
+// dialog's OK and the frame's poll.
+void start_reduce_file_size(App& app) {
+    AreaScope scope = area_scope(app);
+    start_reduce_file_size(scope.edit_scope(), optimize_scope(app.optimize, scope));
+}
+
+void start_optimization_from_dialog(App& app) {
+    DialogFrame frame;
+    app.optimize.dialog_confirmed = true;
+    find_dialog_entry(optimize_dialogs(), Dialog::Optimize)
+        ->before_close(app.optimize, area_scope(app), frame);
+}
+
+void poll_optimization(App& app) { poll_optimization(optimize_scope(app.optimize, area_scope(app))); }
 
 std::string file_bytes_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -196,7 +212,7 @@ TEST(OptimizeRun, ASecondStartWaitsCancelStopsAndNoCopyIsOffered) {
     EXPECT_TRUE(frames.app.optimize.run);
 
     // What the progress notice's Cancel button calls.
-    request_optimization_cancel(optimization_cancel(frames.app));
+    request_optimization_cancel(optimization_cancel(frames.app.optimize));
     frames.frame();
     ASSERT_TRUE(frames.run_ended());
     EXPECT_EQ(frames.notice(), "Optimization cancelled");

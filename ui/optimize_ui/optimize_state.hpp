@@ -44,6 +44,8 @@ struct OptimizeState {
     std::vector<optimize::SpaceAuditRow> space_audit_entries;
     std::optional<OptimizeRun> run;
     Optimizer optimizer = engine::optimize_document;  // tests put a slow one in
+    // The dialog's OK of this frame, taken once the window has been drawn.
+    bool dialog_confirmed = false;
 };
 
 }  // namespace ts::ui

@@ -114,7 +114,7 @@ std::vector<optimize::SpaceAuditRow> space_audit_entries(const Documents& docume
     return optimize::audit_space_usage(*session->document, session->file_bytes->size());
 }
 
-void optimizer_body(const Documents& documents, OptimizeState& state, DialogOutcome& outcome,
+void optimizer_body(const Documents& documents, OptimizeState& state, DialogFrame& outcome,
                     const ThemePalette& palette) {
     card_text(tr("PDF Optimizer"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
@@ -143,7 +143,7 @@ void optimizer_body(const Documents& documents, OptimizeState& state, DialogOutc
     vertical_gap(12.0f);
     OptimizerFooterFlags flags;
     optimizer_footer(flags);
-    if (flags.ok) outcome.optimize_confirmed = true;
+    if (flags.ok) state.dialog_confirmed = true;
     if (flags.ok || flags.cancel) outcome.close_requested = true;
     if (flags.audit) {
         state.space_audit_entries = space_audit_entries(documents);
@@ -194,7 +194,7 @@ void audit_table_rows(const std::vector<AuditRow>& rows, const std::array<float,
                         std::max(0.0f, at.y - ImGui::GetCursorScreenPos().y - kRowSpacing)));
 }
 
-void space_audit_body(const OptimizeState& state, DialogOutcome& outcome,
+void space_audit_body(const OptimizeState& state, DialogFrame& outcome,
                       const ThemePalette& palette) {
     card_text(tr("Space Audit"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(4.0f);

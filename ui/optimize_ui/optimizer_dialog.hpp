@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "optimize/space_audit.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -19,7 +19,7 @@ struct Documents;
 // The active document's audit; none without an editable document.
 std::vector<optimize::SpaceAuditRow> space_audit_entries(const Documents& documents);
 
-void optimizer_body(const Documents& documents, OptimizeState& state, DialogOutcome& outcome,
+void optimizer_body(const Documents& documents, OptimizeState& state, DialogFrame& outcome,
                     const ThemePalette& palette);
 
 // The cells of the audit's rows: the header, one row per kind with bytes
@@ -32,7 +32,7 @@ std::vector<AuditRow> audit_row_texts(const std::vector<optimize::SpaceAuditRow>
 void audit_table_rows(const std::vector<AuditRow>& rows, const std::array<float, 3>& widths,
                       float row_height, const ThemePalette& palette);
 
-void space_audit_body(const OptimizeState& state, DialogOutcome& outcome,
+void space_audit_body(const OptimizeState& state, DialogFrame& outcome,
                       const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -13,12 +13,13 @@
 #include "engine/action_steps.hpp"
 #include "engine/ocr_job.hpp"
 #include "ui/canvas/page_point.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
-struct App;
-
-using PickContinuation = std::function<void(App&, const std::vector<std::string>& paths)>;
+// Runs in the frame that takes the pick, with the program's scope then.
+using PickContinuation =
+    std::function<void(const AreaScope& scope, const std::vector<std::string>& paths)>;
 
 // The chosen files go to the routine of a pick purpose (FilePickPurpose),
 // with the target that purpose names (a page, say).

@@ -9,11 +9,11 @@
 
 #include "engine/signature_image.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -76,7 +76,7 @@ class AppearanceFrames : public ::testing::Test {
     void TearDown() override { set_current_language(*find_language("en")); }
 
     void open_sign_page(SignaturePlacement placement) {
-        start_signing(frames.app, 0, placement, std::nullopt, false);
+        start_signing(frames.app.sign, area_scope(frames.app), 0, placement, std::nullopt, false);
         frames.app.sign.pending->dialog_page = kSignPage;
     }
     // The block alone in a window of its own, as the toolkit's log reads
@@ -88,7 +88,7 @@ class AppearanceFrames : public ::testing::Test {
             ImGui::Begin("appearance-test");
             const float top = ImGui::GetCursorPosY();
             text = logged_text([&] {
-                SignScope scope = sign_scope(frames.app);
+                SignScope scope = sign_scope(frames.app.sign, area_scope(frames.app));
                 signature_appearance_block(scope, *frames.app.sign.pending, "Ada Signer");
             });
             block_height = ImGui::GetCursorPosY() - top;

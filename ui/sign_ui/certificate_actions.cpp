@@ -15,6 +15,11 @@
 
 namespace ts::ui {
 
+TrustScope trust_scope(const AreaScope& scope) {
+    return {scope.documents, scope.signature_checks,
+            scope.synchronous_work ? nullptr : scope.shell};
+}
+
 void add_trusted_certificate(const TrustScope& scope, const sign::Certificate& certificate) {
     std::vector<sign::Certificate> trusted = *scope.documents.engine.trusted_certificates;
     const bool known = std::ranges::any_of(

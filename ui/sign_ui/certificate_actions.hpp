@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sign/certificate.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
@@ -22,6 +23,9 @@ struct TrustScope {
     SignatureChecks& checks;
     std::shared_ptr<ShellContext> shell;
 };
+
+// The scope's records; no shell where work runs in the frame.
+TrustScope trust_scope(const AreaScope& scope);
 
 // Appends the certificate to the engine's trusted list unless a certificate
 // with the same DER is there; either way every document is validated anew

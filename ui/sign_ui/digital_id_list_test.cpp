@@ -11,7 +11,7 @@
 #include "sign/test_identity.hpp"
 #include "sign/testing/fake_store.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signing.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 
 namespace ts::ui {
 namespace {
@@ -39,7 +39,7 @@ TEST(DigitalIdList, EntryTakesNamesMailAndExpiryFromTheCertificate) {
 
 TEST(DigitalIdList, RememberingAPathAgainReplacesItsEntryInPlace) {
     App app = default_app();
-    SignScope scope = sign_scope(app);
+    SignScope scope = sign_scope(app.sign, area_scope(app));
     const auto first = sign::testing::p256_identity("First");
     const auto second = sign::testing::p256_identity("Second");
     EXPECT_EQ(remember_digital_id(scope, "/ids/a.p12", first.certificate), 0u);
@@ -52,7 +52,7 @@ TEST(DigitalIdList, RememberingAPathAgainReplacesItsEntryInPlace) {
 
 TEST(DigitalIdList, ATypedRelativePathIsRememberedAbsolute) {
     App app = default_app();
-    SignScope scope = sign_scope(app);
+    SignScope scope = sign_scope(app.sign, area_scope(app));
     remember_digital_id(scope, "ids/../keys/me.p12",
                         sign::testing::p256_identity("Me").certificate);
     const std::string expected =
@@ -117,7 +117,7 @@ TEST(DigitalIdList, RemovingMendsTheSelection) {
         app.sign.pending = PendingSignature{};
         app.sign.pending->selected_id = c.selected;
         app.sign.pending->remove_request = {true, c.removed};
-        SignScope scope = sign_scope(app);
+        SignScope scope = sign_scope(app.sign, area_scope(app));
         EXPECT_EQ(remove_digital_id(scope, c.removed), c.result);
         EXPECT_EQ(app.user_settings.digital_ids.size(), c.ids.size() - (c.result ? 1 : 0));
         EXPECT_EQ(app.sign.pending->selected_id, c.selected_after);
@@ -128,7 +128,7 @@ TEST(DigitalIdList, RemovingMendsTheSelection) {
 
 TEST(DigitalIdList, StartingOpensTheDialogOnTheRightPage) {
     App app = default_app();
-    start_signing(app, 3, {}, std::nullopt, false);
+    start_signing(app.sign, area_scope(app), 3, {}, std::nullopt, false);
     ASSERT_TRUE(app.sign.pending.has_value());
     EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::Sign, 0}));
     EXPECT_EQ(app.sign.pending->dialog_page, kConfigurePage);
@@ -138,7 +138,8 @@ TEST(DigitalIdList, StartingOpensTheDialogOnTheRightPage) {
 
     app.user_settings.digital_ids = {file_id("/a", "broken"), file_id("/b"), file_id("/c")};
     app.sign.pending->password = "left over";
-    start_signing(app, 0, {SignaturePlacement::Rectangle{{1, 2, 3, 4}}}, "Sig1", true);
+    start_signing(app.sign, area_scope(app), 0, {SignaturePlacement::Rectangle{{1, 2, 3, 4}}},
+                  "Sig1", true);
     EXPECT_EQ(app.sign.pending->dialog_page, kIdListPage);
     EXPECT_EQ(app.sign.pending->selected_id, 1u);
     EXPECT_TRUE(app.sign.pending->password.empty());  // a new signing, not the old one
@@ -147,7 +148,7 @@ TEST(DigitalIdList, StartingOpensTheDialogOnTheRightPage) {
     EXPECT_EQ(app.sign.pending->permission, 2u);
 
     app.user_settings.digital_ids = {file_id("/a", "broken")};
-    start_signing(app, 0, {}, std::nullopt, false);
+    start_signing(app.sign, area_scope(app), 0, {}, std::nullopt, false);
     EXPECT_EQ(app.sign.pending->dialog_page, kIdListPage);
     EXPECT_FALSE(app.sign.pending->selected_id.has_value());
 }
@@ -156,7 +157,7 @@ TEST(DigitalIdList, StoredStoreEntriesAreDroppedAndNeverWritten) {
     App app = default_app();
     app.user_settings.digital_ids = {file_id("windows:" + std::string(64, 'a')), file_id("/a"),
                                      file_id("keychain:x"), file_id("/b")};
-    start_signing(app, 0, {}, std::nullopt, false);
+    start_signing(app.sign, area_scope(app), 0, {}, std::nullopt, false);
     ASSERT_EQ(app.user_settings.digital_ids.size(), 2u);
     EXPECT_EQ(app.user_settings.digital_ids[0].path, "/a");
     EXPECT_EQ(app.user_settings.digital_ids[1].path, "/b");
@@ -173,7 +174,7 @@ TEST(DigitalIdList, TheStoreListingFollowsTheFileEntries) {
 
     App app = default_app();
     app.user_settings.digital_ids = {file_id("windows:" + std::string(64, '0')), file_id("/a")};
-    SignScope scope = sign_scope(app);
+    SignScope scope = sign_scope(app.sign, area_scope(app));
     SignScope listing{scope.sign,
                       scope.ids,
                       scope.remembered_graphic,

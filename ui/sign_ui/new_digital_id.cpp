@@ -18,6 +18,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/local_file/save_bytes.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 
 namespace ts::ui {

@@ -9,7 +9,7 @@
 
 #include "sign/test_openssl.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signing.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -162,11 +162,11 @@ TEST(NewDigitalId, SavingAddsTheIdSelectsItAndEmptiesTheForm) {
     App app = default_app();
     app.synchronous_work = true;
     app.transfers.export_folder = folder.path().string();
-    start_signing(app, 0, {}, std::nullopt, false);
-    SignScope scope = sign_scope(app);
+    start_signing(app.sign, area_scope(app), 0, {}, std::nullopt, false);
+    SignScope scope = sign_scope(app.sign, area_scope(app));
     app.sign.pending->setup_form = filled_form("Team A/B's key");
     ASSERT_EQ(create_new_digital_id(scope, app.sign.pending->setup_form), std::nullopt);
-    poll_signing(app);
+    poll_signing(app.sign, area_scope(app));
     EXPECT_TRUE(app.sign.pending->setup_form.name.empty());
     EXPECT_TRUE(app.sign.pending->setup_form.password.empty());
     EXPECT_TRUE(app.sign.pending->setup_form.create_new);
@@ -178,7 +178,7 @@ TEST(NewDigitalId, SavingAddsTheIdSelectsItAndEmptiesTheForm) {
 
     // The same name again: a second file and a second entry.
     ASSERT_EQ(create_new_digital_id(scope, filled_form("Team A/B's key")), std::nullopt);
-    poll_signing(app);
+    poll_signing(app.sign, area_scope(app));
     ASSERT_EQ(app.user_settings.digital_ids.size(), 2u);
     EXPECT_EQ(app.user_settings.digital_ids[1].path,
               (folder.path() / "Team A_B_s key 2.p12").string());

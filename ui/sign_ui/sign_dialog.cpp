@@ -20,6 +20,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/local_file/save_bytes.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/sign_ui/appearance_block.hpp"
 #include "ui/sign_ui/appearance_choice.hpp"
 #include "ui/sign_ui/dialog_pieces.hpp"

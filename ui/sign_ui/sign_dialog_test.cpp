@@ -18,7 +18,6 @@
 #include "sign/verify_signatures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -27,6 +26,7 @@
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/id_setup_dialog.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -77,7 +77,7 @@ struct SigningApp {
         auto made = make_new_digital_id(form, 1772366400, folder.path() / "ids");
         if (!made) std::abort();
         id_path = made->path;
-        SignScope scope = sign_scope(app);
+        SignScope scope = sign_scope(app.sign, area_scope(app));
         remember_digital_id(scope, made->path, made->certificate);
     }
 
@@ -87,18 +87,18 @@ struct SigningApp {
                    std::optional<std::string> field, bool certify, std::uint8_t permission,
                    std::string password = kPassword,
                    const std::function<void(PendingSignature&)>& adjust = {}) {
-        start_signing(app, 0, placement, std::move(field), certify);
+        start_signing(app.sign, area_scope(app), 0, placement, std::move(field), certify);
         app.sign.pending->dialog_page = kSignPage;
         if (adjust) adjust(*app.sign.pending);
         app.sign.pending->permission = permission;
         app.sign.pending->password = std::move(password);
         app.sign.pending->reason = "  Approved  ";
         app.sign.pending->location = "   ";
-        SignScope scope = sign_scope(app);
+        SignScope scope = sign_scope(app.sign, area_scope(app));
         run_sign_action(scope);
         poll_sign_work(scope);
         app.transfers.preset_file_answer = std::vector<std::string>{out};
-        poll_signing(app);
+        poll_signing(app.sign, area_scope(app));
         run_file_picks(app);
     }
 };
@@ -308,10 +308,10 @@ TEST(SignDialog, WhileTheSignedCopyIsMadeTheDocumentRefusesChanges) {
     SigningApp s;
     const engine::DocumentId id = s.app.documents.tabs[0].document_id;
     ASSERT_TRUE(apply_edit(edit_scope(s.app), engine::edits::SetInfo{"Title", "Before"}));
-    start_signing(s.app, 0, {}, std::nullopt, false);
+    start_signing(s.app.sign, area_scope(s.app), 0, {}, std::nullopt, false);
     s.app.sign.pending->dialog_page = kSignPage;
     s.app.sign.pending->password = kPassword;
-    SignScope scope = sign_scope(s.app);
+    SignScope scope = sign_scope(s.app.sign, area_scope(s.app));
     run_sign_action(scope);
     poll_sign_work(scope);
     std::optional<SigningRequest> request = std::exchange(s.app.sign.ready_to_save, std::nullopt);
@@ -354,15 +354,15 @@ TEST(SignDialog, WhileTheSignedCopyIsMadeTheDocumentRefusesChanges) {
 // Cancelling the save dialog of the signed copy says so: nothing is signed.
 TEST(SignDialog, CancellingTheSaveDialogSaysNothingWasSigned) {
     SigningApp s;
-    start_signing(s.app, 0, {}, std::nullopt, false);
+    start_signing(s.app.sign, area_scope(s.app), 0, {}, std::nullopt, false);
     s.app.sign.pending->dialog_page = kSignPage;
     s.app.sign.pending->password = kPassword;
-    SignScope scope = sign_scope(s.app);
+    SignScope scope = sign_scope(s.app.sign, area_scope(s.app));
     run_sign_action(scope);
     poll_sign_work(scope);
     ASSERT_TRUE(s.app.sign.ready_to_save) << s.app.sign.pending->error.value_or("");
     s.app.transfers.preset_file_answer = std::vector<std::string>{};
-    poll_signing(s.app);
+    poll_signing(s.app.sign, area_scope(s.app));
     run_file_picks(s.app);
     EXPECT_EQ(s.app.notice.notice, "Nothing was signed: no file was chosen for the signed copy.");
     EXPECT_FALSE(s.app.sign.signing);
@@ -400,7 +400,7 @@ TEST(SignDialog, TheFooterButtonsAreTranslated) {
     frames.start();
     SigningApp s;
     frames.app.user_settings.digital_ids = s.app.user_settings.digital_ids;
-    start_signing(frames.app, 0, {}, std::nullopt, false);
+    start_signing(frames.app.sign, area_scope(frames.app), 0, {}, std::nullopt, false);
     frames.app.sign.pending->setup_form.create_new = false;
     struct EnglishAtEnd {
         ~EnglishAtEnd() { set_current_language(*find_language("en")); }
@@ -422,7 +422,7 @@ TEST(SignDialog, TheFooterButtonsAreTranslated) {
             frames.shell.frame([&](ShellContext&) {
                 set_current_language(kBracketed);
                 ImGui::Begin("sign-body");
-                SignScope scope = sign_scope(frames.app);
+                SignScope scope = sign_scope(frames.app.sign, area_scope(frames.app));
                 digital_id_setup_dialog_ui(scope);
                 ImGui::End();
             });
@@ -440,7 +440,7 @@ TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
     frames.start();
     const DigitalIdEntry id = digital_id_entry_for("/ids/ada.p12", ada_certificate());
     frames.app.user_settings.digital_ids = {id};
-    start_signing(frames.app, 0, {}, std::nullopt, true);
+    start_signing(frames.app.sign, area_scope(frames.app), 0, {}, std::nullopt, true);
     for (const std::uint8_t page : {kIdListPage, kConfigurePage, kSignPage}) {
         SCOPED_TRACE(+page);
         frames.app.sign.pending->dialog_page = page;
@@ -479,7 +479,7 @@ TEST(SignDialog, TheRemovalQuestionAndTheFooterEachCancelTheirOwnThing) {
         frames.start();
         frames.app.user_settings.digital_ids = {digital_id_entry_for("/ids/ada.p12", certificate),
                                                 digital_id_entry_for("/ids/bob.p12", certificate)};
-        start_signing(frames.app, 0, {}, std::nullopt, false);
+        start_signing(frames.app.sign, area_scope(frames.app), 0, {}, std::nullopt, false);
         frames.app.sign.pending->selected_id = 0;
         frames.app.sign.pending->remove_request = {true, 0};
         frames.frame();

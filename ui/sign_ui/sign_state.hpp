@@ -20,6 +20,7 @@
 #include "ui/fill_sign/signature_paint.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/sign_ui/background_task.hpp"
+#include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/signing_records.hpp"
 
 namespace ts::ui {
@@ -97,6 +98,10 @@ struct SignState {
     // The page drawn last: a page newly shown puts the keyboard in its
     // first field.
     std::optional<std::uint8_t> drawn_page;
+    // The platform store's IDs are listed (the program, not its tests).
+    bool list_store_ids = false;
+    // The Certificate Viewer's state, while its dialog is open.
+    std::optional<CertificateViewerState> certificate_viewer;
 };
 
 // The program's records a signing reads and changes; the program builds one

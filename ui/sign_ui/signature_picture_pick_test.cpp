@@ -14,8 +14,8 @@
 #include "engine/testing/picture_files.hpp"
 #include "sign/test_openssl.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
+#include "ui/sign_ui/sign_area.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -31,8 +31,8 @@ struct PictureApp {
 
     PictureApp() {
         app.synchronous_work = true;
-        start_signing(app, 0, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt,
-                      false);
+        start_signing(app.sign, area_scope(app), 0,
+                      {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false);
     }
     std::string path(const std::string& name) const { return (folder.path() / name).string(); }
     // ImageMagick's convert with the arguments, writing `name`.
@@ -42,7 +42,7 @@ struct PictureApp {
         return path(name);
     }
     void pick(const std::string& file) {
-        SignScope scope = sign_scope(app);
+        SignScope scope = sign_scope(app.sign, area_scope(app));
         import_signature_image_pick(scope, app.requests.dialog_changes, {file});
     }
     PendingSignature& pending() { return *app.sign.pending; }
@@ -176,8 +176,8 @@ TEST(SignaturePicturePick, APickForAnEarlierDialogIsDropped) {
          [](App& app) {
              app.requests.dialog.reset();
              ++app.requests.dialog_changes;
-             start_signing(app, 0, {SignaturePlacement::Rectangle{{1, 1, 90, 40}}}, std::nullopt,
-                           false);
+             start_signing(app.sign, area_scope(app), 0,
+                           {SignaturePlacement::Rectangle{{1, 1, 90, 40}}}, std::nullopt, false);
              ++app.requests.dialog_changes;
          },
          false},
@@ -188,7 +188,7 @@ TEST(SignaturePicturePick, APickForAnEarlierDialogIsDropped) {
         PictureApp fresh;
         fresh.app.requests.dialog_changes = noted;
         c.meanwhile(fresh.app);
-        SignScope scope = sign_scope(fresh.app);
+        SignScope scope = sign_scope(fresh.app.sign, area_scope(fresh.app));
         import_signature_image_pick(scope, noted, {ink});
         const bool taken = fresh.app.sign.pending && fresh.app.sign.pending->imported_image;
         EXPECT_EQ(taken, c.taken);

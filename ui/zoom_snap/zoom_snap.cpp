@@ -1,6 +1,7 @@
 #include "ui/zoom_snap/zoom_snap.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>

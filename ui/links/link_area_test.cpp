@@ -2,7 +2,7 @@
 // made from the addresses in the text (found on a worker while the frames go
 // on), and all links removed and brought back with one undo. The saved
 // files are read by qpdf and mutool.
-#include "ui/app/link_commands.hpp"
+#include "ui/links/link_area.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,14 @@
 
 namespace ts::ui {
 namespace {
+
+// The links area's commands and poll as the program runs them.
+void run_link_command(App& app, std::string_view id) {
+    find_area_command(link_commands(), id)->run(app.web_link_search, area_scope(app), {});
+}
+void create_links_from_urls(App& app) { run_link_command(app, "edit.links_from_urls"); }
+void remove_links(App& app) { run_link_command(app, "edit.remove_links"); }
+void poll_web_link_search(App& app) { poll_web_link_search(app.web_link_search, area_scope(app)); }
 
 // Two pages; three addresses in their text, two on the first page.
 std::vector<std::uint8_t> addresses_pdf() {
@@ -185,7 +193,8 @@ TEST_F(LinkCommands, ADocumentChangedDuringTheSearchIsSearchedAgain) {
     create_links_from_urls(app);
     ASSERT_TRUE(gate.reached_by(60s).has_value());
     // Meanwhile the first address becomes a link by another step.
-    std::vector<engine::WebLinkCandidate> first = engine::detect_web_links(app.documents.engine, id);
+    std::vector<engine::WebLinkCandidate> first =
+        engine::detect_web_links(app.documents.engine, id);
     first.resize(1);
     ASSERT_TRUE(apply_edit(edit_scope(app),
                            engine::edits::CreateLinks{first, LinkDialogState{}.appearance}));
