@@ -269,41 +269,6 @@ TEST(ParagraphEditFaults, OnlyTheCharactersTheFontLacksAreSetInAnotherFont) {
     EXPECT_EQ(inked_words(saved_bytes(document), 88, 102, 3), 3u);
 }
 
-// A character no font of the page has is set in a face embedded as a
-// subset of what the edit needs, and a second edit of the paragraph, with
-// another such character, still reads back right.
-TEST(ParagraphEditFaults, CharactersSetInAFallbackFaceEmbedASubsetThatLaterEditsKeep) {
-    const cos::Bytes before =
-        page_file(kHelvetica, "BT /F2 12 Tf 30 300 Td (Hello brave world) Tj ET");
-    cos::Document document = testing::open_pdf(cos::testing::text_of(before));
-    const std::string first = "Hello \xCE\xA9brave world";
-    const std::string second = "Hello \xCE\xA9brave \xCE\xA8world";
-    for (const std::string& text : {first, second}) {
-        SCOPED_TRACE(text);
-        const auto regions = read_text_regions(document, 0);
-        ASSERT_TRUE(regions.has_value());
-        const auto index = region_starting(*regions, "Hello");
-        ASSERT_TRUE(index.has_value());
-        const auto done = edit_paragraph_text(document, 0, *index, text, {});
-        ASSERT_TRUE(done.has_value()) << done.error().message();
-        const cos::Bytes after = saved_bytes(document);
-        EXPECT_EQ(cos::testing::qpdf_check(after).exit_code, 0);
-        EXPECT_EQ(words_of(pdftotext(after)), words_of(text));
-        document = testing::open_pdf(cos::testing::text_of(after));
-    }
-    cos::testing::TempFile temp(saved_bytes(document));
-    const auto fonts = cos::testing::run_command("pdffonts " + temp.path().string());
-    ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
-    std::istringstream lines(fonts.output);
-    std::size_t embedded = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(" yes ") == std::string::npos) continue;
-        ++embedded;
-        EXPECT_EQ(line.find('+'), 6u) << "a subset's tagged name: " << line;
-    }
-    EXPECT_GE(embedded, 1u) << fonts.output;
-}
-
 TEST(ParagraphEditFaults, ALigatureOfTheFontsBuiltInEncodingReadsAsItsLetters) {
     const std::vector<std::uint8_t> file =
         fonts::testing::builtin_encoding_page("BT /F1 24 Tf 40 100 Td (E\\016cient fit) Tj ET");

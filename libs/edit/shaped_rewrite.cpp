@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "base/utf8.hpp"
 #include "edit/fallback_fonts.hpp"
@@ -12,7 +11,6 @@
 #include "edit/shaped_state.hpp"
 #include "edit/source_font.hpp"
 #include "edit/text_attribution.hpp"
-#include "fonts/char_map.hpp"
 #include "fonts/fallback_faces.hpp"
 #include "fonts/font_asset.hpp"
 #include "fonts/font_loader.hpp"
@@ -225,32 +223,6 @@ class FontChooser {
     }
 
   private:
-    // A built-in face cut down to the glyphs of every character of the
-    // edit's text it maps, not only the one it is chosen for (the others it
-    // may be chosen for come from the same embedding); whole where nothing
-    // maps. A later edit does not reuse the subset's program but embeds
-    // another subset.
-    std::expected<std::string, std::string> embed_for_text(fonts::FontProgram program,
-                                                           std::string_view name) {
-        std::vector<fonts::ShapedGlyph> glyphs;
-        if (const std::optional<fonts::CharMap> map = fonts::CharMap::open(program)) {
-            std::set<char32_t> seen;
-            for (std::size_t at = 0; at < edit_.text.size();) {
-                const char32_t c = base::next_code_point(edit_.text, at);
-                if (c == U'\n' || !seen.insert(c).second) continue;
-                const std::uint32_t glyph = map->glyph(c);
-                if (glyph == 0 || glyphs.size() >= fonts::kMaxShapedGlyphs) continue;
-                fonts::ShapedGlyph shaped{{}, glyph};
-                base::append_utf8(shaped.text, c);
-                glyphs.push_back(std::move(shaped));
-            }
-        }
-        if (glyphs.empty())
-            return fonts::embed_font_program(*edit_.document, edit_.content.fonts, program, name);
-        return fonts::embed_subset_font(*edit_.document, edit_.content.fonts, program, name,
-                                        glyphs);
-    }
-
     // The loaded fonts of the family, in name order: grouped once for every
     // state of the font table, not once per character.
     const std::vector<std::string>& same_family(const std::string& font_name) {
@@ -273,7 +245,8 @@ class FontChooser {
             if (!fonts::font_covers_text(asset->data, one_char(c))) continue;
             const std::string key = asset->family + " " + asset->style;
             if (auto it = embedded_.find(key); it != embedded_.end()) return it->second;
-            auto name = embed_for_text(asset->data, asset->family);
+            auto name = fonts::embed_font_program(*edit_.document, edit_.content.fonts, asset->data,
+                                                  asset->family);
             if (!name) return edit_failure(name.error());
             SharedFont font = load_font_entry(*edit_.document, edit_.content.fonts, *name);
             if (!font) return std::unexpected(full_source_font_load_error());
@@ -340,7 +313,8 @@ class FontChooser {
             const std::string key = "fallback " + names->postscript;
             auto embedded = embedded_.find(key);
             if (embedded == embedded_.end()) {
-                auto name = embed_for_text(program, names->postscript);
+                auto name = fonts::embed_font_program(*edit_.document, edit_.content.fonts,
+                                                      program, names->postscript);
                 if (!name) return edit_failure(name.error());
                 SharedFont font = load_font_entry(*edit_.document, edit_.content.fonts, *name);
                 if (!font) return std::unexpected(fallback_font_load_error());
