@@ -58,10 +58,6 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
 }
 
 // "`{command}` {when}", the tool launchers' answer for a command's state.
-void say_when(App& app, std::string_view id, const std::string& when) {
-    set_status_message(app.notice, "`{command}` {when}", {{"command", id}, {"when", when}});
-}
-
 void report_command_fault(App& app, std::string_view message) {
     base::logf(base::LogLevel::error, "tessolan::commands", "command failed: {}", message);
     set_status_message(app.notice,
@@ -86,7 +82,7 @@ bool run_command(App& app, std::string_view id) {
 void explain_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) {
-        say_when(app, id, catalog_availability_text(id));
+        set_notice_text(app.notice, catalog_availability_text(id));
         return;
     }
     const bool document_needed = needs_document(entry->requirement);
@@ -105,9 +101,9 @@ void explain_command(App& app, std::string_view id) {
 void tell_command_availability(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) {
-        say_when(app, id, catalog_availability_text(id));
+        set_notice_text(app.notice, catalog_availability_text(id));
     } else if (can_run_command(app.documents, app.combine, *entry)) {
-        say_when(app, id, std::string(tr("is available")));
+        set_notice_text(app.notice, command_available_text(id));
     } else {
         set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));
     }

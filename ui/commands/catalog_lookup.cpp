@@ -39,17 +39,21 @@ bool catalog_has_command(const CommandEntry& entry) {
 }
 
 std::string catalog_availability_text(std::string_view id) {
+    const std::string command(id);
     const engine::Tool* tool = find_tool(id);
-    if (!tool) return std::string(tr("is not available yet"));
-    switch (tool->status.kind) {
-        case engine::ToolStatus::Kind::Ready:
-            return std::string(tr("is available"));
-        case engine::ToolStatus::Kind::Planned:
-            return fill_placeholders(tr("ships in milestone {m}"), {{"m", tool->status.milestone}});
-        case engine::ToolStatus::Kind::Optional:
-            return std::string(tr("needs an AI provider (off by default)"));
-    }
-    return std::string(tr("is not available yet"));
+    if (tool && tool->status.kind == engine::ToolStatus::Kind::Ready)
+        return command_available_text(id);
+    if (tool && tool->status.kind == engine::ToolStatus::Kind::Planned)
+        return fill_placeholders(tr("`{command}` ships in milestone {m}"),
+                                 {{"command", command}, {"m", tool->status.milestone}});
+    if (tool && tool->status.kind == engine::ToolStatus::Kind::Optional)
+        return fill_placeholders(tr("`{command}` needs an AI provider (off by default)"),
+                                 {{"command", command}});
+    return fill_placeholders(tr("`{command}` is not available yet"), {{"command", command}});
+}
+
+std::string command_available_text(std::string_view id) {
+    return fill_placeholders(tr("`{command}` is available"), {{"command", std::string(id)}});
 }
 
 }  // namespace ts::ui

@@ -17,9 +17,12 @@ bool catalog_group_has_command(const CommandEntry& entry, const engine::ToolGrou
 // Whether any catalog group has a tool for the entry's command.
 bool catalog_has_command(const CommandEntry& entry);
 
-// For an id that is no command: "is available", "ships in milestone {m}",
-// "needs an AI provider (off by default)" or "is not available yet",
+// For an id that is no command, the sentence that says whether its tool is
+// available ("`{command}` is available", "... ships in milestone {m}",
+// "... needs an AI provider (off by default)", "... is not available yet"),
 // translated.
 std::string catalog_availability_text(std::string_view id);
+// "`{command}` is available", translated.
+std::string command_available_text(std::string_view id);
 
 }  // namespace ts::ui
