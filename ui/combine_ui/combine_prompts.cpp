@@ -184,8 +184,7 @@ void unreadable_prompt_body(const ThemePalette& palette,
     }
     if (rows.size() > kUnreadableRowsShown) {
         combine_label(
-            fill_placeholders(tr("and {n} more"),
-                              {{"n", std::to_string(rows.size() - kUnreadableRowsShown)}}),
+            plural(rows.size() - kUnreadableRowsShown, "and {n} more", "and {n} more"),
             {}, palette.text_secondary);
     }
     vertical_gap(14.0f);

@@ -17,12 +17,12 @@ std::string redactions_applied_notice(std::uint64_t marks,
             {{"n", count}});
     }
     // One named keeps the notice short however many there are.
-    const std::string more = std::to_string(removed_whole.size() - 1);
+    const std::uint64_t more = removed_whole.size() - 1;
     const std::string removed =
         removed_whole.size() == 1
             ? removed_whole.front()
-            : fill_placeholders(tr("{first}, and {n} more"),
-                                {{"first", removed_whole.front()}, {"n", more}});
+            : fill_placeholders(plural(more, "{first}, and {n} more", "{first}, and {n} more"),
+                                {{"first", removed_whole.front()}});
     const std::string_view text =
         marks == 1 ? tr("Applied 1 redaction mark, which took more than it covers: {removed}. "
                         "Save to remove the content from the file.")
