@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "annot/appearance.hpp"
@@ -12,6 +14,7 @@
 #include "annot/undrawable.hpp"
 #include "base/id_table.hpp"
 #include "base/utf8.hpp"
+#include "cos/writer.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "fonts/win_ansi.hpp"
 
@@ -107,10 +110,16 @@ std::optional<cos::Array> grown_rect(const cos::Dictionary& comment,
     return grown;
 }
 
-// As store_comment_appearance, for an appearance held shared.
+// Object numbers of the appearances one pass has stored, by the appearance
+// held, so that comments drawn alike name one stream.
+using StoredAppearances = std::unordered_map<const cos::Object*, std::uint32_t>;
+
+// As store_comment_appearance, for an appearance held shared; one already in
+// `stored` is named again rather than added.
 AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Reference annot,
                                           const cos::Dictionary& comment,
-                                          cos::SharedObject appearance) {
+                                          cos::SharedObject appearance,
+                                          StoredAppearances* stored = nullptr) {
     const std::optional<UndrawableText> undrawable = first_undrawable_in_comment(comment);
     cos::Dictionary ap = appearance_dict(document, comment).value_or(cos::Dictionary{});
     const cos::SharedObject present = cos::get_object(document, annot.number);
@@ -118,7 +127,15 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
         return std::unexpected(AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(annot)}});
     }
     std::optional<cos::Array> rect = grown_rect(comment, *appearance);
-    const std::uint32_t number = cos::add_object(document, std::move(appearance));
+    const auto known = stored ? stored->find(appearance.get()) : StoredAppearances::iterator{};
+    std::uint32_t number = 0;
+    if (stored && known != stored->end()) {
+        number = known->second;
+    } else {
+        const cos::Object* held = appearance.get();
+        number = cos::add_object(document, std::move(appearance));
+        if (stored) stored->emplace(held, number);
+    }
     cos::dict_remove(ap, "D");
     cos::dict_remove(ap, "R");
     cos::dict_set(ap, "N", cos::Object(cos::Reference{number, 0}));
@@ -132,6 +149,33 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     cos::set_object(document, annot.number, annot.generation, std::move(updated));
     return {};
 }
+
+// The written dictionary and the bytes of an appearance: two built alike
+// have the same key.
+std::string appearance_key(const cos::Stream& stream) {
+    cos::Bytes key;
+    if (!cos::write_dictionary(stream.dict, key)) return {};
+    const std::span<const std::uint8_t> bytes = stream.raw_bytes();
+    key.push_back('\n');
+    key.insert(key.end(), bytes.begin(), bytes.end());
+    return {key.begin(), key.end()};
+}
+
+// Appearances built in one pass by their key, so that the many comments a
+// file draws alike (notes of one icon, colour and size) share one stream.
+// A picture stamp's appearance is turned in place, so it is never shared.
+class AlikeAppearances {
+public:
+    cos::SharedObject share(const cos::Dictionary& comment, cos::SharedObject stream) {
+        if (cos::dict_contains(comment, "TSPicture")) return stream;
+        std::string key = appearance_key(*stream->as_stream());
+        if (key.empty()) return stream;
+        return built_.try_emplace(std::move(key), std::move(stream)).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, cos::SharedObject> built_;
+};
 
 // A text box whose text needs the fallback faces: its appearance refers to
 // fonts embedded into one document, so it is drawn for that document alone.
@@ -196,6 +240,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
     base::IdSet seen;
+    AlikeAppearances alike;
     for (const cos::PageEntry& page : **pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
@@ -240,7 +285,8 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 cache.total = 0;
             }
             const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
-            auto stream = std::make_shared<const cos::Object>(std::move(*built.stream));
+            cos::SharedObject stream = alike.share(
+                comment, std::make_shared<const cos::Object>(std::move(*built.stream)));
             if (total <= kAppearanceCacheBytes) {
                 cache.total = total;
                 cache.streams.insert_or_assign(cache_key(*id), CachedAppearance{object, stream});
@@ -250,13 +296,14 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     }
     if (appearances.empty() && in_fallback_faces.empty()) return std::nullopt;
     cos::Document copy = cos::copy_document(document);
+    StoredAppearances stored;
     for (Drawn& appearance : appearances) {
         const cos::SharedObject object = cos::get_object(document, appearance.id.number);
         const cos::Dictionary* comment = dictionary_of(*object);
         // A comment that cannot be stored stays without appearance.
         if (comment)
             (void)store_shared_appearance(copy, appearance.id, *comment,
-                                          std::move(appearance.stream));
+                                          std::move(appearance.stream), &stored);
     }
     for (const cos::Reference id : in_fallback_faces) {
         const cos::SharedObject object = cos::get_object(document, id.number);
