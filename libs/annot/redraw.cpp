@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -150,31 +151,40 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     return {};
 }
 
-// The written dictionary and the bytes of an appearance: two built alike
-// have the same key.
-std::string appearance_key(const cos::Stream& stream) {
-    cos::Bytes key;
-    if (!cos::write_dictionary(stream.dict, key)) return {};
-    const std::span<const std::uint8_t> bytes = stream.raw_bytes();
-    key.push_back('\n');
-    key.insert(key.end(), bytes.begin(), bytes.end());
-    return {key.begin(), key.end()};
+// The written dictionary of an appearance; empty when it can't be written.
+cos::Bytes written_dictionary(const cos::Stream& stream) {
+    cos::Bytes out;
+    if (!cos::write_dictionary(stream.dict, out)) out.clear();
+    return out;
 }
 
-// Appearances built in one pass by their key, so that the many comments a
-// file draws alike (notes of one icon, colour and size) share one stream.
-// A picture stamp's appearance is turned in place, so it is never shared.
+bool same_appearance(const cos::Stream& a, const cos::Stream& b) {
+    if (!std::ranges::equal(a.raw_bytes(), b.raw_bytes())) return false;
+    const cos::Bytes written = written_dictionary(a);
+    return !written.empty() && written == written_dictionary(b);
+}
+
+// Appearances built in one pass, by a hash of their bytes, so that the many
+// comments a file draws alike (notes of one icon and colour) share one
+// stream. A picture stamp's appearance is turned in place, so it is never
+// shared.
 class AlikeAppearances {
 public:
     cos::SharedObject share(const cos::Dictionary& comment, cos::SharedObject stream) {
         if (cos::dict_contains(comment, "TSPicture")) return stream;
-        std::string key = appearance_key(*stream->as_stream());
-        if (key.empty()) return stream;
-        return built_.try_emplace(std::move(key), std::move(stream)).first->second;
+        const cos::Stream& built = *stream->as_stream();
+        const std::span<const std::uint8_t> bytes = built.raw_bytes();
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const auto [first, last] = built_.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (same_appearance(*it->second->as_stream(), built)) return it->second;
+        built_.emplace(hash, stream);
+        return stream;
     }
 
 private:
-    std::unordered_map<std::string, cos::SharedObject> built_;
+    std::unordered_multimap<std::size_t, cos::SharedObject> built_;
 };
 
 // A text box whose text needs the fallback faces: its appearance refers to
