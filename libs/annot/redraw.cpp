@@ -169,7 +169,7 @@ bool same_appearance(const cos::Stream& a, const cos::Stream& b) {
 // stream. A picture stamp's appearance is turned in place, so it is never
 // shared.
 class AlikeAppearances {
-public:
+  public:
     cos::SharedObject share(const cos::Dictionary& comment, cos::SharedObject stream) {
         if (cos::dict_contains(comment, "TSPicture")) return stream;
         const cos::Stream& built = *stream->as_stream();
@@ -183,7 +183,7 @@ public:
         return stream;
     }
 
-private:
+  private:
     std::unordered_multimap<std::size_t, cos::SharedObject> built_;
 };
 
@@ -295,8 +295,8 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 cache.total = 0;
             }
             const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
-            cos::SharedObject stream = alike.share(
-                comment, std::make_shared<const cos::Object>(std::move(*built.stream)));
+            cos::SharedObject stream =
+                alike.share(comment, std::make_shared<const cos::Object>(std::move(*built.stream)));
             if (total <= kAppearanceCacheBytes) {
                 cache.total = total;
                 cache.streams.insert_or_assign(cache_key(*id), CachedAppearance{object, stream});

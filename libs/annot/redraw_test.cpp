@@ -201,8 +201,8 @@ std::uint32_t normal_of(const cos::Document& document, std::uint32_t number) {
 }
 
 // Comments that draw alike (notes of one icon and colour, wherever they sit
-// and however large, as the icon is fitted to /Rect) name one stream; the page draws exactly as with a stream of its
-// own for each, stored one by one.
+// and however large, as the icon is fitted to /Rect) name one stream; the
+// page draws exactly as with a stream of its own for each, stored one by one.
 TEST(DrawMissingAppearances, CommentsDrawnAlikeShareOneStreamAndDrawTheSame) {
     const auto note = [](const char* rect, const char* rest) {
         return fmt::format("<< /Type /Annot /Subtype /Text /Rect [{}] {} >>", rect, rest);
@@ -241,8 +241,8 @@ TEST(DrawMissingAppearances, CommentsDrawnAlikeShareOneStreamAndDrawTheSame) {
         const cos::SharedObject own = cos::get_object(one_by_one, normal_of(one_by_one, number));
         const cos::SharedObject shared = cos::get_object(*drawn, normal_of(*drawn, number));
         ASSERT_TRUE(own->as_stream() && shared->as_stream()) << number;
-        EXPECT_TRUE(std::ranges::equal(own->as_stream()->raw_bytes(),
-                                       shared->as_stream()->raw_bytes()))
+        EXPECT_TRUE(
+            std::ranges::equal(own->as_stream()->raw_bytes(), shared->as_stream()->raw_bytes()))
             << number;
     }
     const auto shared_file = cos::save_update(*drawn, {});
@@ -251,7 +251,8 @@ TEST(DrawMissingAppearances, CommentsDrawnAlikeShareOneStreamAndDrawTheSame) {
     EXPECT_TRUE(qpdf_checks_redrawn(*shared_file));
     const auto shared_page =
         testing::render_first_page(std::string(shared_file->begin(), shared_file->end()));
-    const auto own_page = testing::render_first_page(std::string(own_file->begin(), own_file->end()));
+    const auto own_page =
+        testing::render_first_page(std::string(own_file->begin(), own_file->end()));
     ASSERT_FALSE(shared_page.failed || own_page.failed);
     EXPECT_TRUE(shared_page.inked(110, 210));
     EXPECT_TRUE(shared_page.rgb == own_page.rgb) << "the shared stream draws differently";
