@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "annot/appearance.hpp"
@@ -12,6 +15,7 @@
 #include "annot/undrawable.hpp"
 #include "base/id_table.hpp"
 #include "base/utf8.hpp"
+#include "cos/writer.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "fonts/win_ansi.hpp"
 
@@ -107,10 +111,16 @@ std::optional<cos::Array> grown_rect(const cos::Dictionary& comment,
     return grown;
 }
 
-// As store_comment_appearance, for an appearance held shared.
+// Object numbers of the appearances one pass has stored, by the appearance
+// held, so that comments drawn alike name one stream.
+using StoredAppearances = std::unordered_map<const cos::Object*, std::uint32_t>;
+
+// As store_comment_appearance, for an appearance held shared; one already in
+// `stored` is named again rather than added.
 AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Reference annot,
                                           const cos::Dictionary& comment,
-                                          cos::SharedObject appearance) {
+                                          cos::SharedObject appearance,
+                                          StoredAppearances* stored = nullptr) {
     const std::optional<UndrawableText> undrawable = first_undrawable_in_comment(comment);
     cos::Dictionary ap = appearance_dict(document, comment).value_or(cos::Dictionary{});
     const cos::SharedObject present = cos::get_object(document, annot.number);
@@ -118,7 +128,15 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
         return std::unexpected(AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(annot)}});
     }
     std::optional<cos::Array> rect = grown_rect(comment, *appearance);
-    const std::uint32_t number = cos::add_object(document, std::move(appearance));
+    const auto known = stored ? stored->find(appearance.get()) : StoredAppearances::iterator{};
+    std::uint32_t number = 0;
+    if (stored && known != stored->end()) {
+        number = known->second;
+    } else {
+        const cos::Object* held = appearance.get();
+        number = cos::add_object(document, std::move(appearance));
+        if (stored) stored->emplace(held, number);
+    }
     cos::dict_remove(ap, "D");
     cos::dict_remove(ap, "R");
     cos::dict_set(ap, "N", cos::Object(cos::Reference{number, 0}));
@@ -132,6 +150,42 @@ AnnotResult<void> store_shared_appearance(cos::Document& document, cos::Referenc
     cos::set_object(document, annot.number, annot.generation, std::move(updated));
     return {};
 }
+
+// The written dictionary of an appearance; empty when it can't be written.
+cos::Bytes written_dictionary(const cos::Stream& stream) {
+    cos::Bytes out;
+    if (!cos::write_dictionary(stream.dict, out)) out.clear();
+    return out;
+}
+
+bool same_appearance(const cos::Stream& a, const cos::Stream& b) {
+    if (!std::ranges::equal(a.raw_bytes(), b.raw_bytes())) return false;
+    const cos::Bytes written = written_dictionary(a);
+    return !written.empty() && written == written_dictionary(b);
+}
+
+// Appearances built in one pass, by a hash of their bytes, so that the many
+// comments a file draws alike (notes of one icon and colour) share one
+// stream. A picture stamp's appearance is turned in place, so it is never
+// shared.
+class AlikeAppearances {
+  public:
+    cos::SharedObject share(const cos::Dictionary& comment, cos::SharedObject stream) {
+        if (cos::dict_contains(comment, "TSPicture")) return stream;
+        const cos::Stream& built = *stream->as_stream();
+        const std::span<const std::uint8_t> bytes = built.raw_bytes();
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const auto [first, last] = built_.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (same_appearance(*it->second->as_stream(), built)) return it->second;
+        built_.emplace(hash, stream);
+        return stream;
+    }
+
+  private:
+    std::unordered_multimap<std::size_t, cos::SharedObject> built_;
+};
 
 // A text box whose text needs the fallback faces: its appearance refers to
 // fonts embedded into one document, so it is drawn for that document alone.
@@ -196,6 +250,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
     base::IdSet seen;
+    AlikeAppearances alike;
     for (const cos::PageEntry& page : **pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
@@ -240,7 +295,8 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 cache.total = 0;
             }
             const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
-            auto stream = std::make_shared<const cos::Object>(std::move(*built.stream));
+            cos::SharedObject stream =
+                alike.share(comment, std::make_shared<const cos::Object>(std::move(*built.stream)));
             if (total <= kAppearanceCacheBytes) {
                 cache.total = total;
                 cache.streams.insert_or_assign(cache_key(*id), CachedAppearance{object, stream});
@@ -250,13 +306,14 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     }
     if (appearances.empty() && in_fallback_faces.empty()) return std::nullopt;
     cos::Document copy = cos::copy_document(document);
+    StoredAppearances stored;
     for (Drawn& appearance : appearances) {
         const cos::SharedObject object = cos::get_object(document, appearance.id.number);
         const cos::Dictionary* comment = dictionary_of(*object);
         // A comment that cannot be stored stays without appearance.
         if (comment)
             (void)store_shared_appearance(copy, appearance.id, *comment,
-                                          std::move(appearance.stream));
+                                          std::move(appearance.stream), &stored);
     }
     for (const cos::Reference id : in_fallback_faces) {
         const cos::SharedObject object = cos::get_object(document, id.number);

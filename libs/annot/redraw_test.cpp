@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,71 @@ TEST(DrawMissingAppearances, TextInAFallbackFaceIsDrawnIntoTheCopyWithItsFont) {
     const auto saved = cos::save_update(*drawn, {});
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(qpdf_checks_redrawn(*saved));
+}
+
+// The normal appearance /AP /N of annotation `number`.
+std::uint32_t normal_of(const cos::Document& document, std::uint32_t number) {
+    const cos::Object* ap = cos::dict_get(dict_at(document, number), "AP");
+    const auto normal = ap && ap->as_dict() ? cos::dict_get_ref(*ap->as_dict(), "N") : std::nullopt;
+    return normal ? normal->number : 0;
+}
+
+// Comments that draw alike (notes of one icon and colour, wherever they sit
+// and however large, as the icon is fitted to /Rect) name one stream; the
+// page draws exactly as with a stream of its own for each, stored one by one.
+TEST(DrawMissingAppearances, CommentsDrawnAlikeShareOneStreamAndDrawTheSame) {
+    const auto note = [](const char* rect, const char* rest) {
+        return fmt::format("<< /Type /Annot /Subtype /Text /Rect [{}] {} >>", rect, rest);
+    };
+    const std::vector<std::string> annots = {
+        note("100 200 120 220", "/Name /Comment /C [1 0.8 0] /Contents (one)"),
+        note("110 205 130 225", "/Name /Comment /C [1 0.8 0] /Contents (two)"),
+        note("100 200 120 220", "/Name /Comment /C [0 0 1] /Contents (blue)"),
+        note("100 200 120 220", "/Name /Note /C [1 0.8 0]"),
+        note("60 150 260 190", "/Name /Comment /C [1 0.8 0]"),
+        note("105 200 125 220", "/Name /Comment /C [1 0.8 0] /Contents (three)"),
+    };
+    const cos::Document document = with_annots(annots);
+    AppearanceCache cache;
+    const auto drawn = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(drawn);
+    std::vector<std::uint32_t> normals;
+    for (std::uint32_t number = 4; number < 4 + annots.size(); ++number)
+        normals.push_back(normal_of(*drawn, number));
+    ASSERT_NE(normals[0], 0u);
+    EXPECT_EQ(normals[1], normals[0]);
+    EXPECT_EQ(normals[4], normals[0]);
+    EXPECT_EQ(normals[5], normals[0]);
+    for (const std::size_t other : {2, 3}) {
+        EXPECT_NE(normals[other], 0u) << other;
+        EXPECT_NE(normals[other], normals[0]) << other;
+    }
+
+    // The other way: each comment given its own stream as an edit stores it.
+    cos::Document one_by_one = cos::copy_document(document);
+    for (std::uint32_t number = 4; number < 4 + annots.size(); ++number) {
+        const cos::Dictionary comment = dict_at(document, number);
+        auto stream = build_comment_appearance(document, comment);
+        ASSERT_TRUE(stream) << number;
+        ASSERT_TRUE(store_comment_appearance(one_by_one, {number, 0}, comment, std::move(*stream)));
+        const cos::SharedObject own = cos::get_object(one_by_one, normal_of(one_by_one, number));
+        const cos::SharedObject shared = cos::get_object(*drawn, normal_of(*drawn, number));
+        ASSERT_TRUE(own->as_stream() && shared->as_stream()) << number;
+        EXPECT_TRUE(
+            std::ranges::equal(own->as_stream()->raw_bytes(), shared->as_stream()->raw_bytes()))
+            << number;
+    }
+    const auto shared_file = cos::save_update(*drawn, {});
+    const auto own_file = cos::save_update(one_by_one, {});
+    ASSERT_TRUE(shared_file && own_file);
+    EXPECT_TRUE(qpdf_checks_redrawn(*shared_file));
+    const auto shared_page =
+        testing::render_first_page(std::string(shared_file->begin(), shared_file->end()));
+    const auto own_page =
+        testing::render_first_page(std::string(own_file->begin(), own_file->end()));
+    ASSERT_FALSE(shared_page.failed || own_page.failed);
+    EXPECT_TRUE(shared_page.inked(110, 210));
+    EXPECT_TRUE(shared_page.rgb == own_page.rgb) << "the shared stream draws differently";
 }
 
 TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {

@@ -144,9 +144,14 @@ render::PageRenderer compare_renderer(const CompareSource& source) {
 
 std::optional<std::vector<compare::DiffToken>> document_text_lines(
     const CompareSource& source, const ComparePageProgress& progress) {
+    const auto& pages = source.pages;
+    if (source.words && source.words->tokens) {
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            if (!keep_going(progress, p + 1, pages.size())) return std::nullopt;
+        return source.words->tokens;
+    }
     std::vector<compare::DiffToken> tokens;
     render::PageRenderer renderer = compare_renderer(source);
-    const std::vector<inspect::SummaryPage>& pages = source.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (const auto text = read_page_text(renderer, p)) {
             for (PageWord& word : page_text_lines(**text, pages[p]))
@@ -154,6 +159,7 @@ std::optional<std::vector<compare::DiffToken>> document_text_lines(
         }
         if (!keep_going(progress, p + 1, pages.size())) return std::nullopt;
     }
+    if (source.words) source.words->tokens = tokens;
     return tokens;
 }
 

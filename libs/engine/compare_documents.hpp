@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,14 +26,22 @@ struct DifferenceBox {
     friend bool operator==(const DifferenceBox&, const DifferenceBox&) = default;
 };
 
+// The words of a source's pages once read in full, kept so that the
+// comparison's later passes over the same bytes don't read them again.
+struct ReadWords {
+    std::optional<std::vector<compare::DiffToken>> tokens;
+};
+
 // What a comparison reads of one document, taken from its session on the
 // interface thread, so that its pages are read and drawn on a worker while
-// the session goes on changing.
+// the session goes on changing. Copies share the words read, so a source
+// and its copies are used by one thread at a time.
 struct CompareSource {
     cos::SharedBytes file_bytes;
     std::optional<std::string> password;
     std::vector<inspect::SummaryPage> pages;
     std::string file_name;
+    std::shared_ptr<ReadWords> words = std::make_shared<ReadWords>();
 };
 
 // "no such document" when the id names no open document.
@@ -46,7 +55,8 @@ using ComparePageProgress = std::function<bool(std::size_t done, std::size_t tot
 render::PageRenderer compare_renderer(const CompareSource& source);
 
 // Every word of the document in reading order, page by page; a page whose
-// text can't be read has none. None when the progress stopped it.
+// text can't be read has none. None when the progress stopped it. Words
+// read before for the source are taken again, each page still reported.
 std::optional<std::vector<compare::DiffToken>> document_text_lines(
     const CompareSource& source, const ComparePageProgress& progress = {});
 

@@ -127,6 +127,35 @@ TEST(CompareDocuments, AStoppedProgressStopsEachPass) {
     EXPECT_EQ(reports, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 1}}));
 }
 
+// The picture pass pairs pages by the words the text pass read: a source
+// keeps them once read in full, and its copies read them from there, each
+// page still reported; a pass that was stopped keeps nothing.
+TEST(CompareDocuments, WordsReadInFullServeTheLaterPasses) {
+    TwoVersions f;
+    const CompareSource old_source = source_of(f.engine, f.old_id);
+    const CompareSource new_source = source_of(f.engine, f.new_id);
+    ASSERT_FALSE(document_text_lines(old_source, [](std::size_t, std::size_t) { return false; }));
+    EXPECT_FALSE(old_source.words->tokens);
+    ASSERT_TRUE(diff_documents(old_source, new_source));
+    ASSERT_TRUE(old_source.words->tokens);
+    EXPECT_EQ(old_source.words->tokens->size(), 8u);
+
+    // A copy over bytes that hold no page any more still has the words.
+    CompareSource copy = old_source;
+    copy.file_bytes = shared(std::vector<std::uint8_t>{});
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    const auto words = document_text_lines(copy, [&](std::size_t done, std::size_t total) {
+        reports.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->size(), 8u);
+    EXPECT_EQ((*words)[1].text, "beta");
+    EXPECT_EQ(reports, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}}));
+    // A source taken anew reads its words again.
+    EXPECT_FALSE(source_of(f.engine, f.old_id).words->tokens);
+}
+
 TEST(CompareDocuments, ASourceKeepsReadingTheBytesItWasTakenFrom) {
     TwoVersions f;
     const CompareSource before = source_of(f.engine, f.new_id);
