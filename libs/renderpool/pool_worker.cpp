@@ -63,7 +63,10 @@ class Worker {
             if (!request) {
                 const WakeChannel::Wake wake = channel_->wait(pool_->hooks.idle_for);
                 if (wake == WakeChannel::Wake::Closed) return;
-                if (wake == WakeChannel::Wake::Idle && leave_for_want_of_work()) return;
+                if (wake == WakeChannel::Wake::Idle) {
+                    if (pool_->hooks.before_leaving) pool_->hooks.before_leaving();
+                    if (leave_for_want_of_work()) return;
+                }
                 continue;
             }
             if (!run_job(*request)) return;

@@ -40,6 +40,10 @@ struct RenderPoolHooks {
                              const RenderRequest& request)>
         page_job;
     std::function<void(std::string_view target, std::string_view message)> log_error;
+    // Called by a worker whose wait for work ran out, before it decides
+    // whether to give its thread back; none by default. Tests queue work
+    // in that moment.
+    std::function<void()> before_leaving;
 };
 
 struct RenderPoolStatistics {

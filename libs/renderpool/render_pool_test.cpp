@@ -310,6 +310,31 @@ TEST_F(RenderPoolTest, IdleWorkersGiveTheirThreadsBackAndStartAgainForWork) {
     EXPECT_EQ(drawn, (std::vector<std::uint64_t>{4, 5}));
 }
 
+// Work queued while an idle worker decides to give its thread back is
+// taken all the same, without a poll to start the worker again.
+TEST_F(RenderPoolTest, WorkQueuedAsAnIdleWorkerLeavesIsDrawnWithoutAPoll) {
+    std::promise<void> deciding;
+    std::promise<void> queued;
+    std::shared_future<void> queued_seen = queued.get_future().share();
+    std::atomic<bool> first = true;
+    RenderPoolHooks hooks = fixtures::fake_hooks(fake);
+    hooks.idle_for = 20ms;
+    hooks.before_leaving = [&, queued_seen] {
+        if (!first.exchange(false)) return;
+        deciding.set_value();
+        (void)queued_seen.wait_for(10s);
+    };
+    RenderPool pool = start_render_pool(small_document(12), 1, {}, false, std::move(hooks));
+    queue_render_requests(pool, {raster(0)});
+    ASSERT_EQ(pages_of(poll_results(pool, 1)), std::vector<std::uint64_t>{0});
+    ASSERT_EQ(deciding.get_future().wait_for(10s), std::future_status::ready);
+    queue_render_requests(pool, {raster(1)});
+    queued.set_value();
+    EXPECT_TRUE(wait_until([&] { return waiting_result_count(pool) > 0; }))
+        << "the page queued meanwhile waits for a worker gone";
+    EXPECT_EQ(pages_of(poll_results(pool, 1)), std::vector<std::uint64_t>{1});
+}
+
 // Render workers beyond a pool's first leave some of the program's threads
 // to other work: with all but those busy, a pool draws with one worker, and
 // a tool's job still gets a thread.

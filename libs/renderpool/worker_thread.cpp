@@ -111,7 +111,7 @@ class ThreadStash {
         {
             std::lock_guard lock(mutex_);
             join_ended();
-            const std::size_t busy = threads_.size() - idle_.size();
+            const std::size_t busy = made() - idle_.size();
             if (busy + leave_free >= worker_thread_limit()) return false;
             if (!idle_.empty()) {
                 Slot* slot = idle_.back();
@@ -120,7 +120,8 @@ class ThreadStash {
                 slot->wake.notify_one();
                 return true;
             }
-            if (threads_.size() >= worker_thread_limit()) return false;
+            if (made() >= worker_thread_limit()) return false;
+            ++starting_;
         }
         auto slot = std::make_shared<Slot>();
         slot->work = std::move(work);
@@ -134,12 +135,12 @@ class ThreadStash {
         std::size_t missing = 0;
         {
             std::lock_guard lock(mutex_);
-            const std::size_t room = worker_thread_limit() > threads_.size()
-                                         ? worker_thread_limit() - threads_.size()
-                                         : 0;
+            const std::size_t room =
+                worker_thread_limit() > made() ? worker_thread_limit() - made() : 0;
             missing = std::min(room, count > idle_.size() ? count - idle_.size() : 0);
+            if (missing == 0) return;
+            ++starting_;
         }
-        if (missing == 0) return;
         auto slot = std::make_shared<Slot>();
         slot->threads_to_make = missing - 1;
         start_thread(std::move(slot));
@@ -169,16 +170,39 @@ class ThreadStash {
         std::shared_ptr<Slot> slot;
     };
 
-    // Created outside the lock, which the new thread takes first.
+    // Under the lock: the threads there are and those being made, which a
+    // start counts before it lets go of the lock to make its own. A thread
+    // being made may already wait for work before it is listed.
+    std::size_t made() const { return threads_.size() + starting_; }
+
+    // Makes the thread counted in `starting_` by the caller; created
+    // outside the lock, which the new thread takes first.
     void start_thread(std::shared_ptr<Slot> slot) {
-        std::jthread thread([this, slot] { serve(*slot); });
+        std::optional<std::jthread> thread;
+        try {
+            thread.emplace([this, slot] { serve(*slot); });
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            --starting_;
+            throw;
+        }
         std::lock_guard lock(mutex_);
-        threads_.push_back({std::move(thread), std::move(slot)});
+        --starting_;
+        threads_.push_back({std::move(*thread), std::move(slot)});
+    }
+
+    // Counts one more thread being made, unless the limit is reached or the
+    // stash stops.
+    bool reserve_thread() {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || made() >= worker_thread_limit()) return false;
+        ++starting_;
+        return true;
     }
 
     void serve(Slot& slot) {
         try {
-            for (std::size_t i = 0; i < slot.threads_to_make && !stopping(); ++i)
+            for (std::size_t i = 0; i < slot.threads_to_make && reserve_thread(); ++i)
                 start_thread(std::make_shared<Slot>());
         } catch (const std::exception&) {
             // Those not made now are made when work comes for them.
@@ -230,6 +254,7 @@ class ThreadStash {
     std::condition_variable ended_;  // told whenever a thread ends
     std::vector<Thread> threads_;
     std::vector<Slot*> idle_;
+    std::size_t starting_ = 0;  // threads being made, not yet in `threads_`
     bool stopping_ = false;
 };
 

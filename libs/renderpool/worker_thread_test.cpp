@@ -6,12 +6,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -183,6 +186,42 @@ TEST(WorkerThread, WorkBeyondTheLimitIsRefusedUntilAThreadIsFree) {
     auto again = start_worker_thread("again", [] {});
     ASSERT_TRUE(again);
     EXPECT_TRUE(wait_until_finished(*again));
+}
+
+// Work started from many threads at once still gets at most the limit of
+// threads: each start counts the threads being made by the others.
+TEST(WorkerThread, StartsRacingEachOtherStayWithinTheLimit) {
+    const std::size_t starters = 4 * worker_thread_limit();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<std::size_t> running = 0;
+    std::atomic<std::size_t> most_running = 0;
+    std::latch go(static_cast<std::ptrdiff_t>(starters));
+    std::mutex handles_lock;
+    std::vector<WorkerThread> handles;
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < starters; ++i) {
+            threads.emplace_back([&] {
+                go.arrive_and_wait();
+                auto thread = start_worker_thread("racing", [&, released] {
+                    const std::size_t now = running.fetch_add(1) + 1;
+                    std::size_t most = most_running.load();
+                    while (now > most && !most_running.compare_exchange_weak(most, now)) {
+                    }
+                    released.wait();
+                    running.fetch_sub(1);
+                });
+                if (!thread) return;
+                const std::lock_guard lock(handles_lock);
+                handles.push_back(std::move(*thread));
+            });
+        }
+    }
+    EXPECT_LE(handles.size(), worker_thread_limit());
+    release.set_value();
+    for (const WorkerThread& handle : handles) ASSERT_TRUE(wait_until_finished(handle));
+    EXPECT_LE(most_running.load(), worker_thread_limit());
 }
 
 // Work that must leave threads to other work is refused while fewer than

@@ -438,6 +438,43 @@ TEST(OpenWorker, WithEveryWorkerThreadBusyAnOpenIsRefusedSayingToTryAgain) {
     })) << "the thread is given back once the queue is empty";
 }
 
+// Files opened one after another, or a few at once, as the workers give
+// their threads back: each is answered, whether it comes before, while or
+// after a worker finds the queue empty.
+TEST(OpenWorker, OpensRacingTheThreadsHandBackAreAllAnswered) {
+    OpenHooks hooks = default_open_hooks();
+    hooks.open_session = [](auto&&...) -> OpenOutcome {
+        return std::unexpected(render::PdfOpenError::other("answered"));
+    };
+    auto started = OpenWorkerThread::start(std::move(hooks));
+    ASSERT_TRUE(started) << started.error();
+    OpenWorkerThread& workers = **started;
+    std::uint64_t id = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::future<OpenMessage>> replies;
+        for (int i = 0; i <= round % 3; ++i) {
+            OpenJob job;
+            job.name = "racing.pdf";
+            job.source = open_source::Bytes{std::make_shared<const cos::Bytes>()};
+            job.id = ++id;
+            replies.push_back(job.reply.get_future());
+            ASSERT_EQ(workers.queue(std::move(job)), std::nullopt) << "round " << round;
+        }
+        for (auto& reply : replies)
+            ASSERT_EQ(reply.wait_for(10s), std::future_status::ready) << "round " << round;
+        // A pause of a few microseconds, so that the next file comes at
+        // every point of a worker's way out.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 7);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+    OpenWorker& worker = workers.worker();
+    EXPECT_TRUE(wait_until([&] {
+        std::lock_guard guard(worker.lock);
+        return worker.taking == 0;
+    })) << "every thread is given back once the queue is empty";
+}
+
 // The render workers' threads are made with the open worker's, so that the
 // first file's first page does not wait for one.
 TEST(OpenWorker, StartingItMakesThreadsForTheRenderWorkersToo) {

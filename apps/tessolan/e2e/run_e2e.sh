@@ -1466,12 +1466,30 @@ zenity_settled() {
 
 # Types a path into the file dialog that opens and takes it:
 # type_zenity_path <path>
+# On a loaded machine the dialog may drop a typed key and stay open on a
+# path that does not exist ("/mp/..." for "/tmp/..."); while it shows
+# nothing but its own window (no question about replacing a file), the path
+# is typed again.
 type_zenity_path() {
   zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$1"
-  zenity_settled
-  xdotool key --window "$box" Return
+  local try
+  for try in 1 2 3; do
+    xdotool key --window "$box" ctrl+a
+    xdotool type --window "$box" --delay 40 "$1"
+    zenity_settled
+    xdotool key --window "$box" Return
+    wait_until 10 zenity_answered && return
+    xdotool key --window "$box" ctrl+l
+  done
+}
+
+# The file dialog has closed, or shows a window of its own beside its main
+# one (a question to answer): zenity_answered
+zenity_answered() {
+  window_gone "$box" && return
+  local dialog
+  dialog=$(pgrep -P "$app" -x zenity | head -n1)
+  [[ -z $dialog ]] || (( $(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | wc -l) > 1 ))
 }
 
 # The window has the keyboard focus: has_focus <window>
