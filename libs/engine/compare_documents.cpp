@@ -8,6 +8,7 @@
 #include "create/text_to_pdf.hpp"
 #include "engine/derived_documents.hpp"
 #include "engine/document_edit.hpp"
+#include "engine/drawn_pages.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/page_text_reader.hpp"
 #include "engine/page_words.hpp"
@@ -129,13 +130,13 @@ std::vector<std::pair<std::size_t, std::size_t>> paired_pages(
     return pairs;
 }
 
-namespace {}  // namespace
-
 std::expected<CompareSource, EngineError> compare_source(Engine& engine, DocumentId id) {
     const Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
-    return CompareSource{session->file_bytes, session->password, session->structure.inspected.pages,
-                         session->file_name};
+    // The pages as shown: unsaved edits, and the appearances the open drew
+    // for comments that had none.
+    return CompareSource{drawn_bytes(*session), session->password,
+                         session->structure.inspected.pages, session->file_name};
 }
 
 render::PageRenderer compare_renderer(const CompareSource& source) {

@@ -408,6 +408,41 @@ TEST(CompareDocuments, AnInsertedPageLeavesTheFollowingPagesPaired) {
     for (const DifferenceBox& box : *boxes) EXPECT_EQ(box.page, 3u);
 }
 
+// The old version's page, with a red note without an appearance of its own
+// at 330, 100.
+std::vector<std::uint8_t> version_with_a_note() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int note = pdf.add(
+        "<< /Type /Annot /Subtype /Text /Rect [330 100 350 120] /C [1 0 0] /Contents (moved) >>");
+    const int content = pdf.add_stream(
+        "", std::string("0 0 1 rg 250 20 40 30 re f 0 g BT /F1 12 Tf 20 150 Td (") + kOldWords +
+                ") Tj ET");
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 400 200] /Resources " + testing::kHelvetica +
+                             " /Contents " + std::to_string(content) + " 0 R /Annots [" +
+                             std::to_string(note) + " 0 R] >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    return pdf.finish(catalog);
+}
+
+// The pictures are compared as the pages show: a note without an appearance
+// of its own is drawn by the one the open builds for it, as in the view.
+TEST(CompareDocuments, PicturesShowNotesWithoutAppearancesAsTheViewDoes) {
+    Engine engine;
+    const DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
+    const DocumentId new_id = open_in(engine, shared(version_with_a_note()), "new.pdf");
+    const auto boxes = boxes_of(engine, old_id, new_id, 72);
+    ASSERT_TRUE(boxes) << boxes.error().text();
+    ASSERT_EQ(boxes->size(), 1u);
+    const DifferenceBox& box = boxes->front();
+    EXPECT_EQ(box.page, 0u);
+    EXPECT_GE(box.rect[2], 330.0) << "the box reaches the note";
+    EXPECT_LE(box.rect[0], 350.0);
+}
+
 // A line in Helvetica whose code 174 is the fi ligature, U+FB01 by the
 // font's ToUnicode.
 std::vector<std::uint8_t> ligature_version(const std::string& text) {
