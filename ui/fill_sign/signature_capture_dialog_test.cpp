@@ -58,8 +58,11 @@ class CaptureDialog : public ::testing::Test {
         EXPECT_TRUE(at) << label;
         return at.value_or(ImVec2(-1, -1));
     }
-    // A tab button: the row of "Type", searched across.
+    // A tab button: the row of "Type", searched across once the card has
+    // taken the size a picture that just came in gives it.
     void choose_tab(std::string_view label) {
+        frames.frame();
+        frames.frame();
         const ImVec2 row = find_button(tr_ctx("signature pad", "Type"));
         const ImGuiID id = window()->GetID((std::string(label) + "##button").c_str());
         for (float x = row.x; x < row.x + 400; x += 4) {
