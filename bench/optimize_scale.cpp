@@ -14,6 +14,7 @@ extern "C" {
 
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "xobject_page.hpp"
 #include "optimize/driver.hpp"
 
 namespace {
@@ -37,16 +38,7 @@ cos::Bytes tiny_images(std::int64_t count) {
         content +=
             fmt::format("q 4 0 0 4 {} {} cm /Im{} Do Q\n", i % 150 * 4, i / 150 % 198 * 4, i);
     }
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3,
-               fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                           "/Resources << /XObject << {} >> >> >>",
-                           xobjects));
-    pdf.stream(4, "", content);
-    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 10 + count)));
-    const std::string& text = pdf.str();
-    return cos::Bytes(text.begin(), text.end());
+    return bench::page_placing_xobjects(pdf, xobjects, content, count);
 }
 
 // One page with N comments placing the same appearance stream.

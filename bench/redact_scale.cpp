@@ -21,6 +21,7 @@ extern "C" {
 
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "xobject_page.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/hidden_inventory.hpp"
 #include "redact/sanitize.hpp"
@@ -88,15 +89,7 @@ cos::Bytes flattened_comments(std::int64_t count) {
         content +=
             fmt::format("q 1 0 0 1 {} {} cm /TSFl{} Do Q\n", i % 60 * 10, i / 60 % 79 * 10, i);
     }
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3,
-               fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                           "/Resources << /XObject << {} >> >> >>",
-                           xobjects));
-    pdf.stream(4, "", content);
-    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 10 + count)));
-    return bytes_of(pdf.str());
+    return bench::page_placing_xobjects(pdf, xobjects, content, count);
 }
 
 cos::Document open(const cos::Bytes& bytes) {
