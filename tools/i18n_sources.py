@@ -52,6 +52,12 @@ TABLE_ARRAYS = [
     ("calendar date", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar weekday", "ui/forms/date_picker.cpp", "kWeekdays"),
 ]
+# Functions that return a table of English texts the interface looks up by
+# value: the labels written into a visible signature, which the sign page
+# translates through the current catalog.
+RETURNED_TABLES = [
+    ("", "libs/sign/signature_appearance.cpp", "default_signature_labels"),
+]
 # The one command whose label a catalog gives by its id.
 ID_SOURCES = [("@id", "file.word_count", "ui/command_table/command_table.cpp")]
 
@@ -293,6 +299,15 @@ def scan_arrays():
         m = re.search(r"\b" + re.escape(name) + r"\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
         if not m:
             raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        for span in scanner.arguments(m.end() - 1):
+            if (text := scanner.literal(span)) is not None:
+                found.append((context, text, rel))
+    for context, rel, name in RETURNED_TABLES:
+        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+            scanner = Scanner(f.read())
+        m = re.search(r"\b" + re.escape(name) + r"\(\)\s*\{\s*return\s*\{", scanner.text)
+        if not m:
+            raise SystemExit(f"i18n_sources: {rel} no longer returns the table {name}")
         for span in scanner.arguments(m.end() - 1):
             if (text := scanner.literal(span)) is not None:
                 found.append((context, text, rel))
