@@ -142,6 +142,13 @@ TEST(ShippedCatalogs, CountedPagesTakeTheFormOfTheirCount) {
         {"uk", 111, "111 сторінок"}, {"fr", 0, "0 page"},       {"fr", 1, "1 page"},
         {"fr", 2, "2 pages"},       {"pt-br", 0, "0 página"},   {"pt-br", 1, "1 página"},
         {"pt-br", 2, "2 páginas"},  {"ja", 1, "1 ページ"},       {"ja", 21, "21 ページ"},
+        {"cs", 0, "0 stránek"},     {"cs", 1, "1 stránka"},     {"cs", 4, "4 stránky"},
+        {"cs", 5, "5 stránek"},     {"cs", 22, "22 stránek"},   {"pl", 1, "1 strona"},
+        {"pl", 2, "2 strony"},      {"pl", 5, "5 stron"},       {"pl", 12, "12 stron"},
+        {"pl", 22, "22 strony"},    {"pl", 101, "101 stron"},   {"pl", 102, "102 strony"},
+        {"sl", 1, "1 stran"},       {"sl", 101, "101 stran"},   {"sl", 2, "2 strani"},
+        {"sl", 3, "3 strani"},      {"sl", 5, "5 strani"},      {"hu", 1, "1 oldal"},
+        {"hu", 5, "5 oldal"},
     };
     for (const Case& c : cases) {
         ui::set_current_language(language(c.code));
