@@ -148,7 +148,11 @@ TEST(ShippedCatalogs, CountedPagesTakeTheFormOfTheirCount) {
         {"pl", 22, "22 strony"},    {"pl", 101, "101 stron"},   {"pl", 102, "102 strony"},
         {"sl", 1, "1 stran"},       {"sl", 101, "101 stran"},   {"sl", 2, "2 strani"},
         {"sl", 3, "3 strani"},      {"sl", 5, "5 strani"},      {"hu", 1, "1 oldal"},
-        {"hu", 5, "5 oldal"},
+        {"hu", 5, "5 oldal"},       {"lt", 0, "0 puslapių"},    {"lt", 1, "1 puslapis"},
+        {"lt", 2, "2 puslapiai"},   {"lt", 9, "9 puslapiai"},   {"lt", 10, "10 puslapių"},
+        {"lt", 11, "11 puslapių"},  {"lt", 12, "12 puslapių"},  {"lt", 21, "21 puslapis"},
+        {"lt", 22, "22 puslapiai"}, {"lt", 101, "101 puslapis"}, {"el", 1, "1 σελίδα"},
+        {"el", 2, "2 σελίδες"},
     };
     for (const Case& c : cases) {
         ui::set_current_language(language(c.code));
