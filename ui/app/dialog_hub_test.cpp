@@ -17,6 +17,8 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/text_layout_faults.hpp"
+#include "ui/testing/untranslated_texts.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -246,6 +248,77 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
             });
         }
     }
+}
+
+// In the pseudo-language, whose texts are longer than the English ones by
+// as much as a translation's may be, no text of a dialog is cut by its
+// widget's frame, runs over the edge of a widget (its own box or a
+// neighbour's) or over another text: every kind, with each of its payloads
+// and Print in each of its page-handling modes. (Print's preview once drew
+// its sheet count under the next-sheet arrow.)
+TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
+    const testing::ScopedPseudoLanguage language(true);
+    std::size_t texts = 0;
+    for_each_dialog(
+        [&](Dialog kind, std::uint8_t payload) {
+            settle(kind);
+            const ImGuiWindow* dialog = modal_window(frames, "dialog");
+            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+            testing::FrameLayout layout =
+                testing::recorded_layout(frames.shell.context().imgui(), [&] { frames.frame(); });
+            std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                return window == nullptr || !checked_area(window, dialog);
+            });
+            texts += layout.texts.size();
+            if (getenv("DUMP_TEXTS") && kind == Dialog::Print)
+                for (auto& t : layout.texts)
+                    printf("T %s | %s | %.0f %.0f %.0f %.0f\n", t.window_name.c_str(), t.text.c_str(),
+                           t.rect.Min.x, t.rect.Min.y, t.rect.Max.x, t.rect.Max.y);
+            for (const testing::TextLayoutFault& f :
+                 testing::text_layout_faults(layout.texts, layout.tree))
+                ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
+                              << ": \"" << f.text << "\" " << f.what;
+        },
+        true);
+    EXPECT_GT(texts, 500u) << "the dialogs' texts were recorded";
+}
+
+// What a dialog shows that is not the interface's own text, and so comes
+// out of no lookup (a number before an entry is allowed, "*" ends a prefix).
+constexpr std::string_view kNotLookedUp[] = {
+    "a.pdf", "b.pdf",  // the documents' names
+    // Units' symbols, the same in the interface's languages.
+    "pt", "mm", "cm", "in", "ppi", "dpi", "DPI", "MB",
+    // Names of formats, products, fonts and PDF keys.
+    "Tessolan", "Tessolan Local", "PDF", "PDF/A", "PDF/A-*", "PNG", "JPEG", "JavaScript",
+    "Helvetica", "CropBox",
+    // Redaction codes of the FOIA's exemptions, and the code set's name.
+    "(b)(*", "U.S. FOIA",
+    // What the marks write into the page: a watermark's sample text and a
+    // date pattern; a link's address.
+    "CONFIDENTIAL", "<<m/d/yyyy>>", "https://",
+};
+
+// In the pseudo-language every text a dialog draws comes through the
+// lookups, so that a translated interface shows no English in it.
+TEST_F(DialogHub, EveryTextOfEveryDialogComesThroughTheLookups) {
+    const testing::ScopedPseudoLanguage language(true);
+    for_each_dialog(
+        [&](Dialog kind, std::uint8_t payload) {
+            settle(kind);
+            const ImGuiWindow* dialog = modal_window(frames, "dialog");
+            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+            std::vector<testing::DrawnText> texts =
+                testing::drawn_texts([&] { frames.frame(); });
+            std::erase_if(texts, [&](const testing::DrawnText& t) {
+                const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                return window == nullptr || !checked_area(window, dialog);
+            });
+            for (const std::string& text : testing::untranslated_texts(texts, kNotLookedUp))
+                ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text << "\"";
+        },
+        true);
 }
 
 // The middles of the enabled drop-downs a frame of the dialog draws where

@@ -11,6 +11,7 @@
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 
@@ -31,7 +32,7 @@ constexpr float kComboWidth = 260.0f;
 void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string_view> labels) {
     ImGui::SetNextItemWidth(kComboWidth);
     const std::string shown(tr(labels[std::min<std::size_t>(value, labels.size() - 1)]));
-    if (!ImGui::BeginCombo(id, shown.c_str())) return;
+    if (!fitted_combo(id, shown)) return;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (ImGui::Selectable(std::string(tr(labels[i])).c_str(), i == value))
             value = static_cast<std::uint8_t>(i);
@@ -40,7 +41,7 @@ void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string
 
 void direction_combo(std::int64_t& degrees) {
     ImGui::SetNextItemWidth(kComboWidth);
-    if (!ImGui::BeginCombo("##rotate-dir", rotate_direction_text(degrees).c_str())) return;
+    if (!fitted_combo("##rotate-dir", rotate_direction_text(degrees))) return;
     for (const Turn& turn : kTurns)
         if (ImGui::Selectable(std::string(tr(turn.label)).c_str(), turn.degrees == degrees))
             degrees = turn.degrees;

@@ -14,6 +14,7 @@
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 
@@ -66,7 +67,7 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
         {kComboWidth,
          [&choice] {
              ImGui::SetNextItemWidth(kComboWidth);
-             if (ImGui::BeginCombo("##mark-subset", shown(subset_label(choice.subset)).c_str())) {
+             if (fitted_combo("##mark-subset", shown(subset_label(choice.subset)))) {
                  page_subset_menu(choice.subset);
                  ImGui::EndCombo();
              }
