@@ -16,6 +16,7 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/pseudo_language.hpp"
 #include "ui/testing/text_layout_faults.hpp"
 #include "ui/testing/untranslated_texts.hpp"
@@ -259,6 +260,9 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
 TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
     const testing::ScopedPseudoLanguage language(true);
     std::size_t texts = 0;
+    for (const bool with_page : {false, true}) {
+    // Again on a document with a page, whose sheets Print's preview shows.
+    if (with_page) testing::open_one_text_page(app);
     for_each_dialog(
         [&](Dialog kind, std::uint8_t payload) {
             settle(kind);
@@ -271,16 +275,14 @@ TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
                 return window == nullptr || !checked_area(window, dialog);
             });
             texts += layout.texts.size();
-            if (getenv("DUMP_TEXTS") && kind == Dialog::Print)
-                for (auto& t : layout.texts)
-                    printf("T %s | %s | %.0f %.0f %.0f %.0f\n", t.window_name.c_str(), t.text.c_str(),
-                           t.rect.Min.x, t.rect.Min.y, t.rect.Max.x, t.rect.Max.y);
             for (const testing::TextLayoutFault& f :
                  testing::text_layout_faults(layout.texts, layout.tree))
                 ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
-                              << ": \"" << f.text << "\" " << f.what;
+                              << ": \"" << f.text << "\" " << f.what
+                              << (with_page ? " (a page open)" : "");
         },
         true);
+    }
     EXPECT_GT(texts, 500u) << "the dialogs' texts were recorded";
 }
 
@@ -309,13 +311,13 @@ TEST_F(DialogHub, EveryTextOfEveryDialogComesThroughTheLookups) {
             settle(kind);
             const ImGuiWindow* dialog = modal_window(frames, "dialog");
             ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            std::vector<testing::DrawnText> texts =
-                testing::drawn_texts([&] { frames.frame(); });
-            std::erase_if(texts, [&](const testing::DrawnText& t) {
+            testing::FrameLayout layout =
+                testing::recorded_layout(frames.shell.context().imgui(), [&] { frames.frame(); });
+            std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
                 const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
                 return window == nullptr || !checked_area(window, dialog);
             });
-            for (const std::string& text : testing::untranslated_texts(texts, kNotLookedUp))
+            for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
                 ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text << "\"";
         },
         true);

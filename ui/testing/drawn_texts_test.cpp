@@ -56,9 +56,12 @@ void note_text(const ImDrawList* list, const ImFont* font, float size, const ImV
     if (size == 0.0f) size = list->_Data->FontSize;
     if (font == nullptr) return;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap_width, begin, end);
+    const ImGuiWindow* window = window_of(list);
+    // ImGui's own window for what a test draws outside any: not the interface.
+    if (window != nullptr && window->IsFallbackWindow) return;
     DrawnText text;
     text.text.assign(begin, end);
-    if (const ImGuiWindow* window = window_of(list)) {
+    if (window != nullptr) {
         text.window = window->ID;
         text.window_name = window->Name;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/testing/drawn_texts.hpp"
+#include "ui/testing/text_layout_faults.hpp"
 
 namespace ts::ui::testing {
 
@@ -44,15 +45,28 @@ inline bool kept_text(std::string_view text, std::string_view entry) {
                              text.substr(after_number) == entry);
 }
 
+// Whether the text lies in a text field, whose text is the user's.
+inline bool in_a_text_field(const DrawnText& t, const WidgetTree& tree) {
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != WidgetRole::TextInput || node.window != t.window || !node.bounds) continue;
+        const WidgetRect& b = *node.bounds;
+        if (ImRect(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                   static_cast<float>(b.y1))
+                .Contains(t.rect.GetCenter()))
+            return true;
+    }
+    return false;
+}
+
 // The drawn texts of more than one character with a plain letter and no
-// mark, except those `kept` names (a document's name, a product's, a unit's
-// symbol): each once, in the order drawn.
-inline std::vector<std::string> untranslated_texts(const std::vector<DrawnText>& texts,
+// mark, except the text fields' and those `kept` names (a document's name,
+// a product's, a unit's symbol): each once, in the order drawn.
+inline std::vector<std::string> untranslated_texts(const FrameLayout& layout,
                                                    std::span<const std::string_view> kept) {
     std::vector<std::string> found;
-    for (const DrawnText& t : texts) {
+    for (const DrawnText& t : layout.texts) {
         if (t.text.size() < 2 || !untranslated::has_plain_letter(t.text) ||
-            untranslated::has_mark(t.text))
+            untranslated::has_mark(t.text) || in_a_text_field(t, layout.tree))
             continue;
         if (std::any_of(kept.begin(), kept.end(),
                         [&](std::string_view entry) { return kept_text(t.text, entry); }))
