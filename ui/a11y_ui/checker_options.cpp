@@ -11,6 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -123,10 +124,10 @@ void show_checker_rule_options(std::set<std::uint8_t>& checker_rules,
         ImGui::PopID();
     }
     vertical_gap(4.0f);
-    if (ImGui::Button(std::string(tr("Select All")).c_str()))
+    if (fitted_button(tr("Select All")))
         for (std::uint8_t rule = first; rule < end; ++rule) checker_rules.insert(rule);
     ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Clear All")).c_str()))
+    if (fitted_button(tr("Clear All")))
         for (std::uint8_t rule = first; rule < end; ++rule) checker_rules.erase(rule);
 }
 

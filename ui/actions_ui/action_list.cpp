@@ -7,8 +7,8 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
-#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

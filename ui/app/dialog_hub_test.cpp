@@ -255,33 +255,33 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
 // as much as a translation's may be, no text of a dialog is cut by its
 // widget's frame, runs over the edge of a widget (its own box or a
 // neighbour's) or over another text: every kind, with each of its payloads
-// and Print in each of its page-handling modes. (Print's preview once drew
-// its sheet count under the next-sheet arrow.)
+// and Print in each of its page-handling modes, on blank documents and
+// again on one with a page.
 TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
     const testing::ScopedPseudoLanguage language(true);
     std::size_t texts = 0;
     for (const bool with_page : {false, true}) {
-    // Again on a document with a page, whose sheets Print's preview shows.
-    if (with_page) testing::open_one_text_page(app);
-    for_each_dialog(
-        [&](Dialog kind, std::uint8_t payload) {
-            settle(kind);
-            const ImGuiWindow* dialog = modal_window(frames, "dialog");
-            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            testing::FrameLayout layout =
-                testing::recorded_layout(frames.shell.context().imgui(), [&] { frames.frame(); });
-            std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
-                const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
-                return window == nullptr || !checked_area(window, dialog);
-            });
-            texts += layout.texts.size();
-            for (const testing::TextLayoutFault& f :
-                 testing::text_layout_faults(layout.texts, layout.tree))
-                ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
-                              << ": \"" << f.text << "\" " << f.what
-                              << (with_page ? " (a page open)" : "");
-        },
-        true);
+        // Again on a document with a page, whose sheets Print's preview shows.
+        if (with_page) testing::open_one_text_page(app);
+        for_each_dialog(
+            [&](Dialog kind, std::uint8_t payload) {
+                settle(kind);
+                const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                testing::FrameLayout layout = testing::recorded_layout(
+                    frames.shell.context().imgui(), [&] { frames.frame(); });
+                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                    return window == nullptr || !checked_area(window, dialog);
+                });
+                texts += layout.texts.size();
+                for (const testing::TextLayoutFault& f :
+                     testing::text_layout_faults(layout.texts, layout.tree))
+                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
+                                  << ": \"" << f.text << "\" " << f.what
+                                  << (with_page ? " (a page open)" : "");
+            },
+            true);
     }
     EXPECT_GT(texts, 500u) << "the dialogs' texts were recorded";
 }
@@ -289,17 +289,36 @@ TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
 // What a dialog shows that is not the interface's own text, and so comes
 // out of no lookup (a number before an entry is allowed, "*" ends a prefix).
 constexpr std::string_view kNotLookedUp[] = {
-    "a.pdf", "b.pdf",  // the documents' names
+    "a.pdf",
+    "b.pdf",  // the documents' names
     // Units' symbols, the same in the interface's languages.
-    "pt", "mm", "cm", "in", "ppi", "dpi", "DPI", "MB",
+    "pt",
+    "mm",
+    "cm",
+    "in",
+    "ppi",
+    "dpi",
+    "DPI",
+    "MB",
     // Names of formats, products, fonts and PDF keys.
-    "Tessolan", "Tessolan Local", "PDF", "PDF/A", "PDF/A-*", "PNG", "JPEG", "JavaScript",
-    "Helvetica", "CropBox",
+    "Tessolan",
+    "Tessolan Local",
+    "PDF",
+    "PDF/A",
+    "PDF/A-*",
+    "PNG",
+    "JPEG",
+    "JavaScript",
+    "Helvetica",
+    "CropBox",
     // Redaction codes of the FOIA's exemptions, and the code set's name.
-    "(b)(*", "U.S. FOIA",
+    "(b)(*",
+    "U.S. FOIA",
     // What the marks write into the page: a watermark's sample text and a
     // date pattern; a link's address.
-    "CONFIDENTIAL", "<<m/d/yyyy>>", "https://",
+    "CONFIDENTIAL",
+    "<<m/d/yyyy>>",
+    "https://",
 };
 
 // In the pseudo-language every text a dialog draws comes through the

@@ -103,8 +103,23 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
 // an entry is allowed, "*" ends a prefix): the document's name, products'
 // names, units' symbols and the milestones of tools not built yet.
 constexpr std::string_view kWindowTextsNotLookedUp[] = {
-    "a.pdf", "Tessolan", "Tessolan Local", "Discord", "PDF", "pt", "pt *", "mm", "in",
-    "M5", "M6", "M8", "M9", "M10", "M11", "M12", "M13",
+    "a.pdf",
+    "Tessolan",
+    "Tessolan Local",
+    "Discord",
+    "PDF",
+    "pt",
+    "pt *",
+    "mm",
+    "in",
+    "M5",
+    "M6",
+    "M8",
+    "M9",
+    "M10",
+    "M11",
+    "M12",
+    "M13",
     // A dynamic stamp's face shows its by-line as the stamp writes it.
     "By name at time, date",
 };

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
-#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 

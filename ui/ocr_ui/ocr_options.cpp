@@ -12,11 +12,11 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 #include "ui/widgets/wrapped_text.hpp"
-#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 

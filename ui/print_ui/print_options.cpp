@@ -22,11 +22,11 @@
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 #include "ui/widgets/wrapped_text.hpp"
-#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 

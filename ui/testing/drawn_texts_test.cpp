@@ -17,15 +17,13 @@ extern "C" {
 void __real__ZN10ImDrawList7AddTextEPK6ImFontfRK6ImVec2jPKcS7_fPK6ImVec4(
     ImDrawList* list, const ImFont* font, float size, const ImVec2& pos, ImU32 col,
     const char* begin, const char* end, float wrap_width, const ImVec4* fine_clip);
-void __real__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos,
-                                                    ImU32 col, const char* begin,
-                                                    const char* end);
+void __real__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos, ImU32 col,
+                                                     const char* begin, const char* end);
 void __wrap__ZN10ImDrawList7AddTextEPK6ImFontfRK6ImVec2jPKcS7_fPK6ImVec4(
     ImDrawList* list, const ImFont* font, float size, const ImVec2& pos, ImU32 col,
     const char* begin, const char* end, float wrap_width, const ImVec4* fine_clip);
-void __wrap__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos,
-                                                    ImU32 col, const char* begin,
-                                                    const char* end);
+void __wrap__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos, ImU32 col,
+                                                     const char* begin, const char* end);
 }
 
 namespace ts::ui::testing {
@@ -67,7 +65,8 @@ void note_text(const ImDrawList* list, const ImFont* font, float size, const ImV
     }
     text.rect = ImRect(pos, ImVec2(pos.x + extent.x, pos.y + extent.y));
     text.shown = text.rect;
-    if (!list->_ClipRectStack.empty()) text.shown.ClipWithFull(to_rect(list->_ClipRectStack.back()));
+    if (!list->_ClipRectStack.empty())
+        text.shown.ClipWithFull(to_rect(list->_ClipRectStack.back()));
     if (fine_clip != nullptr) {
         const ImRect clip = to_rect(*fine_clip);
         text.shown.ClipWithFull(clip);
@@ -100,9 +99,8 @@ void __wrap__ZN10ImDrawList7AddTextEPK6ImFontfRK6ImVec2jPKcS7_fPK6ImVec4(
         list, font, size, pos, col, begin, end, wrap_width, fine_clip);
 }
 
-void __wrap__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos,
-                                                    ImU32 col, const char* begin,
-                                                    const char* end) {
+void __wrap__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(ImDrawList* list, const ImVec2& pos, ImU32 col,
+                                                     const char* begin, const char* end) {
     if (ts::ui::testing::recording)
         ts::ui::testing::note_text(list, nullptr, 0.0f, pos, begin, end, 0.0f, nullptr);
     __real__ZN10ImDrawList7AddTextERK6ImVec2jPKcS4_(list, pos, col, begin, end);
@@ -152,8 +150,8 @@ TEST(TextLayoutFaults, ATextDrawnOverTheNextButtonIsFoundAndNamed) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::Button(">##next");
         // A label drawn by hand where the next button already is.
-        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x - 20.0f, at.y + 2.0f),
-                                            IM_COL32_WHITE, "Previous sheet");
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x - 20.0f, at.y + 2.0f), IM_COL32_WHITE,
+                                            "Previous sheet");
     });
     const std::vector<TextLayoutFault> faults = text_layout_faults(laid.texts, laid.tree);
     EXPECT_TRUE(has_fault(faults, "Previous sheet", "over >"));

@@ -49,7 +49,7 @@ inline bool crosses(const ImRect& text, const ImRect& box) {
 
 // The faults of the texts against the widgets of the same frame.
 inline std::vector<TextLayoutFault> text_layout_faults(const std::vector<DrawnText>& texts,
-                                                      const WidgetTree& tree) {
+                                                       const WidgetTree& tree) {
     using namespace text_layout;
     std::vector<TextLayoutFault> faults;
     for (std::size_t i = 0; i < texts.size(); ++i) {

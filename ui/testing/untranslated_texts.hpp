@@ -18,9 +18,8 @@ namespace untranslated {
 
 // Marks of the pseudo-language: its brackets, its padding and the accented
 // letters it writes for plain ones.
-constexpr std::string_view kMarks[] = {"[", "]", "~", "á", "ç", "é", "í", "ñ", "ö", "š",
-                                       "ü", "ý", "ž", "Å", "Ç", "É", "Í", "Ñ", "Ö", "Š",
-                                       "Ü", "Ý", "Ž"};
+constexpr std::string_view kMarks[] = {"[", "]", "~", "á", "ç", "é", "í", "ñ", "ö", "š", "ü", "ý",
+                                       "ž", "Å", "Ç", "É", "Í", "Ñ", "Ö", "Š", "Ü", "Ý", "Ž"};
 
 inline bool has_plain_letter(std::string_view text) {
     for (const char c : text)

@@ -66,7 +66,8 @@ bool fitted_combo(const char* id, std::string_view preview, ImGuiComboFlags flag
     std::string storage;
     const std::string whole(text_for_imgui(preview, storage));
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float arrow = (flags & ImGuiComboFlags_NoArrowButton) != 0 ? 0.0f : ImGui::GetFrameHeight();
+    const float arrow =
+        (flags & ImGuiComboFlags_NoArrowButton) != 0 ? 0.0f : ImGui::GetFrameHeight();
     const FittedLabel fitted =
         elide_label(whole, ImGui::CalcItemWidth() - arrow - 2.0f * style.FramePadding.x);
     const bool open = ImGui::BeginCombo(id, fitted.text.c_str(), flags);

@@ -12,9 +12,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
-#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 
