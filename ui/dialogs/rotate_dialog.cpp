@@ -54,7 +54,7 @@ void radio(std::string_view label, std::uint8_t& choice, std::uint8_t value) {
 
 void rotate_range_row(RotatePagesState& state, std::uint64_t page_count) {
     page_range_row(state.rotate_page_choice, state.rotate_from, state.rotate_to,
-                   std::max<std::uint64_t>(page_count, 1), "From", 2);
+                   std::max<std::uint64_t>(page_count, 1), tr("From {from} to {to} of {pages}"), 2);
 }
 
 void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count) {
