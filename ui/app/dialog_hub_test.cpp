@@ -66,22 +66,25 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
     }
     // Every kind in turn with each of its payloads (Properties' five tabs,
-    // the three marks and the three exports; with `print_modes` also Print
-    // in each of its five page-handling modes), given its state and opened;
-    // `look` runs on it, then it closes.
+    // the three marks and the three exports; with `modes` also Print in
+    // each of its five page-handling modes and Sign on each of its three
+    // pages), given its state and opened; `look` runs on it, then it closes.
     void for_each_dialog(const std::function<void(Dialog, std::uint8_t)>& look,
-                         bool print_modes = false) {
+                         bool modes = false) {
         for (std::size_t i = 0; i < kDialogKinds; ++i) {
             const Dialog kind = static_cast<Dialog>(i);
-            const bool modes = print_modes && kind == Dialog::Print;
+            const bool print_modes = modes && kind == Dialog::Print;
+            const bool sign_pages = modes && kind == Dialog::Sign;
             const std::uint8_t payloads = kind == Dialog::Properties ? 5
                                           : carries_payload(kind)    ? 3
-                                          : modes                    ? 5
+                                          : print_modes              ? 5
+                                          : sign_pages               ? 3
                                                                      : 1;
             for (std::uint8_t payload = 0; payload < payloads; ++payload) {
                 give_state(kind);
-                if (modes) app.print_dialog.sizing = static_cast<SizingMode>(payload);
-                open(kind, modes ? 0 : payload);
+                if (print_modes) app.print_dialog.sizing = static_cast<SizingMode>(payload);
+                if (sign_pages) app.sign.pending->dialog_page = payload;
+                open(kind, print_modes || sign_pages ? 0 : payload);
                 look(kind, payload);
                 app.requests.dialog.reset();
                 frames.frame();
@@ -325,21 +328,25 @@ constexpr std::string_view kNotLookedUp[] = {
 // lookups, so that a translated interface shows no English in it.
 TEST_F(DialogHub, EveryTextOfEveryDialogComesThroughTheLookups) {
     const testing::ScopedPseudoLanguage language(true);
-    for_each_dialog(
-        [&](Dialog kind, std::uint8_t payload) {
-            settle(kind);
-            const ImGuiWindow* dialog = modal_window(frames, "dialog");
-            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            testing::FrameLayout layout =
-                testing::recorded_layout(frames.shell.context().imgui(), [&] { frames.frame(); });
-            std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
-                const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
-                return window == nullptr || !checked_area(window, dialog);
-            });
-            for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
-                ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text << "\"";
-        },
-        true);
+    for (const bool with_page : {false, true}) {
+        if (with_page) testing::open_one_text_page(app);
+        for_each_dialog(
+            [&](Dialog kind, std::uint8_t payload) {
+                settle(kind);
+                const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                testing::FrameLayout layout = testing::recorded_layout(
+                    frames.shell.context().imgui(), [&] { frames.frame(); });
+                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                    return window == nullptr || !checked_area(window, dialog);
+                });
+                for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
+                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text
+                                  << "\"" << (with_page ? " (a page open)" : "");
+            },
+            true);
+    }
 }
 
 // The middles of the enabled drop-downs a frame of the dialog draws where

@@ -35,11 +35,11 @@ inline bool has_mark(std::string_view text) {
 
 }  // namespace untranslated
 
-// Whether `text` is `entry`, or a number and `entry` ("18 pt" for "pt"),
+// Whether `text` is `entry`, or numbers and `entry` ("18 pt", "8.50 × 11.00 in"),
 // or, for an entry ending in "*", starts with what comes before it.
 inline bool kept_text(std::string_view text, std::string_view entry) {
     if (entry.ends_with('*')) return text.starts_with(entry.substr(0, entry.size() - 1));
-    const std::size_t after_number = text.find_first_not_of("0123456789.,- ");
+    const std::size_t after_number = text.find_first_not_of("0123456789.,- \u00d7");
     return text == entry || (after_number > 0 && after_number != std::string_view::npos &&
                              text.substr(after_number) == entry);
 }
