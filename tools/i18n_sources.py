@@ -60,6 +60,12 @@ TABLE_ARRAYS = [
 RETURNED_TABLES = [
     ("", "libs/sign/signature_appearance.cpp", "default_signature_labels"),
 ]
+# The workbench's tool catalog: tables of Tool, ToolSection and ToolGroup
+# rows, whose labels and titles the tools panel and Home look up by value.
+# The field of each row that is shown, by its position among the row's
+# string literals.
+TOOL_CATALOG = "libs/engine/tool_catalog.cpp"
+TOOL_CATALOG_FIELDS = {"Tool": 0, "ToolSection": 0, "ToolGroup": 1}
 # The one command whose label a catalog gives by its id.
 ID_SOURCES = [("@id", "file.word_count", "ui/command_table/command_table.cpp")]
 
@@ -293,6 +299,29 @@ def scan_calls():
     return found, problems, literals
 
 
+def scan_tool_catalog():
+    found = []
+    with open(os.path.join(ROOT, TOOL_CATALOG), encoding="utf-8") as f:
+        scanner = Scanner(f.read())
+    tables = 0
+    for m in re.finditer(r"\bconstexpr\s+(\w+)\s+\w+\[\]\s*=\s*\{", scanner.text):
+        field = TOOL_CATALOG_FIELDS.get(m.group(1))
+        if field is None:
+            continue
+        tables += 1
+        for row in scanner.arguments(m.end() - 1):
+            row_text = scanner.text[row[0]:row[1]].strip()
+            if not row_text.startswith("{"):
+                continue
+            start = row[0] + scanner.text[row[0]:row[1]].index("{")
+            texts = [t for t in (scanner.literal(span) for span in scanner.arguments(start)) if t is not None]
+            if len(texts) > field and texts[field]:
+                found.append(("", texts[field], TOOL_CATALOG))
+    if tables == 0:
+        raise SystemExit(f"i18n_sources: {TOOL_CATALOG} no longer holds the tool tables")
+    return found
+
+
 def scan_arrays():
     found = []
     for context, rel, name in TABLE_ARRAYS:
@@ -305,6 +334,7 @@ def scan_arrays():
             # An empty entry stands for no text.
             if text := scanner.literal(span):
                 found.append((context, text, rel))
+    found += scan_tool_catalog()
     for context, rel, name in RETURNED_TABLES:
         with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
             scanner = Scanner(f.read())

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ui/i18n/translate.hpp"
+
 namespace ts::i18n_check {
 namespace {
 
@@ -120,6 +122,32 @@ TEST(ShippedCatalogs, PassEveryCheck) {
         }
     }
     if (shipped == 0) GTEST_SKIP() << "no catalog is shipped yet";
+}
+
+// The shipped catalogs' counted texts as the program shows them, at the
+// counts where each language's rule changes form (the last two digits, the
+// teens, zero).
+TEST(ShippedCatalogs, CountedPagesTakeTheFormOfTheirCount) {
+    struct Case {
+        std::string_view code;
+        std::uint64_t n;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"ru", 1, "1 страница"},    {"ru", 2, "2 страницы"},    {"ru", 5, "5 страниц"},
+        {"ru", 11, "11 страниц"},   {"ru", 21, "21 страница"},  {"ru", 22, "22 страницы"},
+        {"ru", 25, "25 страниц"},   {"ru", 111, "111 страниц"}, {"uk", 1, "1 сторінка"},
+        {"uk", 2, "2 сторінки"},    {"uk", 5, "5 сторінок"},    {"uk", 11, "11 сторінок"},
+        {"uk", 21, "21 сторінка"},  {"uk", 22, "22 сторінки"},  {"uk", 25, "25 сторінок"},
+        {"uk", 111, "111 сторінок"}, {"fr", 0, "0 page"},       {"fr", 1, "1 page"},
+        {"fr", 2, "2 pages"},       {"pt-br", 0, "0 página"},   {"pt-br", 1, "1 página"},
+        {"pt-br", 2, "2 páginas"},  {"ja", 1, "1 ページ"},       {"ja", 21, "21 ページ"},
+    };
+    for (const Case& c : cases) {
+        ui::set_current_language(language(c.code));
+        EXPECT_EQ(ui::plural(c.n, "{n} page", "{n} pages"), c.shown) << c.code << " at " << c.n;
+    }
+    ui::set_current_language(ui::LANGUAGES[0]);
 }
 
 }  // namespace

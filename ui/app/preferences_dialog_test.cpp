@@ -280,14 +280,16 @@ TEST(PreferencesDialog, LanguagePickedInTheComboBecomesTheInterfaceLanguage) {
     frames.logged_frame();
     const Language& picked = LANGUAGES[1];
     const std::string_view now_current = current_language().code;
+    // The date language combo names the new interface language, in it
+    // (drawn after the switch in its frame too, where the pop-up's end
+    // stops the log).
+    const std::string same = fill_placeholders(tr("Same as interface ({language})"),
+                                               {{"language", picked.native_name}});
     // The interface language is per thread: later tests start from Auto.
     set_current_language(language_or_detected("auto"));
     EXPECT_EQ(frames.app.user_settings.language, picked.code);
     EXPECT_EQ(now_current, picked.code);
-    // The date language combo names the new interface language (drawn after
-    // the switch in its frame too, where the pop-up's end stops the log).
-    EXPECT_TRUE(frames.shows("Same as interface (" + std::string(picked.native_name) + ")"))
-        << frames.texts;
+    EXPECT_TRUE(frames.shows(same)) << frames.texts;
 }
 
 }  // namespace

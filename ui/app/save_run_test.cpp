@@ -209,6 +209,9 @@ TEST_F(HeldSave, AFailedWriteIsReportedAndTheDocumentStaysOpenAndChanged) {
 // the document stays changed and the next Save writes it.
 TEST_F(HeldSave, ASaveThatGetsNoThreadSaysWhyAndTheNextOneWrites) {
     gate->release();
+    // The pages drawn first: a render worker that ended after the set was
+    // filled would give its thread to the save.
+    ASSERT_EQ(frames.settled_picture_fault(), std::nullopt);
     std::promise<void> release_threads;
     std::shared_future<void> released = release_threads.get_future().share();
     std::vector<renderpool::WorkerThread> busy;

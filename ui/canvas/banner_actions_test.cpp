@@ -1,6 +1,7 @@
 #include "ui/canvas/banner_actions.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"

@@ -5,7 +5,9 @@
 #include "edit/added_items.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/editing/added_text.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/undrawable_text.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
