@@ -51,6 +51,8 @@ TABLE_ARRAYS = [
     ("", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar date", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar weekday", "ui/forms/date_picker.cpp", "kWeekdays"),
+    # Why the font report's font was chosen, shown in the Properties' Fonts tab.
+    ("", "libs/inspect/font_report.cpp", "kExplanations"),
 ]
 # Functions that return a table of English texts the interface looks up by
 # value: the labels written into a visible signature, which the sign page
@@ -325,11 +327,12 @@ def scan_arrays():
     for context, rel, name in TABLE_ARRAYS:
         with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
             scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
+        m = re.search(r"\b" + re.escape(name) + r"(?:\[\w*\])?\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
         if not m:
             raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
         for span in scanner.arguments(m.end() - 1):
-            if (text := scanner.literal(span)) is not None:
+            # An empty entry stands for no text.
+            if text := scanner.literal(span):
                 found.append((context, text, rel))
     found += scan_tool_catalog()
     for context, rel, name in RETURNED_TABLES:

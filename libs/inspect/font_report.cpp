@@ -23,8 +23,8 @@ namespace {
 constexpr std::string_view kExplanations[] = {
     "",
     "names one of the standard 14 fonts, or a well-known alias of one, whose metrics are exact",
-    "not embedded and not a known family, but its name hints at one (Serif, Roman or Mono),"
-    "                  so the nearest standard-14 face was chosen from that hint",
+    "not embedded and not a known family, but its name hints at one (Serif, Roman or Mono), "
+    "so the nearest standard-14 face was chosen from that hint",
     "this exact family is available, so no other family was chosen",
     "substituted by a face for the script the font declares",
     "no licensed face is available for the script this font declares, so nothing is drawn for "

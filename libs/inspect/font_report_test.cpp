@@ -26,8 +26,8 @@ using Objects = std::map<std::uint32_t, std::string>;
 const std::string kReason1 =
     "names one of the standard 14 fonts, or a well-known alias of one, whose metrics are exact";
 const std::string kReason2 =
-    "not embedded and not a known family, but its name hints at one (Serif, Roman or Mono),"
-    "                  so the nearest standard-14 face was chosen from that hint";
+    "not embedded and not a known family, but its name hints at one (Serif, Roman or Mono), "
+    "so the nearest standard-14 face was chosen from that hint";
 const std::string kReason5 =
     "no licensed face is available for the script this font declares, so nothing is drawn for "
     "it rather than the wrong glyphs";

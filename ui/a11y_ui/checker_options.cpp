@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "a11y/checker_rules.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/control_row.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -90,20 +93,24 @@ void create_report_option(bool& checker_create_report) {
 void checker_page_range_row(bool& checker_all_pages, std::uint64_t& checker_from_page,
                             std::uint64_t& checker_to_page, std::uint64_t page_count) {
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
-    if (themed_radio_button(tr("All pages in document"), checker_all_pages).clicked)
-        checker_all_pages = true;
-    ImGui::SameLine();
-    if (themed_radio_button(tr("Pages from"), !checker_all_pages).clicked)
-        checker_all_pages = false;
-    ImGui::SameLine();
-    ImGui::BeginDisabled(checker_all_pages);
-    unsigned_drag_field("checker-from", checker_from_page, 1, n, kPageFieldWidth);
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
-    ImGui::SameLine();
-    unsigned_drag_field("checker-to", checker_to_page, 1, n, kPageFieldWidth);
-    ImGui::EndDisabled();
+    const auto page_field = [&](const char* id, std::uint64_t& value) {
+        return RowControl{kPageFieldWidth, [&checker_all_pages, &value, id, n] {
+                              ImGui::BeginDisabled(checker_all_pages);
+                              unsigned_drag_field(id, value, 1, n, kPageFieldWidth);
+                              ImGui::EndDisabled();
+                          }};
+    };
+    const SentenceField fields[] = {{"from", page_field("checker-from", checker_from_page)},
+                                    {"to", page_field("checker-to", checker_to_page)}};
+    std::vector<RowControl> row{radio_control(tr("All pages in document"), checker_all_pages,
+                                              [&] { checker_all_pages = true; })};
+    // The range is one sentence with its two fields in it.
+    for (RowControl& control :
+         sentence_controls(tr("Pages from {from} to {to}"), fields, [&](std::string_view lead) {
+             return radio_control(lead, !checker_all_pages, [&] { checker_all_pages = false; });
+         }))
+        row.push_back(std::move(control));
+    wrapping_row(row, 1);
 }
 
 void show_checker_rule_options(std::set<std::uint8_t>& checker_rules,
@@ -123,10 +130,10 @@ void show_checker_rule_options(std::set<std::uint8_t>& checker_rules,
         ImGui::PopID();
     }
     vertical_gap(4.0f);
-    if (ImGui::Button(std::string(tr("Select All")).c_str()))
+    if (fitted_button(tr("Select All")))
         for (std::uint8_t rule = first; rule < end; ++rule) checker_rules.insert(rule);
     ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Clear All")).c_str()))
+    if (fitted_button(tr("Clear All")))
         for (std::uint8_t rule = first; rule < end; ++rule) checker_rules.erase(rule);
 }
 

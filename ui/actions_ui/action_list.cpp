@@ -7,6 +7,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -117,8 +118,7 @@ void action_list_rows(const std::vector<engine::ActionPreset>& list,
         const engine::ActionPreset& action = list[i];
         ImGui::PushID(static_cast<int>(i));
         const std::string label = action_shown_text(action, action.name) + "##action";
-        if (ImGui::Selectable(label.c_str(), selected == action.name, 0,
-                              ImVec2(kListRowsWidth, 0.0f))) {
+        if (fitted_selectable(label, selected == action.name, 0, ImVec2(kListRowsWidth, 0.0f))) {
             selected = action.name;
         }
         ImGui::PopID();

@@ -16,7 +16,10 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/text_layout_faults.hpp"
+#include "ui/testing/untranslated_texts.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -63,22 +66,25 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
     }
     // Every kind in turn with each of its payloads (Properties' five tabs,
-    // the three marks and the three exports; with `print_modes` also Print
-    // in each of its five page-handling modes), given its state and opened;
-    // `look` runs on it, then it closes.
+    // the three marks and the three exports; with `modes` also Print in
+    // each of its five page-handling modes and Sign on each of its three
+    // pages), given its state and opened; `look` runs on it, then it closes.
     void for_each_dialog(const std::function<void(Dialog, std::uint8_t)>& look,
-                         bool print_modes = false) {
+                         bool modes = false) {
         for (std::size_t i = 0; i < kDialogKinds; ++i) {
             const Dialog kind = static_cast<Dialog>(i);
-            const bool modes = print_modes && kind == Dialog::Print;
+            const bool print_modes = modes && kind == Dialog::Print;
+            const bool sign_pages = modes && kind == Dialog::Sign;
             const std::uint8_t payloads = kind == Dialog::Properties ? 5
                                           : carries_payload(kind)    ? 3
-                                          : modes                    ? 5
+                                          : print_modes              ? 5
+                                          : sign_pages               ? 3
                                                                      : 1;
             for (std::uint8_t payload = 0; payload < payloads; ++payload) {
                 give_state(kind);
-                if (modes) app.print_dialog.sizing = static_cast<SizingMode>(payload);
-                open(kind, modes ? 0 : payload);
+                if (print_modes) app.print_dialog.sizing = static_cast<SizingMode>(payload);
+                if (sign_pages) app.sign.pending->dialog_page = payload;
+                open(kind, print_modes || sign_pages ? 0 : payload);
                 look(kind, payload);
                 app.requests.dialog.reset();
                 frames.frame();
@@ -245,6 +251,101 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
                 }
             });
         }
+    }
+}
+
+// In the pseudo-language, whose texts are longer than the English ones by
+// as much as a translation's may be, no text of a dialog is cut by its
+// widget's frame, runs over the edge of a widget (its own box or a
+// neighbour's) or over another text: every kind, with each of its payloads
+// and Print in each of its page-handling modes, on blank documents and
+// again on one with a page.
+TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
+    const testing::ScopedPseudoLanguage language(true);
+    std::size_t texts = 0;
+    for (const bool with_page : {false, true}) {
+        // Again on a document with a page, whose sheets Print's preview shows.
+        if (with_page) testing::open_one_text_page(app);
+        for_each_dialog(
+            [&](Dialog kind, std::uint8_t payload) {
+                settle(kind);
+                const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                testing::FrameLayout layout = testing::recorded_layout(
+                    frames.shell.context().imgui(), [&] { frames.frame(); });
+                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                    return window == nullptr || !checked_area(window, dialog);
+                });
+                texts += layout.texts.size();
+                for (const testing::TextLayoutFault& f :
+                     testing::text_layout_faults(layout.texts, layout.tree))
+                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
+                                  << ": \"" << f.text << "\" " << f.what
+                                  << (with_page ? " (a page open)" : "");
+            },
+            true);
+    }
+    EXPECT_GT(texts, 500u) << "the dialogs' texts were recorded";
+}
+
+// What a dialog shows that is not the interface's own text, and so comes
+// out of no lookup (a number before an entry is allowed, "*" ends a prefix).
+constexpr std::string_view kNotLookedUp[] = {
+    "a.pdf",
+    "b.pdf",  // the documents' names
+    // Units' symbols, the same in the interface's languages.
+    "pt",
+    "mm",
+    "cm",
+    "in",
+    "ppi",
+    "dpi",
+    "DPI",
+    "MB",
+    // Names of formats, products, fonts and PDF keys.
+    "Tessolan",
+    "Tessolan Local",
+    "PDF",
+    "PDF/A",
+    "PDF/A-*",
+    "PNG",
+    "JPEG",
+    "JavaScript",
+    "Helvetica",
+    "CropBox",
+    // Redaction codes of the FOIA's exemptions, and the code set's name.
+    "(b)(*",
+    "U.S. FOIA",
+    // What the marks write into the page: a watermark's sample text and a
+    // date pattern; a link's address.
+    "CONFIDENTIAL",
+    "<<m/d/yyyy>>",
+    "https://",
+};
+
+// In the pseudo-language every text a dialog draws comes through the
+// lookups, so that a translated interface shows no English in it.
+TEST_F(DialogHub, EveryTextOfEveryDialogComesThroughTheLookups) {
+    const testing::ScopedPseudoLanguage language(true);
+    for (const bool with_page : {false, true}) {
+        if (with_page) testing::open_one_text_page(app);
+        for_each_dialog(
+            [&](Dialog kind, std::uint8_t payload) {
+                settle(kind);
+                const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                testing::FrameLayout layout = testing::recorded_layout(
+                    frames.shell.context().imgui(), [&] { frames.frame(); });
+                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                    return window == nullptr || !checked_area(window, dialog);
+                });
+                for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
+                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text
+                                  << "\"" << (with_page ? " (a page open)" : "");
+            },
+            true);
     }
 }
 

@@ -12,9 +12,13 @@
 #include "engine/tool_catalog.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/comments/stamp_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/text_layout_faults.hpp"
+#include "ui/testing/untranslated_texts.hpp"
 
 namespace ts::ui {
 namespace {
@@ -91,6 +95,76 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
     for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         frames.frame();
+        check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
+    }
+}
+
+// What the main window shows that comes out of no lookup (a number before
+// an entry is allowed, "*" ends a prefix): the document's name, products'
+// names, units' symbols and the milestones of tools not built yet.
+constexpr std::string_view kWindowTextsNotLookedUp[] = {
+    "a.pdf",
+    "Tessolan",
+    "Tessolan Local",
+    "Discord",
+    "PDF",
+    "pt",
+    "pt *",
+    "mm",
+    "in",
+    "M5",
+    "M6",
+    "M8",
+    "M9",
+    "M10",
+    "M11",
+    "M12",
+    "M13",
+    // A dynamic stamp's face shows its by-line as the stamp writes it.
+    "By name at time, date",
+};
+
+// The names above, and the standard stamps' faces, which are written on the
+// page as they are.
+std::vector<std::string_view> window_texts_not_looked_up() {
+    std::vector<std::string_view> kept(std::begin(kWindowTextsNotLookedUp),
+                                       std::end(kWindowTextsNotLookedUp));
+    for (const StandardStamp& stamp : standard_stamps()) kept.push_back(stamp.name);
+    return kept;
+}
+
+// In the pseudo-language, the main window with a document, in every
+// workspace mode, tools pane and side panel: no text is cut by its box or
+// runs over a neighbour, and every one came through the lookups.
+TEST(PanelEdges, EveryTextOfTheWindowFitsAndCameThroughTheLookups) {
+    const testing::ScopedPseudoLanguage language(true);
+    const std::vector<std::string_view> kept = window_texts_not_looked_up();
+    AppFrames frames;
+    testing::open_one_text_page(frames.app);
+    frames.start();
+    const auto check = [&](const std::string& what) {
+        frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+        const testing::FrameLayout layout =
+            testing::recorded_layout(frames.shell.context().imgui(), [&] { frames.frame(); });
+        EXPECT_GT(layout.texts.size(), 10u) << what;
+        for (const testing::TextLayoutFault& f :
+             testing::text_layout_faults(layout.texts, layout.tree))
+            ADD_FAILURE() << what << " " << f.window << ": \"" << f.text << "\" " << f.what;
+        for (const std::string& text : testing::untranslated_texts(layout, kept))
+            ADD_FAILURE() << what << ": \"" << text << "\" came through no lookup";
+    };
+    for (const WorkspaceMode mode :
+         {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign,
+          WorkspaceMode::All}) {
+        set_workspace_mode(frames.app, mode, true);
+        check("mode " + std::string(workspace_mode_name(mode)));
+    }
+    for (const engine::ToolGroup& group : engine::tool_groups()) {
+        open_tools_pane(frames.app, group.id);
+        check("tools pane " + std::string(group.id));
+    }
+    for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
+        show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
     }
 }

@@ -10,10 +10,17 @@
 #include "ui/app/view_menu.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/menus.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/text_layout_faults.hpp"
+#include "ui/testing/untranslated_texts.hpp"
 
 namespace ts::ui {
 namespace {
+
+// What the menus show that comes out of no lookup: the document's name.
+constexpr std::string_view kMenuTextsNotLookedUp[] = {"a.pdf"};
 
 class MenuBar : public ::testing::Test {
   protected:
@@ -97,6 +104,32 @@ TEST_F(MenuBar, WithoutATabOnlyAlwaysAvailableRowsAreEnabled) {
                 (row.id != "file.open_recent" || !app.user_settings.recent_files.empty());
             EXPECT_EQ(row.enabled, always) << row.id;
         }
+    }
+}
+
+// In the pseudo-language, each of the main menu's lists: no row's text is
+// cut or runs over another's, and every one came through the lookups (the
+// document's name, and the shortcuts' key names, aside).
+TEST_F(MenuBar, EveryRowOfEveryListFitsAndCameThroughTheLookups) {
+    const testing::ScopedPseudoLanguage language(true);
+    add_tab(3);
+    for (const std::string_view menu : {"File", "Edit", "Pages", "View", "Help"}) {
+        frame(true);
+        frame();
+        open_menu = std::string(tr(menu));
+        frame();
+        frame();
+        const testing::FrameLayout layout =
+            testing::recorded_layout(frames.shell.context().imgui(), [&] { frame(); });
+        ASSERT_NE(submenu, nullptr) << menu;
+        std::size_t rows = 0;
+        for (const testing::DrawnText& t : layout.texts) rows += t.window == submenu->ID;
+        EXPECT_GT(rows, 2u) << menu;
+        for (const testing::TextLayoutFault& f :
+             testing::text_layout_faults(layout.texts, layout.tree))
+            ADD_FAILURE() << menu << " " << f.window << ": \"" << f.text << "\" " << f.what;
+        for (const std::string& text : testing::untranslated_texts(layout, kMenuTextsNotLookedUp))
+            ADD_FAILURE() << menu << ": \"" << text << "\" came through no lookup";
     }
 }
 

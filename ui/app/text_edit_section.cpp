@@ -19,6 +19,7 @@
 #include "ui/system_fonts/system_fonts.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
@@ -217,7 +218,7 @@ void show_text_edit_section(App& app, std::size_t tab_index) {
         font_resource_choices(changed, state.font_resource, fonts);
         ImGui::EndCombo();
     }
-    if (ImGui::Button(std::string(tr("Load font…")).c_str())) {
+    if (fitted_button(tr("Load font…"))) {
         FileDialogOptions options;
         options.filters = {{std::string(tr("TrueType / OpenType font")), {"ttf", "otf"}}};
         show_file_picker(app.transfers, app.notice, app.gui_context, app.documents,

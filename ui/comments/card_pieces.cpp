@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -111,7 +112,7 @@ void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply
 bool post_button(bool enabled) {
     ImGui::BeginDisabled(!enabled);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
-    const bool clicked = ImGui::Button(std::string(tr("Post")).c_str());
+    const bool clicked = fitted_button(tr("Post"));
     ImGui::PopStyleVar();
     ImGui::EndDisabled();
     return clicked && enabled;

@@ -17,6 +17,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/rtl_label.hpp"
 
 namespace ts::ui {
@@ -144,10 +145,10 @@ void comment_edit_buttons(CardContext& card, bool submit_pressed) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
     ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(card.palette.accent));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
-    const bool save = ImGui::Button(menu_label("Save").c_str());
+    const bool save = fitted_button(menu_label("Save"));
     ImGui::PopStyleColor(2);
     ImGui::SameLine();
-    const bool cancel = ImGui::Button(menu_label("Cancel").c_str());
+    const bool cancel = fitted_button(menu_label("Cancel"));
     ImGui::PopStyleVar();
     if (save || submit_pressed) {
         std::string text = std::move(*target.text);

@@ -14,6 +14,7 @@
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 
@@ -175,10 +176,10 @@ void comment_composer(ComposerInputs in) {
             ImGui::IsItemDeactivated() && ImGui::GetIO().KeyCtrl && enter_pressed();
         const bool typed = can_confirm(request);
         ImGui::BeginDisabled(!typed);
-        confirmed = ImGui::Button(std::string(tr("OK")).c_str()) || (submitted && typed);
+        confirmed = fitted_button(tr("OK")) || (submitted && typed);
         ImGui::EndDisabled();
         ImGui::SameLine();
-        if (ImGui::Button(std::string(tr("Cancel")).c_str())) open = false;
+        if (fitted_button(tr("Cancel"))) open = false;
         if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) &&
             named_key_pressed(ImGuiKey_Escape))
             open = false;

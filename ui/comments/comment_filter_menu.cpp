@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -102,7 +103,7 @@ void comment_filter_menu(const CommentChoices& choices, CommentsPanelState& stat
     for (const std::string_view checkmark : kCheckmarkKeys) {
         filter_checkbox_row(state.hidden_checkmarks, checkmark, tr(checkmark));
     }
-    if (any_comment_filter(state) && ImGui::Button(std::string(tr("Show all")).c_str())) {
+    if (any_comment_filter(state) && fitted_button(tr("Show all"))) {
         state.hidden_types.clear();
         state.hidden_authors.clear();
         state.hidden_statuses.clear();

@@ -14,6 +14,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -40,7 +41,7 @@ bool stamp_button(const StampPaletteScope& scope, std::size_t index) {
     const CustomStamp& stamp = scope.stamps[index];
     ImGui::PushID(static_cast<int>(index));
     const bool selected = is_custom_stamp(scope.workspace, index);
-    if (ImGui::Selectable(stamp.name.c_str(), selected, ImGuiSelectableFlags_None,
+    if (fitted_selectable(stamp.name, selected, ImGuiSelectableFlags_None,
                           {ImGui::GetContentRegionAvail().x, kStampButtonHeight}))
         scope.workspace.page_tool =
             PageTool{PageToolKind::CustomStamp, 0, static_cast<std::uint32_t>(index)};

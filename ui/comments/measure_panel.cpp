@@ -17,6 +17,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 #include "ui/widgets/wrapped_text.hpp"
@@ -155,7 +156,7 @@ void drawing_scale(MeasureToolState& state, bool can_apply, PanelChoices& choice
     ImGui::SetNextItemWidth(110);
     number_field("decimals", std::string(tr("Decimals")) + " ", decimals, 0, 6, "%.0f");
     state.decimals = static_cast<std::uint8_t>(decimals + 0.5);
-    if (ImGui::Button(label_of("Calibrate from two points", "calibrate").c_str()))
+    if (fitted_button(label_of("Calibrate from two points", "calibrate")))
         choices.kind = MeasureKind::Calibrate;
     add_themed_checkbox(tr("Entire page"), state.entire_page);
     if (!state.entire_page) {
@@ -171,7 +172,7 @@ void drawing_scale(MeasureToolState& state, bool can_apply, PanelChoices& choice
     }
     text_row("Viewport", "viewport", state.viewport_name, 130, 128);
     ImGui::BeginDisabled(!can_apply);
-    if (ImGui::Button(label_of("Apply scale", "apply").c_str())) choices.apply_scale = true;
+    if (fitted_button(label_of("Apply scale", "apply"))) choices.apply_scale = true;
     ImGui::EndDisabled();
     if (state.message) {
         ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
@@ -330,7 +331,7 @@ void show_measure_tool(const MeasurePanelScope& scope) {
         snapping(state);
         drawing_scale(state, session->document && engine::can_add_comments(*session), choices);
         saved_list(state, choices);
-        if (ImGui::Button(label_of("Export measurements as CSV", "export").c_str()))
+        if (fitted_button(label_of("Export measurements as CSV", "export")))
             choices.export_csv = true;
     }
     end_of_frame(scope, tab_index, session, choices);

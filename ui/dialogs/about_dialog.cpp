@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/version_text.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -22,9 +23,6 @@ namespace ts::ui {
 namespace {
 
 constexpr float kListHeight = 380.0f;
-constexpr std::string_view kCredits =
-    "Rendering: MuPDF (GNU AGPL 3.0) · Interface: Dear ImGui (MIT) · Icons: lucide (ISC) · "
-    "Fonts: Inter, JetBrains Mono, Dancing Script (SIL Open Font License 1.1)";
 
 ImGuiID view_id() { return memory_id("tessolan-credits-view"); }
 
@@ -54,7 +52,15 @@ void about_tab_contents(const ThemePalette& palette, DialogOutcome& outcome) {
     card_text(tr("Tessolan is a desktop PDF workbench, distributed under the GNU Affero General "
                  "Public License 3.0 or later."),
               {13.0f}, palette.text_primary);
-    card_text(kCredits, {12.0f}, palette.text_secondary);
+    // The projects' names and licences are the same in every language.
+    card_text(fill_placeholders(
+                  tr("Rendering: {renderer} · Interface: {toolkit} · Icons: {icons} · Fonts: "
+                     "{fonts}"),
+                  {{"renderer", "MuPDF (GNU AGPL 3.0)"},
+                   {"toolkit", "Dear ImGui (MIT)"},
+                   {"icons", "lucide (ISC)"},
+                   {"fonts", "Inter, JetBrains Mono, Dancing Script (SIL Open Font License 1.1)"}}),
+              {12.0f}, palette.text_secondary);
     vertical_gap(12.0f);
     card_label(tr("Part of"), {13.0f}, palette.text_secondary);
     ImGui::SameLine(0.0f, 6.0f);

@@ -9,6 +9,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/formatting.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -114,7 +115,7 @@ void page_boxes_rows(PageBoxesDialogState& state, std::uint64_t current_page,
     margin_row("Left", state.boxes_margins[0], state.boxes_unit);
     margin_row("Right", state.boxes_margins[2], state.boxes_unit);
     grid_row_label("");
-    if (ImGui::Button(std::string(tr("Set to zero")).c_str())) state.boxes_margins = {};
+    if (fitted_button(tr("Set to zero"))) state.boxes_margins = {};
     grid_row_label(tr("Pages"));
     page_range_choice(state.boxes_pages, state.boxes_from, state.boxes_to, current_page,
                       page_count);

@@ -69,7 +69,7 @@ void duplicate_field_body(DuplicateFieldState& state, std::uint64_t page_count,
     vertical_gap(8.0f);
     label(fill_placeholders(tr("Duplicate \"{name}\" onto:"), {{"name", *state.name}}));
     if (themed_radio_button(tr("All pages"), state.all == 1).clicked) state.all = 1;
-    page_range_row(state.all, state.from, state.to, count, "From", 0);
+    page_range_row(state.all, state.from, state.to, count, tr("From {from} to {to} of {pages}"), 0);
     state.to = std::max(state.to, state.from);
     vertical_gap(12.0f);
     std::vector<std::uint64_t> pages = duplicate_field_pages(state, page_count);

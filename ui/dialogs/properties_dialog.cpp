@@ -112,11 +112,18 @@ void fonts_tab(const engine::Session& session, Color32 colour) {
         return;
     }
     for (const inspect::FontReportEntry& font : fonts) {
-        std::string value = font.subtype;
-        if (font.explanation) value += " · " + *font.explanation;
-        value += font.subset     ? " · Embedded subset"
-                 : font.embedded ? " · Embedded"
-                                 : " · Not embedded (substituted)";
+        const std::string_view embedding = font.subset     ? tr("Embedded subset")
+                                           : font.embedded ? tr("Embedded")
+                                                           : tr("Not embedded (substituted)");
+        // The subtype is a PDF name ("Type1"), the same in every language.
+        const std::string value =
+            font.explanation
+                ? fill_placeholders(tr("{type} · {explanation} · {embedding}"),
+                                    {{"type", font.subtype},
+                                     {"explanation", tr(*font.explanation)},
+                                     {"embedding", embedding}})
+                : fill_placeholders(tr("{type} · {embedding}"),
+                                    {{"type", font.subtype}, {"embedding", embedding}});
         // The font's own name is not a text to translate.
         ImGui::TableNextRow();
         ImGui::TableNextColumn();

@@ -88,7 +88,8 @@ void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutco
     if (themed_radio_button(tr("Current page"), choice == kCurrentPageChoice).clicked)
         choice = kCurrentPageChoice;
     page_range_row(choice, state.redact_pages_from, state.redact_pages_to,
-                   std::max<std::uint64_t>(page_count, 1), "Pages from", kRangeChoice);
+                   std::max<std::uint64_t>(page_count, 1),
+                   tr("Pages from {from} to {to} of {pages}"), kRangeChoice);
     state.redact_pages_current_only = choice == kCurrentPageChoice;
     state.redact_pages_to = std::max(state.redact_pages_to, state.redact_pages_from);
     vertical_gap(12.0f);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -31,7 +32,7 @@ constexpr float kComboWidth = 260.0f;
 void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string_view> labels) {
     ImGui::SetNextItemWidth(kComboWidth);
     const std::string shown(tr(labels[std::min<std::size_t>(value, labels.size() - 1)]));
-    if (!ImGui::BeginCombo(id, shown.c_str())) return;
+    if (!fitted_combo(id, shown)) return;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (ImGui::Selectable(std::string(tr(labels[i])).c_str(), i == value))
             value = static_cast<std::uint8_t>(i);
@@ -40,7 +41,7 @@ void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string
 
 void direction_combo(std::int64_t& degrees) {
     ImGui::SetNextItemWidth(kComboWidth);
-    if (!ImGui::BeginCombo("##rotate-dir", rotate_direction_text(degrees).c_str())) return;
+    if (!fitted_combo("##rotate-dir", rotate_direction_text(degrees))) return;
     for (const Turn& turn : kTurns)
         if (ImGui::Selectable(std::string(tr(turn.label)).c_str(), turn.degrees == degrees))
             degrees = turn.degrees;
@@ -53,7 +54,7 @@ void radio(std::string_view label, std::uint8_t& choice, std::uint8_t value) {
 
 void rotate_range_row(RotatePagesState& state, std::uint64_t page_count) {
     page_range_row(state.rotate_page_choice, state.rotate_from, state.rotate_to,
-                   std::max<std::uint64_t>(page_count, 1), "From", 2);
+                   std::max<std::uint64_t>(page_count, 1), tr("From {from} to {to} of {pages}"), 2);
 }
 
 void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count) {

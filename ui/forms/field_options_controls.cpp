@@ -14,6 +14,7 @@
 #include "ui/prepare/field_property_editors.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -111,12 +112,15 @@ void item_row_buttons(const std::string& item_text, std::size_t index,
                       std::optional<std::size_t>& move_up_request) {
     ImGui::PushID(static_cast<int>(index));
     // "Delete" first, so it stands in one column on every row.
-    if (ImGui::SmallButton(option_label("Delete").c_str())) delete_request = index;
+    // The row's column of buttons: "Delete", then "Up" beside it.
+    const float room = ImGui::GetContentRegionAvail().x;
+    if (fitted_small_button(option_label("Delete"), index > 0 ? room * 0.5f : room))
+        delete_request = index;
     if (ImGui::IsItemHovered())
         hover_tooltip(fill_placeholders(tr("Delete {o}"), {{"o", item_text}}));
     if (index > 0) {
         ImGui::SameLine();
-        if (ImGui::SmallButton(option_label("Up").c_str())) move_up_request = index;
+        if (fitted_small_button(option_label("Up"))) move_up_request = index;
     }
     ImGui::PopID();
 }

@@ -13,6 +13,7 @@
 #include "ui/forms/field_properties_tab_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -217,7 +218,7 @@ void action_delete_button(std::size_t index, std::optional<std::size_t>& delete_
     const float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SameLine(std::max(0.0f, ImGui::GetWindowContentRegionMax().x - width));
     ImGui::PushID(static_cast<int>(index));
-    if (ImGui::SmallButton(label.c_str())) delete_request = index;
+    if (fitted_small_button(label)) delete_request = index;
     ImGui::PopID();
 }
 

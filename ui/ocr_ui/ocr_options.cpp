@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -52,17 +53,17 @@ void ocr_settings_rows(std::string& language, std::uint32_t& dpi) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12.0f, 8.0f));
     ocr_setting_label("Document language");
     // Only English is offered, whatever the field holds.
-    if (ImGui::BeginCombo("##ocr-language", std::string(tr("English")).c_str())) {
+    if (fitted_combo("##ocr-language", tr("English"))) {
         ocr_language_items(language);
         ImGui::EndCombo();
     }
     ocr_setting_label("Output");
-    if (ImGui::BeginCombo("##ocr-output", std::string(tr("Searchable Image (Exact)")).c_str())) {
+    if (fitted_combo("##ocr-output", tr("Searchable Image (Exact)"))) {
         ocr_output_items();
         ImGui::EndCombo();
     }
     ocr_setting_label("Downsample to");
-    if (ImGui::BeginCombo("##ocr-dpi", ocr_dpi_text(dpi).c_str())) {
+    if (fitted_combo("##ocr-dpi", ocr_dpi_text(dpi))) {
         ocr_dpi_items(dpi);
         ImGui::EndCombo();
     }

@@ -11,6 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -63,12 +64,11 @@ void compare_view_buttons(const CompareState& state, std::optional<CompareReques
 }
 
 void compare_action_buttons(std::optional<CompareRequest>& request) {
-    if (ImGui::Button(std::string(tr("Mark as comments")).c_str()))
-        request = comparing::MarkDifferences{};
+    if (fitted_button(tr("Mark as comments"))) request = comparing::MarkDifferences{};
     ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Report…")).c_str())) request = comparing::OpenReport{};
+    if (fitted_button(tr("Report…"))) request = comparing::OpenReport{};
     ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Clear")).c_str())) request = comparing::EndComparison{};
+    if (fitted_button(tr("Clear"))) request = comparing::EndComparison{};
 }
 
 }  // namespace

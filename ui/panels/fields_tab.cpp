@@ -21,6 +21,7 @@
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -240,8 +241,7 @@ void field_selection_summary(const PrepareState& state, std::optional<SelectedWi
         fill_placeholders(tr("{n} selected"), {{"n", std::to_string(count)}}).c_str());
     ImGui::SameLine();
     ImGui::BeginDisabled(count == 0);
-    if (ImGui::Button(std::string(tr("Properties…")).c_str()) && state.selected)
-        request = *state.selected;
+    if (fitted_button(tr("Properties…")) && state.selected) request = *state.selected;
     ImGui::EndDisabled();
 }
 

@@ -107,7 +107,7 @@ ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette) {
         case Kind::Optional:
             break;
     }
-    return {"AI", palette.text_secondary, palette.active_bg};
+    return {std::string(tr("AI")), palette.text_secondary, palette.active_bg};
 }
 
 void show_tool_group_list(const engine::ToolGroup& group, const ThemePalette& palette,

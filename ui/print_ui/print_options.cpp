@@ -22,6 +22,7 @@
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -93,7 +94,7 @@ void print_combo(const char* id, float width, Value& value,
     for (const PrintChoice<Value>& choice : choices)
         if (choice.value == value) shown = std::string(tr(choice.text));
     ImGui::SetNextItemWidth(width);
-    if (!ImGui::BeginCombo(id, shown.c_str())) return;
+    if (!fitted_combo(id, shown)) return;
     // Each entry in its own id scope: the combo's id begins with "##", and
     // as a suffix of their text it would make "###...", one id for them all.
     for (std::size_t i = 0; i < N; ++i) {
@@ -156,7 +157,7 @@ std::string shown_printer(const PrintDialogState& state) {
 void printer_combo(PrintDialogState& state, float width) {
     const std::optional<std::string> before = state.printer;
     ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo("##printer", shown_printer(state).c_str())) {
+    if (fitted_combo("##printer", shown_printer(state))) {
         if (state.searching_printers)
             ImGui::TextDisabled("%s", std::string(tr(kLookingForPrinters)).c_str());
         for (std::size_t i = 0; i < state.printers.size(); ++i) {
@@ -205,7 +206,7 @@ void paper_combo(PrintDialogState& state) {
     const std::uint64_t before = state.paper;
     const std::size_t shown = state.paper < print::kPaperSizes.size() ? state.paper : 0;
     ImGui::SetNextItemWidth(260.0f);
-    if (ImGui::BeginCombo("##paper", std::string(tr(print::kPaperSizes[shown].name)).c_str())) {
+    if (fitted_combo("##paper", tr(print::kPaperSizes[shown].name))) {
         for (std::size_t i = 0; i < print::kPaperSizes.size(); ++i)
             if (printer_offers_paper(state, i) &&
                 ImGui::Selectable(std::string(tr(print::kPaperSizes[i].name)).c_str(),

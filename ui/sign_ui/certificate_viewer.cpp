@@ -19,6 +19,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -66,7 +67,7 @@ void chain_list(CertificateViewerState& state, float width) {
         ImGui::SetCursorPosX(left + indent);
         const std::string label = sign::certificate_common_name(state.chain[index].subject) + "##" +
                                   std::to_string(index);
-        if (ImGui::Selectable(label.c_str(), state.selected == index, 0,
+        if (fitted_selectable(label, state.selected == index, 0,
                               ImVec2(std::max(1.0f, width - indent), 0.0f)))
             state.selected = index;
         ImGui::SetCursorPosX(left);

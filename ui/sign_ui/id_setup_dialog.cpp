@@ -28,6 +28,7 @@
 #include "ui/toolkit/steady_height.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -180,11 +181,10 @@ void key_algorithm_combo(DigitalIdSetupForm& form) {
     const std::size_t shown =
         std::min<std::uint64_t>(form.key_algorithm, key_algorithm_choices.size() - 1);
     ImGui::SetNextItemWidth(260.0f);
-    if (!ImGui::BeginCombo("##key-alg", std::string(key_algorithm_choices[shown].label).c_str()))
-        return;
+    if (!fitted_combo("##key-alg", key_algorithm_label(key_algorithm_choices[shown]))) return;
     for (std::size_t i = 0; i < key_algorithm_choices.size(); ++i) {
         const bool selected = i == shown;
-        if (ImGui::Selectable(std::string(key_algorithm_choices[i].label).c_str(), selected))
+        if (ImGui::Selectable(key_algorithm_label(key_algorithm_choices[i]).c_str(), selected))
             form.key_algorithm = i;
         if (selected) ImGui::SetItemDefaultFocus();
     }

@@ -17,6 +17,8 @@
 #include "sign/signing_dates.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/secret_text.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
@@ -58,6 +60,11 @@ sign::ByteBuffer new_serial(std::string_view name, std::int64_t now) {
 }
 
 }  // namespace
+
+std::string key_algorithm_label(const KeyAlgorithmChoice& choice) {
+    return fill_placeholders(tr("{bits}-bit {algorithm}"),
+                             {{"bits", choice.bits}, {"algorithm", choice.algorithm}});
+}
 
 std::optional<std::string> check_new_id_form(const DigitalIdSetupForm& form) {
     if (base::trim_white_space(form.name).empty()) return "Enter a name.";

@@ -18,15 +18,19 @@
 namespace ts::ui {
 
 struct KeyAlgorithmChoice {
-    std::string_view label;  // shown as it stands
+    std::string_view bits;
+    std::string_view algorithm;  // the algorithm's name, the same in every language
     std::string_view value;
 };
 inline constexpr std::array<KeyAlgorithmChoice, 4> key_algorithm_choices{{
-    {"2048-bit RSA", "rsa2048"},
-    {"3072-bit RSA", "rsa3072"},
-    {"4096-bit RSA", "rsa4096"},
-    {"256-bit ECDSA (P-256)", "p256"},
+    {"2048", "RSA", "rsa2048"},
+    {"3072", "RSA", "rsa3072"},
+    {"4096", "RSA", "rsa4096"},
+    {"256", "ECDSA (P-256)", "p256"},
 }};
+
+// "2048-bit RSA" in the interface's language.
+std::string key_algorithm_label(const KeyAlgorithmChoice& choice);
 
 inline constexpr std::uint32_t kNewIdYears = 5;
 inline constexpr std::string_view kNoFreeIdName = "no free file name for the digital ID";

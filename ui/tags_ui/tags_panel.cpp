@@ -16,6 +16,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 
 namespace ts::ui {
 
@@ -199,7 +200,7 @@ void selected_tag_section(const ThemePalette& palette, const std::vector<TagEntr
     ImGui::PopStyleColor();
     if (tag.page_index) {
         const std::string go = tag_page_text(*tag.page_index) + "##tag-go-to-page";
-        if (ImGui::Button(go.c_str())) result.go_to_page = tag.page_index;
+        if (fitted_button(go)) result.go_to_page = tag.page_index;
     }
     const TagSiblings siblings = tag_siblings(tags, index);
     const TagButtonStates states =

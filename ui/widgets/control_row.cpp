@@ -77,6 +77,44 @@ float toolkit_button_width(std::string_view label) {
     return label_width(label) + ImGui::GetStyle().FramePadding.x * 2.0f;
 }
 
+std::vector<RowControl> sentence_controls(std::string_view sentence,
+                                          std::span<const SentenceField> fields,
+                                          const std::function<RowControl(std::string_view)>& lead) {
+    std::vector<RowControl> row;
+    const auto add_text = [&](std::string_view piece) {
+        // The row's spacing stands for the spaces around a field.
+        const std::size_t first = piece.find_first_not_of(' ');
+        piece = first == std::string_view::npos
+                    ? std::string_view{}
+                    : piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+        if (row.empty() && lead) {
+            row.push_back(lead(piece));
+        } else if (!piece.empty()) {
+            row.push_back(label_control(piece));
+        }
+    };
+    std::size_t at = 0;
+    while (at < sentence.size()) {
+        const std::size_t open = sentence.find('{', at);
+        const std::size_t close =
+            open == std::string_view::npos ? open : sentence.find('}', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string_view name = sentence.substr(open + 1, close - open - 1);
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const SentenceField& f) { return f.name == name; });
+        // A name that is no field stays in the text, as fill_placeholders leaves it.
+        if (field == fields.end()) {
+            add_text(sentence.substr(at, close + 1 - at));
+        } else {
+            add_text(sentence.substr(at, open - at));
+            row.push_back(field->control);
+        }
+        at = close + 1;
+    }
+    add_text(sentence.substr(std::min(at, sentence.size())));
+    return row;
+}
+
 RowControl label_control(std::string_view text) {
     return {label_width(text), [text] {
                 std::string storage;

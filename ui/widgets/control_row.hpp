@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ts::ui {
 
@@ -71,6 +72,21 @@ RowControl label_control(std::string_view text);
 // their own below, so that none is cut off at the edge (a narrow dialog, or
 // another language's longer labels).
 void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at, float width = -1.0f);
+
+// A sentence with fields in it ("From {from} to {to} of 12") as the controls
+// of a row: its text between the fields as labels and each "{name}" as the
+// field of that name, in the order of the sentence, so that a translation
+// puts the fields where its grammar has them. With a `lead`, the text
+// before the first field is that control's label (the radio button the
+// sentence belongs to). The labels point into `sentence`, which must
+// outlive the row.
+struct SentenceField {
+    std::string_view name;
+    RowControl control;
+};
+std::vector<RowControl> sentence_controls(
+    std::string_view sentence, std::span<const SentenceField> fields,
+    const std::function<RowControl(std::string_view)>& lead = {});
 
 // The width of a toolkit button showing `label`.
 float toolkit_button_width(std::string_view label);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "ui/i18n/languages.hpp"
@@ -149,6 +150,47 @@ TEST(ControlRow, ARowThatDoesNotWrapKeepsOneLine) {
     ASSERT_EQ(at.size(), 4u);
     EXPECT_FLOAT_EQ(at[3].y, at[0].y);
     EXPECT_FLOAT_EQ(at[3].x, at[2].x + 300 + ImGui::GetStyle().ItemSpacing.x);
+}
+
+// A sentence with fields: its pieces and fields in the sentence's order,
+// whichever that is, the first piece as the lead control's label, and a
+// name that is no field left in the text.
+TEST(SentenceControls, PiecesAndFieldsFollowTheSentencesOrder) {
+    testing::WidgetFrame frame;
+    frame.frame([] {
+        const SentenceField fields[] = {{"from", {11.0f, [] {}}}, {"to", {22.0f, [] {}}}};
+        const struct {
+            std::string_view sentence;
+            std::vector<float> widths;  // 0: a label of text
+            std::string_view lead;
+        } cases[] = {
+            {"Pages from {from} to {to} of 12", {1.0f, 11.0f, 0.0f, 22.0f, 0.0f}, "Pages from"},
+            // A language whose grammar puts the last page first.
+            {"{to} bis {from} Seiten", {1.0f, 22.0f, 0.0f, 11.0f, 0.0f}, ""},
+            {"From {from} of {count}", {1.0f, 11.0f, 0.0f}, "From"},
+        };
+        for (const auto& c : cases) {
+            std::string_view lead = "(none)";
+            const std::vector<RowControl> row =
+                sentence_controls(c.sentence, fields, [&](std::string_view text) {
+                    lead = text;
+                    return RowControl{1.0f, [] {}};
+                });
+            ASSERT_EQ(row.size(), c.widths.size()) << c.sentence;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (c.widths[i] == 0.0f) {
+                    EXPECT_GT(row[i].width, 1.0f) << c.sentence << " " << i << ": a label";
+                } else {
+                    EXPECT_EQ(row[i].width, c.widths[i]) << c.sentence << " " << i;
+                }
+            }
+            EXPECT_EQ(lead, c.lead) << c.sentence;
+        }
+        // "of {count}" stays text: its width is the text's.
+        const std::vector<RowControl> row = sentence_controls("{from} of {count}", fields);
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_FLOAT_EQ(row[1].width, label_width("of {count}"));
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -52,26 +53,25 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
                               ImGui::EndDisabled();
                           }};
     };
-    const auto radio = [&choice](std::string_view english, bool all) {
-        return radio_control(tr(english), choice.all_pages == all,
+    const auto radio = [&choice](std::string_view label, bool all) {
+        return radio_control(label, choice.all_pages == all,
                              [&choice, all] { choice.all_pages = all; });
     };
-    std::vector<RowControl> row{
-        radio("All pages", true),
-        radio("Pages from", false),
-        number("page-range-from", choice.from),
-        label_control(tr("to")),
-        number("page-range-to", choice.to),
-        label_control(tr("Subset")),
-        {kComboWidth,
-         [&choice] {
-             ImGui::SetNextItemWidth(kComboWidth);
-             if (ImGui::BeginCombo("##mark-subset", shown(subset_label(choice.subset)).c_str())) {
-                 page_subset_menu(choice.subset);
-                 ImGui::EndCombo();
-             }
-         }},
-    };
+    const SentenceField fields[] = {{"from", number("page-range-from", choice.from)},
+                                    {"to", number("page-range-to", choice.to)}};
+    std::vector<RowControl> row{radio(tr("All pages"), true)};
+    for (RowControl& control :
+         sentence_controls(tr("Pages from {from} to {to}"), fields,
+                           [&](std::string_view lead) { return radio(lead, false); }))
+        row.push_back(std::move(control));
+    row.push_back(label_control(tr("Subset")));
+    row.push_back({kComboWidth, [&choice] {
+                       ImGui::SetNextItemWidth(kComboWidth);
+                       if (fitted_combo("##mark-subset", shown(subset_label(choice.subset)))) {
+                           page_subset_menu(choice.subset);
+                           ImGui::EndCombo();
+                       }
+                   }});
     ImGui::PushID("page-range-row");
     // The subset (the row's last two controls, its label and drop-down) is
     // what takes a line of its own where the row does not fit.
@@ -80,12 +80,11 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
 }
 
 void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
-                    std::uint64_t page_count, std::string_view radio_label,
-                    std::uint8_t range_value) {
+                    std::uint64_t page_count, std::string_view sentence, std::uint8_t range_value) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
     const bool chosen = choice == range_value;
-    const std::string count_label =
-        fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
+    // The page count is text of the sentence; the fields are controls.
+    const std::string filled = fill_placeholders(sentence, {{"pages", std::to_string(page_count)}});
     const auto number = [&](const char* id, std::uint64_t& value) {
         return RowControl{kNumberWidth, [&value, id, last, chosen] {
                               ImGui::BeginDisabled(!chosen);
@@ -93,13 +92,12 @@ void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to
                               ImGui::EndDisabled();
                           }};
     };
-    std::vector<RowControl> row{
-        radio_control(tr(radio_label), chosen, [&choice, range_value] { choice = range_value; }),
-        number("page-range-from", from),
-        label_control(tr("to")),
-        number("page-range-to", to),
-        label_control(count_label),
-    };
+    const SentenceField fields[] = {{"from", number("page-range-from", from)},
+                                    {"to", number("page-range-to", to)}};
+    const std::vector<RowControl> row =
+        sentence_controls(filled, fields, [&](std::string_view lead) {
+            return radio_control(lead, chosen, [&choice, range_value] { choice = range_value; });
+        });
     ImGui::PushID("page-range-line");
     wrapping_row(row, row.size());
     ImGui::PopID();

@@ -17,18 +17,19 @@ struct PageRangeChoice {
     friend bool operator==(const PageRangeChoice&, const PageRangeChoice&) = default;
 };
 
-// "All pages", "Pages from" [from] "to" [to], "Subset" and its drop-down;
+// "All pages", "Pages from {from} to {to}" with its two fields, "Subset" and
+// its drop-down;
 // edits the choice in place.
 void page_range_row(PageRangeChoice& choice, std::uint64_t page_count);
 
-// One line of a dialog whose radio buttons share `choice`: the radio button
-// (English label) that sets it to `range_value`, the from and to page
-// numbers (1 to the page count, greyed while another choice is made),
-// "to" between them and "of {name}" with the page count after them. The
-// caller raises `to` to `from` after it when smaller.
+// One line of a dialog whose radio buttons share `choice`: a sentence
+// (display text, "From {from} to {to} of {pages}") whose text before the
+// first field labels the radio button that sets it to `range_value`, with
+// the from and to page numbers (1 to the page count, greyed while another
+// choice is made) as its fields and the page count filled in. The caller
+// raises `to` to `from` after it when smaller.
 void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
-                    std::uint64_t page_count, std::string_view radio_label,
-                    std::uint8_t range_value);
+                    std::uint64_t page_count, std::string_view sentence, std::uint8_t range_value);
 
 // The drop-down list of the three subsets.
 void page_subset_menu(PageSubset& subset);

@@ -78,7 +78,9 @@ struct RangeRowFrames : AppFrames {
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ImVec2(600, 100));
             ImGui::Begin("range-row");
-            text = logged_text([&] { page_range_row(choice, from, to, count, "Pages from", 0); });
+            text = logged_text([&] {
+                page_range_row(choice, from, to, count, "Pages from {from} to {to} of {pages}", 0);
+            });
             ImGui::End();
         });
     }

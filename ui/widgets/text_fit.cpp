@@ -127,18 +127,22 @@ FittedLabel fit_label_to_room(std::string_view label, float room) {
 
 FittedLabel elide_label(std::string_view label, float room) {
     FittedLabel fitted{std::string(label), false};
-    if (label.find("##") != std::string_view::npos || !std::isfinite(room) ||
-        current_font_width(label) <= room)
-        return fitted;
+    const std::string_view text = label.substr(0, label.find("##"));
+    if (!std::isfinite(room) || current_font_width(text) <= room) return fitted;
     std::string candidate;
-    for (std::size_t end = previous_char(label, label.size()); end > 0;
-         end = previous_char(label, end)) {
-        candidate.assign(label.substr(0, end)).append(kEllipsis);
+    for (std::size_t end = previous_char(text, text.size()); end > 0;
+         end = previous_char(text, end)) {
+        candidate.assign(text.substr(0, end)).append(kEllipsis);
         if (current_font_width(candidate) <= room) break;
     }
     if (current_font_width(candidate) > room) candidate = kEllipsis;
     add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
     return {std::move(candidate), true};
+}
+
+std::string imgui_label(const FittedLabel& fitted, std::string_view label) {
+    if (!fitted.cut) return std::string(label);
+    return fitted.text + "###" + std::string(label);
 }
 
 bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,

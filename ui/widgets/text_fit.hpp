@@ -46,19 +46,22 @@ bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color
 // whose width may follow its cells.
 bool window_width_is_fixed();
 
-// A control's label (display text) in the current ImGui font, cut with "…"
-// where it passes `room`, so that a longer translation does not run into
-// its neighbour; `cut` tells whether it was, for the whole label's tooltip.
-// Only in a window of a fixed width: in one that fits its content, or in a
-// table's column, the room grows with the label, which stays whole, as
-// does a label with an id after "##".
+// A control's label in the current ImGui font ("text", or "text##id" whose
+// text alone is shown), its text cut with "…" where it passes `room`, so
+// that a longer translation does not run into its neighbour; `cut` tells
+// whether it was, for the whole label's tooltip. Only in a window of a
+// fixed width: in one that fits its content, or in a table's column, the
+// room grows with the label, which stays whole.
 struct FittedLabel {
-    std::string text;
+    std::string text;  // the label itself when whole; else the cut text alone
     bool cut = false;
 };
 FittedLabel fit_label_to_room(std::string_view label, float room);
 // The same wherever the label stands (a menu row, which would otherwise
-// widen its menu without end).
+// widen its menu without end, or a control of a size its caller set).
 FittedLabel elide_label(std::string_view label, float room);
+// What to hand ImGui for the fitted `label`: the label itself when whole,
+// else the cut text with the whole label after "###" as its id.
+std::string imgui_label(const FittedLabel& fitted, std::string_view label);
 
 }  // namespace ts::ui
