@@ -1,1 +1,1 @@
-ts_add_benchmark(flatten ${CMAKE_CURRENT_SOURCE_DIR}/flatten.cpp LIBS ts_edit PkgConfig::QPDF)
+ts_add_benchmark(flatten ${CMAKE_CURRENT_SOURCE_DIR}/flatten.cpp LIBS ts_engine PkgConfig::QPDF)
