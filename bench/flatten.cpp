@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <algorithm>
-#include <chrono>
 #include <qpdf/QPDFWriter.hh>
 #include <string>
 #include <vector>
@@ -89,9 +89,10 @@ std::string mixed_comments(int total) {
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
     auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
-    auto appearance = [&](const std::string& data) {
+    auto appearance = [&](const std::string& data, const std::string& resources = "") {
         return " /AP << /N " +
-               ref(pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 40 20]", data)) +
+               ref(pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 40 20]" + resources,
+                                  data)) +
                " >>";
     };
     std::string kids;
@@ -101,16 +102,17 @@ std::string mixed_comments(int total) {
         const int page = pdf.reserve();
         kids += ref(page) + " ";
         const int contents = pdf.add_stream(
-            "", fmt::format("BT /F1 11 Tf 72 720 Td (Page {} of a reviewed report) Tj ET", pages + 1));
+            "",
+            fmt::format("BT /F1 11 Tf 72 720 Td (Page {} of a reviewed report) Tj ET", pages + 1));
         std::string annots;
         int last_note = 0;
         for (int c = 0; c < on_page; ++c, ++made) {
             const int x = 30 + c * 53 % 520, y = 40 + c * 97 % 700;
             const std::string rect = fmt::format("/Rect [{} {} {} {}]", x, y, x + 40, y + 20);
-            const std::string common =
-                fmt::format("/Type /Annot {} /P {} /M (D:20260101120000Z) /T (Reviewer {}) "
-                            "/NM (c{}) /Contents (Comment {} on page {})",
-                            rect, ref(page), made % 7, made, made, pages + 1);
+            const std::string common = fmt::format(
+                "/Type /Annot {} /P {} /M (D:20260101120000Z) /T (Reviewer {}) "
+                "/NM (c{}) /Contents (Comment {} on page {})",
+                rect, ref(page), made % 7, made, made, pages + 1);
             std::string body;
             switch (made % 14) {
                 case 0: {
@@ -118,41 +120,54 @@ std::string mixed_comments(int total) {
                     const int popup = pdf.add(fmt::format(
                         "<< /Type /Annot /Subtype /Popup /Rect [{} {} {} {}] /Parent {} >>", x + 40,
                         y - 60, x + 200, y + 20, ref(last_note)));
-                    pdf.set(last_note,
-                            "<< /Subtype /Text " + common + " /Name /Comment /C [1 0.82 0] /Popup " +
-                                ref(popup) + appearance("1 0.82 0 rg 0 0 20 20 re f") + " >>");
+                    pdf.set(last_note, "<< /Subtype /Text " + common +
+                                           " /Name /Comment /C [1 0.82 0] /Popup " + ref(popup) +
+                                           appearance("1 0.82 0 rg 0 0 20 20 re f") + " >>");
                     annots += ref(last_note) + " " + ref(popup) + " ";
                     continue;
                 }
-                case 1: body = "/Subtype /Text /Name /Note /C [0 0.5 1]"; break;
+                case 1:
+                    body = "/Subtype /Text /Name /Note /C [0 0.5 1]";
+                    break;
                 case 2:
                     body = "/Subtype /FreeText /DA (0 g /Helv 10 Tf)" +
-                           appearance("BT /Helv 10 Tf 2 6 Td (Box) Tj ET");
+                           appearance("BT /Helv 10 Tf 2 6 Td (Box) Tj ET",
+                                      " /Resources << /Font << /Helv << /Type /Font /Subtype "
+                                      "/Type1 /BaseFont /Helvetica >> >> >>");
                     break;
-                case 3: body = "/Subtype /FreeText /DA (0 0 1 rg /Helv 10 Tf)"; break;
+                case 3:
+                    body = "/Subtype /FreeText /DA (0 0 1 rg /Helv 10 Tf)";
+                    break;
                 case 4:
-                    body = fmt::format("/Subtype /Highlight /C [1 1 0] /QuadPoints [{0} {3} {1} {3} "
-                                       "{0} {2} {1} {2}]",
-                                       x, x + 40, y, y + 20);
+                    body = fmt::format(
+                        "/Subtype /Highlight /C [1 1 0] /QuadPoints [{0} {3} {1} {3} "
+                        "{0} {2} {1} {2}]",
+                        x, x + 40, y, y + 20);
                     break;
                 case 5:
-                    body = "/Subtype /Highlight /C [1 1 0]" +
-                           appearance("1 1 0 rg 0 0 40 20 re f");
+                    body = "/Subtype /Highlight /C [1 1 0]" + appearance("1 1 0 rg 0 0 40 20 re f");
                     break;
                 case 6:
                     body = fmt::format("/Subtype /Ink /C [1 0 0] /InkList [[{} {} {} {} {} {}]]", x,
                                        y, x + 20, y + 15, x + 40, y + 5);
                     break;
-                case 7: body = "/Subtype /Ink /C [1 0 0]" + appearance("1 0 0 RG 0 0 m 40 20 l S"); break;
+                case 7:
+                    body = "/Subtype /Ink /C [1 0 0]" + appearance("1 0 0 RG 0 0 m 40 20 l S");
+                    break;
                 case 8:
                     body = "/Subtype /Stamp /Name /Approved" +
                            appearance("0 0.6 0 RG 2 w 1 1 38 18 re S");
                     break;
                 case 9:
-                    body = fmt::format("/Subtype /Line /C [0 0 1] /L [{} {} {} {}]", x, y, x + 40, y + 20);
+                    body = fmt::format("/Subtype /Line /C [0 0 1] /L [{} {} {} {}]", x, y, x + 40,
+                                       y + 20);
                     break;
-                case 10: body = "/Subtype /Square /C [1 0 0]"; break;
-                case 11: body = "/Subtype /Circle /C [0 0 1]" + appearance("0 0 1 RG 20 10 m 40 10 l S"); break;
+                case 10:
+                    body = "/Subtype /Square /C [1 0 0]";
+                    break;
+                case 11:
+                    body = "/Subtype /Circle /C [0 0 1]" + appearance("0 0 1 RG 20 10 m 40 10 l S");
+                    break;
                 case 12:
                     body = fmt::format("/Subtype /Polygon /C [0 1 0] /Vertices [{} {} {} {} {} {}]",
                                        x, y, x + 40, y, x + 20, y + 20);
@@ -288,8 +303,8 @@ void BM_FlattenMixedCommentsInSession(benchmark::State& state) {
         engine::Engine engine;
         engine.now_hook = [] { return std::int64_t{1'700'000'000}; };
         const Clock::time_point start = Clock::now();
-        auto id = engine::open_session_guarded(engine, "mixed.pdf", std::nullopt, bytes,
-                                               std::nullopt);
+        auto id =
+            engine::open_session_guarded(engine, "mixed.pdf", std::nullopt, bytes, std::nullopt);
         if (!id) return state.SkipWithError("the file did not open");
         const Clock::time_point opened = Clock::now();
         auto prepared = engine::prepare_edit(engine, *id, engine::edits::Flatten{true, true});
@@ -308,8 +323,8 @@ void BM_FlattenMixedCommentsInSession(benchmark::State& state) {
         if (!reopened) return state.SkipWithError("the read back failed");
         std::optional<engine::SavedViews> views =
             engine::read_saved_views(*prepared_save, **reopened);
-        if (!engine::adopt_saved_document(engine, *id, *written, std::move(*reopened),
-                                          "mixed.pdf", kLater, std::move(views)))
+        if (!engine::adopt_saved_document(engine, *id, *written, std::move(*reopened), "mixed.pdf",
+                                          kLater, std::move(views)))
             return state.SkipWithError("the adopt failed");
         open += std::chrono::duration<double>(opened - start).count();
         edit += std::chrono::duration<double>(flattened - opened).count();

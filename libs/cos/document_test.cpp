@@ -424,7 +424,8 @@ TEST(ObjectStore, CacheKeepsEveryObjectOfASweepOverManyAnnotations) {
         "/T(Reviewer)/NM(c0001)/M(D:20260101120000Z)/C[1 0.82 0]/Name/Comment/P 3 0 R"
         "/F 4/AP<</N {} 0 R>>>>";
     const std::vector<Case> cases{
-        {"small squares", 100'000, [](std::uint32_t) { return "<</Subtype/Square/Rect[0 0 9 9]>>"; }},
+        {"small squares", 100'000,
+         [](std::uint32_t) { return "<</Subtype/Square/Rect[0 0 9 9]>>"; }},
         {"comments with appearances and pop-ups", 210'000,
          [&](std::uint32_t i) -> std::string {
              if (i % 21 == 20) return "<</Type/Annot/Subtype/Popup/Rect[120 420 300 520]>>";
