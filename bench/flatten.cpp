@@ -2,7 +2,8 @@
 // page with N comments, and of 100,000 comments of every kind over about a
 // thousand pages, beside qpdf's annotation flattening of the same files.
 // Both open the file from memory, flatten every page and write the result
-// to memory.
+// to memory. The mixed comments are also flattened through the engine as
+// the interface runs it: open, the edit, and the save with its check.
 #include "edit/flatten.hpp"
 
 // qpdf's headers without the old PointerHolder interface.
