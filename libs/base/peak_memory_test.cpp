@@ -38,7 +38,10 @@ TEST(ResidentPeak, CountsWhatTheCaseAddsNotWhatEarlierCasesLeft) {
 
     const ResidentPeak memory;
     const std::vector<std::unique_ptr<char[]>> own = touched_blocks(32 * kMiB);
-    EXPECT_GE(memory.above_start(), 30 * kMiB);
+    // The case's blocks land in the earlier case's holes, whose edge pages
+    // stay resident through the trim: some of its 32 MiB never raise the
+    // mark, but far more than the 64 KiB an untrimmed heap would show.
+    EXPECT_GE(memory.above_start(), 16 * kMiB);
     EXPECT_LT(memory.above_start(), 96 * kMiB);
     EXPECT_EQ(held[held.size() - 1], 1);
 }
