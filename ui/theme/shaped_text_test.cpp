@@ -266,5 +266,127 @@ TEST(ShapedText, TeluguLabelLooksAsHbViewDrawsIt) {
     }
 }
 
+// The number of HarfBuzz's clusters in hb-shape's shaping of the text.
+std::size_t hb_clusters(const std::string& font_file, const std::string& text) {
+    const std::string output = testing::command_output(
+        "hb-shape --font-file='" + font_file + "' --output-format=json --no-glyph-names '" + text + "'");
+    std::set<int> clusters;
+    for (const auto& g : nlohmann::json::parse(output.substr(0, output.rfind("\nexit"))))
+        clusters.insert(g["cl"].get<int>());
+    return clusters.size();
+}
+
+// Vertices of the glyph quads draw_text adds (four a visible glyph).
+int drawn_vertices(testing::WidgetFrame& frame, const std::string& text) {
+    int vertices = 0;
+    for (int i = 0; i < 2; ++i) {  // the second frame draws the baked clusters
+        frame.frame([&] {
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            const int before = list->VtxBuffer.Size;
+            draw_text(list, {13.0f, FontFamily::Proportional}, ImVec2(10.0f, 10.0f),
+                      IM_COL32_BLACK, text);
+            vertices = list->VtxBuffer.Size - before;
+        });
+    }
+    return vertices;
+}
+
+TEST(ShapedText, EachClusterIsOneGlyph) {
+    if (!have_tools() || !std::filesystem::exists(kDevanagariFile))
+        GTEST_SKIP() << "hb-shape or the Devanagari face missing";
+    testing::WidgetFrame frame;
+    struct Case {
+        std::string text;
+        std::size_t glyphs;
+    };
+    const Case cases[] = {
+        // नमस्ते: न, म and the conjunct स्ते with its vowel sign.
+        {"\u0928\u092E\u0938\u094D\u0924\u0947", hb_clusters(kDevanagariFile, "\u0928\u092E\u0938\u094D\u0924\u0947")},
+        // हिन्दी: the vowel sign i drawn before its consonant.
+        {"\u0939\u093F\u0928\u094D\u0926\u0940", hb_clusters(kDevanagariFile, "\u0939\u093F\u0928\u094D\u0926\u0940")},
+        // Tiếng Việt with its marks decomposed, as some systems name files:
+        // each letter composes to one precomposed glyph.
+        {"Tie\u0302\u0301ng Vie\u0323\u0302t", 9},
+        // Letters that Unicode has no precomposed form of: one cluster each.
+        {"x\u0302 \u0430\u0301", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawn_vertices(frame, c.text), static_cast<int>(4 * c.glyphs)) << c.text;
+        std::string prepared;
+        frame.frame([&] { prepared = prepare_for_drawing(c.text); });
+        std::size_t spaces = std::count(c.text.begin(), c.text.end(), ' ');
+        EXPECT_EQ(code_points(prepared), c.glyphs + spaces) << c.text;
+    }
+}
+
+TEST(ShapedText, EnglishIsDrawnAsWritten) {
+    testing::WidgetFrame frame;
+    const std::string label = "Recent files \u2013 \u00C9t\u00E9 (12 \u00D7 3)";
+    const FontId id{13.0f, FontFamily::Proportional};
+    EXPECT_TRUE(drawn_as_written(label));
+    frame.frame([&] {
+        EXPECT_EQ(prepare_for_drawing(label), label);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        const FontRef ref = font_for(frame.context(), id);
+        const int start = list->VtxBuffer.Size;
+        draw_text(list, id, ImVec2(5.0f, 5.0f), IM_COL32_BLACK, label);
+        const int middle = list->VtxBuffer.Size;
+        list->AddText(ref.font, ref.size, ImVec2(5.0f, 5.0f), IM_COL32_BLACK, label.data(),
+                      label.data() + label.size());
+        const int end = list->VtxBuffer.Size;
+        ASSERT_EQ(middle - start, end - middle);
+        ASSERT_GT(middle - start, 0);
+        for (int i = 0; i < middle - start; ++i) {
+            const ImDrawVert& a = list->VtxBuffer[start + i];
+            const ImDrawVert& b = list->VtxBuffer[middle + i];
+            EXPECT_TRUE(a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x &&
+                        a.uv.y == b.uv.y && a.col == b.col)
+                << i;
+        }
+        const ImVec2 size = text_size(id, label);
+        const ImVec2 imgui = ref.font->CalcTextSizeA(ref.size, FLT_MAX, 0.0f, label.data(),
+                                                     label.data() + label.size());
+        EXPECT_EQ(size.x, imgui.x);
+    });
+}
+
+TEST(ShapedText, ManyClustersKeepTheAtlasBounded) {
+    if (!have_tools()) GTEST_SKIP() << "the Telugu face missing";
+    testing::WidgetFrame frame;
+    const FontRef body = font_for(frame.context(), {13.0f, FontFamily::Proportional});
+    const int glyphs_before = body.font->Glyphs.Size;
+    // Consonant, virama, consonant, vowel sign: three times as many distinct
+    // conjuncts as clusters are kept, a screenful a frame.
+    std::vector<std::string> words;
+    for (char32_t first = 0x0C15; first <= 0x0C28 && words.size() < 3 * kMaxClusters; ++first)
+        for (char32_t second = 0x0C15; second <= 0x0C39; ++second)
+            for (char32_t sign = 0x0C3E; sign <= 0x0C4C; ++sign) {
+                if (second == 0x0C29 || sign == 0x0C45 || sign == 0x0C49) continue;  // unassigned
+                std::string word;
+                for (const char32_t c : {first, char32_t(0x0C4D), second, sign}) base::append_utf8(word, c);
+                words.push_back(word);
+            }
+    ASSERT_GE(words.size(), 3 * kMaxClusters);
+    std::string last;
+    for (std::size_t at = 0; at < words.size(); at += 500) {
+        frame.frame([&] {
+            for (std::size_t i = at; i < std::min(words.size(), at + 500); ++i)
+                last = prepare_for_drawing(words[i]);
+        });
+    }
+    frame.frame([] {});  // the last ones baked
+    std::size_t live = 0;
+    for (char32_t c = kFirstClusterCode; c <= kLastClusterCode; ++c)
+        live += !shaped_cluster_text(frame.context(), c).empty();
+    EXPECT_LE(live, kMaxClusters);
+    const FontRef rebuilt = font_for(frame.context(), {13.0f, FontFamily::Proportional});
+    EXPECT_LE(rebuilt.font->Glyphs.Size, glyphs_before + static_cast<int>(kMaxClusters));
+    // The text drawn last still has its glyphs.
+    std::size_t pos = 0;
+    const char32_t code = base::next_code_point(last, pos);
+    ASSERT_TRUE(is_cluster_code(code));
+    EXPECT_NE(rebuilt.font->FindGlyphNoFallback(static_cast<ImWchar>(code)), nullptr);
+}
+
 }  // namespace
 }  // namespace ts::ui
