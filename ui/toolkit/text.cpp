@@ -118,19 +118,25 @@ ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
 bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 bool is_drawing_run_char(char32_t c) { return is_rtl_char(c) || is_joiner(c); }
 
-// Whether the text is drawn other than as written: right-to-left letters,
-// letters of the shaped scripts, combining marks. Every such character
-// takes at least two bytes.
-bool needs_preparation(std::string_view text) {
+// How text reaches ImGui: plain ASCII as it is (every such glyph is always
+// baked), other text as written once its code points are registered, and
+// text with right-to-left letters, letters of the shaped scripts or
+// combining marks (each at least two bytes long) in its drawing form.
+enum class Drawing : std::uint8_t { Ascii, AsWritten, Prepared };
+
+Drawing drawing_of(std::string_view text) {
+    Drawing drawing = Drawing::Ascii;
     for (std::size_t pos = 0; pos < text.size();) {
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
             continue;
         }
+        drawing = Drawing::AsWritten;
         const char32_t c = base::next_code_point(text, pos);
-        if (is_rtl_char(c) || is_shaped_script_char(c) || is_combining_mark(c)) return true;
+        if (is_rtl_char(c) || is_shaped_script_char(c) || is_combining_mark(c))
+            return Drawing::Prepared;
     }
-    return false;
+    return drawing;
 }
 
 char32_t code_point_at(std::string_view text, std::size_t pos, std::size_t& end) {
@@ -337,7 +343,7 @@ ScopedFont::~ScopedFont() {
     if (pushed_) ImGui::PopFont();
 }
 
-bool drawn_as_written(std::string_view text) { return !needs_preparation(text); }
+bool drawn_as_written(std::string_view text) { return drawing_of(text) != Drawing::Prepared; }
 
 namespace {
 
@@ -393,7 +399,7 @@ void forget_prepared_if_dropped(FontState& state) {
 }  // namespace
 
 std::string prepare_for_drawing(std::string_view text) {
-    if (!needs_preparation(text)) return std::string(text);
+    if (drawing_of(text) != Drawing::Prepared) return std::string(text);
     std::string out;
     out.reserve(text.size());
     ImGuiContext* context = ImGui::GetCurrentContext();
@@ -422,8 +428,10 @@ std::string_view shaped_cluster_text(ImGuiContext* context, char32_t code) {
 }
 
 std::string_view text_for_imgui(std::string_view text, std::string& storage) {
+    const Drawing drawing = drawing_of(text);
+    if (drawing == Drawing::Ascii) return text;
     std::string_view prepared = text;
-    if (needs_preparation(text)) {
+    if (drawing == Drawing::Prepared) {
         storage = prepare_for_drawing(text);
         prepared = storage;
     }
