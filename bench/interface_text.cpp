@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "base/utf8.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace {
@@ -80,5 +82,33 @@ BENCHMARK(BM_TextSizeEnglish)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextSizeTelugu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextEnglish)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextTelugu)->Unit(benchmark::kMicrosecond);
+
+// A rebuild of the atlas (as after a change of the text's gamma) with as
+// many Telugu clusters as the argument baked into every bake: their
+// bitmaps are kept from the first rebuild, only packed and copied again.
+void BM_AtlasRebuild(benchmark::State& state) {
+    testing::HeadlessImGui imgui(install_fonts(0), ImVec2(1600.0f, 1200.0f));
+    const auto clusters = static_cast<int>(state.range(0));
+    imgui.frame([&] {
+        int made = 0;
+        for (char32_t first = 0x0C15; first <= 0x0C28 && made < clusters; ++first)
+            for (char32_t sign = 0x0C3E; sign <= 0x0C4C && made < clusters; ++sign) {
+                for (char32_t second = 0x0C15; second <= 0x0C28 && made < clusters; ++second, ++made) {
+                    std::string word;
+                    for (const char32_t c : {first, char32_t(0x0C4D), second, sign})
+                        ts::base::append_utf8(word, c);
+                    benchmark::DoNotOptimize(prepare_for_drawing(word));
+                }
+            }
+    });
+    imgui.upload_fonts();
+    float gamma = 1.0f;
+    for (auto _ : state) {
+        gamma = gamma == 1.0f ? 0.9f : 1.0f;
+        toolkit_style(imgui.context()).font_alpha_gamma = gamma;
+        benchmark::DoNotOptimize(rebuild_fonts_if_needed(imgui.context()));
+    }
+}
+BENCHMARK(BM_AtlasRebuild)->Arg(0)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

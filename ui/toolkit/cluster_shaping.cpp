@@ -72,6 +72,10 @@ void ClusterShaper::reset() {
     table_.clear();
 }
 
+void ClusterShaper::forget_drawings() {
+    for (auto& [text, cluster] : table_.clusters()) cluster.drawn.clear();
+}
+
 ClusterFace* ClusterShaper::face(const std::string& name, const FontDefinitions& fonts) {
     auto found = faces_.find(name);
     if (found == faces_.end()) {

@@ -52,6 +52,9 @@ class ClusterShaper {
     ClusterTable& table() { return table_; }
     // Faces and clusters go: the definitions changed.
     void reset();
+    // The drawn bitmaps go (kept for the next rebuild otherwise): the
+    // pixel density changed, so every bake has another size.
+    void forget_drawings();
 
     // Adds a custom glyph for every cluster to every bake (before the
     // atlas is built), then fills their pixels (after).

@@ -21,7 +21,9 @@ namespace ts::ui {
 // keeps 16-bit glyph codes: the Basic Multilingual Plane's area).
 inline constexpr char32_t kFirstClusterCode = 0xE000;
 inline constexpr char32_t kLastClusterCode = 0xF8FF;
-inline constexpr std::size_t kMaxClusters = 2048;
+// Several screens of distinct syllables; each cluster is a glyph in every
+// bake, so this bounds the atlas too.
+inline constexpr std::size_t kMaxClusters = 1024;
 
 inline bool is_cluster_code(char32_t c) { return c >= kFirstClusterCode && c <= kLastClusterCode; }
 

@@ -223,6 +223,7 @@ void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point) {
     FontState& state = font_state(context);
     if (state.pixels_per_point == pixels_per_point) return;
     state.pixels_per_point = pixels_per_point;
+    state.clusters->forget_drawings();
     state.dirty = true;
 }
 
