@@ -20,7 +20,8 @@ constexpr FontId kBody{13.0f, FontFamily::Proportional};
 
 const std::string kEnglish = "Recent files and folders";
 // "Telugu document.pdf" in Telugu: conjuncts, vowel signs above and below.
-const std::string kTelugu = "\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C2A\u0C24\u0C4D\u0C30\u0C02.pdf";
+const std::string kTelugu =
+    "\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C2A\u0C24\u0C4D\u0C30\u0C02.pdf";
 
 // A context whose atlas already holds the label's glyphs (the first frame
 // asks for them, the rebuild between frames bakes them).
@@ -29,7 +30,9 @@ class LabelFrames {
     explicit LabelFrames(const std::string& label)
         : imgui_(install_fonts(0), ImVec2(1600.0f, 1200.0f)), label_(label) {
         for (int i = 0; i < 2; ++i) {
-            frame([&](ImDrawList* list) { draw_text(list, kBody, ImVec2(0, 0), IM_COL32_WHITE, label_); });
+            frame([&](ImDrawList* list) {
+                draw_text(list, kBody, ImVec2(0, 0), IM_COL32_WHITE, label_);
+            });
             imgui_.upload_fonts();
         }
     }
@@ -55,7 +58,8 @@ void measure_labels(benchmark::State& state, const std::string& label) {
     LabelFrames frames(label);
     for (auto _ : state) {
         frames.frame([&](ImDrawList*) {
-            for (int i = 0; i < kLabels; ++i) benchmark::DoNotOptimize(text_size(kBody, frames.label()));
+            for (int i = 0; i < kLabels; ++i)
+                benchmark::DoNotOptimize(text_size(kBody, frames.label()));
         });
     }
     state.SetItemsProcessed(state.iterations() * kLabels);
@@ -66,9 +70,10 @@ void draw_labels(benchmark::State& state, const std::string& label) {
     for (auto _ : state) {
         frames.frame([&](ImDrawList* list) {
             for (int i = 0; i < kLabels; ++i)
-                draw_text(list, kBody,
-                          ImVec2(300.0f * static_cast<float>(i % 5), 20.0f * static_cast<float>(i / 5)),
-                          IM_COL32_WHITE, frames.label());
+                draw_text(
+                    list, kBody,
+                    ImVec2(300.0f * static_cast<float>(i % 5), 20.0f * static_cast<float>(i / 5)),
+                    IM_COL32_WHITE, frames.label());
         });
     }
     state.SetItemsProcessed(state.iterations() * kLabels);
@@ -93,7 +98,8 @@ void BM_AtlasRebuild(benchmark::State& state) {
         int made = 0;
         for (char32_t first = 0x0C15; first <= 0x0C28 && made < clusters; ++first)
             for (char32_t sign = 0x0C3E; sign <= 0x0C4C && made < clusters; ++sign) {
-                for (char32_t second = 0x0C15; second <= 0x0C28 && made < clusters; ++second, ++made) {
+                for (char32_t second = 0x0C15; second <= 0x0C28 && made < clusters;
+                     ++second, ++made) {
                     std::string word;
                     for (const char32_t c : {first, char32_t(0x0C4D), second, sign})
                         ts::base::append_utf8(word, c);

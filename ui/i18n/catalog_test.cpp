@@ -151,7 +151,7 @@ TEST(CatalogLookup, EmptyMapAndHit) {
 // the way to the drawing form, where only the Arabic letters are turned.
 TEST(CatalogParse, ArabicEntriesAreStoredInDisplayOrderAroundNamesAndNumbers) {
     const std::string open = "\u0641\u062A\u062D";  // فتح
-    const std::string of = "\u0645\u0646";           // من
+    const std::string of = "\u0645\u0646";          // من
     const ParsedCatalog parsed = parse_catalog(
         "\tOpen {name}\t" + open + " {name}\n\tPage {n} of {total}\t" + of + " {total} {n}\n",
         plural_ar, true);
@@ -165,8 +165,8 @@ TEST(CatalogParse, ArabicEntriesAreStoredInDisplayOrderAroundNamesAndNumbers) {
 
     const std::string* page = catalog_lookup(parsed.catalog.plain, "Page {n} of {total}");
     ASSERT_NE(page, nullptr);
-    const std::string numbers = prepare_for_drawing(
-        fill_placeholders(*page, {{"n", "3"}, {"total", "12"}}));
+    const std::string numbers =
+        prepare_for_drawing(fill_placeholders(*page, {{"n", "3"}, {"total", "12"}}));
     // The Arabic word at the right end, the number 12 not turned into 21.
     EXPECT_TRUE(numbers.starts_with("12 3 ") || numbers.starts_with("3 12 ")) << numbers;
 }

@@ -3,12 +3,12 @@
 // the Telugu face the interface falls back to.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@ extern "C" {
 #include "ui/toolkit/cluster_table.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -36,8 +37,8 @@ const std::string kDevanagariFile = "/usr/share/fonts/truetype/noto/NotoSansDeva
 // one glyph), కృష్ణ (a vowel sign below, a subscript consonant moved under
 // its base), పత్రం (a subscript ra and an anusvara).
 const std::vector<std::string> kTeluguWords = {
-    "\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41", "\u0C15\u0C4D\u0C37",
-    "\u0C15\u0C43\u0C37\u0C4D\u0C23", "\u0C2A\u0C24\u0C4D\u0C30\u0C02"};
+    "\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41", "\u0C15\u0C4D\u0C37", "\u0C15\u0C43\u0C37\u0C4D\u0C23",
+    "\u0C2A\u0C24\u0C4D\u0C30\u0C02"};
 
 bool have_tools() {
     return std::filesystem::exists(kTeluguFile) &&
@@ -224,8 +225,8 @@ Gray drawn_label(testing::WidgetFrame& frame, const std::string& label, float de
         frame.frame([&] {
             ImDrawList* list = ImGui::GetWindowDrawList();
             list->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, IM_COL32_WHITE);
-            draw_text(list, {17.0f, FontFamily::Proportional}, ImVec2(10.0f, 10.0f),
-                      IM_COL32_BLACK, label);
+            draw_text(list, {17.0f, FontFamily::Proportional}, ImVec2(10.0f, 10.0f), IM_COL32_BLACK,
+                      label);
         });
     }
     ImDrawData* data = ImGui::GetDrawData();
@@ -251,8 +252,8 @@ TEST(ShapedText, TeluguLabelLooksAsHbViewDrawsIt) {
     for (const std::string& word : kTeluguWords) {
         const Gray ours = ink(drawn_label(frame, word, density), 6);
         ASSERT_NE(testing::command_output("hb-view --font-file='" + kTeluguFile +
-                                          "' --font-size=17 --margin=4 -O png -o '" + path +
-                                          "' '" + word + "'")
+                                          "' --font-size=17 --margin=4 -O png -o '" + path + "' '" +
+                                          word + "'")
                       .find("exit 0"),
                   std::string::npos);
         const Gray theirs = ink(read_png(path));
@@ -268,8 +269,9 @@ TEST(ShapedText, TeluguLabelLooksAsHbViewDrawsIt) {
 
 // The number of HarfBuzz's clusters in hb-shape's shaping of the text.
 std::size_t hb_clusters(const std::string& font_file, const std::string& text) {
-    const std::string output = testing::command_output(
-        "hb-shape --font-file='" + font_file + "' --output-format=json --no-glyph-names '" + text + "'");
+    const std::string output =
+        testing::command_output("hb-shape --font-file='" + font_file +
+                                "' --output-format=json --no-glyph-names '" + text + "'");
     std::set<int> clusters;
     for (const auto& g : nlohmann::json::parse(output.substr(0, output.rfind("\nexit"))))
         clusters.insert(g["cl"].get<int>());
@@ -283,8 +285,8 @@ int drawn_vertices(testing::WidgetFrame& frame, const std::string& text) {
         frame.frame([&] {
             ImDrawList* list = ImGui::GetWindowDrawList();
             const int before = list->VtxBuffer.Size;
-            draw_text(list, {13.0f, FontFamily::Proportional}, ImVec2(10.0f, 10.0f),
-                      IM_COL32_BLACK, text);
+            draw_text(list, {13.0f, FontFamily::Proportional}, ImVec2(10.0f, 10.0f), IM_COL32_BLACK,
+                      text);
             vertices = list->VtxBuffer.Size - before;
         });
     }
@@ -301,9 +303,11 @@ TEST(ShapedText, EachClusterIsOneGlyph) {
     };
     const Case cases[] = {
         // नमस्ते: न, म and the conjunct स्ते with its vowel sign.
-        {"\u0928\u092E\u0938\u094D\u0924\u0947", hb_clusters(kDevanagariFile, "\u0928\u092E\u0938\u094D\u0924\u0947")},
+        {"\u0928\u092E\u0938\u094D\u0924\u0947",
+         hb_clusters(kDevanagariFile, "\u0928\u092E\u0938\u094D\u0924\u0947")},
         // हिन्दी: the vowel sign i drawn before its consonant.
-        {"\u0939\u093F\u0928\u094D\u0926\u0940", hb_clusters(kDevanagariFile, "\u0939\u093F\u0928\u094D\u0926\u0940")},
+        {"\u0939\u093F\u0928\u094D\u0926\u0940",
+         hb_clusters(kDevanagariFile, "\u0939\u093F\u0928\u094D\u0926\u0940")},
         // Tiếng Việt with its marks decomposed, as some systems name files:
         // each letter composes to one precomposed glyph.
         {"Tie\u0302\u0301ng Vie\u0323\u0302t", 9},
@@ -363,7 +367,8 @@ TEST(ShapedText, ManyClustersKeepTheAtlasBounded) {
             for (char32_t sign = 0x0C3E; sign <= 0x0C4C; ++sign) {
                 if (second == 0x0C29 || sign == 0x0C45 || sign == 0x0C49) continue;  // unassigned
                 std::string word;
-                for (const char32_t c : {first, char32_t(0x0C4D), second, sign}) base::append_utf8(word, c);
+                for (const char32_t c : {first, char32_t(0x0C4D), second, sign})
+                    base::append_utf8(word, c);
                 words.push_back(word);
             }
     ASSERT_GE(words.size(), 3 * kMaxClusters);
@@ -386,6 +391,29 @@ TEST(ShapedText, ManyClustersKeepTheAtlasBounded) {
     const char32_t code = base::next_code_point(last, pos);
     ASSERT_TRUE(is_cluster_code(code));
     EXPECT_NE(rebuilt.font->FindGlyphNoFallback(static_cast<ImWchar>(code)), nullptr);
+}
+
+// ImGui's widgets get the drawing form of their labels; the widget tree
+// (what automation reads) says the characters.
+TEST(ShapedText, TheWidgetTreeListsALabelsCharacters) {
+    if (!have_tools()) GTEST_SKIP() << "the Telugu face missing";
+    testing::WidgetFrame frame;
+    const std::string label = kTeluguWords[0] + " " + kTeluguWords[3] + ".pdf";
+    start_widget_recording(frame.context());
+    for (int i = 0; i < 2; ++i) {
+        frame.frame([&] {
+            std::string storage;
+            const std::string_view drawn = text_for_imgui(label, storage);
+            EXPECT_NE(drawn, label);
+            ImGui::Button(std::string(drawn).append("##open").c_str());
+        });
+    }
+    const WidgetTree tree = take_widget_tree(frame.context());
+    stop_widget_recording(frame.context());
+    bool listed = false;
+    for (const auto& [id, node] : tree.nodes)
+        listed = listed || (node.role == WidgetRole::Button && node.label == label);
+    EXPECT_TRUE(listed);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ ClusterBitmap ClusterFace::draw(const std::vector<fonts::HbGlyph>& glyphs, unsig
         const FT_Pos x = pen + to_26_6(glyph.x_offset);
         const FT_Pos y = to_26_6(glyph.y_offset);
         pen += to_26_6(glyph.x_advance);
-        if (FT_Load_Glyph(face_, glyph.glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+        if (FT_Load_Glyph(face_, glyph.glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+            continue;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
         FT_Outline_Translate(&slot->outline, x, y);
@@ -90,12 +91,17 @@ ClusterBitmap ClusterFace::draw(const std::vector<fonts::HbGlyph>& glyphs, unsig
         if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
             continue;
         if (bitmap.width > kMaxClusterPixels || bitmap.rows > kMaxClusterPixels) return {};
-        GlyphPicture picture{slot->bitmap_left, -slot->bitmap_top, static_cast<int>(bitmap.width),
-                             static_cast<int>(bitmap.rows), {}};
+        GlyphPicture picture{slot->bitmap_left,
+                             -slot->bitmap_top,
+                             static_cast<int>(bitmap.width),
+                             static_cast<int>(bitmap.rows),
+                             {}};
         picture.alpha.resize(static_cast<std::size_t>(picture.width) * picture.height);
         for (int row = 0; row < picture.height; ++row) {
-            const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::copy_n(source, picture.width, picture.alpha.begin() + std::ptrdiff_t(row) * picture.width);
+            const unsigned char* source =
+                bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            std::copy_n(source, picture.width,
+                        picture.alpha.begin() + std::ptrdiff_t(row) * picture.width);
         }
         x0 = std::min(x0, picture.left);
         y0 = std::min(y0, picture.top);
@@ -114,9 +120,11 @@ ClusterBitmap ClusterFace::draw(const std::vector<fonts::HbGlyph>& glyphs, unsig
     // Coverage over coverage, as one ink over itself.
     for (const GlyphPicture& picture : pictures) {
         for (int row = 0; row < picture.height; ++row) {
-            std::uint8_t* target = &out.alpha[static_cast<std::size_t>(picture.top - y0 + row) * out.width +
-                                              (picture.left - x0)];
-            const std::uint8_t* source = &picture.alpha[static_cast<std::size_t>(row) * picture.width];
+            std::uint8_t* target =
+                &out.alpha[static_cast<std::size_t>(picture.top - y0 + row) * out.width +
+                           (picture.left - x0)];
+            const std::uint8_t* source =
+                &picture.alpha[static_cast<std::size_t>(row) * picture.width];
             for (int column = 0; column < picture.width; ++column) {
                 const unsigned a = source[column];
                 target[column] = static_cast<std::uint8_t>(a + target[column] * (255 - a) / 255);

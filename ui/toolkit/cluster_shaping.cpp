@@ -42,9 +42,10 @@ std::string composed(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return std::string(text);
-    const icu::UnicodeString normal = nfc->normalize(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-        status);
+    const icu::UnicodeString normal =
+        nfc->normalize(icu::UnicodeString::fromUTF8(
+                           icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
+                       status);
     if (U_FAILURE(status)) return std::string(text);
     std::string out;
     normal.toUTF8String(out);
@@ -81,7 +82,8 @@ ClusterFace* ClusterShaper::face(const std::string& name, const FontDefinitions&
     if (found == faces_.end()) {
         const auto data = fonts.fonts.find(name);
         std::unique_ptr<ClusterFace> opened;
-        if (data != fonts.fonts.end()) opened = std::make_unique<ClusterFace>(library_, data->second);
+        if (data != fonts.fonts.end())
+            opened = std::make_unique<ClusterFace>(library_, data->second);
         found = faces_.emplace(name, std::move(opened)).first;
     }
     ClusterFace* face = found->second.get();
@@ -100,8 +102,8 @@ const std::string* ClusterShaper::font_for_char(FontFamily family, char32_t c,
 
 bool ClusterShaper::append_cluster(std::string& out, std::string_view text, const std::string& face,
                                    std::uint64_t frame) {
-    const auto code = text.size() <= kMaxClusterBytes ? table_.code_for(text, face, frame)
-                                                      : std::nullopt;
+    const auto code =
+        text.size() <= kMaxClusterBytes ? table_.code_for(text, face, frame) : std::nullopt;
     if (code) {
         base::append_utf8(out, *code);
         return true;
@@ -162,7 +164,8 @@ bool ClusterShaper::append_run(std::string& out, std::string_view run, const Fon
 bool ClusterShaper::append_marked(std::string& out, std::string_view letter,
                                   const FontDefinitions& fonts, std::uint64_t frame) {
     const std::string text = composed(letter);
-    const std::string* name = font_for_char(FontFamily::Proportional, first_code_point(text), fonts);
+    const std::string* name =
+        font_for_char(FontFamily::Proportional, first_code_point(text), fonts);
     if (single_code_point(text) || name == nullptr) {
         out.append(text);
         return true;
@@ -191,8 +194,9 @@ std::vector<ClusterShaper::PendingGlyph> ClusterShaper::add_to_atlas(
             }
             const ClusterBitmap& bitmap = drawn->second;
             // Below the line's top by the bake's ascent, added once it is known.
-            const ImVec2 offset(static_cast<float>(bitmap.left),
-                                static_cast<float>(bitmap.top) + drawing->offset_factor() * bake.pixels);
+            const ImVec2 offset(
+                static_cast<float>(bitmap.left),
+                static_cast<float>(bitmap.top) + drawing->offset_factor() * bake.pixels);
             const int rect = atlas.AddCustomRectFontGlyph(
                 bake.font, static_cast<ImWchar>(cluster.code), std::max(bitmap.width, 1),
                 std::max(bitmap.height, 1), bitmap.advance, offset);
@@ -209,7 +213,8 @@ void ClusterShaper::finish_atlas(ImFontAtlas& atlas, const std::vector<PendingGl
         if (rect == nullptr || !rect->IsPacked()) continue;
         for (int row = 0; row < bitmap.height; ++row) {
             for (int column = 0; column < bitmap.width; ++column) {
-                const std::uint8_t a = bitmap.alpha[static_cast<std::size_t>(row) * bitmap.width + column];
+                const std::uint8_t a =
+                    bitmap.alpha[static_cast<std::size_t>(row) * bitmap.width + column];
                 const std::size_t at =
                     static_cast<std::size_t>(rect->Y + row) * atlas.TexWidth + rect->X + column;
                 if (atlas.TexPixelsAlpha8 != nullptr) atlas.TexPixelsAlpha8[at] = a;
@@ -217,7 +222,8 @@ void ClusterShaper::finish_atlas(ImFontAtlas& atlas, const std::vector<PendingGl
                     atlas.TexPixelsRGBA32[at] = IM_COL32(255, 255, 255, a);
             }
         }
-        if (const ImFontGlyph* found = glyph.font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code))) {
+        if (const ImFontGlyph* found =
+                glyph.font->FindGlyphNoFallback(static_cast<ImWchar>(glyph.code))) {
             auto* placed = const_cast<ImFontGlyph*>(found);
             const float ascent = std::floor(glyph.font->Ascent + 0.5f);
             placed->Y0 += ascent;

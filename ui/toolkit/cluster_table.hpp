@@ -64,7 +64,8 @@ class ClusterTable {
     void drop_least_used();
 
     std::map<std::string, Cluster, std::less<>> clusters_;
-    std::vector<Cluster*> by_code_ = std::vector<Cluster*>(kLastClusterCode - kFirstClusterCode + 1);
+    std::vector<Cluster*> by_code_ =
+        std::vector<Cluster*>(kLastClusterCode - kFirstClusterCode + 1);
     char32_t next_code_ = kFirstClusterCode;
     std::vector<char32_t> free_;         // usable again
     std::vector<char32_t> quarantined_;  // free from the next rebuild on

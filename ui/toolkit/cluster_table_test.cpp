@@ -32,17 +32,20 @@ TEST(ClusterTable, OneCodePointACluster) {
 TEST(ClusterTable, KeepsTheRecentlyUsedWithinItsBound) {
     ClusterTable table;
     std::set<char32_t> live_codes;
-    for (int i = 0; i < static_cast<int>(kMaxClusters); ++i) table.code_for(cluster_text(i), "f", 1);
+    for (int i = 0; i < static_cast<int>(kMaxClusters); ++i)
+        table.code_for(cluster_text(i), "f", 1);
     // The first ten are drawn again in a later frame, through their prepared text.
     std::string prepared;
-    for (int i = 0; i < 10; ++i) base::append_utf8(prepared, *table.code_for(cluster_text(i), "f", 1));
+    for (int i = 0; i < 10; ++i)
+        base::append_utf8(prepared, *table.code_for(cluster_text(i), "f", 1));
     table.touch(prepared, 2);
     const std::uint64_t generation = table.generation();
     const auto newest = table.code_for("one more", "f", 3);
     ASSERT_TRUE(newest);
     EXPECT_LE(table.size(), kMaxClusters);
     EXPECT_GT(table.generation(), generation);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(table.text_of(*table.code_for(cluster_text(i), "f", 3)), cluster_text(i));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(table.text_of(*table.code_for(cluster_text(i), "f", 3)), cluster_text(i));
     for (const auto& [text, cluster] : table.clusters()) live_codes.insert(cluster.code);
     EXPECT_EQ(live_codes.size(), table.size());
 }

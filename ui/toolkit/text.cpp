@@ -425,7 +425,25 @@ std::string prepare_for_drawing(std::string_view text) {
 }
 
 std::string_view shaped_cluster_text(ImGuiContext* context, char32_t code) {
-    return context == nullptr ? std::string_view() : font_state(context).clusters->table().text_of(code);
+    return context == nullptr ? std::string_view()
+                              : font_state(context).clusters->table().text_of(code);
+}
+
+std::string unshaped_text(ImGuiContext* context, std::string_view prepared) {
+    std::string out;
+    out.reserve(prepared.size());
+    for (std::size_t pos = 0; pos < prepared.size();) {
+        // Every cluster code point is three bytes led by 0xEE or 0xEF.
+        if (static_cast<unsigned char>(prepared[pos]) < 0xEE) {
+            out.push_back(prepared[pos++]);
+            continue;
+        }
+        const std::size_t start = pos;
+        const std::string_view characters =
+            shaped_cluster_text(context, base::next_code_point(prepared, pos));
+        out.append(characters.empty() ? prepared.substr(start, pos - start) : characters);
+    }
+    return out;
 }
 
 std::string_view text_for_imgui(std::string_view text, std::string& storage) {

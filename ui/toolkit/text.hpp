@@ -75,6 +75,11 @@ std::string prepare_for_drawing(std::string_view display_text);
 // context; empty for any other code point.
 std::string_view shaped_cluster_text(ImGuiContext* context, char32_t code);
 
+// Prepared text with each cluster code point of the context written back
+// as the characters it stands for: what a label says, for the widget tree
+// (right-to-left runs stay as drawn).
+std::string unshaped_text(ImGuiContext* context, std::string_view prepared);
+
 // For text handed to ImGui's own widgets: the drawing form of display-order
 // text (the text itself when drawn_as_written, else written into
 // `storage`), with its code points registered for the atlas. Measure what

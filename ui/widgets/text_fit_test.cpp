@@ -1,13 +1,12 @@
 #include "ui/widgets/text_fit.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include <unicode/uchar.h>
 
 #include "base/utf8.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -93,8 +92,9 @@ TEST(ElideText, ShapedTextIsMeasuredAsDrawnAndCutBeforeALetter) {
             const std::size_t kept = cut.size() - kEllipsis.size();
             ASSERT_LT(kept, text.size());
             std::size_t at = kept;
-            const auto next = u_getIntPropertyValue(
-                static_cast<UChar32>(base::next_code_point(text, at)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+            const auto next =
+                u_getIntPropertyValue(static_cast<UChar32>(base::next_code_point(text, at)),
+                                      UCHAR_GRAPHEME_CLUSTER_BREAK);
             EXPECT_TRUE(next != U_GCB_EXTEND && next != U_GCB_SPACING_MARK) << width << ": " << cut;
         }
         const FittedLabel fitted = elide_label(text, 0.5f * whole);

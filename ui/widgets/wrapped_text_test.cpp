@@ -113,8 +113,9 @@ TEST_F(WrappedText, TeluguLinesAreMeasuredAndDrawnShaped) {
                 const std::string drawn =
                     prepare_for_drawing(kTelugu.substr(line.begin, line.end - line.begin));
                 EXPECT_FALSE(drawn_as_written(kTelugu.substr(line.begin, line.end - line.begin)));
-                const float line_width =
-                    font->CalcTextSizeA(size, FLT_MAX, 0.0f, drawn.data(), drawn.data() + drawn.size()).x;
+                const float line_width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, drawn.data(),
+                                                             drawn.data() + drawn.size())
+                                             .x;
                 EXPECT_LE(line_width, width);
                 widest = std::max(widest, line_width);
                 const int before = scratch.VtxBuffer.Size;
