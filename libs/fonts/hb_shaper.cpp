@@ -27,11 +27,11 @@ hb_script_t guess_script(std::string_view text) {
 void HbShaper::Deleter::operator()(hb_font_t* font) const { hb_font_destroy(font); }
 void HbShaper::Deleter::operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 
-HbShaper::HbShaper(FontProgram program) : buffer_(hb_buffer_create()) {
+HbShaper::HbShaper(FontProgram program, unsigned face_index) : buffer_(hb_buffer_create()) {
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
                                      static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
                                      nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, 0);
+    hb_face_t* face = hb_face_create(blob, face_index);
     // The default scale is the face's units per em, so positions come back in
     // font units.
     font_.reset(hb_font_create(face));

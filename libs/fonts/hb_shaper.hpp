@@ -35,8 +35,8 @@ struct ShapeOptions {
 class HbShaper {
   public:
     // The caller has checked the sfnt header; the program must outlive the
-    // shaper.
-    explicit HbShaper(FontProgram program);
+    // shaper. face_index picks a member of a font collection.
+    explicit HbShaper(FontProgram program, unsigned face_index = 0);
 
     // Glyphs in visual order; no features beyond the engine's defaults.
     std::vector<HbGlyph> shape(std::string_view text, const ShapeOptions& options);

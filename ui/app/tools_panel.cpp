@@ -95,10 +95,7 @@ std::optional<edit::AddedContent> selected_item(App& app) {
 
 void muted_wrapped(const ThemePalette& palette, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    // Through the font atlas's glyph list: a mark such as the check mark
-    // is baked only once a text asks for it.
-    std::string storage;
-    wrapped_text(text_for_imgui(text, storage));
+    wrapped_text(text);
     ImGui::PopStyleColor();
 }
 

@@ -236,8 +236,7 @@ bool scan_tab(SignatureCaptureState& state, SignatureTextureCache& cache,
         ImGui::SetCursorScreenPos(text_box.Min);
         ImGui::PushTextWrapPos(text_box.Max.x);
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(kScanErrorColour));
-        std::string storage;
-        wrapped_text(text_for_imgui(*state.scan->error, storage));
+        wrapped_text(*state.scan->error);
         ImGui::PopStyleColor();
         ImGui::PopTextWrapPos();
         ImGui::SetCursorScreenPos(ImVec2(box.Min.x, box.Max.y));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/i18n/languages.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 namespace {
@@ -142,6 +144,31 @@ TEST(CatalogLookup, EmptyMapAndHit) {
     map.emplace("x", "y");
     ASSERT_NE(catalog_lookup(map, std::string_view("x")), nullptr);
     EXPECT_EQ(*catalog_lookup(map, "x"), "y");
+}
+
+// An Arabic catalog is kept in display order from the moment it is loaded;
+// a file name or a number filled into an entry keeps its own order all
+// the way to the drawing form, where only the Arabic letters are turned.
+TEST(CatalogParse, ArabicEntriesAreStoredInDisplayOrderAroundNamesAndNumbers) {
+    const std::string open = "\u0641\u062A\u062D";  // فتح
+    const std::string of = "\u0645\u0646";          // من
+    const ParsedCatalog parsed = parse_catalog(
+        "\tOpen {name}\t" + open + " {name}\n\tPage {n} of {total}\t" + of + " {total} {n}\n",
+        plural_ar, true);
+    ASSERT_TRUE(parsed.messages.empty());
+    const std::string* opened = catalog_lookup(parsed.catalog.plain, "Open {name}");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(*opened, "{name} " + open);
+    const std::string filled = fill_placeholders(*opened, {{"name", "report 2024.pdf"}});
+    const std::string drawn = prepare_for_drawing(filled);
+    EXPECT_TRUE(drawn.starts_with("report 2024.pdf ")) << drawn;
+
+    const std::string* page = catalog_lookup(parsed.catalog.plain, "Page {n} of {total}");
+    ASSERT_NE(page, nullptr);
+    const std::string numbers =
+        prepare_for_drawing(fill_placeholders(*page, {{"n", "3"}, {"total", "12"}}));
+    // The Arabic word at the right end, the number 12 not turned into 21.
+    EXPECT_TRUE(numbers.starts_with("12 3 ") || numbers.starts_with("3 12 ")) << numbers;
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ void draw_centred_wrapped(ImDrawList* list, FontId id, const ImRect& area, ImU32
     std::string storage;
     const std::string_view shown = text_for_imgui(text, storage);
     const float wrap = area.GetWidth();
-    const WrappedLines wrapped = wrap_text(shown, wrap, ref.font, ref.size);
+    const WrappedLines wrapped = wrap_text(text, wrap, ref.font, ref.size);
     const ImVec2 at(area.Min.x, area.GetCenter().y - wrapped.size.y / 2.0f);
-    paint_wrapped_text(list, ref.font, ref.size, at, colour, shown, wrapped);
+    paint_wrapped_text(list, ref.font, ref.size, at, colour, text, wrapped);
     // Read out by the toolkit's log like any label.
     ImGui::LogRenderedText(&at, shown.data(), shown.data() + shown.size());
 }

@@ -1,6 +1,7 @@
 #include "ui/toolkit/glyph_set.hpp"
 
 #include "base/utf8.hpp"
+#include "ui/toolkit/cluster_table.hpp"
 
 namespace ts::ui {
 
@@ -40,7 +41,8 @@ bool GlyphSet::add_text(std::string_view text) {
             continue;
         }
         const char32_t c = base::next_code_point(text, pos);
-        if (c < kCodes && !code_points_.test(c)) {
+        // Shaped clusters have glyphs of their own, not the fonts'.
+        if (c < kCodes && !is_cluster_code(c) && !code_points_.test(c)) {
             code_points_.set(c);
             added = true;
         }

@@ -4,16 +4,20 @@
 #include FT_FREETYPE_H
 #include <imgui_freetype.h>
 #include <imgui_internal.h>
+#include <unicode/uscript.h>
 #include <unicode/ushape.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/utf16.hpp"
 #include "base/utf8.hpp"
 #include "ui/bidi/bidi.hpp"
+#include "ui/toolkit/cluster_shaping.hpp"
 #include "ui/toolkit/glyph_set.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/page_faces.hpp"
@@ -36,9 +40,24 @@ const Bakes kBakes[] = {
     {FontFamily::Monospace, {13.0f}},
 };
 
+struct PreparedTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+// Texts prepared with shaped clusters, as many as several screens show;
+// past that the cache starts again.
+constexpr std::size_t kPreparedTexts = 4096;
+
 struct FontState {
     FontDefinitions definitions;
     GlyphSet glyphs;
+    // Shared: the context's memory keeps copyable values.
+    std::shared_ptr<ClusterShaper> clusters = std::make_shared<ClusterShaper>();
+    std::unordered_map<std::string, std::string, PreparedTextHash, std::equal_to<>> prepared;
+    std::uint64_t prepared_generation = 0;
     std::vector<ImWchar> ranges;  // kept: the atlas reads them while building
     bool dirty = false;
     float baked_gamma = -1.0f;
@@ -96,7 +115,66 @@ ImFont* add_family(ImFontAtlas& atlas, const FontDefinitions& defs,
     return font;
 }
 
-bool is_drawing_run_char(char32_t c) { return is_rtl_char(c) || c == 0x200C || c == 0x200D; }
+bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+bool is_drawing_run_char(char32_t c) { return is_rtl_char(c) || is_joiner(c); }
+
+// How text reaches ImGui: plain ASCII as it is (every such glyph is always
+// baked), other text as written once its code points are registered, and
+// text with right-to-left letters, letters of the shaped scripts or
+// combining marks (each at least two bytes long) in its drawing form.
+enum class Drawing : std::uint8_t { Ascii, AsWritten, Prepared };
+
+Drawing drawing_of(std::string_view text) {
+    Drawing drawing = Drawing::Ascii;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        drawing = Drawing::AsWritten;
+        const char32_t c = base::next_code_point(text, pos);
+        if (is_rtl_char(c) || is_shaped_script_char(c) || is_combining_mark(c))
+            return Drawing::Prepared;
+    }
+    return drawing;
+}
+
+char32_t code_point_at(std::string_view text, std::size_t pos, std::size_t& end) {
+    end = pos;
+    return base::next_code_point(text, end);
+}
+
+// The end of the run of one shaped script that starts at `pos`: its letters,
+// marks and joiners, and the signs its script shares with others (the
+// dandas), until a letter of another script or anything else.
+std::size_t shaped_run_end(std::string_view text, std::size_t pos) {
+    std::size_t end = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(code_point_at(text, pos, end), &status);
+    while (end < text.size()) {
+        std::size_t next = 0;
+        const char32_t c = code_point_at(text, end, next);
+        if (is_combining_mark(c) || is_joiner(c)) {
+            end = next;
+            continue;
+        }
+        if (!is_shaped_script_char(c)) break;
+        const UScriptCode other = uscript_getScript(c, &status);
+        if (other != script && other != USCRIPT_COMMON && other != USCRIPT_INHERITED) break;
+        end = next;
+    }
+    return end;
+}
+
+// The end of the combining marks from `pos` on (`pos` when none).
+std::size_t marks_end(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        std::size_t next = 0;
+        if (!is_combining_mark(code_point_at(text, pos, next))) break;
+        pos = next;
+    }
+    return pos;
+}
 
 // One right-to-left run: Arabic letters shaped to presentation forms, then
 // the run reversed into drawing order.
@@ -135,6 +213,8 @@ void set_font_definitions(ImGuiContext* context, FontDefinitions definitions) {
     FontState& state = font_state(context);
     state.definitions = std::move(definitions);
     state.line_per_em.clear();
+    state.clusters->reset();
+    state.prepared.clear();
     state.dirty = true;
 }
 
@@ -143,6 +223,7 @@ void set_font_pixels_per_point(ImGuiContext* context, float pixels_per_point) {
     FontState& state = font_state(context);
     if (state.pixels_per_point == pixels_per_point) return;
     state.pixels_per_point = pixels_per_point;
+    state.clusters->forget_drawings();
     state.dirty = true;
 }
 
@@ -154,7 +235,9 @@ void add_glyphs(ImGuiContext* context, std::string_view text) {
 bool rebuild_fonts_if_needed(ImGuiContext* context) {
     FontState& state = font_state(context);
     const float gamma = toolkit_style(context).font_alpha_gamma;
-    if (!state.dirty && state.baked_gamma == gamma && !page_faces_waiting(context)) return false;
+    if (!state.dirty && state.baked_gamma == gamma && !state.clusters->table().has_new() &&
+        !page_faces_waiting(context))
+        return false;
     if (state.definitions.families.empty()) return false;
 
     ImFontAtlas& atlas = *context->IO.Fonts;
@@ -162,18 +245,24 @@ bool rebuild_fonts_if_needed(ImGuiContext* context) {
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     state.ranges = state.glyphs.ranges();
     state.baked.clear();
+    std::vector<ShapedBake> shaped_bakes;
     for (const Bakes& bakes : kBakes) {
         const auto family = state.definitions.families.find(bakes.family);
         if (family == state.definitions.families.end()) continue;
         for (const float size : bakes.sizes) {
-            if (ImFont* font = add_family(atlas, state.definitions, family->second,
-                                          size * state.pixels_per_point, state.ranges.data())) {
+            const float pixels = size * state.pixels_per_point;
+            if (ImFont* font = add_family(atlas, state.definitions, family->second, pixels,
+                                          state.ranges.data())) {
                 state.baked[bakes.family].emplace_back(size, font);
+                shaped_bakes.push_back({font, bakes.family, pixels});
             }
         }
     }
+    const auto clusters = state.clusters->add_to_atlas(atlas, shaped_bakes, state.definitions);
     add_page_faces(context, atlas, state.pixels_per_point, state.ranges.data());
     atlas.Build();
+    ClusterShaper::finish_atlas(atlas, clusters);
+    state.clusters->table().rebuilt();
     scale_page_faces(context, state.pixels_per_point);
     // ImGui's own widgets size text by FontSize * Scale: back to points.
     for (auto& [family, bakes] : state.baked) {
@@ -255,34 +344,113 @@ ScopedFont::~ScopedFont() {
     if (pushed_) ImGui::PopFont();
 }
 
-std::string prepare_for_drawing(std::string_view text) {
-    if (!has_rtl_chars(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
+bool drawn_as_written(std::string_view text) { return drawing_of(text) != Drawing::Prepared; }
+
+namespace {
+
+// Writes the drawing form of `text`; false when a cluster kept its code
+// points for want of a free code point, so the result is not kept. Without
+// a state (no context) nothing is shaped.
+bool prepare_into(std::string& out, std::string_view text, FontState* state, std::uint64_t frame) {
+    bool complete = true;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        const char32_t c = base::next_code_point(text, end);
-        if (!is_drawing_run_char(c)) {
-            base::append_utf8(out, c);
-            pos = end;
+        std::size_t end = 0;
+        const char32_t c = code_point_at(text, pos, end);
+        if (state != nullptr && is_shaped_script_char(c)) {
+            const std::size_t run_end = shaped_run_end(text, pos);
+            complete = state->clusters->append_run(out, text.substr(pos, run_end - pos),
+                                                   state->definitions, frame) &&
+                       complete;
+            pos = run_end;
             continue;
         }
-        std::size_t run_end = end;
-        while (run_end < text.size()) {
-            std::size_t next = run_end;
-            if (!is_drawing_run_char(base::next_code_point(text, next))) break;
-            run_end = next;
+        if (is_drawing_run_char(c)) {
+            std::size_t run_end = end;
+            while (run_end < text.size()) {
+                std::size_t next = 0;
+                if (!is_drawing_run_char(code_point_at(text, run_end, next))) break;
+                run_end = next;
+            }
+            append_run_for_drawing(out, text.substr(pos, run_end - pos));
+            pos = run_end;
+            continue;
         }
-        append_run_for_drawing(out, text.substr(pos, run_end - pos));
-        pos = run_end;
+        const std::size_t letter_end = state != nullptr ? marks_end(text, end) : end;
+        if (letter_end > end) {
+            complete = state->clusters->append_marked(out, text.substr(pos, letter_end - pos),
+                                                      state->definitions, frame) &&
+                       complete;
+        } else {
+            base::append_utf8(out, c);
+        }
+        pos = letter_end;
+    }
+    return complete;
+}
+
+// Prepared texts hold cluster code points that may since have been dropped.
+void forget_prepared_if_dropped(FontState& state) {
+    const std::uint64_t generation = state.clusters->table().generation();
+    if (state.prepared_generation == generation) return;
+    state.prepared.clear();
+    state.prepared_generation = generation;
+}
+
+}  // namespace
+
+std::string prepare_for_drawing(std::string_view text) {
+    if (drawing_of(text) != Drawing::Prepared) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr) {
+        prepare_into(out, text, nullptr, 0);
+        return out;
+    }
+    FontState& state = font_state(context);
+    ClusterTable& table = state.clusters->table();
+    const auto frame = static_cast<std::uint64_t>(context->FrameCount);
+    forget_prepared_if_dropped(state);
+    if (const auto found = state.prepared.find(text); found != state.prepared.end()) {
+        table.touch(found->second, frame);
+        return found->second;
+    }
+    const std::uint64_t generation = table.generation();
+    if (prepare_into(out, text, &state, frame) && table.generation() == generation) {
+        if (state.prepared.size() >= kPreparedTexts) state.prepared.clear();
+        state.prepared.emplace(std::string(text), out);
+    }
+    return out;
+}
+
+std::string_view shaped_cluster_text(ImGuiContext* context, char32_t code) {
+    return context == nullptr ? std::string_view()
+                              : font_state(context).clusters->table().text_of(code);
+}
+
+std::string unshaped_text(ImGuiContext* context, std::string_view prepared) {
+    std::string out;
+    out.reserve(prepared.size());
+    for (std::size_t pos = 0; pos < prepared.size();) {
+        // Every cluster code point is three bytes led by 0xEE or 0xEF.
+        if (static_cast<unsigned char>(prepared[pos]) < 0xEE) {
+            out.push_back(prepared[pos++]);
+            continue;
+        }
+        const std::size_t start = pos;
+        const std::string_view characters =
+            shaped_cluster_text(context, base::next_code_point(prepared, pos));
+        out.append(characters.empty() ? prepared.substr(start, pos - start) : characters);
     }
     return out;
 }
 
 std::string_view text_for_imgui(std::string_view text, std::string& storage) {
+    const Drawing drawing = drawing_of(text);
+    if (drawing == Drawing::Ascii) return text;
     std::string_view prepared = text;
-    if (has_rtl_chars(text)) {
+    if (drawing == Drawing::Prepared) {
         storage = prepare_for_drawing(text);
         prepared = storage;
     }

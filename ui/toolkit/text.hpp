@@ -1,7 +1,8 @@
 #pragma once
 // Interface text over ImGui's font atlas: fonts by size and family, the
-// atlas rebuilt between frames when fonts, glyphs or the alpha gamma
-// change, and text prepared for ImGui's left-to-right, unshaped drawing.
+// atlas rebuilt between frames when fonts, glyphs, shaped clusters or the
+// alpha gamma change, and text prepared for ImGui's left-to-right,
+// glyph-per-code-point drawing.
 #include <imgui.h>
 
 #include <string>
@@ -56,14 +57,33 @@ class ScopedFont {
     bool pushed_ = false;
 };
 
+// Whether the text goes to ImGui as it is written: nothing right to left,
+// no letter of a shaped script (ui/toolkit/cluster_shaping.hpp), no
+// combining mark.
+bool drawn_as_written(std::string_view text);
+
 // Display-order text (right-to-left letter runs still logical, as the bidi
 // module leaves them) turned into drawing order: each such run reversed,
-// Arabic letters in their presentation forms.
+// Arabic letters in their presentation forms; runs of the shaped scripts
+// and letters with combining marks as the current context's clusters (a
+// cluster's glyph is baked at the next rebuild; without a context nothing
+// is shaped). The same text gives the same result until clusters are
+// dropped or the fonts change.
 std::string prepare_for_drawing(std::string_view display_text);
 
-// For text handed to ImGui's own widgets: the drawing order of
-// display-order text (the text itself when nothing is right to left, else
-// written into `storage`), with its code points registered for the atlas.
+// The characters a cluster code point of prepared text stands for in the
+// context; empty for any other code point.
+std::string_view shaped_cluster_text(ImGuiContext* context, char32_t code);
+
+// Prepared text with each cluster code point of the context written back
+// as the characters it stands for: what a label says, for the widget tree
+// (right-to-left runs stay as drawn).
+std::string unshaped_text(ImGuiContext* context, std::string_view prepared);
+
+// For text handed to ImGui's own widgets: the drawing form of display-order
+// text (the text itself when drawn_as_written, else written into
+// `storage`), with its code points registered for the atlas. Measure what
+// is drawn: the prepared text.
 std::string_view text_for_imgui(std::string_view display_text, std::string& storage);
 
 // Draws display-order text; letter_spacing is added after every glyph.

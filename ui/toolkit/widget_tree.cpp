@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ui/toolkit/text.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -22,9 +24,10 @@ WidgetTree fresh_widget_tree() {
     return tree;
 }
 
-// A label as it shows: without its "##" id part.
+// A label as it shows: without its "##" id part, with the characters of
+// its shaped clusters.
 std::string shown_label(std::string_view label) {
-    return std::string(label.substr(0, label.find("##")));
+    return unshaped_text(ImGui::GetCurrentContext(), label.substr(0, label.find("##")));
 }
 
 std::string window_title(const ImGuiWindow& window) {

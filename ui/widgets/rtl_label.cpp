@@ -84,12 +84,10 @@ Response plain_label(std::string_view text, FontId font, Color32 color, bool tru
         return r;
     }
     if (ref.font == nullptr) return hover_item(ImVec2(0, 0), text);
-    std::string storage;
-    const std::string_view shown = text_for_imgui(text, storage);
-    const WrappedLines wrapped = wrap_text(shown, available, ref.font, ref.size);
+    const WrappedLines wrapped = wrap_text(text, available, ref.font, ref.size);
     const Response r = hover_item(wrapped.size, text);
     paint_wrapped_text(ImGui::GetWindowDrawList(), ref.font, ref.size, r.rect.Min, styled(color),
-                       shown, wrapped);
+                       text, wrapped);
     return r;
 }
 

@@ -1,10 +1,11 @@
 #include "ui/widgets/text_fit.hpp"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "base/utf8.hpp"
-#include "ui/bidi/bidi.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -32,6 +33,22 @@ std::size_t previous_char(std::string_view text, std::size_t end) {
     return at;
 }
 
+// Whether the character belongs with the one before it: a mark, a vowel
+// sign or a joiner, which a cut would leave without its letter.
+bool continues_letter(std::string_view text, std::size_t at) {
+    const char32_t c = base::next_code_point(text, at);
+    const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK || kind == U_GCB_ZWJ;
+}
+
+// The last place before byte `end` where the text can be cut: before a
+// character that starts a letter of its own.
+std::size_t previous_cut(std::string_view text, std::size_t end) {
+    std::size_t at = previous_char(text, end);
+    while (at > 0 && continues_letter(text, at)) at = previous_char(text, at);
+    return at;
+}
+
 std::string fit_with_ellipsis(std::string_view text, FontId font, float max_width,
                               std::size_t max_chars, bool cut_at_line_break) {
     if (!std::isfinite(max_width) || max_width <= 0.0f) return {};
@@ -45,11 +62,11 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
         }
     }
     if (whole && text_width(s, font) <= max_width) return std::string(s);
-    // Left-to-right text is drawn as written: its glyphs are registered
-    // once and each candidate measured straight from the font, as
-    // text_width would, without registering them again.
+    // Text drawn as written: its glyphs are registered once and each
+    // candidate measured straight from the font, as text_width would,
+    // without registering them again. Other text is measured as drawn.
     const FontRef ref = font_for(ImGui::GetCurrentContext(), font);
-    const bool direct = ref.font != nullptr && !has_rtl_chars(s);
+    const bool direct = ref.font != nullptr && drawn_as_written(s);
     if (direct) {
         add_glyphs(ImGui::GetCurrentContext(), s);
         add_glyphs(ImGui::GetCurrentContext(), kEllipsis);
@@ -65,7 +82,7 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
     candidate.reserve(s.size() + kEllipsis.size());
     std::size_t end = s.size();
     while (end > 0) {
-        end = previous_char(s, end);
+        end = previous_cut(s, end);
         if (end == 0) break;
         candidate.assign(s.substr(0, end)).append(kEllipsis);
         if (width(candidate) <= max_width) return candidate;
@@ -74,8 +91,11 @@ std::string fit_with_ellipsis(std::string_view text, FontId font, float max_widt
     return {};
 }
 
+// The width of the label as ImGui's widgets draw it (text_for_imgui).
 float current_font_width(std::string_view text) {
-    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    std::string storage;
+    const std::string_view drawn = drawn_as_written(text) ? text : text_for_imgui(text, storage);
+    return ImGui::CalcTextSize(drawn.data(), drawn.data() + drawn.size()).x;
 }
 
 }  // namespace
@@ -130,8 +150,8 @@ FittedLabel elide_label(std::string_view label, float room) {
     const std::string_view text = label.substr(0, label.find("##"));
     if (!std::isfinite(room) || current_font_width(text) <= room) return fitted;
     std::string candidate;
-    for (std::size_t end = previous_char(text, text.size()); end > 0;
-         end = previous_char(text, end)) {
+    for (std::size_t end = previous_cut(text, text.size()); end > 0;
+         end = previous_cut(text, end)) {
         candidate.assign(text.substr(0, end)).append(kEllipsis);
         if (current_font_width(candidate) <= room) break;
     }

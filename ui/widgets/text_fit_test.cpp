@@ -1,6 +1,7 @@
 #include "ui/widgets/text_fit.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 namespace {
@@ -70,6 +72,37 @@ TEST(ElideText, MultiByteTextIsCutBetweenCharacters) {
             }
         });
     }
+}
+
+// A Telugu file name: measured as it is drawn (in clusters), and never cut
+// between a letter and its vowel sign or virama.
+TEST(ElideText, ShapedTextIsMeasuredAsDrawnAndCutBeforeALetter) {
+    WidgetFrame ui;
+    const std::string text =
+        "\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C2A\u0C24\u0C4D\u0C30\u0C02 "
+        "\u0C15\u0C43\u0C37\u0C4D\u0C23 \u0C2E\u0C41\u0C16\u0C4D\u0C2F\u0C2E\u0C48"
+        "\u0C28.pdf";
+    ui.frame([&] { text_width(text, kFont); });  // the clusters baked
+    ui.frame([&] {
+        const float whole = text_width(text, kFont);
+        for (const float width : {0.3f * whole, 0.5f * whole, 0.8f * whole}) {
+            const std::string cut = elide_to_width(text, kFont, width);
+            ASSERT_TRUE(cut.ends_with(kEllipsis)) << width;
+            EXPECT_LE(text_width(cut, kFont), width);
+            const std::size_t kept = cut.size() - kEllipsis.size();
+            ASSERT_LT(kept, text.size());
+            std::size_t at = kept;
+            const auto next =
+                u_getIntPropertyValue(static_cast<UChar32>(base::next_code_point(text, at)),
+                                      UCHAR_GRAPHEME_CLUSTER_BREAK);
+            EXPECT_TRUE(next != U_GCB_EXTEND && next != U_GCB_SPACING_MARK) << width << ": " << cut;
+        }
+        const FittedLabel fitted = elide_label(text, 0.5f * whole);
+        EXPECT_TRUE(fitted.cut);
+        std::string storage;
+        const std::string_view drawn = text_for_imgui(fitted.text, storage);
+        EXPECT_LE(ImGui::CalcTextSize(drawn.data(), drawn.data() + drawn.size()).x, 0.5f * whole);
+    });
 }
 
 TEST(ElideText, MoreThan160CharactersIsAlwaysShortened) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "ui/toolkit/text.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -48,11 +50,25 @@ void draw_wrapped(std::string_view text, ImU32 colour) {
 
 }  // namespace
 
+namespace {
+
+// A line as it is drawn: text that goes to ImGui as written is measured as
+// it is, other text in its drawing form (shaped clusters, right-to-left
+// runs turned), line by line.
+float drawn_width(std::string_view line, bool as_written, ImFont* font, float font_size) {
+    std::string storage;
+    const std::string_view drawn = as_written ? line : text_for_imgui(line, storage);
+    return font->CalcTextSizeA(font_size, FLT_MAX, 0.0f, drawn.data(), drawn.data() + drawn.size())
+        .x;
+}
+
+}  // namespace
+
 WrappedLines wrap_text(std::string_view text, float width, ImFont* font, float font_size) {
+    const bool as_written = drawn_as_written(text);
+    if (as_written) add_glyphs(ImGui::GetCurrentContext(), text);
     const auto measure = [&](std::string_view piece) {
-        return font
-            ->CalcTextSizeA(font_size, FLT_MAX, 0.0f, piece.data(), piece.data() + piece.size())
-            .x;
+        return drawn_width(piece, as_written, font, font_size);
     };
     WrappedLines wrapped;
     wrapped.lines = lay_out_lines(text, cached_line_breaks(text), width, measure);
@@ -73,11 +89,16 @@ void paint_wrapped_text(ImDrawList* list, ImFont* font, float font_size, ImVec2 
                         std::string_view text, const WrappedLines& wrapped) {
     const ImVec4 clip = list->_ClipRectStack.empty() ? ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX)
                                                      : list->_ClipRectStack.back();
+    const bool as_written = drawn_as_written(text);
     float y = at.y;
     for (const TextLine& line : wrapped.lines) {
-        if (y + font_size >= clip.y && y <= clip.w && line.end > line.begin)
-            list->AddText(font, font_size, ImVec2(at.x, y), colour, text.data() + line.begin,
-                          text.data() + line.end);
+        if (y + font_size >= clip.y && y <= clip.w && line.end > line.begin) {
+            std::string storage;
+            const std::string_view piece = text.substr(line.begin, line.end - line.begin);
+            const std::string_view drawn = as_written ? piece : text_for_imgui(piece, storage);
+            list->AddText(font, font_size, ImVec2(at.x, y), colour, drawn.data(),
+                          drawn.data() + drawn.size());
+        }
         y += font_size;
     }
 }

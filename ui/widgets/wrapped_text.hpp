@@ -16,8 +16,11 @@ namespace ts::ui {
 // The lines of a text within a width, and the size they take: as wide as
 // the widest line (not rounded up to whole points as ImGui::CalcTextSize
 // would, which could take a line that fits past the width), one font size
-// a line. The breaks of each text are kept, for a bounded number of texts,
-// so a frame that shows the same text again does not run the line breaker.
+// a line. The text is display text, broken where its characters allow and
+// measured line by line as it is drawn (shaped clusters, right-to-left runs
+// in drawing order; see text_for_imgui). The breaks of each text are kept,
+// for a bounded number of texts, so a frame that shows the same text again
+// does not run the line breaker.
 struct WrappedLines {
     std::vector<TextLine> lines;
     ImVec2 size;
@@ -27,7 +30,7 @@ WrappedLines wrap_text(std::string_view text, float width, ImFont* font, float f
 WrappedLines wrap_text(std::string_view text, float width);
 ImVec2 wrapped_text_size(std::string_view text, float width);
 
-// Draws the lines from `at` down, one font size apart.
+// Draws the lines of the display text from `at` down, one font size apart.
 void paint_wrapped_text(ImDrawList* list, ImFont* font, float font_size, ImVec2 at, ImU32 colour,
                         std::string_view text, const WrappedLines& wrapped);
 

@@ -10,6 +10,7 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 namespace {
@@ -82,6 +83,53 @@ TEST_F(WrappedText, FollowsAPushedWrapPositionAndTheTextColour) {
         ASSERT_GT(list->VtxBuffer.Size, 0);
         EXPECT_EQ(list->VtxBuffer.back().col, IM_COL32(255, 0, 0, 255));
     });
+}
+
+// "This document has no signatures. To sign, first choose a certificate."
+constexpr std::string_view kTelugu =
+    "\u0C08 \u0C2A\u0C24\u0C4D\u0C30\u0C02\u0C32\u0C4B \u0C38\u0C02\u0C24\u0C15\u0C3E"
+    "\u0C32\u0C41 \u0C32\u0C47\u0C35\u0C41. \u0C38\u0C02\u0C24\u0C15\u0C02 "
+    "\u0C1A\u0C47\u0C2F\u0C21\u0C3E\u0C28\u0C3F\u0C15\u0C3F, \u0C2E\u0C41\u0C02\u0C26"
+    "\u0C41\u0C17\u0C3E \u0C27\u0C43\u0C35\u0C2A\u0C24\u0C4D\u0C30\u0C3E\u0C28\u0C4D"
+    "\u0C28\u0C3F \u0C0E\u0C02\u0C1A\u0C41\u0C15\u0C4B\u0C02\u0C21\u0C3F.";
+
+// Shaped text is measured line by line as it is drawn, and drawn shaped.
+TEST_F(WrappedText, TeluguLinesAreMeasuredAndDrawnShaped) {
+    for (const float width : {80.0f, 140.0f}) {
+        in_window(width, [&] { wrapped_text(kTelugu); });  // the clusters baked
+        imgui.upload_fonts();
+        in_window(width, [&] {
+            ImFont* font = ImGui::GetFont();
+            const float size = ImGui::GetFontSize();
+            const WrappedLines wrapped = wrap_text(kTelugu, width);
+            ASSERT_GT(wrapped.lines.size(), 1u) << width;
+            float widest = 0.0f;
+            int vertices = 0;
+            ImDrawList scratch(ImGui::GetDrawListSharedData());
+            scratch._ResetForNewFrame();
+            scratch.PushClipRectFullScreen();
+            scratch.PushTextureID(font->ContainerAtlas->TexID);
+            for (const TextLine& line : wrapped.lines) {
+                const std::string drawn =
+                    prepare_for_drawing(kTelugu.substr(line.begin, line.end - line.begin));
+                EXPECT_FALSE(drawn_as_written(kTelugu.substr(line.begin, line.end - line.begin)));
+                const float line_width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, drawn.data(),
+                                                             drawn.data() + drawn.size())
+                                             .x;
+                EXPECT_LE(line_width, width);
+                widest = std::max(widest, line_width);
+                const int before = scratch.VtxBuffer.Size;
+                scratch.AddText(font, size, ImVec2(0, 0), IM_COL32_WHITE, drawn.data(),
+                                drawn.data() + drawn.size());
+                vertices += scratch.VtxBuffer.Size - before;
+            }
+            EXPECT_FLOAT_EQ(wrapped.size.x, widest) << width;
+            const ImDrawList* list = ImGui::GetWindowDrawList();
+            const int before = list->VtxBuffer.Size;
+            wrapped_text(kTelugu);
+            EXPECT_EQ(list->VtxBuffer.Size - before, vertices) << width;
+        });
+    }
 }
 
 }  // namespace
