@@ -167,6 +167,11 @@ TEST(PanelEdges, EveryTextOfTheWindowFitsAndCameThroughTheLookups) {
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
     }
+    // The local assistant's window, and again with its settings open.
+    frames.app.assistant.open = true;
+    check("the local AI window");
+    frames.app.assistant.settings_open = true;
+    check("the local AI window's settings");
 }
 
 // Names and texts longer than a panel is wide are cut, elided or wrapped
