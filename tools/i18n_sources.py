@@ -71,6 +71,13 @@ ROW_ARRAYS = [
 RETURNED_TABLES = [
     ("", "libs/sign/signature_appearance.cpp", "default_signature_labels"),
 ]
+# Functions whose returned literals are English texts the interface looks
+# up by value: the engine's note on saving a signed XFA form's pages, which
+# the save confirmation shows, and the optimizer's preset names.
+RETURNED_TEXTS = [
+    ("", "libs/engine/session_as_read.cpp", "signed_layout_save_note"),
+    ("", "libs/optimize/settings.cpp", "optimize_preset_label"),
+]
 # The workbench's tool catalog: tables of Tool, ToolSection and ToolGroup
 # rows, whose labels and titles the tools panel and Home look up by value.
 # The field of each row that is shown, by its position among the row's
@@ -399,6 +406,22 @@ def scan_arrays():
         for span in scanner.arguments(m.end() - 1):
             if (text := scanner.literal(span)) is not None:
                 found.append((context, text, rel))
+    for context, rel, name in RETURNED_TEXTS:
+        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+            scanner = Scanner(f.read())
+        m = re.search(r"\b" + re.escape(name) + r"\([^)]*\)\s*(?:const\s*)?\{", scanner.text)
+        if not m:
+            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        body = scanner.arguments(m.end() - 1)
+        end = body[-1][1] if body else m.end()
+        texts = 0
+        for r in re.finditer(r"\breturn\s+([^;]*);", scanner.text[m.end():end]):
+            start = m.end() + r.start(1)
+            if (text := scanner.literal((start, start + len(r.group(1))))) is not None:
+                found.append((context, text, rel))
+                texts += 1
+        if texts == 0:
+            raise SystemExit(f"i18n_sources: {name} in {rel} no longer returns a text")
     return found
 
 
