@@ -51,6 +51,8 @@ TABLE_ARRAYS = [
     ("", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar date", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar weekday", "ui/forms/date_picker.cpp", "kWeekdays"),
+    # Print's page handling modes ("Label" is also a button's caption).
+    ("print mode", "ui/print_ui/print_options.cpp", "kSizingNames"),
     # Why the font report's font was chosen, shown in the Properties' Fonts tab.
     ("", "libs/inspect/font_report.cpp", "kExplanations"),
     # The Initial View tab's drop-downs: navigation, page layout, magnification.
@@ -73,10 +75,13 @@ RETURNED_TABLES = [
 ]
 # Functions whose returned literals are English texts the interface looks
 # up by value: the engine's note on saving a signed XFA form's pages, which
-# the save confirmation shows, and the optimizer's preset names.
+# the save confirmation shows, the optimizer's preset names and the field
+# types.
 RETURNED_TEXTS = [
     ("", "libs/engine/session_as_read.cpp", "signed_layout_save_note"),
     ("", "libs/optimize/settings.cpp", "optimize_preset_label"),
+    # The Fields panel's field types ("Signature" is also Fill & Sign's tool).
+    ("field type", "ui/panels/fields_tab.cpp", "field_kind_name"),
 ]
 # The workbench's tool catalog: tables of Tool, ToolSection and ToolGroup
 # rows, whose labels and titles the tools panel and Home look up by value.
