@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
@@ -48,16 +51,24 @@ std::string page_label_style_text(Style style) {
 void page_range_row(std::uint64_t& first_page, std::uint64_t& last_page, std::uint64_t page_count,
                     Color32 secondary_text) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-    unsigned_drag_field("first_page", first_page, 1, last, kRangeFieldWidth);
-    ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
-    ImGui::SameLine();
-    unsigned_drag_field("last_page", last_page, 1, last, kRangeFieldWidth);
-    ImGui::SameLine();
-    const std::string of =
-        fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
+    // The sentence's text is of the secondary colour, its fields' numbers not.
+    const ImVec4 primary = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    const auto number = [last, primary](const char* id, std::uint64_t& value) {
+        return RowControl{kRangeFieldWidth, [id, &value, last, primary] {
+                              ImGui::PushStyleColor(ImGuiCol_Text, primary);
+                              unsigned_drag_field(id, value, 1, last, kRangeFieldWidth);
+                              ImGui::PopStyleColor();
+                          }};
+    };
+    // One sentence, so a translation puts the fields where its grammar has
+    // them; the page count is text of the sentence.
+    const std::string sentence = fill_placeholders(tr("{from} to {to} of {pages}"),
+                                                   {{"pages", std::to_string(page_count)}});
+    const SentenceField fields[] = {{"from", number("first_page", first_page)},
+                                    {"to", number("last_page", last_page)}};
+    const std::vector<RowControl> row = sentence_controls(sentence, fields);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(secondary_text));
-    ImGui::TextUnformatted(of.c_str());
+    wrapping_row(row, row.size());
     ImGui::PopStyleColor();
 }
 
