@@ -51,25 +51,19 @@ std::string page_label_style_text(Style style) {
 void page_range_row(std::uint64_t& first_page, std::uint64_t& last_page, std::uint64_t page_count,
                     Color32 secondary_text) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-    // The sentence's text is of the secondary colour, its fields' numbers not.
-    const ImVec4 primary = ImGui::GetStyleColorVec4(ImGuiCol_Text);
-    const auto number = [last, primary](const char* id, std::uint64_t& value) {
-        return RowControl{kRangeFieldWidth, [id, &value, last, primary] {
-                              ImGui::PushStyleColor(ImGuiCol_Text, primary);
+    const auto number = [last](const char* id, std::uint64_t& value) {
+        return RowControl{kRangeFieldWidth, [id, &value, last] {
                               unsigned_drag_field(id, value, 1, last, kRangeFieldWidth);
-                              ImGui::PopStyleColor();
                           }};
     };
     // One sentence, so a translation puts the fields where its grammar has
-    // them; the page count is text of the sentence.
-    const std::string sentence = fill_placeholders(tr("{from} to {to} of {pages}"),
-                                                   {{"pages", std::to_string(page_count)}});
+    // them; the page count is of the secondary colour.
+    const std::string pages = std::to_string(page_count);
     const SentenceField fields[] = {{"from", number("first_page", first_page)},
-                                    {"to", number("last_page", last_page)}};
-    const std::vector<RowControl> row = sentence_controls(sentence, fields);
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(secondary_text));
+                                    {"to", number("last_page", last_page)},
+                                    {"pages", label_control(pages, to_imgui(secondary_text))}};
+    const std::vector<RowControl> row = sentence_controls(tr("{from} to {to} of {pages}"), fields);
     wrapping_row(row, row.size());
-    ImGui::PopStyleColor();
 }
 
 void page_label_style_choices(Style& style) {

@@ -10,6 +10,7 @@
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/color.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/page_range_row.hpp"
@@ -103,23 +104,27 @@ void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, Dial
                               edited = unsigned_drag_field(id, value, 1, last, kFieldWidth) || edited;
                           }};
     };
+    // The page counts are of the secondary colour.
+    const ImU32 secondary = to_imgui(palette.text_secondary);
+    const std::string pages = fmt::to_string(n);
     const SentenceField original[] = {{"from", field("##replace-from", state.replace_from, n)},
-                                      {"to", field("##replace-to", state.replace_to, n)}};
-    const std::string original_sentence = fill_placeholders(
-        tr("Original: replace pages {from} to {to} of {pages}"), {{"pages", fmt::to_string(n)}});
-    const std::vector<RowControl> original_row = sentence_controls(original_sentence, original);
+                                      {"to", field("##replace-to", state.replace_to, n)},
+                                      {"pages", label_control(pages, secondary)}};
+    const std::vector<RowControl> original_row =
+        sentence_controls(tr("Original: replace pages {from} to {to} of {pages}"), original);
     wrapping_row(original_row, original_row.size());
     if (edited) {
         state.replace_range_edited = true;
         counts = clamp_replace_ranges(state, page_count);
     }
+    const std::string replacement_pages = fmt::to_string(state.replacement_page_count);
     const SentenceField replacement[] = {
-        {"start", field("##replace-start", state.replace_start, counts.last_start)}};
+        {"start", field("##replace-start", state.replace_start, counts.last_start)},
+        {"pages", label_control(replacement_pages, secondary)}};
     const std::string replacement_sentence =
         fill_placeholders(tr("Replacement: pages of {name} {start} to {end} of {pages}"),
                           {{"name", state.replacement_name},
-                           {"end", fmt::to_string(state.replace_start + counts.pages - 1)},
-                           {"pages", fmt::to_string(state.replacement_page_count)}});
+                           {"end", fmt::to_string(state.replace_start + counts.pages - 1)}});
     const std::vector<RowControl> replacement_row =
         sentence_controls(replacement_sentence, replacement);
     wrapping_row(replacement_row, replacement_row.size());
