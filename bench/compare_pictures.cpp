@@ -1,7 +1,8 @@
 // The Compare tool's two passes over two versions of a page crowded with
-// 50,000 notes on one spot, the newer with one note moved: the words of both
-// read and compared, then both pages drawn and their pictures compared at
-// the tool's resolution. Each version is opened as a session first, outside
+// 50,000 notes on one spot, or with 50,000 texts drawn on one spot of its
+// content, the newer with one note or text moved: the words of both read and
+// compared, then both pages drawn and their pictures compared at the tool's
+// resolution. Each version is opened as a session first, outside
 // the timing, as the tool compares open documents.
 #include <benchmark/benchmark.h>
 
@@ -62,10 +63,37 @@ cos::SharedBytes crowded_page(bool moved, bool appearances) {
     return cos::share_bytes(pdf.finish(catalog));
 }
 
-std::optional<engine::CompareSource> source_of(bool moved, bool appearances) {
-    auto session =
-        engine::open_session(engine::OpenContext{}, moved ? "new.pdf" : "old.pdf", std::nullopt,
-                             crowded_page(moved, appearances), std::nullopt);
+// 50,000 texts drawn at one spot of the page content; with `moved` the last
+// one is drawn elsewhere.
+cos::SharedBytes stacked_texts(bool moved) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string content;
+    constexpr int kTexts = 50'000;
+    for (int i = 0; i < kTexts; ++i) {
+        const bool elsewhere = moved && i == kTexts - 1;
+        content += std::string("BT /F1 12 Tf ") + (elsewhere ? "300 200" : "72 700") +
+                   " Td (text " + std::to_string(i) + ") Tj ET\n";
+    }
+    const int contents = pdf.add_stream("", content);
+    const int page = pdf.add("<< /Type /Page /Parent " + ref(tree) +
+                             " /MediaBox [0 0 612 792] /Resources << /Font << /F1 << /Type /Font "
+                             "/Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents " +
+                             ref(contents) + " >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " >>");
+    return cos::share_bytes(pdf.finish(catalog));
+}
+
+enum Shape : int { kNotesWithoutAppearances = 0, kNotesWithAppearances = 1, kStackedTexts = 2 };
+
+std::optional<engine::CompareSource> source_of(bool moved, Shape shape) {
+    auto session = engine::open_session(
+        engine::OpenContext{}, moved ? "new.pdf" : "old.pdf", std::nullopt,
+        shape == kStackedTexts ? stacked_texts(moved)
+                               : crowded_page(moved, shape == kNotesWithAppearances),
+        std::nullopt);
     if (!session) return std::nullopt;
     return engine::CompareSource{session->file_bytes, session->password,
                                  session->structure.inspected.pages, session->file_name};
@@ -83,9 +111,11 @@ double seconds_since(Clock::time_point start) {
 // Both passes as the tool runs them, on sources taken anew each time; the
 // time is the two together, the counters each pass's share.
 void BM_CompareCrowdedPage(benchmark::State& state) {
-    state.SetLabel(state.range(0) ? "own_appearances" : "no_appearances");
-    const auto older = source_of(false, state.range(0) != 0);
-    const auto newer = source_of(true, state.range(0) != 0);
+    const auto shape = static_cast<Shape>(state.range(0));
+    constexpr const char* kLabels[] = {"no_appearances", "own_appearances", "texts_on_one_spot"};
+    state.SetLabel(kLabels[shape]);
+    const auto older = source_of(false, shape);
+    const auto newer = source_of(true, shape);
     if (!older || !newer) return state.SkipWithError("a version did not open");
     double words = 0, pictures = 0;
     for (auto _ : state) {
@@ -110,7 +140,7 @@ void BM_CompareCrowdedPage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CompareCrowdedPage)
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cos/open.hpp"
@@ -408,28 +409,53 @@ TEST(ObjectStore, CacheIsCutBackPastItsLimits) {
     EXPECT_TRUE(document.object_cache->find(kLimit + 9));
 }
 
-// The open sweeps one file's annotations several times over: 100,000 of
-// them all stay cached after the first sweep, so the next ones parse none.
+// The open, each edit and each save sweep one file's annotations several
+// times over: every object of such a sweep stays cached after the first one,
+// so the next ones parse none. The comments of a reviewed document come with
+// their appearance streams and some with pop-ups.
 TEST(ObjectStore, CacheKeepsEveryObjectOfASweepOverManyAnnotations) {
-    constexpr std::uint32_t kFirst = 10;
-    constexpr std::uint32_t kEnd = kFirst + 100'000;
-    PdfBuilder pdf = page_tree();
-    for (std::uint32_t n = kFirst; n < kEnd; ++n)
-        pdf.object(n, "<</Subtype/Square/Rect[0 0 9 9]>>");
-    Document document =
-        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kEnd)));
-    document.object_cache->clear();
-    std::vector<SharedObject> first;
-    for (std::uint32_t n = kFirst; n < kEnd; ++n) {
-        auto loaded = load_object(document, n);
-        ASSERT_TRUE(loaded);
-        first.push_back(*loaded);
-    }
-    EXPECT_EQ(document.object_cache->size(), kEnd - kFirst);
-    for (std::uint32_t n = kFirst; n < kEnd; ++n) {
-        auto again = load_object(document, n);
-        ASSERT_TRUE(again);
-        ASSERT_EQ(*again, first[n - kFirst]) << "object " << n << " was parsed again";
+    struct Case {
+        std::string_view name;
+        std::uint32_t count;
+        std::function<std::string(std::uint32_t)> body;  // of the object at a 0-based position
+    };
+    const std::string comment =
+        "<</Type/Annot/Subtype/Text/Rect[100 500 120 520]/Contents(Comment on page 1)"
+        "/T(Reviewer)/NM(c0001)/M(D:20260101120000Z)/C[1 0.82 0]/Name/Comment/P 3 0 R"
+        "/F 4/AP<</N {} 0 R>>>>";
+    const std::vector<Case> cases{
+        {"small squares", 100'000,
+         [](std::uint32_t) { return "<</Subtype/Square/Rect[0 0 9 9]>>"; }},
+        {"comments with appearances and pop-ups", 210'000,
+         [&](std::uint32_t i) -> std::string {
+             if (i % 21 == 20) return "<</Type/Annot/Subtype/Popup/Rect[120 420 300 520]>>";
+             if (i % 2 == 1)
+                 return "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 5>>stream\n"
+                        "0 0 m\nendstream";
+             return fmt::format(fmt::runtime(comment), 10 + i + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr std::uint32_t kFirst = 10;
+        const std::uint32_t end = kFirst + c.count;
+        PdfBuilder pdf = page_tree();
+        for (std::uint32_t n = kFirst; n < end; ++n) pdf.object(n, c.body(n - kFirst));
+        Document document =
+            open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", end)));
+        document.object_cache->clear();
+        std::vector<SharedObject> first;
+        for (std::uint32_t n = kFirst; n < end; ++n) {
+            auto loaded = load_object(document, n);
+            ASSERT_TRUE(loaded);
+            first.push_back(*loaded);
+        }
+        EXPECT_EQ(document.object_cache->size(), c.count);
+        for (std::uint32_t n = kFirst; n < end; ++n) {
+            auto again = load_object(document, n);
+            ASSERT_TRUE(again);
+            ASSERT_EQ(*again, first[n - kFirst]) << "object " << n << " was parsed again";
+        }
     }
 }
 

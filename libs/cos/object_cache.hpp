@@ -42,19 +42,21 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes);
 class ObjectCache {
   public:
     // Cut back when an insertion takes the cache past this many objects
-    // (enough for every page, content and annotation object of a long
-    // document, which the open's sweeps read several times over; a sweep
-    // over more objects than this parses every one of them again, and the
-    // byte total below bounds the memory either way) ...
-    static constexpr std::size_t kMaxEntries = 131072;
+    // (enough for every page, content, annotation, pop-up and appearance
+    // object of a long reviewed document, which the open's, each edit's and
+    // each save's sweeps read several times over; a sweep over more objects
+    // than this parses every one of them again, and the byte totals below
+    // bound the memory either way) ...
+    static constexpr std::size_t kMaxEntries = 524288;
     // ... or when the objects larger than this pass kMaxLargeTotal together:
     // the others of them are evicted, the smaller ones kept. The objects up
     // to that size are evicted, the larger ones kept, when their own total
-    // passes kMaxTotal (which holds 100,000 small annotation dictionaries,
-    // about 470 bytes each as estimated). So the cache holds at most
-    // kMaxTotal + kMaxLargeTotal bytes and the object last inserted.
+    // passes kMaxTotal (which holds 100,000 comments of every kind with
+    // their appearance streams and pop-ups, about 200 MB as estimated). So
+    // the cache holds at most kMaxTotal + kMaxLargeTotal bytes and the
+    // object last inserted.
     static constexpr std::uint64_t kLargeObject = 262144;
-    static constexpr std::uint64_t kMaxTotal = 67108864;
+    static constexpr std::uint64_t kMaxTotal = 268435456;
     // Twice what the pages take of a file whose 20 pages each list 100,000
     // annotations in their own /Annots array (6.4 MB each as parsed): one
     // open reads every page several times, and a page evicted in between

@@ -25,14 +25,13 @@ using inspect::testing::CraftedShape;
 // against took from several seconds to minutes.
 constexpr double kSecondsBound = 8.0;
 
-using base::testing::peak_resident_bytes;
 using base::testing::process_cpu_seconds;
 
 class CraftedFiles : public ::testing::TestWithParam<CraftedShape> {};
 
 TEST_P(CraftedFiles, OpenEditSaveAndUndoQuickly) {
     const std::string file = GetParam().build();
-    base::testing::reset_peak_resident();
+    const base::testing::ResidentPeak memory;
     Engine engine;
     const auto start = process_cpu_seconds();
     const auto id =
@@ -58,7 +57,7 @@ TEST_P(CraftedFiles, OpenEditSaveAndUndoQuickly) {
     EXPECT_LT(seconds(start, end), kSecondsBound)
         << "open " << seconds(start, opened) << " s, edits " << seconds(opened, edited)
         << " s, saves " << seconds(edited, saved) << " s, undo " << seconds(saved, end) << " s";
-    EXPECT_LT(peak_resident_bytes(), std::uint64_t{512} << 20);
+    EXPECT_LT(memory.above_start(), std::uint64_t{512} << 20);
 }
 
 std::string shape_name(const ::testing::TestParamInfo<CraftedShape>& info) {

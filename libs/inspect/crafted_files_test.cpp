@@ -25,7 +25,6 @@ using testing::CraftedShape;
 // minutes.
 constexpr double kSecondsBound = 8.0;
 
-using base::testing::peak_resident_bytes;
 
 // What each shape must still show.
 void check_records(std::string_view shape, const StructureSummary& summary) {
@@ -68,13 +67,13 @@ class CraftedFiles : public ::testing::TestWithParam<CraftedShape> {};
 
 TEST_P(CraftedFiles, InspectQuicklyInBoundedMemory) {
     const std::string file = GetParam().build();
-    base::testing::reset_peak_resident();
+    const base::testing::ResidentPeak memory;
     const double start = base::testing::process_cpu_seconds();
     const auto summary = inspect_structure(testing::bytes_of(file), std::nullopt);
     const double seconds = base::testing::process_cpu_seconds() - start;
     ASSERT_TRUE(summary) << summary.error().message();
     EXPECT_LT(seconds, kSecondsBound);
-    EXPECT_LT(peak_resident_bytes(), std::uint64_t{512} << 20);
+    EXPECT_LT(memory.above_start(), std::uint64_t{512} << 20);
     check_records(GetParam().name, *summary);
 }
 

@@ -2,10 +2,11 @@
 // the nodes sharing them: every walk stays bounded.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 
+#include "base/testing/peak_memory.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/name_trees.hpp"
 #include "inspect/object_readers.hpp"
@@ -21,12 +22,6 @@ using Clock = std::chrono::steady_clock;
 // machine (each case takes well under 2 s alone).
 constexpr auto kTimeBound = std::chrono::seconds(20);
 
-long peak_resident_megabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 // A catalog (1) whose page tree (2) and /Tree entry lead to `objects`.
 std::string file_with(std::string& body, std::uint32_t count,
                       const std::function<std::string(std::uint32_t)>& object) {
@@ -40,6 +35,7 @@ std::string file_with(std::string& body, std::uint32_t count,
 class HostileTest : public ::testing::TestWithParam<SourceKind> {};
 
 TEST_P(HostileTest, KidsSharedBy20000PagesNodes) {
+    const base::testing::ResidentPeak memory;
     constexpr std::uint32_t kNodes = 20'000;
     std::string kids = "4 0 R ";
     for (std::uint32_t n = 10; n < 10 + kNodes; ++n) kids += fmt::format("{} 0 R ", n);
@@ -59,10 +55,11 @@ TEST_P(HostileTest, KidsSharedBy20000PagesNodes) {
     const InspectContext context = build_inspect_context(*source);
     EXPECT_LT(Clock::now() - start, kTimeBound);
     EXPECT_EQ(context.page_ids, (std::vector<ObjectId>{{4, 0}}));
-    EXPECT_LT(peak_resident_megabytes(), 512);
+    EXPECT_LT(memory.above_start(), std::uint64_t{512} << 20);
 }
 
 TEST_P(HostileTest, A10MegabyteStringReadBy10000Dictionaries) {
+    const base::testing::ResidentPeak memory;
     constexpr std::uint32_t kReaders = 10'000;
     const std::string text(10 * 1024 * 1024, 'a');
     std::string file;
@@ -87,10 +84,11 @@ TEST_P(HostileTest, A10MegabyteStringReadBy10000Dictionaries) {
     EXPECT_LT(Clock::now() - start, kTimeBound);
     // 64 MiB of text hold 6 copies of 10 MiB.
     EXPECT_EQ(read, 6);
-    EXPECT_LT(peak_resident_megabytes(), 512);
+    EXPECT_LT(memory.above_start(), std::uint64_t{512} << 20);
 }
 
 TEST_P(HostileTest, NamesArraySharedBy20000TreeNodes) {
+    const base::testing::ResidentPeak memory;
     constexpr std::uint32_t kNodes = 20'000;
     std::string kids;
     for (std::uint32_t n = 10; n < 10 + kNodes; ++n) kids += fmt::format("{} 0 R ", n);
@@ -118,7 +116,7 @@ TEST_P(HostileTest, NamesArraySharedBy20000TreeNodes) {
     const std::vector<NameTreePair> pairs = flatten_name_tree(context, tree);
     EXPECT_LT(Clock::now() - start, kTimeBound);
     EXPECT_EQ(pairs.size(), context.limits().list_cap);
-    EXPECT_LT(peak_resident_megabytes(), 512);
+    EXPECT_LT(memory.above_start(), std::uint64_t{512} << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, HostileTest,

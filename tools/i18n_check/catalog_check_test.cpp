@@ -152,7 +152,9 @@ TEST(ShippedCatalogs, CountedPagesTakeTheFormOfTheirCount) {
         {"lt", 2, "2 puslapiai"},   {"lt", 9, "9 puslapiai"},   {"lt", 10, "10 puslapių"},
         {"lt", 11, "11 puslapių"},  {"lt", 12, "12 puslapių"},  {"lt", 21, "21 puslapis"},
         {"lt", 22, "22 puslapiai"}, {"lt", 101, "101 puslapis"}, {"el", 1, "1 σελίδα"},
-        {"el", 2, "2 σελίδες"},
+        {"el", 2, "2 σελίδες"},     {"tr", 1, "1 sayfa"},       {"tr", 5, "5 sayfa"},
+        {"vi", 1, "1 trang"},       {"vi", 5, "5 trang"},       {"te", 1, "1 పేజీ"},
+        {"te", 2, "2 పేజీలు"},
     };
     for (const Case& c : cases) {
         ui::set_current_language(language(c.code));

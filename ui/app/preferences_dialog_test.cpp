@@ -19,6 +19,7 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
@@ -182,11 +183,19 @@ TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
         ImGuiWindow* body = frames.body();
         ASSERT_NE(body, nullptr) << c.language;
         // The row "Tools panel side": its label, then "Left" and "Right",
-        // each 12 points wider than its text.
+        // each 12 points wider than its text, as the language writes and
+        // draws them (the frames set the interface language).
+        ASSERT_EQ(current_language().code, c.language);
+        std::string storage;
+        const auto drawn = [&](const char* source) {
+            return std::string(text_for_imgui(tr(source), storage));
+        };
+        const std::string left_text = drawn("Left");
+        const std::string right_text = drawn("Right");
         const float gap = ImGui::GetStyle().ItemSpacing.x;
-        const float label = ImGui::CalcTextSize("Tools panel side").x;
-        const float left = ImGui::CalcTextSize("Left").x + 12.0f;
-        const float right = ImGui::CalcTextSize("Right").x + 12.0f;
+        const float label = ImGui::CalcTextSize(drawn("Tools panel side").c_str()).x;
+        const float left = ImGui::CalcTextSize(left_text.c_str()).x + 12.0f;
+        const float right = ImGui::CalcTextSize(right_text.c_str()).x + 12.0f;
         const float width = body->ContentRegionRect.Max.x - body->DC.CursorStartPos.x;
         // Where each choice starts, from the body's left edge: after the
         // label, or from the right edge leftwards with the label rightmost.
@@ -196,9 +205,9 @@ TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
         const float rtl_right = rtl_left - gap - right;
         const float left_at = c.right_to_left ? rtl_left : ltr_left;
         const float right_at = c.right_to_left ? rtl_right : ltr_right;
-        const auto left_choice = frames.find_item("Left", left_at + 2.0f);
+        const auto left_choice = frames.find_item(left_text.c_str(), left_at + 2.0f);
         ASSERT_TRUE(left_choice) << c.language << ": no Left choice at " << left_at;
-        const auto right_choice = frames.find_item("Right", right_at + 2.0f);
+        const auto right_choice = frames.find_item(right_text.c_str(), right_at + 2.0f);
         ASSERT_TRUE(right_choice) << c.language << ": no Right choice at " << right_at;
         EXPECT_FLOAT_EQ(left_choice->y, right_choice->y) << c.language << ": one row";
         // Nothing at the other direction's places, nor over the label.

@@ -28,12 +28,6 @@ std::vector<std::string> name_characters(std::string_view text) {
     return characters;
 }
 
-std::string one_decimal(double value, std::string_view unit) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::string(text) + std::string(unit);
-}
-
 }  // namespace
 
 std::string shortened_name(const std::vector<std::string>& characters, std::size_t count,
@@ -66,12 +60,6 @@ std::string fitted_name(std::string_view name, const std::function<bool(std::str
         }
     }
     return shortened_name(characters, lo, suffix);
-}
-
-std::string byte_size_text(std::uint64_t bytes) {
-    if (bytes < 1024) return plural(bytes, tr("{n} byte"), tr("{n} bytes"));
-    if (bytes < 1048576) return one_decimal(static_cast<double>(bytes) / 1024.0, " KB");
-    return one_decimal(static_cast<double>(bytes) / 1048576.0, " MB");
 }
 
 std::vector<CardButton> card_buttons(CardKind kind, const CombineEntry& entry,

@@ -22,8 +22,6 @@ std::string shortened_name(const std::vector<std::string>& characters, std::size
 // the characters of its stem, keeping an extension of fewer than 7 bytes.
 std::string fitted_name(std::string_view name, const std::function<bool(std::string_view)>& fits);
 
-// "{n} byte(s)", "{x.y} KB" or "{x.y} MB".
-std::string byte_size_text(std::uint64_t bytes);
 
 // The number of pages a file takes, or why its text can't be used.
 using TakenPages = std::variant<std::uint64_t, std::string>;

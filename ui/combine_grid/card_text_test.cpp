@@ -83,16 +83,5 @@ TEST(CombineCardText, NamesKeepShortExtensionsWhenShortened) {
         EXPECT_EQ(fitted_name(c.name, width_at_most(c.width)), c.shown) << c.name;
 }
 
-TEST(CombineCardText, SizesInBytesKilobytesAndMegabytes) {
-    struct Case {
-        std::uint64_t bytes;
-        std::string text;
-    };
-    const std::vector<Case> cases = {{1, "1 byte"},       {1023, "1023 bytes"},
-                                     {1024, "1.0 KB"},    {1048575, "1024.0 KB"},
-                                     {1048576, "1.0 MB"}, {5 * 1048576 + 524288, "5.5 MB"}};
-    for (const Case& c : cases) EXPECT_EQ(byte_size_text(c.bytes), c.text) << c.bytes;
-}
-
 }  // namespace
 }  // namespace ts::ui

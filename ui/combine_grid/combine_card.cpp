@@ -16,6 +16,7 @@
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/formatting.hpp"
 
 namespace ts::ui {
 

@@ -16,6 +16,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/relative_time.hpp"
 
 namespace ts::ui {
@@ -67,7 +68,7 @@ void name_cell(const CombineEntry& entry, const ThemePalette& palette) {
 
 void size_cell(const CombineEntry& entry, const ThemePalette& palette) {
     centre_in_row(ImGui::GetTextLineHeight());
-    combine_label(combine_size_text(entry.pdf_bytes ? entry.pdf_bytes->size() : 0), {},
+    combine_label(byte_size_text(entry.pdf_bytes ? entry.pdf_bytes->size() : 0), {},
                   palette.text_secondary);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/combine_ui/combine_label.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/formatting.hpp"
 
 namespace ts::ui {
 
@@ -22,12 +23,6 @@ std::string counted_text(std::uint64_t n, std::string_view one, std::string_view
 }
 
 }  // namespace
-
-std::string combine_size_text(std::uint64_t bytes) {
-    if (bytes < 1024) return plural(bytes, "{n} byte", "{n} bytes");
-    if (bytes < 1048576) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
-    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1048576.0);
-}
 
 CombineSummary combine_summary(const std::vector<CombineEntry>& files,
                                const std::vector<PageSelection>& page_selections) {
@@ -48,7 +43,7 @@ CombineSummary combine_summary(const std::vector<CombineEntry>& files,
     CombineSummary summary;
     summary.text = counted_text(keys.size(), "1 file", "{n} files") + " \u00b7 " +
                    counted_text(pages, "1 page", "{n} pages") + " \u00b7 " +
-                   combine_size_text(bytes);
+                   byte_size_text(bytes);
     summary.attention = attention.size();
     return summary;
 }

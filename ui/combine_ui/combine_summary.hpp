@@ -16,8 +16,6 @@ struct CombineSummary {
 };
 CombineSummary combine_summary(const std::vector<CombineEntry>& files,
                                const std::vector<PageSelection>& page_selections);
-// "512 bytes", "2.0 KB", "1.0 MB".
-std::string combine_size_text(std::uint64_t bytes);
 
 void combine_summary_line(const std::vector<PageSelection>& page_selections,
                           const std::vector<CombineEntry>& files, const ThemePalette& palette);

@@ -147,12 +147,6 @@ TEST_F(CombineView, SummaryCountsFilesPagesBytesAndAttention) {
 }
 
 TEST(CombineSummaryText, SizesAndCounts) {
-    EXPECT_EQ(combine_size_text(1023), "1023 bytes");
-    EXPECT_EQ(combine_size_text(1), "1 byte");
-    EXPECT_EQ(combine_size_text(1024), "1.0 KB");
-    EXPECT_EQ(combine_size_text(2048), "2.0 KB");
-    EXPECT_EQ(combine_size_text(1048575), "1024.0 KB");
-    EXPECT_EQ(combine_size_text(1048576), "1.0 MB");
     CombineEntry one;
     one.pdf_bytes = std::make_shared<const cos::Bytes>(2048, 0);
     one.page_count = 3;

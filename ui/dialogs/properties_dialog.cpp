@@ -24,6 +24,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/wrapped_text.hpp"
@@ -303,16 +304,7 @@ void properties_tab_row(std::uint8_t tab, DialogKind& kind_after) {
 }
 
 std::string file_size_text(std::uint64_t bytes) {
-    const std::string exact = plural(bytes, "{n} byte", "{n} bytes");
-    std::string size;
-    if (bytes < 1024) {
-        size = exact;
-    } else if (bytes < 1048576) {
-        size = fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
-    } else {
-        size = fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1048576.0);
-    }
-    return fmt::format("{} ({})", size, exact);
+    return fmt::format("{} ({})", byte_size_text(bytes), plural(bytes, "{n} byte", "{n} bytes"));
 }
 
 std::string page_size_text(double width, double height, std::uint8_t units) {

@@ -23,6 +23,7 @@
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -87,7 +88,7 @@ void folder_file_row(const ThemePalette& palette, const PdfFileEntry& file,
     const ImVec2 at = r.rect.Min;
     if (r.hovered) list->AddRectFilled(r.rect.Min, r.rect.Max, styled(palette.hover_bg), 8.0f);
     file_icon(ImVec2(at.x + 32, at.y + 9), 20.0f, 18.0f);
-    std::string details = size_text(file.size);
+    std::string details = byte_size_text(file.size);
     if (file.modified) details = format_relative_time(*file.modified) + std::string(kDot) + details;
     const ImVec2 details_size = text_size(kDetailsFont, details);
     const float details_left = r.rect.Max.x - 12.0f - details_size.x;
@@ -188,7 +189,7 @@ void recent_row(const ThemePalette& palette, const RecentFile& file, HomeRequest
     const ImVec2 at(r.rect.Min.x, r.rect.Min.y + dy);
     file_icon(ImVec2(at.x + 10, at.y + 11), 24.0f, 22.0f);
     const std::string details =
-        plural(file.pages, "{n} page", "{n} pages") + std::string(kDot) + size_text(file.size);
+        plural(file.pages, "{n} page", "{n} pages") + std::string(kDot) + byte_size_text(file.size);
     const ImVec2 details_size = text_size(kDetailsFont, details);
     const float details_left = r.rect.Max.x - 48.0f - details_size.x;
     draw_text(list, kDetailsFont, ImVec2(details_left, at.y + 23 - details_size.y * 0.5f),

@@ -11,7 +11,6 @@
 #include "ui/home/folder_card.hpp"
 #include "ui/home/folder_path.hpp"
 #include "ui/home/home_cards.hpp"
-#include "ui/home/home_text.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
@@ -375,14 +374,6 @@ TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
     app.home.expanded_folders.push_back("/a");
     apply_folder_requests(app, requests);
     EXPECT_TRUE(app.home.expanded_folders.empty());
-}
-
-TEST(SizeText, BytesKilobytesMegabytes) {
-    EXPECT_EQ(size_text(1), "1 byte");
-    EXPECT_EQ(size_text(1023), "1023 bytes");
-    EXPECT_EQ(size_text(1024), "1.0 KB");
-    EXPECT_EQ(size_text(1048575), "1024.0 KB");
-    EXPECT_EQ(size_text(1048576), "1.0 MB");
 }
 
 }  // namespace

@@ -18,10 +18,4 @@ void home_label(std::string_view text, FontId font, Color32 color) {
     ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-std::string size_text(std::uint64_t bytes) {
-    if (bytes < 1024) return plural(bytes, "{n} byte", "{n} bytes");
-    if (bytes < 1024 * 1024) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
-    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-}
-
 }  // namespace ts::ui

@@ -1,6 +1,5 @@
 #pragma once
-// Texts of the Home page: painted labels that a logging frame also reads,
-// and the size text of its file rows.
+// Texts of the Home page: painted labels that a logging frame also reads.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +11,5 @@ namespace ts::ui {
 
 // Paints one line at the cursor (in display order) and logs it.
 void home_label(std::string_view text, FontId font, Color32 color);
-
-// "{n} byte(s)" below 1 KiB, else "x.y KB" below 1 MiB, else "x.y MB".
-std::string size_text(std::uint64_t bytes);
 
 }  // namespace ts::ui

@@ -13,11 +13,11 @@
 #include "ui/editing/edit_scope.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_transfers.hpp"
-#include "ui/home/home_text.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/formatting.hpp"
 
 namespace ts::ui {
 
@@ -205,7 +205,7 @@ void finish_optimization(const OptimizeScope& scope, engine::DocumentId document
             scope.notice,
             fill_placeholders(tr("This file is already as small as it can be made ({size}). No "
                                  "copy was saved."),
-                              {{"size", size_text(before)}}));
+                              {{"size", byte_size_text(before)}}));
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::SaveFile;
@@ -230,8 +230,8 @@ void write_optimized_copy(const PendingOptimizedCopy& pending, NoticeState& noti
             notice, fill_placeholders(tr("Couldn't write {path}: {e}"),
                                       {{"path", path_text}, {"e", written.error().message()}}));
     }
-    const std::string before = size_text(pending.before);
-    const std::string after = size_text(pending.after);
+    const std::string before = byte_size_text(pending.before);
+    const std::string after = byte_size_text(pending.after);
     if (pending.after < pending.before) {
         const double saved =
             (1.0 - static_cast<double>(pending.after) / static_cast<double>(pending.before)) *

@@ -20,12 +20,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/home/home_text.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/testing/command_output.hpp"
+#include "ui/widgets/formatting.hpp"
 
 namespace ts::ui {
 namespace {
@@ -192,7 +192,7 @@ TEST(OptimizeRun, SizesAsTheNoticesShowThem) {
                  {1024, "1.0 KB"},
                  {1'048'575, "1024.0 KB"},
                  {1'048'576, "1.0 MB"}};
-    for (const auto& c : cases) EXPECT_EQ(size_text(c.bytes), c.text);
+    for (const auto& c : cases) EXPECT_EQ(byte_size_text(c.bytes), c.text);
 }
 
 TEST(OptimizeRun, ASecondStartWaitsCancelStopsAndNoCopyIsOffered) {
@@ -304,7 +304,7 @@ TEST(OptimizeRun, AReduceCopyNoSmallerIsNotOfferedButAnAdvancedOneIs) {
         start_reduce_file_size(frames.app);
         ASSERT_TRUE(frames.run_ended());
         EXPECT_EQ(frames.notice(), "This file is already as small as it can be made (" +
-                                       size_text(size) + "). No copy was saved.");
+                                       byte_size_text(size) + "). No copy was saved.");
     }
     OptimizeFrames frames;
     frames.open_scan();
@@ -316,8 +316,8 @@ TEST(OptimizeRun, AReduceCopyNoSmallerIsNotOfferedButAnAdvancedOneIs) {
     start_optimization_from_dialog(frames.app);
     ASSERT_TRUE(frames.frames_until([&] { return std::filesystem::exists(target); }));
     // Nothing was optimized or discarded: the notice ends at the parenthesis.
-    EXPECT_EQ(frames.notice(), "Saved " + target + ": " + size_text(size) + " → " +
-                                   size_text(size) + " (not smaller)");
+    EXPECT_EQ(frames.notice(), "Saved " + target + ": " + byte_size_text(size) + " → " +
+                                   byte_size_text(size) + " (not smaller)");
 }
 
 TEST(OptimizeRun, TheCopyOfAScanIsSmallerValidAndKeepsItsText) {
@@ -338,7 +338,7 @@ TEST(OptimizeRun, TheCopyOfAScanIsSmallerValidAndKeepsItsText) {
     const auto pct = static_cast<int>(
         std::lround((1.0 - static_cast<double>(after) / static_cast<double>(before)) * 100.0));
     EXPECT_EQ(frames.notice(), fmt::format("Saved {}: {} → {} ({}% smaller); 1 image optimized",
-                                           target, size_text(before), size_text(after), pct));
+                                           target, byte_size_text(before), byte_size_text(after), pct));
 
     const std::string check = testing::command_output("qpdf --check '" + target + "'");
     EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;

@@ -11,6 +11,7 @@
 #include "ui/panels/empty_state.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -18,14 +19,6 @@ namespace ts::ui {
 namespace {
 
 constexpr std::string_view kSeparator = "  \u00B7  ";
-
-std::string size_text(std::optional<std::uint64_t> size) {
-    if (!size) return {};
-    if (*size > 1'048'575)
-        return fmt::format("{:.1f} MB", static_cast<double>(*size) / 1'048'576.0);
-    if (*size > 1'023) return fmt::format("{:.1f} KB", static_cast<double>(*size) / 1'024.0);
-    return plural(*size, "{n} byte", "{n} bytes");
-}
 
 std::string page_text(std::size_t page, std::span<const PageInfo> pages) {
     std::string label = "?";
@@ -38,7 +31,7 @@ std::string page_text(std::size_t page, std::span<const PageInfo> pages) {
 
 std::string attachment_details(const inspect::AttachmentEntry& entry,
                                std::span<const PageInfo> pages) {
-    std::string text = size_text(entry.size);
+    std::string text = entry.size ? byte_size_text(*entry.size) : std::string();
     if (const auto* annotation =
             std::get_if<inspect::AttachmentLocator::Annotation>(&entry.locator.value)) {
         text += kSeparator;

@@ -6,6 +6,7 @@
 
 #include "engine/date_formats.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
 
@@ -30,6 +31,12 @@ std::string format_length(std::uint8_t unit, double width, double height) {
     const LengthUnit& u = kUnits[unit < std::size(kUnits) ? unit : 3];
     return fmt::format("{:.{}f} \u00d7 {:.{}f} {}", width * u.factor, u.decimals, height * u.factor,
                        u.decimals, u.text);
+}
+
+std::string byte_size_text(std::uint64_t bytes) {
+    if (bytes < 1024) return plural(bytes, "{n} byte", "{n} bytes");
+    if (bytes < 1048576) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
+    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1048576.0);
 }
 
 int decimals_needed(double value, int most) {

@@ -5,8 +5,31 @@
 #include <optional>
 #include <string>
 
+#include "ui/i18n/languages.hpp"
+
 namespace ts::ui {
 namespace {
+
+// Bytes in the counted forms of the interface language (Slovenian has four),
+// then kilobytes and megabytes with one decimal.
+TEST(ByteSizeText, CountedBytesThenKilobytesAndMegabytes) {
+    struct Case {
+        std::string_view language;
+        std::uint64_t bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"en", 1, "1 byte"},         {"en", 1023, "1023 bytes"},  {"en", 1024, "1.0 KB"},
+        {"en", 1048575, "1024.0 KB"}, {"en", 1048576, "1.0 MB"},  {"en", 5767168, "5.5 MB"},
+        {"sl", 1, "1 bajt"},         {"sl", 2, "2 bajta"},        {"sl", 3, "3 bajti"},
+        {"sl", 5, "5 bajtov"},
+    };
+    for (const Case& c : cases) {
+        set_current_language(*find_language(c.language));
+        EXPECT_EQ(byte_size_text(c.bytes), c.text) << c.language << " " << c.bytes;
+    }
+    set_current_language(LANGUAGES[0]);
+}
 
 TEST(FormatLength, UnitsAndDecimals) {
     struct Case {
