@@ -357,10 +357,24 @@ def scan_calls():
     return found, problems, literals
 
 
+def scanned(rel):
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        return Scanner(f.read())
+
+
+def definition(rel, pattern, missing):
+    """The scanner of rel and the first match of pattern in it; exits
+    naming what rel no longer holds when there is none."""
+    scanner = scanned(rel)
+    m = re.search(pattern, scanner.text)
+    if not m:
+        raise SystemExit(f"i18n_sources: {rel} {missing}")
+    return scanner, m
+
+
 def scan_tool_catalog():
     found = []
-    with open(os.path.join(ROOT, TOOL_CATALOG), encoding="utf-8") as f:
-        scanner = Scanner(f.read())
+    scanner = scanned(TOOL_CATALOG)
     tables = 0
     for m in re.finditer(r"\bconstexpr\s+(\w+)\s+\w+\[\]\s*=\s*\{", scanner.text):
         field = TOOL_CATALOG_FIELDS.get(m.group(1))
@@ -383,40 +397,28 @@ def scan_tool_catalog():
 def scan_arrays():
     found = []
     for context, rel, name in TABLE_ARRAYS:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"(?:\[\w*\])?\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        scanner, m = definition(
+            rel, r"\b" + re.escape(name) + r"(?:\[\w*\])?\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]",
+            f"no longer defines {name}")
         for span in scanner.arguments(m.end() - 1):
             # An empty entry stands for no text.
             if text := scanner.literal(span):
                 found.append((context, text, rel))
     for context, rel, name, field in ROW_ARRAYS:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"\s*=\s*\{", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\s*=\s*\{", f"no longer defines {name}")
         for row in literal_rows(scanner, m.end() - 1):
             if len(row) > field and row[field]:
                 found.append((context, row[field], rel))
     found += scan_tool_catalog()
     for context, rel, name in RETURNED_TABLES:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"\(\)\s*\{\s*return\s*\{", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer returns the table {name}")
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\(\)\s*\{\s*return\s*\{",
+                                f"no longer returns the table {name}")
         for span in scanner.arguments(m.end() - 1):
             if (text := scanner.literal(span)) is not None:
                 found.append((context, text, rel))
     for context, rel, name in RETURNED_TEXTS:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"\([^)]*\)\s*(?:const\s*)?\{", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\([^)]*\)\s*(?:const\s*)?\{",
+                                f"no longer defines {name}")
         body = scanner.arguments(m.end() - 1)
         end = body[-1][1] if body else m.end()
         texts = 0
