@@ -8,6 +8,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
+#include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
 
@@ -20,6 +21,7 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(optimize_dialogs(), &App::optimize);
     visit(action_dialogs(), &App::action_wizard);
     visit(compare_dialogs(), &App::compare);
+    visit(word_count_dialogs(), &App::word_count);
 }
 
 // Likewise for the areas' commands.

@@ -227,9 +227,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
-        case Dialog::WordCount:
-            word_count_body(app.word_count, app.documents, outcome, context);
-            return;
         case Dialog::JsConsole:
             js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
