@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/links/link_area.hpp"
+#include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
@@ -22,6 +23,7 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(action_dialogs(), &App::action_wizard);
     visit(compare_dialogs(), &App::compare);
     visit(word_count_dialogs(), &App::word_count);
+    visit(recognition_dialogs(), &App::recognition);
 }
 
 // Likewise for the areas' commands.

@@ -376,7 +376,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
-    if (outcome.recognize_confirmed) start_text_recognition(ocr_scope(app));
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();

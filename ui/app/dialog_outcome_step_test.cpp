@@ -399,13 +399,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"31 recognize text while a run goes on",
          {Dialog::RecognizeText, 0},
          [](App& app) {
-             app.ocr_runs.page_run = OcrPageRun{
+             app.recognition.runs.page_run = OcrPageRun{
                  start_tool_run<OcrCount, OcrPagesOutcome>(
                      "test-ocr", [](const auto&) { return OcrPagesOutcome{}; },
                      [](std::string e) { return OcrPagesOutcome(std::unexpected(e)); }, {}),
                  app.documents.tabs[0].document_id};
+             app.recognition.text_confirmed = true;
          },
-         [](DialogOutcome& o) { o.recognize_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Text recognition is already running",
          true},

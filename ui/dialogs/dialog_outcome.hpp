@@ -48,7 +48,6 @@ struct DialogOutcome : DialogFrame {
     bool extract_confirmed = false;
     bool stamp_confirmed = false;
     bool create_images_confirmed = false;
-    bool recognize_confirmed = false;
     bool accessibility_confirmed = false;
     bool pdfa_convert_confirmed = false;
     bool redact_props_confirmed = false;
