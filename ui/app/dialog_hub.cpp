@@ -255,9 +255,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             recovery_prompt_body(app.recovery, theme_palette(imgui));
             shared_dialog_footer(kind, outcome);
             return;
-        case Dialog::Protect:
-            protect_dialog_body(app.dialogs.tool_dialogs.protect, outcome, theme_palette(imgui));
-            return;
         case Dialog::Revert:
             revert_dialog_body(app.documents, outcome, theme_palette(imgui));
             return;

@@ -468,7 +468,7 @@ void expect_defaults(const DialogOutcome& o) {
     const bool DialogOutcome::*flags[] = {
         &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
         &DialogOutcome::number_pages_confirmed,  &DialogOutcome::properties_confirmed,
-        &DialogOutcome::protect_confirmed,       &DialogOutcome::page_boxes_confirmed,
+        &DialogOutcome::page_boxes_confirmed,
         &DialogOutcome::marks_confirmed,         &DialogOutcome::export_confirmed,
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
         &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,

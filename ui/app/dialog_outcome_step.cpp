@@ -36,8 +36,6 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
-#include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/secret_text.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
 #include "ui/files/export_names.hpp"
@@ -137,17 +135,6 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
         default:
             return;
     }
-}
-
-void protect_outcome(App& app) {
-    ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
-    // A refused edit keeps what was typed, so the user can try again.
-    if (!apply_edit(edit_scope(app), password_protection_command(state))) return;
-    // The passwords now live in the edit; the dialog's copies are wiped.
-    wipe_text(state.password);
-    wipe_text(state.password_again);
-    state = ProtectDialogState{};
-    set_status_message(app.notice, "Password protection will be applied when you save", {});
 }
 
 void export_outcome(App& app, std::uint8_t format) {
@@ -357,7 +344,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         marks_outcome(app, shown.payload);
     }
     if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
-    if (outcome.protect_confirmed) protect_outcome(app);
     if (outcome.number_pages_confirmed) {
         if (auto edit = take(outcome.number_pages_edit))
             apply_edit(edit_scope(app), std::move(*edit));

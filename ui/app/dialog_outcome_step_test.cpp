@@ -326,8 +326,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"21 protect",
          {Dialog::Protect, 0},
-         [](App& app) { app.dialogs.tool_dialogs.protect = typed_protection(); },
-         [](DialogOutcome& o) { o.protect_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.protect = typed_protection();
+             app.dialogs.tool_dialogs.protect.apply_confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Protect with password",
          "Password protection will be applied when you save",
          true},
@@ -661,9 +664,10 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
 TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {
     App app = default_app();  // no document: the edit can't apply
     app.dialogs.tool_dialogs.protect = typed_protection();
+    app.dialogs.tool_dialogs.protect.apply_confirmed = true;
     app.requests.dialog = DialogKind{Dialog::Protect, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.protect_confirmed = outcome.close_requested = true;
+    outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_EQ(app.dialogs.tool_dialogs.protect.password, "correct horse");
     EXPECT_EQ(app.dialogs.tool_dialogs.protect.password_again, "correct horse");

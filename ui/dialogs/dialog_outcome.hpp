@@ -30,7 +30,6 @@ struct DialogOutcome : DialogFrame {
     std::optional<engine::DocumentEdit> link_edit;
     std::optional<engine::edits::SetDocumentJavaScript> document_js_edit;  // no script: delete
     bool properties_confirmed = false;
-    bool protect_confirmed = false;
     bool page_boxes_confirmed = false;
     bool marks_confirmed = false;
     bool export_confirmed = false;
