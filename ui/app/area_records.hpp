@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -29,6 +30,8 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(recognition_dialogs(), &App::recognition);
     visit(protect_dialogs(),
           [](App& app) -> ProtectDialogState& { return app.dialogs.tool_dialogs.protect; });
+    visit(stamp_dialogs(),
+          [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
 }
 
 // Likewise for the areas' commands.

@@ -359,10 +359,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::AccessibilityOptions:
             return accessibility_options_body(app.panels.accessibility.choices,
                                               active_page_count(app), outcome, palette);
-        case Dialog::CreateStamp:
-            create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
-                              app.user_settings.custom_stamps, outcome, palette);
-            return;
         default:  // an area's own dialog, drawn above
             return;
     }

@@ -476,7 +476,7 @@ void expect_defaults(const DialogOutcome& o) {
         &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
         &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
         &DialogOutcome::summarize_confirmed,     &DialogOutcome::extract_confirmed,
-        &DialogOutcome::stamp_confirmed,         &DialogOutcome::create_images_confirmed,
+        &DialogOutcome::create_images_confirmed,
         &DialogOutcome::accessibility_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/app/accessibility_host.hpp"
@@ -203,19 +202,6 @@ void page_boxes_outcome(App& app) {
     boxes.boxes_loaded_kind = 5;
 }
 
-void custom_stamp_outcome(App& app) {
-    PendingStamp pending = std::exchange(app.dialogs.tool_dialogs.pending_stamp, PendingStamp{});
-    const auto trimmed = [](const std::string& text) {
-        return std::string(base::trim_white_space(text));
-    };
-    app.user_settings.custom_stamps.push_back(
-        CustomStamp{trimmed(pending.category), trimmed(pending.name), pending.file, 0,
-                    std::vector<std::uint8_t>(pending.data->begin(), pending.data->end())});
-    app.workspace.page_tool =
-        PageTool{PageToolKind::CustomStamp, 0,
-                 static_cast<std::uint32_t>(app.user_settings.custom_stamps.size() - 1)};
-}
-
 void images_outcome(App& app, bool confirmed, DialogKind shown) {
     ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     if (confirmed) {
@@ -360,7 +346,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
-    if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.

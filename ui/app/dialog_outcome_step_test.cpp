@@ -738,10 +738,11 @@ TEST(DialogOutcomes, ACustomStampJoinsTheListAndBecomesTheTool) {
     App app = default_app();
     app.user_settings.custom_stamps.push_back(CustomStamp{"My stamps", "old", "old.png", 0, {}});
     app.dialogs.tool_dialogs.pending_stamp =
-        PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3})};
+        PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3}),
+                     true};
     app.requests.dialog = DialogKind{Dialog::CreateStamp, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.stamp_confirmed = outcome.close_requested = true;
+    outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
     EXPECT_EQ(app.user_settings.custom_stamps[1],

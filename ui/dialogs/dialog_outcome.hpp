@@ -45,7 +45,6 @@ struct DialogOutcome : DialogFrame {
     bool save_as_confirmed = false;
     bool summarize_confirmed = false;
     bool extract_confirmed = false;
-    bool stamp_confirmed = false;
     bool create_images_confirmed = false;
     bool accessibility_confirmed = false;
     bool pdfa_convert_confirmed = false;
