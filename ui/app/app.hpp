@@ -29,8 +29,7 @@
 #include "ui/home/home_state.hpp"
 #include "ui/links/web_link_search.hpp"
 #include "ui/local_ai/assistant_state.hpp"
-#include "ui/ocr_ui/ocr_options.hpp"
-#include "ui/ocr_ui/ocr_runs.hpp"
+#include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -90,8 +89,7 @@ struct App {
     CombineState combine;
     // The grid of the Combine view: page pictures, expanded page lists.
     std::shared_ptr<CombineGridState> combine_grid = make_combine_grid_state();
-    OcrOptions ocr_options;  // the Recognize Text dialog's choices
-    OcrRuns ocr_runs;
+    Recognition recognition;
     ExportRuns export_runs;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that

@@ -2,17 +2,23 @@
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
 #include "ui/actions_ui/actions_area.hpp"
+#include <functional>
+
 #include "ui/app/app.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/links/link_area.hpp"
+#include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
+#include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
 
 // Calls visit(entries, member) for each area's dialogs, `member` pointing
-// at the App's record of the area.
+// at the App's record of the area or, for a record held deeper, reaching it.
 template <class Visit>
 void for_each_area_dialogs(Visit&& visit) {
     visit(sign_dialogs(), &App::sign);
@@ -20,6 +26,12 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(optimize_dialogs(), &App::optimize);
     visit(action_dialogs(), &App::action_wizard);
     visit(compare_dialogs(), &App::compare);
+    visit(word_count_dialogs(), &App::word_count);
+    visit(recognition_dialogs(), &App::recognition);
+    visit(protect_dialogs(),
+          [](App& app) -> ProtectDialogState& { return app.dialogs.tool_dialogs.protect; });
+    visit(stamp_dialogs(),
+          [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
 }
 
 // Likewise for the areas' commands.
@@ -38,7 +50,7 @@ bool with_area_dialog(App& app, Dialog kind, Call&& call) {
         const auto* entry = found ? nullptr : find_dialog_entry(entries, kind);
         if (!entry) return;
         found = true;
-        call(*entry, app.*member);
+        call(*entry, std::invoke(member, app));
     });
     return found;
 }

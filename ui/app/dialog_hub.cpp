@@ -9,7 +9,6 @@
 #include "engine/derived_documents.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
-#include "ocr/model_files.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
@@ -51,7 +50,6 @@
 #include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
-#include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -64,10 +62,7 @@ namespace {
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
 
-std::uint64_t active_page_count(const App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    return tab ? tab->pages.size() : 0;
-}
+std::uint64_t active_page_count(const App& app) { return active_page_count(app.documents); }
 
 void heading(std::string_view title, const ThemePalette& palette) {
     card_text(tr(title), semibold_font(18.0f), palette.text_primary);
@@ -227,9 +222,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
-        case Dialog::WordCount:
-            word_count_body(app.word_count, app.documents, outcome, context);
-            return;
         case Dialog::JsConsole:
             js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
@@ -262,9 +254,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::Recovery:
             recovery_prompt_body(app.recovery, theme_palette(imgui));
             shared_dialog_footer(kind, outcome);
-            return;
-        case Dialog::Protect:
-            protect_dialog_body(app.dialogs.tool_dialogs.protect, outcome, theme_palette(imgui));
             return;
         case Dialog::Revert:
             revert_dialog_body(app.documents, outcome, theme_palette(imgui));
@@ -370,13 +359,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::AccessibilityOptions:
             return accessibility_options_body(app.panels.accessibility.choices,
                                               active_page_count(app), outcome, palette);
-        case Dialog::RecognizeText:
-            return recognize_text_body(app.ocr_options, active_page_count(app),
-                                       ocr::ocr_models_available(), outcome, palette);
-        case Dialog::CreateStamp:
-            create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
-                              app.user_settings.custom_stamps, outcome, palette);
-            return;
         default:  // an area's own dialog, drawn above
             return;
     }

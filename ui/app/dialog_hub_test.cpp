@@ -463,7 +463,7 @@ void expect_defaults(const DialogOutcome& o) {
     const bool DialogOutcome::*flags[] = {
         &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
         &DialogOutcome::number_pages_confirmed,  &DialogOutcome::properties_confirmed,
-        &DialogOutcome::protect_confirmed,       &DialogOutcome::page_boxes_confirmed,
+        &DialogOutcome::page_boxes_confirmed,
         &DialogOutcome::marks_confirmed,         &DialogOutcome::export_confirmed,
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
         &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
@@ -471,8 +471,8 @@ void expect_defaults(const DialogOutcome& o) {
         &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
         &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
         &DialogOutcome::summarize_confirmed,     &DialogOutcome::extract_confirmed,
-        &DialogOutcome::stamp_confirmed,         &DialogOutcome::create_images_confirmed,
-        &DialogOutcome::recognize_confirmed,     &DialogOutcome::accessibility_confirmed};
+        &DialogOutcome::create_images_confirmed,
+        &DialogOutcome::accessibility_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/app/accessibility_host.hpp"
@@ -36,8 +35,6 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
-#include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/secret_text.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
 #include "ui/files/export_names.hpp"
@@ -139,17 +136,6 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
     }
 }
 
-void protect_outcome(App& app) {
-    ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
-    // A refused edit keeps what was typed, so the user can try again.
-    if (!apply_edit(edit_scope(app), password_protection_command(state))) return;
-    // The passwords now live in the edit; the dialog's copies are wiped.
-    wipe_text(state.password);
-    wipe_text(state.password_again);
-    state = ProtectDialogState{};
-    set_status_message(app.notice, "Password protection will be applied when you save", {});
-}
-
 void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
@@ -214,19 +200,6 @@ void page_boxes_outcome(App& app) {
     }
     apply_edit(edit_scope(app), std::move(edit));
     boxes.boxes_loaded_kind = 5;
-}
-
-void custom_stamp_outcome(App& app) {
-    PendingStamp pending = std::exchange(app.dialogs.tool_dialogs.pending_stamp, PendingStamp{});
-    const auto trimmed = [](const std::string& text) {
-        return std::string(base::trim_white_space(text));
-    };
-    app.user_settings.custom_stamps.push_back(
-        CustomStamp{trimmed(pending.category), trimmed(pending.name), pending.file, 0,
-                    std::vector<std::uint8_t>(pending.data->begin(), pending.data->end())});
-    app.workspace.page_tool =
-        PageTool{PageToolKind::CustomStamp, 0,
-                 static_cast<std::uint32_t>(app.user_settings.custom_stamps.size() - 1)};
 }
 
 void images_outcome(App& app, bool confirmed, DialogKind shown) {
@@ -357,7 +330,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         marks_outcome(app, shown.payload);
     }
     if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
-    if (outcome.protect_confirmed) protect_outcome(app);
     if (outcome.number_pages_confirmed) {
         if (auto edit = take(outcome.number_pages_edit))
             apply_edit(edit_scope(app), std::move(*edit));
@@ -374,9 +346,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
-    if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
-    if (outcome.recognize_confirmed) start_text_recognition(ocr_scope(app));
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();

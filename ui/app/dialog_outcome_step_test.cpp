@@ -326,8 +326,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"21 protect",
          {Dialog::Protect, 0},
-         [](App& app) { app.dialogs.tool_dialogs.protect = typed_protection(); },
-         [](DialogOutcome& o) { o.protect_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.protect = typed_protection();
+             app.dialogs.tool_dialogs.protect.apply_confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Protect with password",
          "Password protection will be applied when you save",
          true},
@@ -399,13 +402,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"31 recognize text while a run goes on",
          {Dialog::RecognizeText, 0},
          [](App& app) {
-             app.ocr_runs.page_run = OcrPageRun{
+             app.recognition.runs.page_run = OcrPageRun{
                  start_tool_run<OcrCount, OcrPagesOutcome>(
                      "test-ocr", [](const auto&) { return OcrPagesOutcome{}; },
                      [](std::string e) { return OcrPagesOutcome(std::unexpected(e)); }, {}),
                  app.documents.tabs[0].document_id};
+             app.recognition.text_confirmed = true;
          },
-         [](DialogOutcome& o) { o.recognize_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Text recognition is already running",
          true},
@@ -660,9 +664,10 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
 TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {
     App app = default_app();  // no document: the edit can't apply
     app.dialogs.tool_dialogs.protect = typed_protection();
+    app.dialogs.tool_dialogs.protect.apply_confirmed = true;
     app.requests.dialog = DialogKind{Dialog::Protect, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.protect_confirmed = outcome.close_requested = true;
+    outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_EQ(app.dialogs.tool_dialogs.protect.password, "correct horse");
     EXPECT_EQ(app.dialogs.tool_dialogs.protect.password_again, "correct horse");
@@ -733,10 +738,11 @@ TEST(DialogOutcomes, ACustomStampJoinsTheListAndBecomesTheTool) {
     App app = default_app();
     app.user_settings.custom_stamps.push_back(CustomStamp{"My stamps", "old", "old.png", 0, {}});
     app.dialogs.tool_dialogs.pending_stamp =
-        PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3})};
+        PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3}),
+                     true};
     app.requests.dialog = DialogKind{Dialog::CreateStamp, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.stamp_confirmed = outcome.close_requested = true;
+    outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
     EXPECT_EQ(app.user_settings.custom_stamps[1],

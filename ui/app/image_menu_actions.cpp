@@ -48,7 +48,7 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::CreateLink:
             return create_link_on_image(app, action.page, action.image);
         case ImageMenuActionKind::RecognizeText:
-            return recognize_text_on_page(app.ocr_options, app.requests, action.page);
+            return recognize_text_on_page(app.recognition.options, app.requests, action.page);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace ts::ui {
 
 OcrScope ocr_scope(App& app) {
-    return {edit_scope(app), app.ocr_options, app.ocr_runs, app.transfers};
+    return ocr_scope(app.recognition, area_scope(app));
 }
 
 ExportScope export_scope(App& app) { return {app.export_runs, app.notice, app.gui_context}; }

@@ -452,7 +452,7 @@ TEST(SignatureRecheck, AnEditStartedWhileTheCheckIsHeldIsWaitedForWithoutIt) {
 TEST(SignatureRecheck, RecognizedTextLandsWithItsCheckLeftToTheThread) {
     SignedTab tab;
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
-    tab.app.ocr_runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
+    tab.app.recognition.runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
         return [](const engine::OcrPlan& plan, std::uint64_t page, render::PageRenderer&) {
             engine::PageOcrResult result;
             result.page = page;
@@ -464,11 +464,11 @@ TEST(SignatureRecheck, RecognizedTextLandsWithItsCheckLeftToTheThread) {
     const std::uint64_t checks_before = tab.checks_run();
     start_text_recognition(ocr_scope(tab.app));
     const auto until = std::chrono::steady_clock::now() + kLongest;
-    while (tab.app.ocr_runs.page_run && std::chrono::steady_clock::now() < until) {
+    while (tab.app.recognition.runs.page_run && std::chrono::steady_clock::now() < until) {
         poll_text_recognition(ocr_scope(tab.app));
         std::this_thread::yield();
     }
-    ASSERT_FALSE(tab.app.ocr_runs.page_run);
+    ASSERT_FALSE(tab.app.recognition.runs.page_run);
     EXPECT_EQ(tab.checks_run(), checks_before) << "the words' landing checked in the call";
     ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
     EXPECT_EQ(tab.session().undo.back().label.text, "Recognize text");

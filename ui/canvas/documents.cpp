@@ -12,6 +12,11 @@ const DocumentTab* active_document_tab(const Documents& documents) {
     return &documents.tabs[*documents.active_tab];
 }
 
+std::uint64_t active_page_count(const Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
+    return tab ? tab->pages.size() : 0;
+}
+
 engine::Session* session_of(Documents& documents, DocumentId id) {
     return engine::find_session(documents.engine, id);
 }

@@ -37,6 +37,8 @@ struct Documents {
 // The active document tab, when `active_tab` names one.
 DocumentTab* active_document_tab(Documents& documents);
 const DocumentTab* active_document_tab(const Documents& documents);
+// The active tab's page count; 0 without one.
+std::uint64_t active_page_count(const Documents& documents);
 
 engine::Session* session_of(Documents& documents, DocumentId id);
 const engine::Session* session_of(const Documents& documents, DocumentId id);

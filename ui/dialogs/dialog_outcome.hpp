@@ -30,7 +30,6 @@ struct DialogOutcome : DialogFrame {
     std::optional<engine::DocumentEdit> link_edit;
     std::optional<engine::edits::SetDocumentJavaScript> document_js_edit;  // no script: delete
     bool properties_confirmed = false;
-    bool protect_confirmed = false;
     bool page_boxes_confirmed = false;
     bool marks_confirmed = false;
     bool export_confirmed = false;
@@ -46,9 +45,7 @@ struct DialogOutcome : DialogFrame {
     bool save_as_confirmed = false;
     bool summarize_confirmed = false;
     bool extract_confirmed = false;
-    bool stamp_confirmed = false;
     bool create_images_confirmed = false;
-    bool recognize_confirmed = false;
     bool accessibility_confirmed = false;
     bool pdfa_convert_confirmed = false;
     bool redact_props_confirmed = false;

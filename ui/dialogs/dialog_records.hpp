@@ -41,6 +41,7 @@ struct PendingStamp {
     std::string category;
     std::string name;
     cos::SharedBytes data = std::make_shared<const cos::Bytes>();
+    bool confirmed = false;  // the dialog's OK of this frame
 };
 
 struct ImagesToPdfDialog {

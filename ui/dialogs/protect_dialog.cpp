@@ -11,13 +11,18 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "ui/dialogs/secret_text.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -211,7 +216,9 @@ void protect_advanced_options(ProtectDialogState& state) {
     ImGui::PopStyleVar();
 }
 
-void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,
+namespace {
+
+void protect_dialog_body(ProtectDialogState& state, DialogFrame& frame,
                          const ThemePalette& palette) {
     card_text(tr("Protect Using Password"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(4.0f);
@@ -256,10 +263,36 @@ void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,
     std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
     if (entered && !problem) clicked = 0;
     if (clicked) {
-        outcome.protect_confirmed = *clicked == 0;
-        outcome.close_requested = true;
+        state.apply_confirmed = *clicked == 0;
+        frame.close_requested = true;
     }
 }
+
+void protect_dialog(ProtectDialogState& state, const AreaScope&, DialogFrame& frame,
+                    ShellContext& context) {
+    protect_dialog_body(state, frame, theme_palette(context.imgui()));
+}
+
+// Before the dialog closes; a refused edit keeps what was typed, so the user
+// can try again.
+void apply_confirmed_protection(ProtectDialogState& state, const AreaScope& scope,
+                                DialogFrame&) {
+    if (!std::exchange(state.apply_confirmed, false)) return;
+    if (!apply_edit(scope.edit_scope(), password_protection_command(state))) return;
+    // The passwords now live in the edit; the dialog's copies are wiped.
+    wipe_text(state.password);
+    wipe_text(state.password_again);
+    state = ProtectDialogState{};
+    set_status_message(scope.notice, "Password protection will be applied when you save", {});
+}
+
+constexpr DialogEntry<ProtectDialogState> kProtectDialogs[] = {
+    {.kind = Dialog::Protect, .draw = protect_dialog, .before_close = apply_confirmed_protection},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<ProtectDialogState>> protect_dialogs() { return kProtectDialogs; }
 
 engine::DocumentEdit password_protection_command(const ProtectDialogState& state) {
     engine::PasswordProtection protection;

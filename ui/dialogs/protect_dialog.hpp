@@ -1,14 +1,15 @@
 #pragma once
 // The Protect Using Password dialog: the mode, the password typed twice
-// with its strength, the advanced options, and the edit that Apply leaves
-// for the outcome step. Nothing is written while it is open.
+// with its strength, the advanced options, and the edit that Apply makes
+// before the dialog closes. Nothing is written while it is open.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/document_edit.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/dialogs/tool_states.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
@@ -37,8 +38,8 @@ bool segment_toggle_button(const ThemePalette& palette, bool selected, std::stri
 // Editing password, the permissions.
 void protect_advanced_options(ProtectDialogState& state);
 
-void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,
-                         const ThemePalette& palette);
+// The dialog over its state; Apply applies the edit before the dialog closes.
+std::span<const DialogEntry<ProtectDialogState>> protect_dialogs();
 
 // The "Protect with password" edit of the dialog's choices.
 engine::DocumentEdit password_protection_command(const ProtectDialogState& state);

@@ -273,9 +273,10 @@ std::string protected_copy(const std::filesystem::path& folder, const ProtectDia
     open_paths(app, testing::write_pdf(folder / "plain.pdf", 2));
     EXPECT_EQ(app.documents.tabs.size(), 1u);
     app.dialogs.tool_dialogs.protect = state;
+    app.dialogs.tool_dialogs.protect.apply_confirmed = true;
     app.requests.dialog = DialogKind{Dialog::Protect, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.protect_confirmed = outcome.close_requested = true;
+    outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_EQ(app.notice.notice, "Password protection will be applied when you save");
     const std::string copy = (folder / ("copy-" + std::to_string(state.compatibility) +

@@ -48,12 +48,16 @@ void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_c
                 }
                 return;
             }
-            const std::string close(tr("Close"));
-            const RowButton buttons[] = {{close, true}};
-            if (right_to_left_buttons(buttons)) outcome.close_requested = true;
+            close_footer(outcome);
             return;
         }
     }
+}
+
+void close_footer(DialogFrame& frame) {
+    const std::string close(tr("Close"));
+    const RowButton buttons[] = {{close, true}};
+    if (right_to_left_buttons(buttons)) frame.close_requested = true;
 }
 
 }  // namespace ts::ui

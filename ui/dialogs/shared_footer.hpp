@@ -11,4 +11,7 @@ namespace ts::ui {
 // else a single "Close".
 void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);
 
+// The single "Close" of the dialogs that only show.
+void close_footer(DialogFrame& frame);
+
 }  // namespace ts::ui

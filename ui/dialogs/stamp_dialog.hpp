@@ -1,12 +1,10 @@
 #pragma once
 // The Create Custom Stamp dialog: the category and the name under which the
-// chosen file is filed. OK only records the choice; the outcome step adds
-// the stamp.
-#include <vector>
+// chosen file is filed. OK records the choice; the stamp is added once the
+// dialog has closed.
+#include <span>
 
-#include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/settings/records.hpp"
-#include "ui/theme/palette.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
@@ -15,7 +13,7 @@ struct PendingStamp;
 // True when the category and the name hold more than white space.
 bool stamp_creation_possible(const PendingStamp& pending);
 
-void create_stamp_body(PendingStamp& pending, const std::vector<CustomStamp>& custom_stamps,
-                       DialogOutcome& outcome, const ThemePalette& palette);
+// The dialog over the stamp waiting to be filed.
+std::span<const DialogEntry<PendingStamp>> stamp_dialogs();
 
 }  // namespace ts::ui

@@ -64,6 +64,7 @@ struct ProtectDialogState {
     std::uint8_t changes = 0;        // 0 none ... 4 any except extracting pages
     bool for_viewing = true;         // false: the permissions password
     bool advanced_open = false;
+    bool apply_confirmed = false;  // the dialog's Apply of this frame
 };
 
 struct ToolDialogStates {

@@ -237,9 +237,9 @@ TEST_F(ImageCommands, RecognizeTextOpensItsDialog) {
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::RecognizeText);
     // The image's page is the range the dialog shows.
-    EXPECT_EQ(app.ocr_options.ocr_page_choice, OcrPageChoice::Range);
-    EXPECT_EQ(app.ocr_options.ocr_from, 1u);
-    EXPECT_EQ(app.ocr_options.ocr_to, 1u);
+    EXPECT_EQ(app.recognition.options.ocr_page_choice, OcrPageChoice::Range);
+    EXPECT_EQ(app.recognition.options.ocr_from, 1u);
+    EXPECT_EQ(app.recognition.options.ocr_to, 1u);
 }
 
 }  // namespace

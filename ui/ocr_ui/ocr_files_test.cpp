@@ -139,19 +139,19 @@ TEST(RecognizeFiles, TheRunShowsWhichFileItIsOnAndOneRunAtATime) {
         }
         ~Go() { now(); }
     } release{go};
-    app.ocr_runs.load_step = [started] {
+    app.recognition.runs.load_step = [started] {
         started.wait();
         return one_word_a_page();
     };
     std::vector<ActionInputFile> files{ocr_input("a.pdf", testing::pdf_bytes(1)),
                                        ocr_input("b.pdf", testing::pdf_bytes(1))};
     start_ocr_files_run(ocr_scope(app), files, engine::OcrOptions{}, folder.path().string());
-    ASSERT_TRUE(app.ocr_runs.files_run);
+    ASSERT_TRUE(app.recognition.runs.files_run);
     start_ocr_files(ocr_scope(app), {ReadFile{"c.pdf", {}}});
     EXPECT_EQ(app.notice.notice.value_or(""), "Text recognition is already running");
     release.now();
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (app.ocr_runs.files_run && std::chrono::steady_clock::now() < deadline) {
+    while (app.recognition.runs.files_run && std::chrono::steady_clock::now() < deadline) {
         poll_text_recognition(ocr_scope(app));
         std::this_thread::sleep_for(2ms);
     }
@@ -164,14 +164,14 @@ TEST(RecognizeFiles, TheChosenFolderStartsTheRunAndACancelDropsIt) {
         SCOPED_TRACE(cancelled);
         TestFolder folder;
         App app = default_app();
-        app.ocr_runs.load_step = one_word_a_page;
+        app.recognition.runs.load_step = one_word_a_page;
         app.transfers.preset_file_answer =
             cancelled ? std::vector<std::string>{}
                       : std::vector<std::string>{folder.path().string(), "/ignored"};
         start_ocr_files(ocr_scope(app), {ReadFile{"/in/a.pdf", testing::pdf_bytes(1)}});
         run_file_picks(app);
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (app.ocr_runs.files_run && std::chrono::steady_clock::now() < deadline) {
+        while (app.recognition.runs.files_run && std::chrono::steady_clock::now() < deadline) {
             poll_text_recognition(ocr_scope(app));
             std::this_thread::sleep_for(2ms);
         }

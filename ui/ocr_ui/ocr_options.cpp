@@ -73,15 +73,15 @@ void ocr_settings_rows(std::string& language, std::uint32_t& dpi) {
     ImGui::PopStyleVar();
 }
 
-void recognize_footer(bool models_available, DialogOutcome& outcome) {
+void recognize_footer(bool models_available, bool& confirmed, DialogFrame& frame) {
     const std::string recognize(tr("Recognize text"));
     const std::string cancel(tr("Cancel"));
     const std::array<RowButton, 2> buttons{RowButton{recognize, true, 0.0f, models_available},
                                            RowButton{cancel}};
     const std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.recognize_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    confirmed = *clicked == 0;
+    frame.close_requested = true;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void recognize_text_on_page(OcrOptions& options, Requests& requests, std::uint64
 }
 
 void recognize_text_body(OcrOptions& options, std::uint64_t page_count, bool models_available,
-                         DialogOutcome& outcome, const ThemePalette& palette) {
+                         bool& confirmed, DialogFrame& frame, const ThemePalette& palette) {
     clamp_page_range(options.ocr_from, options.ocr_to, page_count);
     font_label(semibold_font(18.0f), palette.text_primary, tr("Recognize Text"));
     vertical_gap(8.0f);
@@ -159,7 +159,7 @@ void recognize_text_body(OcrOptions& options, std::uint64_t page_count, bool mod
         vertical_gap(6.0f);
     }
     vertical_gap(6.0f);
-    recognize_footer(models_available, outcome);
+    recognize_footer(models_available, confirmed, frame);
 }
 
 }  // namespace ts::ui

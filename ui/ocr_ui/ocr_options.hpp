@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -45,8 +45,9 @@ std::string ocr_dpi_text(std::uint32_t dpi);
 void recognize_text_on_page(OcrOptions& options, Requests& requests, std::uint64_t page);
 
 // The dialog for the active document's page count (0 without one):
-// "Recognize text" confirms and is greyed while the model files are missing.
+// "Recognize text" sets `confirmed` and is greyed while the model files are
+// missing; either button asks to close.
 void recognize_text_body(OcrOptions& options, std::uint64_t page_count, bool models_available,
-                         DialogOutcome& outcome, const ThemePalette& palette);
+                         bool& confirmed, DialogFrame& frame, const ThemePalette& palette);
 
 }  // namespace ts::ui

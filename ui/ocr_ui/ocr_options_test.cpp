@@ -19,32 +19,37 @@ bool dialog_shows(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
+// The frame's common record and the dialog's answer.
+struct RecognizeOutcome : DialogFrame {
+    bool recognize_confirmed = false;
+};
+
 struct RecognizeFrames {
     testing::WidgetFrame ui{false, ImVec2(560.0f, 900.0f)};
     OcrOptions options;
     std::uint64_t page_count = 5;
     bool models = true;
-    DialogOutcome outcome;
+    RecognizeOutcome outcome;
     std::string texts;
     ImRect last_item;  // the footer's row
 
     void frame() {
         ui.frame([&] {
-            outcome = DialogOutcome{};
+            outcome = RecognizeOutcome{};
             texts = logged_text([&] {
-                recognize_text_body(options, page_count, models, outcome,
+                recognize_text_body(options, page_count, models, outcome.recognize_confirmed, outcome,
                                     theme_palette(ui.context()));
             });
             last_item = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
         });
     }
     // A pointer click; the outcome of the frame that saw it.
-    DialogOutcome click(ImVec2 at) {
+    RecognizeOutcome click(ImVec2 at) {
         ImGui::GetIO().MousePos = at;
         frame();
         ImGui::GetIO().MouseDown[0] = true;
         frame();
-        DialogOutcome seen = outcome;
+        RecognizeOutcome seen = outcome;
         ImGui::GetIO().MouseDown[0] = false;
         frame();
         if (outcome.close_requested) seen = outcome;
@@ -100,16 +105,16 @@ TEST(RecognizeTextOptions, WithoutModelsTheWarningShowsAndOnlyCancelWorks) {
     dialog.frame();
     EXPECT_TRUE(dialog_shows(dialog.texts,
                              "Text recognition isn't installed: its model files are missing."));
-    const DialogOutcome recognize = dialog.click(dialog.recognize_button());
+    const RecognizeOutcome recognize = dialog.click(dialog.recognize_button());
     EXPECT_FALSE(recognize.recognize_confirmed);
     EXPECT_FALSE(recognize.close_requested);
-    const DialogOutcome cancel = dialog.click(dialog.cancel_button());
+    const RecognizeOutcome cancel = dialog.click(dialog.cancel_button());
     EXPECT_TRUE(cancel.close_requested);
     EXPECT_FALSE(cancel.recognize_confirmed);
 
     dialog.models = true;
     dialog.frame();
-    const DialogOutcome start = dialog.click(dialog.recognize_button());
+    const RecognizeOutcome start = dialog.click(dialog.recognize_button());
     EXPECT_TRUE(start.recognize_confirmed);
     EXPECT_TRUE(start.close_requested);
 }

@@ -91,7 +91,7 @@ struct OcrApp {
         app.documents.tabs.push_back(
             new_tab(id, session_pages(*session), app.documents.default_view));
         app.documents.active_tab = 0;
-        app.ocr_runs.load_step = fake_recognizer(gate);
+        app.recognition.runs.load_step = fake_recognizer(gate);
     }
     engine::Session& session() {
         return *session_of(app.documents, app.documents.tabs[0].document_id);
@@ -101,7 +101,7 @@ struct OcrApp {
     // (without taking it, as a poll would).
     bool result_in() {
         gate->release();
-        const auto shared = app.ocr_runs.page_run->worker.shared;
+        const auto shared = app.recognition.runs.page_run->worker.shared;
         const auto has_result = [&] {
             const std::lock_guard lock(shared->control.mutex);
             return shared->result.has_value();
@@ -115,11 +115,11 @@ struct OcrApp {
     bool finish() {
         gate->release();
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (app.ocr_runs.page_run && std::chrono::steady_clock::now() < deadline) {
+        while (app.recognition.runs.page_run && std::chrono::steady_clock::now() < deadline) {
             poll_text_recognition(ocr_scope(app));
             std::this_thread::sleep_for(2ms);
         }
-        return !app.ocr_runs.page_run;
+        return !app.recognition.runs.page_run;
     }
     // The text pdftotext reads on one page (1-based) of the saved document.
     std::string saved_page_text(int page) {
@@ -188,9 +188,9 @@ TEST(TextRecognition, RecognizesTheChosenPagesInOrderAndCountsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OcrApp f(c.pages_have_text ? engine::testing::text_pages(10) : testing::pdf_bytes(10));
-        f.app.ocr_options.ocr_page_choice = c.choice;
-        f.app.ocr_options.ocr_from = c.from;
-        f.app.ocr_options.ocr_to = c.to;
+        f.app.recognition.options.ocr_page_choice = c.choice;
+        f.app.recognition.options.ocr_from = c.from;
+        f.app.recognition.options.ocr_to = c.to;
         f.app.documents.tabs[0].view.current_page = c.current;
         const std::size_t steps = f.session().undo.size();
         start_text_recognition(ocr_scope(f.app));
@@ -205,7 +205,7 @@ TEST(TextRecognition, RecognizesTheChosenPagesInOrderAndCountsThem) {
 TEST(TextRecognition, ASecondStartWaitsForTheRunningOne) {
     OcrApp f(testing::pdf_bytes(2));
     start_text_recognition(ocr_scope(f.app));
-    ASSERT_TRUE(f.app.ocr_runs.page_run);
+    ASSERT_TRUE(f.app.recognition.runs.page_run);
     start_text_recognition(ocr_scope(f.app));
     EXPECT_EQ(f.notice(), "Text recognition is already running");
     ASSERT_TRUE(f.finish());
@@ -216,14 +216,14 @@ TEST(TextRecognition, WordsWaitWhileASignedCopyIsMadeAndLandOnItAfter) {
     OcrApp f(testing::pdf_bytes(2));
     const engine::DocumentId id = f.session().id;
     start_text_recognition(ocr_scope(f.app));
-    ASSERT_TRUE(f.app.ocr_runs.page_run);
+    ASSERT_TRUE(f.app.recognition.runs.page_run);
     f.app.sign.signing.emplace();
     f.app.sign.signing->document = id;
     // The worker's result is in; the polls leave it waiting.
     ASSERT_TRUE(f.result_in());
     const std::size_t steps = f.session().undo.size();
     poll_text_recognition(ocr_scope(f.app));
-    EXPECT_TRUE(f.app.ocr_runs.page_run) << "the words wait for the signed copy";
+    EXPECT_TRUE(f.app.recognition.runs.page_run) << "the words wait for the signed copy";
     EXPECT_EQ(f.session().undo.size(), steps);
     // The signing ended: the words land.
     f.app.sign.signing.reset();
@@ -235,13 +235,13 @@ TEST(TextRecognition, WordsWaitWhileASignedCopyIsMadeAndLandOnItAfter) {
 TEST(TextRecognition, WordsWaitWhileAnEditOfTheDocumentRunsAndLandOnWhatItLeaves) {
     OcrApp f(testing::pdf_bytes(3));
     start_text_recognition(ocr_scope(f.app));
-    ASSERT_TRUE(f.app.ocr_runs.page_run);
+    ASSERT_TRUE(f.app.recognition.runs.page_run);
     testing::HeldEdits held(f.app);
     ASSERT_TRUE(apply_edit(edit_scope(f.app), engine::edits::DeletePages{{0}}));
     ASSERT_TRUE(held.running());
     ASSERT_TRUE(f.result_in());
     poll_text_recognition(ocr_scope(f.app));
-    EXPECT_TRUE(f.app.ocr_runs.page_run) << "the words wait for the edit";
+    EXPECT_TRUE(f.app.recognition.runs.page_run) << "the words wait for the edit";
     EXPECT_TRUE(f.session().undo.empty());
     held.finish();
     ASSERT_TRUE(f.finish());
@@ -269,7 +269,7 @@ TEST(TextRecognition, WordsLandOnTheirPageAfterAnEarlierPageIsDeleted) {
 
 TEST(TextRecognition, AFailedModelLoadEndsTheRunWithItsText) {
     OcrApp f(testing::pdf_bytes(2));
-    f.app.ocr_runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
+    f.app.recognition.runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
         return std::unexpected(std::string("the text recognition models are not installed"));
     };
     start_text_recognition(ocr_scope(f.app));
@@ -282,7 +282,7 @@ TEST(TextRecognition, ADocumentThatCantBeEditedSaysWhyAndStartsNothing) {
     f.session().document.reset();
     f.session().edit_error = "the document is damaged";
     start_text_recognition(ocr_scope(f.app));
-    EXPECT_FALSE(f.app.ocr_runs.page_run);
+    EXPECT_FALSE(f.app.recognition.runs.page_run);
     EXPECT_EQ(f.notice(), "the document is damaged");
 }
 
@@ -290,7 +290,7 @@ TEST(TextRecognition, TesseractMakesAScanSearchableInOneUndoStep) {
     if (!ocr::ocr_models_available()) GTEST_SKIP() << "no recognition models";
     TestFolder folder;
     OcrApp f(testing::scanned_text_pdf(folder));
-    f.app.ocr_runs.load_step = load_recognition_step;
+    f.app.recognition.runs.load_step = load_recognition_step;
     ASSERT_TRUE(f.saved_page_text(1).find("Delivered") == std::string::npos);
     start_text_recognition(ocr_scope(f.app));
     ASSERT_TRUE(f.finish());

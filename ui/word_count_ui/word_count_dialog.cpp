@@ -132,18 +132,21 @@ void word_count_totals_grid(const WordCountResult& result) {
     }
 }
 
-void word_count_body(WordCount& word_count, Documents& documents, DialogOutcome& outcome,
-                     ShellContext& context) {
+namespace {
+
+// The body, drawn every frame the dialog is open.
+void word_count_dialog(WordCount& word_count, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context) {
     const ThemePalette palette = theme_palette(context.imgui());
     WordCountRequest& request = word_count.request;
     WordCountOptions& options = word_count.options;
     card_text(tr("Word count"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
-    const DocumentTab* tab = active_document_tab(documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     const engine::Session* session =
-        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+        tab ? engine::find_session(scope.documents.engine, tab->document_id) : nullptr;
     if (session == nullptr) {
-        outcome.close_requested = true;
+        frame.close_requested = true;
     } else if (const auto allowed = engine::check_copy_permission(*session); !allowed) {
         forget_word_count(request);
         card_text(allowed.error().message(), kText, palette.text_primary);
@@ -174,7 +177,15 @@ void word_count_body(WordCount& word_count, Documents& documents, DialogOutcome&
         result_area(request, palette);
     }
     vertical_gap(16.0f);
-    shared_dialog_footer(Dialog::WordCount, outcome);
+    close_footer(frame);
 }
+
+constexpr DialogEntry<WordCount> kWordCountDialogs[] = {
+    {.kind = Dialog::WordCount, .draw = word_count_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<WordCount>> word_count_dialogs() { return kWordCountDialogs; }
 
 }  // namespace ts::ui

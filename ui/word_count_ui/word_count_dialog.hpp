@@ -1,21 +1,19 @@
 #pragma once
 // The Word count dialog: its options, the count it keeps running for them
 // on a worker thread, and the totals it shows.
-#include "ui/dialogs/dialog_outcome.hpp"
+#include <span>
+
+#include "ui/requests/area_scope.hpp"
 #include "ui/word_count_ui/word_count_job.hpp"
 #include "ui/word_count_ui/word_count_request.hpp"
 
 namespace ts::ui {
 
-struct Documents;
-class ShellContext;
-
 // What a count that ended without an answer shows, translated.
 inline constexpr const char* kWordCountStopped = "Word counting stopped unexpectedly.";
 
-// The body, drawn every frame the dialog is open.
-void word_count_body(WordCount& word_count, Documents& documents, DialogOutcome& outcome,
-                     ShellContext& context);
+// The dialog, over the program's record of the word count.
+std::span<const DialogEntry<WordCount>> word_count_dialogs();
 
 // While another dialog or none is open: the running count is cancelled
 // (and still waited for), and the key and answer are forgotten.
