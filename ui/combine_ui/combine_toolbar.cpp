@@ -183,7 +183,7 @@ void open_documents_menu(CombineScope& scope,
                          const std::vector<std::pair<std::size_t, std::string>>& candidates) {
     std::vector<std::size_t> chosen;
     if (candidates.size() >= 2 &&
-        ImGui::Selectable(std::string(tr("All open documents")).c_str())) {
+        ImGui::Selectable(imgui_label(tr("All open documents")).c_str())) {
         for (const auto& [position, title] : candidates) chosen.push_back(position);
     }
     for (const auto& [position, title] : candidates) {

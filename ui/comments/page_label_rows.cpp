@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
@@ -50,14 +51,14 @@ void page_range_row(std::uint64_t& first_page, std::uint64_t& last_page, std::ui
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
     unsigned_drag_field("first_page", first_page, 1, last, kRangeFieldWidth);
     ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
     ImGui::SameLine();
     unsigned_drag_field("last_page", last_page, 1, last, kRangeFieldWidth);
     ImGui::SameLine();
     const std::string of =
         fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(secondary_text));
-    ImGui::TextUnformatted(of.c_str());
+    ImGui::TextUnformatted(imgui_text(of).c_str());
     ImGui::PopStyleColor();
 }
 

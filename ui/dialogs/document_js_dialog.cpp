@@ -8,6 +8,7 @@
 #include "base/white_space.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/multiline_box.hpp"
@@ -47,7 +48,7 @@ bool lists_name(const std::vector<forms::DocumentScript>& scripts, std::string_v
 
 void doc_js_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Script Name:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Script Name:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(240.0f);
     ImGui::InputText("##doc-js-name", &name);

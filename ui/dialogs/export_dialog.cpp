@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -32,7 +33,7 @@ std::string_view format_name(std::uint8_t format) {
 
 void label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(text)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(text)).c_str());
     ImGui::SameLine();
 }
 

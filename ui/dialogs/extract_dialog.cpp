@@ -5,6 +5,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -16,7 +17,7 @@ constexpr float kNameWidth = 240.0f;
 
 void extract_file_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("File name")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("File name")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kNameWidth);
     ImGui::InputText("##extract-name", &name);

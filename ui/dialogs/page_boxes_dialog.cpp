@@ -187,7 +187,7 @@ void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t&
     ImGui::SameLine();
     bool edited = range_number_field("##boxes-from", first, page_count);
     ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
     ImGui::SameLine();
     edited = range_number_field("##boxes-to", last, page_count) || edited;
     if (picked || edited) {

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -29,17 +30,17 @@ constexpr float kOcrPageFieldWidth = 70.0f;
 
 void ocr_setting_label(std::string_view label) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
     ImGui::SameLine(kOcrLabelColumn + 12.0f);
     ImGui::SetNextItemWidth(kOcrComboWidth);
 }
 
 void ocr_language_items(std::string& language) {
-    if (ImGui::Selectable(std::string(tr("English")).c_str(), language == "en")) language = "en";
+    if (ImGui::Selectable(imgui_label(tr("English")).c_str(), language == "en")) language = "en";
 }
 
 void ocr_output_items() {
-    ImGui::Selectable(std::string(tr("Searchable Image (Exact)")).c_str(), true);
+    ImGui::Selectable(imgui_label(tr("Searchable Image (Exact)")).c_str(), true);
     if (ImGui::IsItemHovered())
         hover_tooltip(tr("Adds invisible text over each word; the page image is not changed"));
 }
@@ -106,7 +107,7 @@ void ocr_page_range_choice(OcrPageChoice& choice, std::uint64_t& from, std::uint
     unsigned_drag_field("ocr-from", from, 1, n, kOcrPageFieldWidth);
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
     ImGui::SameLine();
     unsigned_drag_field("ocr-to", to, 1, n, kOcrPageFieldWidth);
     ImGui::EndDisabled();

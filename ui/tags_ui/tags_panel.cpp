@@ -15,6 +15,7 @@
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 
@@ -335,7 +336,7 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
         selected = 0;
     }
     const std::string find_label(tr("Find a tag"));
-    ImGui::TextUnformatted(find_label.c_str());
+    ImGui::TextUnformatted(imgui_text(find_label).c_str());
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##find-a-tag", find_label.c_str(), &state.search);
     // The label stands apart from the box, so the box is named after it.
@@ -350,7 +351,7 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
     const std::string count =
         fill_placeholders(tr("{n} tags"), {{"n", std::to_string(rows.size())}});
-    ImGui::TextUnformatted(count.c_str());
+    ImGui::TextUnformatted(imgui_text(count).c_str());
     ImGui::PopStyleColor();
     tag_list(palette, tags, rows, !query.empty(), unsaved, state, result);
     ImGui::Separator();
