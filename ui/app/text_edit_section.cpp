@@ -172,7 +172,8 @@ bool underline_line_spacing_row(bool& underline, double& spacing) {
     ImGui::SetNextItemWidth(110.0f);
     if (ImGui::BeginCombo("##line-spacing", line_spacing_label(spacing).c_str())) {
         for (const double choice : kLineSpacings) {
-            if (ImGui::Selectable(line_spacing_label(choice).c_str(), spacing == choice)) {
+            if (ImGui::Selectable(imgui_label(line_spacing_label(choice)).c_str(),
+                                  spacing == choice)) {
                 changed = changed || spacing != choice;
                 spacing = choice;
             }

@@ -59,7 +59,7 @@ bool compare_old_file_choices(const std::vector<CompareCandidate>& candidates,
     for (const CompareCandidate& candidate : candidates) {
         ImGui::PushID(static_cast<int>(candidate.id));
         const bool selected = choice == candidate.id;
-        if (ImGui::Selectable(candidate.name.c_str(), selected) && !selected) {
+        if (ImGui::Selectable(imgui_label(candidate.name).c_str(), selected) && !selected) {
             choice = candidate.id;
             changed = true;
         }

@@ -66,7 +66,7 @@ void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemeP
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         const forms::DocumentScript& script = scripts[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(script.name.c_str(), script.name == state.name)) {
+        if (ImGui::Selectable(imgui_label(script.name).c_str(), script.name == state.name)) {
             state.name = script.name;
             state.source = script.script;
         }

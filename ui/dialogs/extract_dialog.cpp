@@ -54,7 +54,7 @@ std::string pages_selected_text(std::uint64_t count) {
 }
 
 void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome) {
-    ImGui::TextUnformatted(pages_selected_text(count).c_str());
+    ImGui::TextUnformatted(imgui_text(pages_selected_text(count)).c_str());
     vertical_gap(4.0f);
     extract_file_name_row(state.extract_base_name);
     add_themed_checkbox(tr("Delete pages after extracting"), state.extract_delete);

@@ -67,8 +67,9 @@ bool is_pdf(const engine::PictureSource& source) {
 bool decoration_file_rows(MarksDialogState& marks, double& scale) {
     const bool browse = ImGui::Button(imgui_label(tr("Browse\u2026")).c_str());
     ImGui::SameLine();
-    ImGui::TextUnformatted(marks.source ? marks.source->name.c_str()
-                                        : std::string(tr("No file chosen")).c_str());
+    ImGui::TextUnformatted(
+        imgui_text(marks.source ? std::string_view(marks.source->name) : tr("No file chosen"))
+            .c_str());
     if (marks.source && is_pdf(*marks.source)) {
         ImGui::SameLine();
         label("Page number");

@@ -210,7 +210,7 @@ void field_action_row(forms::WidgetTrigger trigger, const FieldAction& action, s
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(imgui_text(tr(action_trigger_name(trigger))).c_str());
     ImGui::SameLine(110.0f);
-    ImGui::TextUnformatted(forms::describe_field_action(action).c_str());
+    ImGui::TextUnformatted(imgui_text(forms::describe_field_action(action)).c_str());
     action_delete_button(index, delete_request);
 }
 

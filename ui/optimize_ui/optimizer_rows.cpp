@@ -91,7 +91,8 @@ void compression_choices(optimize::ImageOptions& images) {
     using optimize::ImageCompression;
     for (const ImageCompression kind :
          {ImageCompression::Jpeg, ImageCompression::Zip, ImageCompression::RetainExisting}) {
-        if (!ImGui::Selectable(compression_face(kind).c_str(), images.compression == kind))
+        if (!ImGui::Selectable(imgui_label(compression_face(kind)).c_str(),
+                               images.compression == kind))
             continue;
         // Only JPEG carries a quality: coming from another kind it starts at 60.
         if (kind == ImageCompression::Jpeg && images.compression != ImageCompression::Jpeg)

@@ -197,7 +197,7 @@ void selected_tag_section(const ThemePalette& palette, const std::vector<TagEntr
                           TagsPanelResult& result) {
     const TagEntry& tag = tags[index];
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    ImGui::TextUnformatted(tag_row_label(tag).c_str());
+    ImGui::TextUnformatted(imgui_text(tag_row_label(tag)).c_str());
     ImGui::PopStyleColor();
     if (tag.page_index) {
         const std::string go = tag_page_text(*tag.page_index) + "##tag-go-to-page";
