@@ -13,6 +13,7 @@
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -28,8 +29,7 @@ void reset_assistant(AssistantState& state) {
 }
 
 void toggle_local_ai_window(AssistantState& state, std::string_view label) {
-    const std::string text(label);
-    if (!ImGui::Button(text.c_str())) return;
+    if (!ImGui::Button(imgui_label(label).c_str())) return;
     const bool was_open = state.open;
     state.open = !state.open;
     if (was_open) reset_assistant(state);

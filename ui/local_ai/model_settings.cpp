@@ -12,6 +12,7 @@
 #include "ui/local_ai/assistant_look.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 
@@ -155,9 +156,8 @@ bool styled_checkbox(std::string_view label, bool& value) {
     ImGui::PushStyleColor(ImGuiCol_Border, style.Colors[ImGuiCol_Text]);
     ImGui::PushStyleColor(ImGuiCol_FrameBg,
                           dark ? IM_COL32(60, 60, 60, 255) : IM_COL32(240, 240, 240, 255));
-    const std::string text(label);
     const bool before = value;
-    ImGui::Checkbox(text.c_str(), &value);
+    ImGui::Checkbox(imgui_label(label).c_str(), &value);
     ImGui::PopStyleColor(2);
     style.FrameRounding = kept_rounding;
     style.FrameBorderSize = kept_border;

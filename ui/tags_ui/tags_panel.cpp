@@ -130,7 +130,8 @@ void tag_list_row(const ThemePalette& palette, const std::vector<TagEntry>& tags
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
     const ImGuiSelectableFlags flags =
         unsaved && !selected ? ImGuiSelectableFlags_Disabled : ImGuiSelectableFlags_None;
-    if (ImGui::Selectable(label.c_str(), selected, flags, ImVec2(0.0f, kTagRowHeight))) {
+    if (ImGui::Selectable(imgui_label(label).c_str(), selected, flags,
+                          ImVec2(0.0f, kTagRowHeight))) {
         state.selected = ref;
         state.selected_index = index;
         state.edited = tag_properties_of(entry);
@@ -167,7 +168,8 @@ void tag_content_lines(const std::vector<TagContentItem>& content, TagsPanelResu
     for (std::size_t i = 0; i < content.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string line = tag_content_line(content[i]) + "##tag-content";
-        if (ImGui::Selectable(line.c_str(), false)) result.go_to_page = content[i].page_index;
+        if (ImGui::Selectable(imgui_label(line).c_str(), false))
+            result.go_to_page = content[i].page_index;
         ImGui::PopID();
     }
 }
