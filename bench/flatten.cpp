@@ -234,15 +234,20 @@ void BM_FlattenOnePage(benchmark::State& state) {
 }
 BENCHMARK(BM_FlattenOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// qpdf's flattening of a file in memory, written back to memory.
+std::shared_ptr<Buffer> qpdf_flattened(const std::string& file) {
+    QPDF pdf;
+    pdf.processMemoryFile("sample", file.data(), file.size());
+    QPDFPageDocumentHelper(pdf).flattenAnnotations();
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    return writer.getBufferSharedPointer();
+}
+
 void BM_QpdfFlattenAnnotations(benchmark::State& state) {
     for (auto _ : state) {
-        QPDF pdf;
-        pdf.processMemoryFile("sample", sample().data(), sample().size());
-        QPDFPageDocumentHelper(pdf).flattenAnnotations();
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+        std::shared_ptr<Buffer> out = qpdf_flattened(sample());
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * kPages * kCommentsPerPage);
@@ -346,13 +351,7 @@ BENCHMARK(BM_FlattenMixedCommentsInSession)
 void BM_QpdfFlattenMixedComments(benchmark::State& state) {
     const std::string& file = mixed_sample();
     for (auto _ : state) {
-        QPDF pdf;
-        pdf.processMemoryFile("mixed", file.data(), file.size());
-        QPDFPageDocumentHelper(pdf).flattenAnnotations();
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+        std::shared_ptr<Buffer> out = qpdf_flattened(file);
         benchmark::DoNotOptimize(out);
     }
 }

@@ -51,14 +51,37 @@ TABLE_ARRAYS = [
     ("", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar date", "ui/forms/date_picker.cpp", "kMonths"),
     ("calendar weekday", "ui/forms/date_picker.cpp", "kWeekdays"),
+    # Print's page handling modes ("Label" is also a button's caption).
+    ("print mode", "ui/print_ui/print_options.cpp", "kSizingNames"),
     # Why the font report's font was chosen, shown in the Properties' Fonts tab.
     ("", "libs/inspect/font_report.cpp", "kExplanations"),
+    # The Initial View tab's drop-downs: navigation, page layout, magnification.
+    ("", "ui/dialogs/initial_view_tab.cpp", "kNavigation"),
+    ("", "ui/dialogs/initial_view_tab.cpp", "kLayouts"),
+    ("", "ui/dialogs/initial_view_tab.cpp", "kNamedViews"),
+    # The local assistant's content choices.
+    ("", "ui/local_ai/assistant_host.hpp", "content_scopes"),
+]
+# Arrays of rows, each row's field (by its position among the row's string
+# literals) looked up by value: the undo steps' labels that carry a name.
+ROW_ARRAYS = [
+    ("", "ui/i18n/labels.cpp", "kNamePatterns", 1),
 ]
 # Functions that return a table of English texts the interface looks up by
 # value: the labels written into a visible signature, which the sign page
 # translates through the current catalog.
 RETURNED_TABLES = [
     ("", "libs/sign/signature_appearance.cpp", "default_signature_labels"),
+]
+# Functions whose returned literals are English texts the interface looks
+# up by value: the engine's note on saving a signed XFA form's pages, which
+# the save confirmation shows, the optimizer's preset names and the field
+# types.
+RETURNED_TEXTS = [
+    ("", "libs/engine/session_as_read.cpp", "signed_layout_save_note"),
+    ("", "libs/optimize/settings.cpp", "optimize_preset_label"),
+    # The Fields panel's field types ("Signature" is also Fill & Sign's tool).
+    ("field type", "ui/panels/fields_tab.cpp", "field_kind_name"),
 ]
 # The workbench's tool catalog: tables of Tool, ToolSection and ToolGroup
 # rows, whose labels and titles the tools panel and Home look up by value.
@@ -205,6 +228,40 @@ class Scanner:
                 pos += 1
         return "".join(pieces) if pieces else None
 
+    def choices(self, span):
+        """The texts of an argument that is string literals alone, or a
+        choice between such arguments (`cond ? "A" : "B"`); empty otherwise."""
+        if (text := self.literal(span)) is not None:
+            return [text]
+        start, end = span
+        question = self.top_level(start, end, "?")
+        colon = self.top_level(question + 1, end, ":") if question is not None else None
+        if colon is None:
+            return []
+        first, second = self.choices((question + 1, colon)), self.choices((colon + 1, end))
+        return first + second if first and second else []
+
+    def top_level(self, start, end, wanted):
+        """Where `wanted` first stands outside literals, brackets and "::"."""
+        text, depth, i = self.text, 0, start
+        while i < end:
+            c = text[i]
+            if c == '"':
+                m = self.LITERAL.match(text, i)
+                i = m.end() if m else i + 1
+                continue
+            if c in "([{":
+                depth += 1
+            elif c in ")]}":
+                depth -= 1
+            elif c == ":" and text.startswith("::", i):
+                i += 2
+                continue
+            elif c == wanted and depth == 0:
+                return i
+            i += 1
+        return None
+
     def all_literals(self):
         text = self.text
         i = 0
@@ -287,22 +344,37 @@ def scan_calls():
             elif kind == "context":
                 if len(args) < 2:
                     continue
-                context, source = scanner.literal(args[0]), scanner.literal(args[1])
-                if context is not None and source is not None:
-                    found.append((context, source, where))
+                context = scanner.literal(args[0])
+                if context is not None:
+                    for source in scanner.choices(args[1]):
+                        found.append((context, source, where))
             else:
                 if not args:
                     continue
-                source = scanner.literal(args[index])
-                if source is not None and source != "":
-                    found.append(("key" if kind == "key" else "", source, where))
+                for source in scanner.choices(args[index]):
+                    if source != "":
+                        found.append(("key" if kind == "key" else "", source, where))
     return found, problems, literals
+
+
+def scanned(rel):
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        return Scanner(f.read())
+
+
+def definition(rel, pattern, missing):
+    """The scanner of rel and the first match of pattern in it; exits
+    naming what rel no longer holds when there is none."""
+    scanner = scanned(rel)
+    m = re.search(pattern, scanner.text)
+    if not m:
+        raise SystemExit(f"i18n_sources: {rel} {missing}")
+    return scanner, m
 
 
 def scan_tool_catalog():
     found = []
-    with open(os.path.join(ROOT, TOOL_CATALOG), encoding="utf-8") as f:
-        scanner = Scanner(f.read())
+    scanner = scanned(TOOL_CATALOG)
     tables = 0
     for m in re.finditer(r"\bconstexpr\s+(\w+)\s+\w+\[\]\s*=\s*\{", scanner.text):
         field = TOOL_CATALOG_FIELDS.get(m.group(1))
@@ -325,26 +397,51 @@ def scan_tool_catalog():
 def scan_arrays():
     found = []
     for context, rel, name in TABLE_ARRAYS:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"(?:\[\w*\])?\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer defines {name}")
+        scanner, m = definition(
+            rel, r"\b" + re.escape(name) + r"(?:\[\w*\])?\s*=\s*[{(]|\b" + re.escape(name) + r"\s*[{]",
+            f"no longer defines {name}")
         for span in scanner.arguments(m.end() - 1):
             # An empty entry stands for no text.
             if text := scanner.literal(span):
                 found.append((context, text, rel))
+    for context, rel, name, field in ROW_ARRAYS:
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\s*=\s*\{", f"no longer defines {name}")
+        for row in literal_rows(scanner, m.end() - 1):
+            if len(row) > field and row[field]:
+                found.append((context, row[field], rel))
     found += scan_tool_catalog()
     for context, rel, name in RETURNED_TABLES:
-        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
-            scanner = Scanner(f.read())
-        m = re.search(r"\b" + re.escape(name) + r"\(\)\s*\{\s*return\s*\{", scanner.text)
-        if not m:
-            raise SystemExit(f"i18n_sources: {rel} no longer returns the table {name}")
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\(\)\s*\{\s*return\s*\{",
+                                f"no longer returns the table {name}")
         for span in scanner.arguments(m.end() - 1):
             if (text := scanner.literal(span)) is not None:
                 found.append((context, text, rel))
+    for context, rel, name in RETURNED_TEXTS:
+        scanner, m = definition(rel, r"\b" + re.escape(name) + r"\([^)]*\)\s*(?:const\s*)?\{",
+                                f"no longer defines {name}")
+        body = scanner.arguments(m.end() - 1)
+        end = body[-1][1] if body else m.end()
+        texts = 0
+        for r in re.finditer(r"\breturn\s+([^;]*);", scanner.text[m.end():end]):
+            start = m.end() + r.start(1)
+            if (text := scanner.literal((start, start + len(r.group(1))))) is not None:
+                found.append((context, text, rel))
+                texts += 1
+        if texts == 0:
+            raise SystemExit(f"i18n_sources: {name} in {rel} no longer returns a text")
     return found
+
+
+def literal_rows(scanner, open_brace):
+    """The string literals of each innermost "{...}" row under open_brace."""
+    spans = scanner.arguments(open_brace)
+    nested = [span for span in spans if scanner.text[span[0]:span[1]].strip().startswith("{")]
+    if not nested:
+        return [[t for t in (scanner.literal(span) for span in spans) if t is not None]]
+    rows = []
+    for start, end in nested:
+        rows += literal_rows(scanner, start + scanner.text[start:end].index("{"))
+    return rows
 
 
 def read_seen(path):

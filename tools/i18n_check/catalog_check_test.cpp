@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +160,34 @@ TEST(ShippedCatalogs, CountedPagesTakeTheFormOfTheirCount) {
     for (const Case& c : cases) {
         ui::set_current_language(language(c.code));
         EXPECT_EQ(ui::plural(c.n, "{n} page", "{n} pages"), c.shown) << c.code << " at " << c.n;
+    }
+    ui::set_current_language(ui::LANGUAGES[0]);
+}
+
+// The languages with three and four forms at every count where a rule of
+// theirs changes form, in the counted bytes, whose forms all differ.
+TEST(ShippedCatalogs, CountedBytesTakeEveryFormOfTheirRule) {
+    const std::uint64_t counts[] = {0, 1, 2, 3, 5, 11, 12, 21, 22, 101, 102};
+    struct Language {
+        std::string_view code;
+        std::array<std::string_view, 11> shown;
+    };
+    const Language languages[] = {
+        {"cs", {"0 bajtů", "1 bajt", "2 bajty", "3 bajty", "5 bajtů", "11 bajtů", "12 bajtů",
+                "21 bajtů", "22 bajtů", "101 bajtů", "102 bajtů"}},
+        {"pl", {"0 bajtów", "1 bajt", "2 bajty", "3 bajty", "5 bajtów", "11 bajtów", "12 bajtów",
+                "21 bajtów", "22 bajty", "101 bajtów", "102 bajty"}},
+        {"lt", {"0 baitų", "1 baitas", "2 baitai", "3 baitai", "5 baitai", "11 baitų", "12 baitų",
+                "21 baitas", "22 baitai", "101 baitas", "102 baitai"}},
+        {"sl", {"0 bajtov", "1 bajt", "2 bajta", "3 bajti", "5 bajtov", "11 bajtov", "12 bajtov",
+                "21 bajtov", "22 bajtov", "101 bajt", "102 bajta"}},
+    };
+    for (const Language& l : languages) {
+        ui::set_current_language(language(l.code));
+        for (std::size_t i = 0; i < std::size(counts); ++i) {
+            EXPECT_EQ(ui::plural(counts[i], "{n} byte", "{n} bytes"), l.shown[i])
+                << l.code << " at " << counts[i];
+        }
     }
     ui::set_current_language(ui::LANGUAGES[0]);
 }

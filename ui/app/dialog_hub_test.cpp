@@ -31,6 +31,18 @@ using testing::modal_window;
 
 const ImVec2 kFirstTab(8.0f + 28.0f + 4.0f + 20.0f, 19.0f);
 
+// The dialog itself, or an area inside it other than a text box's own
+// (ImGui names that after the box's label, which every box here hides; its
+// text may run on past its edge, as typing does).
+bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
+    const std::string_view name(window->Name);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos && name.substr(slash + 1).starts_with("##")) return false;
+    for (; window != nullptr; window = window->ParentWindow)
+        if (window == dialog) return true;
+    return false;
+}
+
 class DialogHub : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,6 +112,31 @@ class DialogHub : public ::testing::Test {
             frames.frame();
         }
         for (int n = 0; n < 4; ++n) frames.frame();
+    }
+    // In the pseudo-language, every kind with its payloads and modes (as
+    // for_each_dialog), on blank documents and again on one with a page
+    // (whose sheets Print's preview shows): the texts of one settled frame
+    // of the dialog and the windows it opens, with the widget tree.
+    void for_each_dialog_layout(
+        const std::function<void(Dialog, std::uint8_t, const testing::FrameLayout&, bool)>& look) {
+        const testing::ScopedPseudoLanguage language(true);
+        for (const bool with_page : {false, true}) {
+            if (with_page) testing::open_one_text_page(app);
+            for_each_dialog(
+                [&](Dialog kind, std::uint8_t payload) {
+                    settle(kind);
+                    const ImGuiWindow* dialog = modal_window(frames, "dialog");
+                    ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+                    testing::FrameLayout layout = testing::recorded_layout(
+                        frames.shell.context().imgui(), [&] { frames.frame(); });
+                    std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
+                        const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
+                        return window == nullptr || !checked_area(window, dialog);
+                    });
+                    look(kind, payload, layout, with_page);
+                },
+                true);
+        }
     }
     AppFrames frames;
     App& app = frames.app;
@@ -207,18 +244,6 @@ TEST_F(DialogHub, EveryDialogLetsTheWindowSleepOnItsPicture) {
     }
 }
 
-// The dialog itself, or an area inside it other than a text box's own
-// (ImGui names that after the box's label, which every box here hides; its
-// text may run on past its edge, as typing does).
-bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
-    const std::string_view name(window->Name);
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string_view::npos && name.substr(slash + 1).starts_with("##")) return false;
-    for (; window != nullptr; window = window->ParentWindow)
-        if (window == dialog) return true;
-    return false;
-}
-
 // A control past the dialog's right edge is cut off there (the export
 // dialogs' page row once was), and one past the edge of an area in it hides
 // behind that area's edge or its sideways scroll (the header and footer
@@ -261,31 +286,15 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
 // and Print in each of its page-handling modes, on blank documents and
 // again on one with a page.
 TEST_F(DialogHub, NoTextPassesItsBoxOrRunsOverANeighbour) {
-    const testing::ScopedPseudoLanguage language(true);
     std::size_t texts = 0;
-    for (const bool with_page : {false, true}) {
-        // Again on a document with a page, whose sheets Print's preview shows.
-        if (with_page) testing::open_one_text_page(app);
-        for_each_dialog(
-            [&](Dialog kind, std::uint8_t payload) {
-                settle(kind);
-                const ImGuiWindow* dialog = modal_window(frames, "dialog");
-                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-                testing::FrameLayout layout = testing::recorded_layout(
-                    frames.shell.context().imgui(), [&] { frames.frame(); });
-                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
-                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
-                    return window == nullptr || !checked_area(window, dialog);
-                });
-                texts += layout.texts.size();
-                for (const testing::TextLayoutFault& f :
-                     testing::text_layout_faults(layout.texts, layout.tree))
-                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window
-                                  << ": \"" << f.text << "\" " << f.what
-                                  << (with_page ? " (a page open)" : "");
-            },
-            true);
-    }
+    for_each_dialog_layout([&](Dialog kind, std::uint8_t payload,
+                               const testing::FrameLayout& layout, bool with_page) {
+        texts += layout.texts.size();
+        for (const testing::TextLayoutFault& f :
+             testing::text_layout_faults(layout.texts, layout.tree))
+            ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << " " << f.window << ": \""
+                          << f.text << "\" " << f.what << (with_page ? " (a page open)" : "");
+    });
     EXPECT_GT(texts, 500u) << "the dialogs' texts were recorded";
 }
 
@@ -327,26 +336,12 @@ constexpr std::string_view kNotLookedUp[] = {
 // In the pseudo-language every text a dialog draws comes through the
 // lookups, so that a translated interface shows no English in it.
 TEST_F(DialogHub, EveryTextOfEveryDialogComesThroughTheLookups) {
-    const testing::ScopedPseudoLanguage language(true);
-    for (const bool with_page : {false, true}) {
-        if (with_page) testing::open_one_text_page(app);
-        for_each_dialog(
-            [&](Dialog kind, std::uint8_t payload) {
-                settle(kind);
-                const ImGuiWindow* dialog = modal_window(frames, "dialog");
-                ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-                testing::FrameLayout layout = testing::recorded_layout(
-                    frames.shell.context().imgui(), [&] { frames.frame(); });
-                std::erase_if(layout.texts, [&](const testing::DrawnText& t) {
-                    const ImGuiWindow* window = ImGui::FindWindowByID(t.window);
-                    return window == nullptr || !checked_area(window, dialog);
-                });
-                for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
-                    ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text
-                                  << "\"" << (with_page ? " (a page open)" : "");
-            },
-            true);
-    }
+    for_each_dialog_layout([&](Dialog kind, std::uint8_t payload,
+                               const testing::FrameLayout& layout, bool with_page) {
+        for (const std::string& text : testing::untranslated_texts(layout, kNotLookedUp))
+            ADD_FAILURE() << dialog_name(kind) << " " << int{payload} << ": \"" << text << "\""
+                          << (with_page ? " (a page open)" : "");
+    });
 }
 
 // The middles of the enabled drop-downs a frame of the dialog draws where

@@ -14,6 +14,7 @@
 #include "ui/chrome/side_panel.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/links/document_address.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/testing/pseudo_language.hpp"
@@ -122,6 +123,10 @@ constexpr std::string_view kWindowTextsNotLookedUp[] = {
     "M13",
     // A dynamic stamp's face shows its by-line as the stamp writes it.
     "By name at time, date",
+    // The addresses the link prompts show.
+    "example.org",
+    "https://example.org/",
+    "mailto:someone@example.org",
 };
 
 // The names above, and the standard stamps' faces, which are written on the
@@ -167,6 +172,22 @@ TEST(PanelEdges, EveryTextOfTheWindowFitsAndCameThroughTheLookups) {
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
     }
+    // The local assistant's window, and again with its settings open.
+    frames.app.assistant.open = true;
+    check("the local AI window");
+    frames.app.assistant.settings_open = true;
+    check("the local AI window's settings");
+    frames.app.assistant.open = false;
+    // A link's prompts, for a web page and for an email, and the refusal of
+    // an address no link opens.
+    for (const char* address : {"https://example.org/", "mailto:someone@example.org"}) {
+        frames.app.requests.pending_external_link = ExternalLinkRequest{address};
+        check(std::string("the link prompt for ") + address);
+        frames.app.requests.pending_external_link.reset();
+    }
+    check_document_address(frames.app.requests, frames.app.notice, "ftp://example.org/a",
+                           LinkSource::Link);
+    check("the refusal of an ftp link");
 }
 
 // Names and texts longer than a panel is wide are cut, elided or wrapped

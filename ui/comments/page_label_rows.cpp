@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
@@ -49,17 +51,19 @@ std::string page_label_style_text(Style style) {
 void page_range_row(std::uint64_t& first_page, std::uint64_t& last_page, std::uint64_t page_count,
                     Color32 secondary_text) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-    unsigned_drag_field("first_page", first_page, 1, last, kRangeFieldWidth);
-    ImGui::SameLine();
-    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
-    ImGui::SameLine();
-    unsigned_drag_field("last_page", last_page, 1, last, kRangeFieldWidth);
-    ImGui::SameLine();
-    const std::string of =
-        fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(secondary_text));
-    ImGui::TextUnformatted(imgui_text(of).c_str());
-    ImGui::PopStyleColor();
+    const auto number = [last](const char* id, std::uint64_t& value) {
+        return RowControl{kRangeFieldWidth, [id, &value, last] {
+                              unsigned_drag_field(id, value, 1, last, kRangeFieldWidth);
+                          }};
+    };
+    // One sentence, so a translation puts the fields where its grammar has
+    // them; the page count is of the secondary colour.
+    const std::string pages = std::to_string(page_count);
+    const SentenceField fields[] = {{"from", number("first_page", first_page)},
+                                    {"to", number("last_page", last_page)},
+                                    {"pages", label_control(pages, to_imgui(secondary_text))}};
+    const std::vector<RowControl> row = sentence_controls(tr("{from} to {to} of {pages}"), fields);
+    wrapping_row(row, row.size());
 }
 
 void page_label_style_choices(Style& style) {

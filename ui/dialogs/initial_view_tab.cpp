@@ -6,12 +6,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/white_space.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -124,10 +126,18 @@ void initial_view_tab(organize::InitialView& view, bool editable, std::uint64_t 
     grid_row("Open to page", label_colour);
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
     std::uint64_t shown = std::min(view.open_page, last - 1) + 1;
-    if (unsigned_drag_field("##iv-page", shown, 1, last, 80.0f)) view.open_page = shown - 1;
-    ImGui::SameLine();
-    ImGui::TextUnformatted(
-        fill_placeholders(tr("of {pages}"), {{"pages", fmt::to_string(page_count)}}).c_str());
+    // One sentence, so a translation puts the page field where its grammar
+    // has it; the page count is text of the sentence.
+    const std::string sentence =
+        fill_placeholders(tr("{page} of {pages}"), {{"pages", fmt::to_string(page_count)}});
+    const SentenceField fields[] = {{"page", RowControl{80.0f, [&] {
+                                                            if (unsigned_drag_field(
+                                                                    "##iv-page", shown, 1, last,
+                                                                    80.0f))
+                                                                view.open_page = shown - 1;
+                                                        }}}};
+    const std::vector<RowControl> row = sentence_controls(sentence, fields);
+    wrapping_row(row, row.size());
 
     heading_row("Window Options");
     grid_row({}, label_colour);

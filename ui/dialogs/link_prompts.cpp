@@ -80,9 +80,9 @@ void draw_link_prompt(std::string_view title, std::string_view confirm_label, bo
     accent_card_title("external-link", title, 16.0f, palette);
     vertical_gap(6.0f);
     const std::string_view line =
-        email ? "{who} in this document wants to open your email app with this address:"
-              : "{who} in this document wants to open this address in your browser:";
-    card_text(fill_placeholders(tr(line), {{"who", std::string(tr(who_asks(source)))}}), {13.0f},
+        email ? tr("{who} in this document wants to open your email app with this address:")
+              : tr("{who} in this document wants to open this address in your browser:");
+    card_text(fill_placeholders(line, {{"who", std::string(tr(who_asks(source)))}}), {13.0f},
               palette.text_primary);
     vertical_gap(6.0f);
     if (const auto info = engine::web_address_info(address)) {
@@ -125,8 +125,8 @@ void show_external_link_prompt(Requests& requests, NoticeState& notice, bool top
     if (!requests.pending_external_link) return;
     const ExternalLinkRequest prompt = *requests.pending_external_link;
     const bool email = is_email_address(prompt.address);
-    const std::string title(tr(email ? "Write this email?" : "Open this web page?"));
-    const std::string confirm(tr(email ? "Open email app" : "Open link"));
+    const std::string title(email ? tr("Write this email?") : tr("Open this web page?"));
+    const std::string confirm(email ? tr("Open email app") : tr("Open link"));
     PromptChoice answer = PromptChoice::Unanswered;
     PromptWindow window = prompt_window(ImGui::GetCurrentContext(), "link_prompt");
     if (window.begin(kLinkCardWidth))

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/formatting.hpp"
 #include "ui/widgets/labels.hpp"
@@ -181,15 +183,22 @@ void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t&
     // Outside a range the fields offer the whole document.
     std::uint64_t first = choice == 2 ? from : 1;
     std::uint64_t last = choice == 2 ? to : std::max<std::uint64_t>(page_count, 1);
-    // The line goes on with fields: the radio button shares their baseline.
-    ImGui::AlignTextToFramePadding();
-    const bool picked = themed_radio_button(tr("From"), choice == 2).clicked;
-    ImGui::SameLine();
-    bool edited = range_number_field("##boxes-from", first, page_count);
-    ImGui::SameLine();
-    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
-    ImGui::SameLine();
-    edited = range_number_field("##boxes-to", last, page_count) || edited;
+    // One sentence with the fields in it, so a translation puts them where
+    // its grammar has them; its radio button chooses the range.
+    bool picked = false;
+    bool edited = false;
+    const auto number = [&edited, page_count](const char* id, std::uint64_t& value) {
+        return RowControl{kRangeFieldWidth, [&edited, id, &value, page_count] {
+                              edited = range_number_field(id, value, page_count) || edited;
+                          }};
+    };
+    const SentenceField fields[] = {{"from", number("##boxes-from", first)},
+                                    {"to", number("##boxes-to", last)}};
+    const std::vector<RowControl> row =
+        sentence_controls(tr("From {from} to {to}"), fields, [&](std::string_view lead) {
+            return radio_control(lead, choice == 2, [&picked] { picked = true; });
+        });
+    wrapping_row(row, row.size());
     if (picked || edited) {
         choice = 2;
         from = std::min(first, last);

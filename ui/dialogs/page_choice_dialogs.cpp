@@ -4,11 +4,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -25,11 +28,6 @@ void label(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-void count_label(std::string_view source, std::uint64_t n, Color32 colour) {
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(colour));
-    label(fill_placeholders(tr(source), {{"name", fmt::to_string(n)}}));
-    ImGui::PopStyleColor();
-}
 
 bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
     const auto clicked = ok_cancel_footer(ok_enabled);
@@ -98,28 +96,38 @@ void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, Dial
     card_text(tr("Replace Pages"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     ReplaceCounts counts = clamp_replace_ranges(state, page_count);
-    label(tr("Original: replace pages"));
-    ImGui::SameLine();
-    bool edited = unsigned_drag_field("##replace-from", state.replace_from, 1, n, kFieldWidth);
-    ImGui::SameLine();
-    label(tr("to"));
-    ImGui::SameLine();
-    edited |= unsigned_drag_field("##replace-to", state.replace_to, 1, n, kFieldWidth);
-    ImGui::SameLine();
-    count_label("of {name}", n, palette.text_secondary);
+    // Each row is one sentence with its fields in it, so a translation puts
+    // them where its grammar has them; counts and names are its text.
+    bool edited = false;
+    const auto field = [&edited](const char* id, std::uint64_t& value, std::uint64_t last) {
+        return RowControl{kFieldWidth, [&edited, id, &value, last] {
+                              edited = unsigned_drag_field(id, value, 1, last, kFieldWidth) || edited;
+                          }};
+    };
+    // The page counts are of the secondary colour.
+    const ImU32 secondary = to_imgui(palette.text_secondary);
+    const std::string pages = fmt::to_string(n);
+    const SentenceField original[] = {{"from", field("##replace-from", state.replace_from, n)},
+                                      {"to", field("##replace-to", state.replace_to, n)},
+                                      {"pages", label_control(pages, secondary)}};
+    const std::vector<RowControl> original_row =
+        sentence_controls(tr("Original: replace pages {from} to {to} of {pages}"), original);
+    wrapping_row(original_row, original_row.size());
     if (edited) {
         state.replace_range_edited = true;
         counts = clamp_replace_ranges(state, page_count);
     }
-    label(
-        fill_placeholders(tr("Replacement: pages of {name}"), {{"name", state.replacement_name}}));
-    ImGui::SameLine();
-    unsigned_drag_field("##replace-start", state.replace_start, 1, counts.last_start, kFieldWidth);
-    ImGui::SameLine();
-    label(fill_placeholders(tr("to {n}"),
-                            {{"n", fmt::to_string(state.replace_start + counts.pages - 1)}}));
-    ImGui::SameLine();
-    count_label("of {name}", state.replacement_page_count, palette.text_secondary);
+    const std::string replacement_pages = fmt::to_string(state.replacement_page_count);
+    const SentenceField replacement[] = {
+        {"start", field("##replace-start", state.replace_start, counts.last_start)},
+        {"pages", label_control(replacement_pages, secondary)}};
+    const std::string replacement_sentence =
+        fill_placeholders(tr("Replacement: pages of {name} {start} to {end} of {pages}"),
+                          {{"name", state.replacement_name},
+                           {"end", fmt::to_string(state.replace_start + counts.pages - 1)}});
+    const std::vector<RowControl> replacement_row =
+        sentence_controls(replacement_sentence, replacement);
+    wrapping_row(replacement_row, replacement_row.size());
     vertical_gap(6.0f);
     card_text(tr(counts.enough ? "Only the page content changes: links, comments, form fields "
                                  "and bookmarks on the original pages stay."

@@ -123,7 +123,8 @@ void check_field_options(FieldPropertiesState& state) {
 
 void button_field_options(FieldPropertiesState& state) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(imgui_text(tr("Label")).c_str());
+    // A button's caption; "Label" alone is also a print mode and a measurement's label.
+    ImGui::TextUnformatted(imgui_text(tr_ctx("button caption", "Label")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(340.0f);
     ImGui::InputText("##caption", &state.caption);

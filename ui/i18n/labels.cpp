@@ -123,13 +123,11 @@ std::string undo_redo_label(std::string_view label) {
     const bool undo = label.starts_with("Undo ");
     const bool redo = label.starts_with("Redo ");
     if (!undo && !redo) return std::string(tr(label));
-    const std::string_view word = undo ? "Undo" : "Redo";
     const std::string_view text_template = undo ? "Undo {action}" : "Redo {action}";
     const std::string action = tr_action_label(label.substr(5));
-    if (const std::string* translated = catalog_lookup(current_catalog().plain, text_template)) {
-        return fill_placeholders(*translated, {{"action", action}});
-    }
-    std::string out(tr(word));
+    if (has_translation(text_template))
+        return fill_placeholders(tr(undo ? "Undo {action}" : "Redo {action}"), {{"action", action}});
+    std::string out(tr(undo ? "Undo" : "Redo"));
     out.append(" ").append(action);
     return out;
 }

@@ -37,12 +37,11 @@ void check_document_address(Requests& requests, NoticeState& notice, std::string
     if (!checked) {
         const std::string_view refusal =
             risky_email(checked.error())
-                ? "{who} in this document tried to open an address Tessolan won't open: {e}."
-                : "{who} in this document tried to open an address Tessolan won't open: {e}. "
-                  "Only web (http, https) and email (mailto) links open from documents.";
-        set_status_message(
-            notice, refusal,
-            {{"who", std::string(tr(who_asks(who)))}, {"e", checked.error().message()}});
+                ? tr("{who} in this document tried to open an address Tessolan won't open: {e}.")
+                : tr("{who} in this document tried to open an address Tessolan won't open: {e}. "
+                     "Only web (http, https) and email (mailto) links open from documents.");
+        set_notice_text(notice, fill_placeholders(refusal, {{"who", std::string(tr(who_asks(who)))},
+                                                            {"e", checked.error().message()}}));
         return;
     }
     if (requests.pending_external_link || requests.pending_linked_pdf) return;

@@ -12,6 +12,7 @@
 #include "base/overloaded.hpp"
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -65,11 +66,11 @@ bool question_ok(std::string_view question) {
 }
 
 std::string_view preview_hint(const AssistantState& state) {
-    if (state.pending) return "Working locally…";
-    if (!state.prepared) return "Preview the content before sending.";
-    if (model_ready(state)) return "Ready to send. Only this preview will be sent.";
-    if (state.enabled && state.on_device) return "Choose a model in Settings.";
-    return "Connect to your model in Settings.";
+    if (state.pending) return tr("Working locally…");
+    if (!state.prepared) return tr("Preview the content before sending.");
+    if (model_ready(state)) return tr("Ready to send. Only this preview will be sent.");
+    if (state.enabled && state.on_device) return tr("Choose a model in Settings.");
+    return tr("Connect to your model in Settings.");
 }
 
 void start_assistant_worker(AssistantState& state, AssistantWorkerBody body,

@@ -14,6 +14,8 @@ namespace ts::ui {
 
 class ShellContext;
 
+// The window's identity: its title, translated, comes before the suffix.
+inline constexpr const char* kAssistantWindowIdSuffix = "###tessolan-local-ai-window";
 inline constexpr const char* kAssistantWindowId = "Ask local AI###tessolan-local-ai-window";
 inline constexpr const char* kScopeComboId = "tessolan-local-ai-scope";
 inline constexpr const char* kContentAreaId = "tessolan-ai-content";

@@ -14,6 +14,7 @@
 #include "local_ai/excerpts.hpp"
 #include "local_ai/local_client.hpp"
 #include "local_ai/request_worker.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/local_ai/assistant_workers.hpp"
 
 namespace ts::ui {
@@ -38,7 +39,8 @@ struct AssistantState {
     bool settings_open = false;
     std::optional<std::string> source_key;
     std::uint64_t scope = 0;
-    std::string question = "Summarize the main points.";
+    // The suggested question, in the interface language the record starts in.
+    std::string question = std::string(tr("Summarize the main points."));
     std::optional<local_ai::ContentSnapshot> snapshot;
     bool keep_snapshot = false;
     std::optional<local_ai::PreparedRequest> prepared;

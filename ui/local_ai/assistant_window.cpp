@@ -4,12 +4,14 @@
 #include <cfloat>
 #include <string>
 
+#include "ui/i18n/translate.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_look.hpp"
 #include "ui/local_ai/assistant_panel.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/outlined_frames.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -39,7 +41,7 @@ void question_box(AssistantState& state) {
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
         ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
                                             ImGui::GetColorU32(ImGuiCol_TextDisabled),
-                                            "Summarize, explain or compare…");
+                                            std::string(tr("Summarize, explain or compare…")).c_str());
     }
     if (!changed) return;
     state.question = edited.c_str();
@@ -50,12 +52,12 @@ void question_box(AssistantState& state) {
 
 void show_scope_picker(std::span<const std::string_view> scopes, AssistantState& state) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted("Content");
+    ImGui::TextUnformatted(imgui_text(tr("Content")).c_str());
     ImGui::SameLine();
-    const std::string shown(state.scope < scopes.size() ? scopes[state.scope] : "Selection");
+    const std::string shown(state.scope < scopes.size() ? tr(scopes[state.scope]) : tr("Selection"));
     if (!ImGui::BeginCombo((std::string("##") + kScopeComboId).c_str(), shown.c_str())) return;
     for (std::size_t i = 0; i < scopes.size(); ++i) {
-        const std::string label(scopes[i]);
+        const std::string label(tr(scopes[i]));
         const bool chosen = i == state.scope;
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(label.c_str(), chosen) && !chosen) {
@@ -71,7 +73,7 @@ void show_question_area(bool idle, std::span<const std::string_view> scopes,
                         AssistantState& state) {
     ImGui::BeginDisabled(!idle);
     show_scope_picker(scopes, state);
-    ImGui::TextUnformatted("Ask a question");
+    ImGui::TextUnformatted(imgui_text(tr("Ask a question")).c_str());
     question_box(state);
     ImGui::EndDisabled();
 }
@@ -102,7 +104,7 @@ void show_panel_body(AssistantState& state, ShellContext& context,
     assistant_small_text(preview_hint(state));
     if (state.status) {
         ImGui::PushStyleColor(ImGuiCol_Text, assistant_warning_colour());
-        wrapped_text(*state.status);
+        wrapped_text(tr(*state.status));
         ImGui::PopStyleColor();
     }
     ImGui::Separator();
@@ -132,7 +134,8 @@ std::optional<std::uint64_t> show_assistant_window(AssistantState& state, ShellC
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(palette.window_bg));
     ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(palette.border));
     bool open = true;
-    if (ImGui::Begin(kAssistantWindowId, &open))
+    const std::string title = std::string(tr("Ask local AI")) + kAssistantWindowIdSuffix;
+    if (ImGui::Begin(title.c_str(), &open))
         show_panel_body(state, context, scopes, content_request);
     ImGui::End();
     ImGui::PopStyleColor(2);

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "ui/i18n/translate.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_look.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -22,7 +23,6 @@ namespace {
 
 const ImVec2 kSettingsButtonSize(106.0f, 32.0f);
 constexpr const char* kTokenFieldLabel = "##tessolan-local-ai-token";
-constexpr const char* kTokenSectionLabel = "API token (optional)";
 
 void draw_gear(ImDrawList& draw, ImVec2 centre, ImU32 colour) {
     draw.AddCircle(centre, 5.5f, colour, 24, 1.5f);
@@ -39,7 +39,8 @@ void draw_gear(ImDrawList& draw, ImVec2 centre, ImU32 colour) {
 bool settings_button() {
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const bool pressed = ImGui::InvisibleButton("Settings", kSettingsButtonSize);
-    record_last_item(WidgetRole::Button, "Settings");
+    const std::string label_text(tr("Settings"));
+    record_last_item(WidgetRole::Button, label_text);
     const bool held = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
     const ImVec2 bottom_right(top_left.x + kSettingsButtonSize.x,
@@ -53,15 +54,15 @@ bool settings_button() {
     const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
     const float middle = top_left.y + kSettingsButtonSize.y * 0.5f;
     draw_gear(draw, ImVec2(top_left.x + 17.0f, middle), text);
-    const ImVec2 label = ImGui::CalcTextSize("Settings");
-    draw.AddText(ImVec2(top_left.x + 32.0f, middle - label.y * 0.5f), text, "Settings");
-    if (hovered) ImGui::SetTooltip("Local model settings");
+    const ImVec2 label = ImGui::CalcTextSize(label_text.c_str());
+    draw.AddText(ImVec2(top_left.x + 32.0f, middle - label.y * 0.5f), text, label_text.c_str());
+    if (hovered) ImGui::SetTooltip("%s", imgui_text(tr("Local model settings")).c_str());
     return pressed;
 }
 
 void model_choice(AssistantState& state) {
-    const char* shown = state.model.empty() ? "Choose model" : state.model.c_str();
-    if (!ImGui::BeginCombo((std::string("##") + kModelComboId).c_str(), shown)) return;
+    const std::string shown(state.model.empty() ? tr("Choose model") : state.model);
+    if (!ImGui::BeginCombo((std::string("##") + kModelComboId).c_str(), shown.c_str())) return;
     for (const std::string& id : state.models) {
         const bool chosen = id == state.model;
         if (ImGui::Selectable(id.c_str(), chosen) && !chosen) state.model = id;
@@ -70,11 +71,14 @@ void model_choice(AssistantState& state) {
 }
 
 void token_field(AssistantState& state) {
-    if (!ImGui::CollapsingHeader(kTokenSectionLabel)) return;
+    if (!ImGui::CollapsingHeader(
+            std::string(tr("API token (optional)")).c_str()))
+        return;
     const CharacterLimit limit{state.api_token.bytes.data(), kMaxTokenCharacters};
     ImGui::SetNextItemWidth(-1.0f);
     const bool changed =
-        ImGui::InputTextWithHint(kTokenFieldLabel, "Stored only for this session",
+        ImGui::InputTextWithHint(kTokenFieldLabel,
+                                 std::string(tr("Stored only for this session")).c_str(),
                                  state.api_token.bytes.data(), state.api_token.bytes.size(),
                                  ImGuiInputTextFlags_Password | ImGuiInputTextFlags_NoUndoRedo |
                                      ImGuiInputTextFlags_CallbackEdit,
@@ -89,16 +93,16 @@ void token_field(AssistantState& state) {
 void settings_popup_body(AssistantState& state, ShellContext& context) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
     const ImGuiID token_id = ImGui::GetID(kTokenFieldLabel);
-    strong_label("Local model");
+    strong_label(tr("Local model"));
     const bool was_enabled = state.enabled;
-    styled_checkbox("Enable local AI for this session", state.enabled);
+    styled_checkbox(tr("Enable local AI for this session"), state.enabled);
     if (was_enabled && !state.enabled) {
         switch_off_assistant(state);
         wipe_text_edit_state(token_id);
     }
     ImGui::BeginDisabled(state.pending.has_value() || !state.enabled);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted("LM Studio · 127.0.0.1:");
+    ImGui::TextUnformatted(imgui_text(tr("LM Studio · 127.0.0.1:")).c_str());
     ImGui::SameLine();
     int port = state.port;
     ImGui::SetNextItemWidth(90.0f);
@@ -111,9 +115,9 @@ void settings_popup_body(AssistantState& state, ShellContext& context) {
             state.model.clear();
         }
     }
-    styled_checkbox("On-device model; remote routes disabled", state.on_device);
+    styled_checkbox(tr("On-device model; remote routes disabled"), state.on_device);
     ImGui::BeginDisabled(!state.on_device);
-    if (ImGui::Button("List local models"))
+    if (ImGui::Button(imgui_label(tr("List local models")).c_str()))
         start_model_list(state, repaint_from_worker(context.weak_from_this()));
     ImGui::EndDisabled();
     ImGui::SameLine();

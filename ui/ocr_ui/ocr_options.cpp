@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/chrome/menu_items.hpp"
@@ -13,6 +15,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -98,19 +101,23 @@ void ocr_page_range_choice(OcrPageChoice& choice, std::uint64_t& from, std::uint
         choice = OcrPageChoice::AllPages;
     if (themed_radio_button(tr("Current page"), choice == OcrPageChoice::CurrentPage).clicked)
         choice = OcrPageChoice::CurrentPage;
-    // ocr_page_range_row: the fields follow the choice of this very frame.
-    ImGui::AlignTextToFramePadding();
-    if (themed_radio_button(tr("From"), choice == OcrPageChoice::Range).clicked)
-        choice = OcrPageChoice::Range;
-    ImGui::SameLine();
-    ImGui::BeginDisabled(choice != OcrPageChoice::Range);
-    unsigned_drag_field("ocr-from", from, 1, n, kOcrPageFieldWidth);
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(imgui_text(tr("to")).c_str());
-    ImGui::SameLine();
-    unsigned_drag_field("ocr-to", to, 1, n, kOcrPageFieldWidth);
-    ImGui::EndDisabled();
+    // One sentence with the fields in it, so a translation puts them where
+    // its grammar has them; the fields follow the choice of this very frame.
+    const auto number = [&choice, n](const char* id, std::uint64_t& value) {
+        return RowControl{kOcrPageFieldWidth, [&choice, &value, id, n] {
+                              ImGui::BeginDisabled(choice != OcrPageChoice::Range);
+                              unsigned_drag_field(id, value, 1, n, kOcrPageFieldWidth);
+                              ImGui::EndDisabled();
+                          }};
+    };
+    const SentenceField fields[] = {{"from", number("ocr-from", from)},
+                                    {"to", number("ocr-to", to)}};
+    const std::vector<RowControl> row =
+        sentence_controls(tr("From {from} to {to}"), fields, [&choice](std::string_view lead) {
+            return radio_control(lead, choice == OcrPageChoice::Range,
+                                 [&choice] { choice = OcrPageChoice::Range; });
+        });
+    wrapping_row(row, row.size());
 }
 
 void show_ocr_options(std::string& language, std::uint32_t& dpi, bool& also_text_pages) {

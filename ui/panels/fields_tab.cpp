@@ -228,7 +228,7 @@ std::string field_row_value(std::string_view value) {
 
 std::string field_row_tooltip(const inspect::InspectField& entry) {
     std::string text = fill_placeholders(tr("{kind} field"),
-                                         {{"kind", std::string(tr(field_kind_name(entry.kind)))}});
+                                         {{"kind", std::string(tr_ctx("field type", field_kind_name(entry.kind)))}});
     if (entry.alternate_name) text += " - " + *entry.alternate_name;
     if (entry.has_actions) text += fmt::format("\n{}", tr("Has JavaScript actions (run in M6)"));
     return text;

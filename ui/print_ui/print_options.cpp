@@ -285,7 +285,7 @@ void sizing_buttons(PrintDialogState& state) {
         if (i > 0) ImGui::SameLine();
         const auto mode = static_cast<SizingMode>(i);
         ImGui::PushID(static_cast<int>(i));
-        if (toggle_text_button(tr(kSizingNames[i]), state.sizing == mode).clicked) {
+        if (toggle_text_button(tr_ctx("print mode", kSizingNames[i]), state.sizing == mode).clicked) {
             state.sizing = mode;
             state.preview_sheet = 0;
             if (mode == SizingMode::Label) state.paper = kLabelPaper;

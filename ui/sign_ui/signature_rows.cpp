@@ -119,8 +119,9 @@ void signature_row_ui(const sign::SignatureInfo& signature,
         signature_detail_row("Signer", sign::format_distinguished_name(signer->subject), palette);
         signature_detail_row("Issued by", sign::format_distinguished_name(signer->issuer), palette);
         signature_detail_row("Valid",
-                             certificate_date_text(signer->not_before) + " to " +
-                                 certificate_date_text(signer->not_after),
+                             fill_placeholders(tr("{from} to {to}"),
+                                               {{"from", certificate_date_text(signer->not_before)},
+                                                {"to", certificate_date_text(signer->not_after)}}),
                              palette);
     }
     if (signature.page_index) {

@@ -123,6 +123,16 @@ RowControl label_control(std::string_view text) {
             }};
 }
 
+RowControl label_control(std::string_view text, ImU32 colour) {
+    RowControl control = label_control(text);
+    control.draw = [plain = std::move(control.draw), colour] {
+        ImGui::PushStyleColor(ImGuiCol_Text, colour);
+        plain();
+        ImGui::PopStyleColor();
+    };
+    return control;
+}
+
 namespace {
 
 float row_width(std::span<const RowControl> row) {

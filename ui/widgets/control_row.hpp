@@ -66,6 +66,8 @@ struct RowControl {
 
 // A label of display text, aligned to the frames beside it.
 RowControl label_control(std::string_view text);
+// The same in a colour of its own (a page count in a sentence's secondary colour).
+RowControl label_control(std::string_view text, ImU32 colour);
 
 // Draws the controls on one line; where they would pass the row's width (the
 // available width where negative), those from `wrap_at` on take a line of
