@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/footer_button_row.hpp"
@@ -40,14 +41,15 @@ std::pair<std::uint8_t, std::uint8_t> category_rules(std::uint8_t category) {
 
 void checker_category_row(std::uint8_t& category) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Category:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Category:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(260.0f);
     const std::string shown(tr(a11y::rule_category_name(category)));
-    if (!ImGui::BeginCombo("##a11y-category", shown.c_str())) return;
+    if (!ImGui::BeginCombo("##a11y-category", imgui_text(shown).c_str())) return;
     for (std::uint8_t choice = 0; choice < a11y::kRuleCategoryCount; ++choice) {
         const std::string label(tr(a11y::rule_category_name(choice)));
-        if (ImGui::Selectable(label.c_str(), choice == category) && choice != category) {
+        if (ImGui::Selectable(imgui_label(label).c_str(), choice == category) &&
+            choice != category) {
             category = choice;
             ImGui::MarkItemEdited(ImGui::GetItemID());
         }

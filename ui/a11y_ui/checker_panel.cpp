@@ -126,7 +126,7 @@ void summary_row(const ThemePalette& palette, const std::vector<RuleResult>& res
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text, styled(palette.text_secondary));
-    ImGui::TextUnformatted(checker_summary_text(results).c_str());
+    ImGui::TextUnformatted(imgui_text(checker_summary_text(results)).c_str());
     ImGui::PopStyleColor();
     const std::string again = panel_tr("Check again");
     const std::string report = panel_tr("Report");
@@ -140,10 +140,11 @@ void summary_row(const ThemePalette& palette, const std::vector<RuleResult>& res
 }
 
 void comparison_section(const AccessibilityPanelState& state) {
-    const std::string title = panel_tr("Compare");
-    if (!ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return;
+    if (!ImGui::CollapsingHeader(imgui_label(tr("Compare")).c_str(),
+                                 ImGuiTreeNodeFlags_DefaultOpen))
+        return;
     for (const std::string& line : comparison_lines(*state.previous_results, *state.results))
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextUnformatted(imgui_text(line).c_str());
 }
 
 void rule_row(const ThemePalette& palette, const RuleResult& result, AccessibilityPanelState& state,
@@ -281,17 +282,20 @@ void accessibility_rule_menu(const RuleResult& result,
                              std::optional<AccessibilityPanelAction>& action,
                              std::uint8_t& explained_rule) {
     reserve_content_width(170.0f);
-    if (ImGui::MenuItem(panel_tr("Fix").c_str(), nullptr, false, rule_can_be_fixed(result)))
+    if (ImGui::MenuItem(imgui_label(tr("Fix")).c_str(), nullptr, false, rule_can_be_fixed(result)))
         action = checker_action::Fix{result.rule};
-    if (ImGui::MenuItem(panel_tr("Skip Rule").c_str(), nullptr, false,
+    if (ImGui::MenuItem(imgui_label(tr("Skip Rule")).c_str(), nullptr, false,
                         result.status != RuleStatus::Skipped))
         action = checker_action::SkipRule{result.rule};
-    if (ImGui::MenuItem(panel_tr("Explain").c_str()))
+    if (ImGui::MenuItem(imgui_label(tr("Explain")).c_str()))
         explained_rule = explained_rule == result.rule ? kNoExplainedRule : result.rule;
     ImGui::Separator();
-    if (ImGui::MenuItem(panel_tr("Check Again").c_str())) action = checker_action::CheckAgain{};
-    if (ImGui::MenuItem(panel_tr("Show Report").c_str())) action = checker_action::ShowReport{};
-    if (ImGui::MenuItem(panel_tr("Options…").c_str())) action = checker_action::OpenOptions{};
+    if (ImGui::MenuItem(imgui_label(tr("Check Again")).c_str()))
+        action = checker_action::CheckAgain{};
+    if (ImGui::MenuItem(imgui_label(tr("Show Report")).c_str()))
+        action = checker_action::ShowReport{};
+    if (ImGui::MenuItem(imgui_label(tr("Options…")).c_str()))
+        action = checker_action::OpenOptions{};
 }
 
 void show_checker_results(const RuleResult& result, const ThemePalette& palette,
@@ -349,7 +353,7 @@ std::optional<AccessibilityPanelAction> show_accessibility_panel(const ThemePale
     const std::uint64_t needs = count_of(results, RuleStatus::NeedsManualCheck);
     if (failed > 0 && needs > 0) {
         ImGui::PushStyleColor(ImGuiCol_Text, styled(palette.text_secondary));
-        ImGui::TextUnformatted(counted_word("Needs manual check", needs).c_str());
+        ImGui::TextUnformatted(imgui_text(counted_word("Needs manual check", needs)).c_str());
         ImGui::PopStyleColor();
     }
     if (state.previous_results && state.previous_document == document) comparison_section(state);

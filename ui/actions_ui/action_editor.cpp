@@ -9,6 +9,7 @@
 #include "ui/actions_ui/action_list.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -64,7 +65,7 @@ void action_step_row(std::size_t index, engine::ActionStep& step,
     ImGui::AlignTextToFramePadding();
     const std::string label =
         std::to_string(index + 1) + ". " + std::string(tr(step_label(step.kind)));
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(imgui_text(label).c_str());
     if (engine::action_step_takes_text(step.kind)) {
         ImGui::SameLine();
         ImGui::SetNextItemWidth(kStepTextWidth);
@@ -87,7 +88,7 @@ void action_add_step_row(const std::vector<engine::ActionStep>& catalog, std::si
     const std::size_t chosen = std::min(choice, catalog.size() - 1);
     ImGui::SetNextItemWidth(kAddStepComboWidth);
     const std::string shown(tr(step_label(catalog[chosen].kind)));
-    if (ImGui::BeginCombo("##action-add-step", shown.c_str())) {
+    if (ImGui::BeginCombo("##action-add-step", imgui_text(shown).c_str())) {
         action_step_kind_menu(catalog, choice);
         ImGui::EndCombo();
     }
@@ -100,7 +101,7 @@ void action_step_kind_menu(const std::vector<engine::ActionStep>& catalog, std::
     for (std::size_t i = 0; i < catalog.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string label(tr(step_label(catalog[i].kind)));
-        if (ImGui::Selectable(label.c_str(), i == choice)) choice = i;
+        if (ImGui::Selectable(imgui_label(label).c_str(), i == choice)) choice = i;
         ImGui::PopID();
     }
 }

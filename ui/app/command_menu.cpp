@@ -12,6 +12,7 @@
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -34,10 +35,10 @@ namespace {
 
 void recent_files_submenu(App& app, const std::string& label) {
     if (app.user_settings.recent_files.empty()) {
-        ImGui::MenuItem(label.c_str(), nullptr, false, false);
+        ImGui::MenuItem(imgui_label(label).c_str(), nullptr, false, false);
         return;
     }
-    if (!ImGui::BeginMenu(label.c_str())) return;
+    if (!ImGui::BeginMenu(imgui_label(label).c_str())) return;
     std::optional<std::string> picked;
     bool clear = false;
     const float needed = static_cast<float>(app.user_settings.recent_files.size() + 1) *

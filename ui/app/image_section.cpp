@@ -13,6 +13,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
@@ -126,7 +127,7 @@ void show_added_image_section(App& app, const AddedItemRef& item, const AddedIma
     section_heading("Edit image");
     ImageEditRequest request;
     image_edit_buttons(request);
-    ImGui::TextUnformatted(std::string(tr("Crop (% trimmed from each side)")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Crop (% trimmed from each side)")).c_str());
 
     // The values being dragged are kept between frames, so that the item is
     // only changed once the drag ends.

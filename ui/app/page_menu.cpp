@@ -16,6 +16,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_menu.hpp"
 #include "ui/prepare/field_selection.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -24,11 +25,11 @@ namespace {
 void selection_entries(PagePaintInputs& in) {
     const auto selection = selection_quads(in.view, in.caches, in.pages);
     const bool selected = selection && !selection->second.empty();
-    if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), "Ctrl+C", false, selected))
+    if (ImGui::MenuItem(imgui_label(tr("Copy")).c_str(), "Ctrl+C", false, selected))
         in.area.overlays.copy_requested = true;
     CommentLayerInputs* layer = in.comment_layer;
     const bool markups = selected && layer && layer->editing_allowed && layer->tools;
-    if (!ImGui::BeginMenu(std::string(tr(kMarkupSubmenu)).c_str(), markups)) return;
+    if (!ImGui::BeginMenu(imgui_label(tr(kMarkupSubmenu)).c_str(), markups)) return;
     text_markup_choice_menu(
         {in.view, in.area.overlays, in.caches, in.pages, layer->pending_edit, *layer->tools});
     ImGui::EndMenu();
@@ -46,10 +47,10 @@ void comment_entries(CommentLayerInputs& layer) {
         attachment_menu(*layer.attachment_request, layer.attachments, page, index);
     if (layer.editing_allowed && layer.tools)
         comment_menu(layer.pending_edit, page, index, layer.tools->author, *record);
-    if (layer.properties_request && ImGui::MenuItem(std::string(tr("Properties…")).c_str(), nullptr,
+    if (layer.properties_request && ImGui::MenuItem(imgui_label(tr("Properties…")).c_str(), nullptr,
                                                     false, layer.editing_allowed))
         *layer.properties_request = std::pair{page, index};
-    if (ImGui::MenuItem(std::string(tr("Delete")).c_str(), nullptr, false,
+    if (ImGui::MenuItem(imgui_label(tr("Delete")).c_str(), nullptr, false,
                         layer.editing_allowed && !record->locked)) {
         layer.pending_edit = engine::edits::DeleteComment{page, index};
         layer.selected.reset();
@@ -59,7 +60,7 @@ void comment_entries(CommentLayerInputs& layer) {
 
 void arrange_submenu(std::string_view label, std::span<const ArrangeEntry> entries,
                      const ArrangeEntryContext& context) {
-    if (!ImGui::BeginMenu(std::string(tr(label)).c_str())) return;
+    if (!ImGui::BeginMenu(imgui_label(tr(label)).c_str())) return;
     for (const ArrangeEntry& entry : entries)
         translated_check_menu_item(context, entry.operation, entry.label);
     ImGui::EndMenu();
@@ -80,9 +81,9 @@ void prepare_form_entries(AreaToolInputs& tools, PrepareInputs& prepare) {
     context.enabled = changeable && selected >= 2;
     arrange_submenu(kSameSizeSubmenu, kSameSizeEntries, context);
     const bool primary = changeable && state.selected;
-    if (ImGui::MenuItem(std::string(tr("Duplicate…")).c_str(), nullptr, false, primary))
+    if (ImGui::MenuItem(imgui_label(tr("Duplicate…")).c_str(), nullptr, false, primary))
         state.duplicate_request = state.selected->field;
-    if (ImGui::MenuItem(std::string(tr("Delete selected fields")).c_str(), nullptr, false, primary))
+    if (ImGui::MenuItem(imgui_label(tr("Delete selected fields")).c_str(), nullptr, false, primary))
         tools.pending_edit = delete_selected_fields_command(state);
 }
 
@@ -97,7 +98,7 @@ void page_context_menu(PagePaintInputs& in) {
     if (in.area_tools && in.area_tools->prepare)
         prepare_form_entries(*in.area_tools, *in.area_tools->prepare);
     ImGui::Separator();
-    if (ImGui::MenuItem(std::string(tr("Ask local AI")).c_str()))
+    if (ImGui::MenuItem(imgui_label(tr("Ask local AI")).c_str()))
         in.area.overlays.ask_local_ai_requested = true;
 }
 

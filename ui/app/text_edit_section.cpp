@@ -19,6 +19,7 @@
 #include "ui/system_fonts/system_fonts.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -47,7 +48,7 @@ FieldChange field_change(bool edited) {
 FieldChange labelled_drag(const char* label, const char* id, double& value, float speed, double min,
                           double max, const char* format) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90.0f);
     const bool edited = ImGui::DragScalar(id, ImGuiDataType_Double, &value, speed, &min, &max,
@@ -124,7 +125,7 @@ std::string line_spacing_label(double spacing) {
 
 void font_resource_choices(bool& changed, std::optional<std::string>& chosen,
                            std::span<const edit::PageFont> fonts) {
-    if (ImGui::Selectable(std::string(tr("Keep source fonts")).c_str(), !chosen)) {
+    if (ImGui::Selectable(imgui_label(tr("Keep source fonts")).c_str(), !chosen)) {
         chosen.reset();
         changed = true;
     }
@@ -142,7 +143,7 @@ void font_resource_choices(bool& changed, std::optional<std::string>& chosen,
 void installed_font_choices(App& app, std::uint64_t page,
                             const std::optional<std::vector<engine::FontFileEntry>>& fonts) {
     if (!fonts) {
-        ImGui::TextDisabled("%s", std::string(tr("Finding document fonts…")).c_str());
+        ImGui::TextDisabled("%s", imgui_text(tr("Finding document fonts…")).c_str());
         return;
     }
     if (fonts->empty()) {
@@ -171,7 +172,8 @@ bool underline_line_spacing_row(bool& underline, double& spacing) {
     ImGui::SetNextItemWidth(110.0f);
     if (ImGui::BeginCombo("##line-spacing", line_spacing_label(spacing).c_str())) {
         for (const double choice : kLineSpacings) {
-            if (ImGui::Selectable(line_spacing_label(choice).c_str(), spacing == choice)) {
+            if (ImGui::Selectable(imgui_label(line_spacing_label(choice)).c_str(),
+                                  spacing == choice)) {
                 changed = changed || spacing != choice;
                 spacing = choice;
             }

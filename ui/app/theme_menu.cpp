@@ -112,7 +112,7 @@ void appearance_menu(App& app) {
 
 void appearance_settings_item(App& app) {
     const std::string label(tr("Appearance settings\u2026"));
-    if (ImGui::Button(label.c_str())) {
+    if (ImGui::Button(imgui_label(label).c_str())) {
         open_dialog(app, kPreferencesDialog);
         ImGui::CloseCurrentPopup();
     }

@@ -23,6 +23,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
@@ -164,7 +165,7 @@ std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& p
 }
 
 void text_size_field(App& app) {
-    ImGui::TextUnformatted(std::string(tr("Font size:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Font size:")).c_str());
     float size = static_cast<float>(app.user_settings.fill_text_size);
     ImGui::SetNextItemWidth(2.0f * kToolButtonSize);
     if (ImGui::DragFloat("##fill-text-size", &size, 0.25f, kMinTextSize, kMaxTextSize, "%g pt",

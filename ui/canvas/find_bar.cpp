@@ -8,6 +8,7 @@
 #include "ui/canvas/find.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -88,7 +89,7 @@ void show_find_bar(ViewState& view, const PageTexts& texts, bool search_in_panel
     if (icon_button("chevron-down", kButtonSize, false, tr("Next")).clicked)
         find_next(view, texts, true);
     ImGui::SameLine();
-    ImGui::TextUnformatted(match_counter_text(find).c_str());
+    ImGui::TextUnformatted(imgui_text(match_counter_text(find)).c_str());
     ImGui::SameLine();
     const bool close = icon_button("x", kButtonSize, false, tr("Close")).clicked;
     ImGui::PopID();

@@ -7,6 +7,7 @@
 
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -24,7 +25,8 @@ void tab_context_menu(std::optional<TabAction>& action, std::uint64_t document_i
                       const std::vector<std::string>& closed_tabs, bool has_file_path) {
     for (const TabMenuEntry& entry : tab_menu_entries(document_id, closed_tabs, has_file_path)) {
         const std::string label(tr(entry.label));
-        if (ImGui::MenuItem(label.c_str(), nullptr, false, entry.enabled)) action = entry.action;
+        if (ImGui::MenuItem(imgui_label(label).c_str(), nullptr, false, entry.enabled))
+            action = entry.action;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
@@ -82,7 +83,7 @@ std::optional<Rgb01> colour_editor(ImGuiContext* context, ImGuiID value_id,
         }
     }
     memory_insert(context, value_id, value);
-    if (!ImGui::Button(std::string(tr("Apply")).c_str())) return std::nullopt;
+    if (!ImGui::Button(imgui_label(tr("Apply")).c_str())) return std::nullopt;
     const Rgb01 applied{value[0] / 255.0, value[1] / 255.0, value[2] / 255.0};
     remember_custom_colour(context, applied);
     return applied;
@@ -132,7 +133,7 @@ std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current) {
 
     const std::vector<Rgb01> recent = recent_custom_colours(context);
     if (!recent.empty()) {
-        ImGui::TextUnformatted(std::string(tr("Recent colours")).c_str());
+        ImGui::TextUnformatted(imgui_text(tr("Recent colours")).c_str());
         ImGui::PushID("recent");
         for (std::size_t at = 0; at < recent.size(); ++at) {
             if (at > 0) ImGui::SameLine(0.0f, kSwatchGap);
@@ -154,7 +155,7 @@ std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current) {
 std::optional<FillChoice> fill_colour_picker(const std::optional<Rgb01>& current) {
     ImGui::PushID("fill-picker");
     std::optional<FillChoice> choice;
-    if (ImGui::Selectable(std::string(tr("No fill")).c_str(), !current)) choice = FillChoice{};
+    if (ImGui::Selectable(imgui_label(tr("No fill")).c_str(), !current)) choice = FillChoice{};
     if (const auto colour = colour_picker(current)) choice = FillChoice{*colour};
     ImGui::PopID();
     return choice;

@@ -135,7 +135,8 @@ void paint_row_grip(const ThemePalette& palette, bool rows_dragged) {
 void row_unlock_menu_item(std::optional<CombineAction>& action, std::size_t row,
                           std::pair<float, float> anchor) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    const bool clicked = ImGui::Selectable(("      " + std::string(tr("Unlock…"))).c_str());
+    const bool clicked =
+        ImGui::Selectable(imgui_label("      " + std::string(tr("Unlock…"))).c_str());
     const float height = ImGui::GetItemRectSize().y;
     icon_image(ImRect(ImVec2(start.x, start.y + (height - 15.0f) / 2.0f),
                       ImVec2(start.x + 15.0f, start.y + (height + 15.0f) / 2.0f)),

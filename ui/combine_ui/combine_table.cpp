@@ -109,7 +109,7 @@ void apply_column_event(CombineState& combine, CombineColumns& columns, const Co
 }
 
 void reset_columns_menu(std::optional<ColumnEvent>& event) {
-    if (ImGui::Selectable(std::string(tr("Reset columns")).c_str())) {
+    if (ImGui::Selectable(imgui_label(tr("Reset columns")).c_str())) {
         event = column_event::Reset{};
         ImGui::CloseCurrentPopup();
     }

@@ -142,7 +142,7 @@ SplitPill split_pill(std::string_view label, std::string_view menu_tooltip) {
 bool menu_icon_item(std::string_view icon, std::string_view label) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const std::string text = "      " + std::string(label);
-    const bool clicked = ImGui::Selectable(text.c_str(), false);
+    const bool clicked = ImGui::Selectable(imgui_label(text).c_str(), false);
     const float height = ImGui::GetItemRectSize().y;
     icon_image(ImRect(ImVec2(start.x, start.y + (height - 15.0f) / 2.0f),
                       ImVec2(start.x + 15.0f, start.y + (height + 15.0f) / 2.0f)),
@@ -183,7 +183,7 @@ void open_documents_menu(CombineScope& scope,
                          const std::vector<std::pair<std::size_t, std::string>>& candidates) {
     std::vector<std::size_t> chosen;
     if (candidates.size() >= 2 &&
-        ImGui::Selectable(std::string(tr("All open documents")).c_str())) {
+        ImGui::Selectable(imgui_label(tr("All open documents")).c_str())) {
         for (const auto& [position, title] : candidates) chosen.push_back(position);
     }
     for (const auto& [position, title] : candidates) {

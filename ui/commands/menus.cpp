@@ -20,11 +20,6 @@ namespace {
 
 constexpr Shortcut kCopyFallback{"C", true, false, false};
 
-std::string imgui_text(std::string_view text) {
-    std::string storage;
-    return std::string(text_for_imgui(text, storage));
-}
-
 std::optional<engine::DocumentId> menu_document(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
     return tab ? std::optional(tab->document_id) : std::nullopt;
@@ -74,7 +69,7 @@ void recent_files_menu(const std::vector<RecentFile>& recent_files,
         ImGui::PopID();
     }
     ImGui::Separator();
-    if (ImGui::Button(imgui_text(tr("Clear Recent Files")).c_str())) {
+    if (ImGui::Button(imgui_label(tr("Clear Recent Files")).c_str())) {
         clear = true;
         ImGui::CloseCurrentPopup();
     }

@@ -17,6 +17,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/rtl_label.hpp"
 
@@ -164,29 +165,30 @@ void comment_card_menu(CardMenuInputs& menu) {
     const annot::CommentRecord& record = menu.record;
     reserve_content_width(160.0f);
     attachment_menu(menu.attachment_request, menu.attachments, record.page, record.index);
-    if (ImGui::Selectable(std::string(tr_ctx("comment menu", "Edit")).c_str())) {
+    if (ImGui::Selectable(imgui_label(tr_ctx("comment menu", "Edit")).c_str())) {
         menu.state.edit_target =
             CommentEditTarget{record.page, record.index, record.contents.value_or("")};
     }
-    if (ImGui::BeginMenu(menu_label("Set status").c_str())) {
+    if (ImGui::BeginMenu(imgui_label(tr("Set status")).c_str())) {
         status_submenu_body(menu.pending_edit, record.page, record.index, menu.author_name);
         ImGui::EndMenu();
     }
     const std::string_view mark = menu.checked ? "Remove checkmark" : "Mark with checkmark";
-    if (ImGui::Selectable(menu_label(mark).c_str()))
+    if (ImGui::Selectable(imgui_label(tr(mark)).c_str()))
         menu.pending_edit = checkmark_edit(record, menu.author_name, !menu.checked);
-    if (ImGui::Selectable(menu_label("Copy text").c_str()))
+    if (ImGui::Selectable(imgui_label(tr("Copy text")).c_str()))
         ImGui::SetClipboardText(record.contents.value_or("").c_str());
-    if (ImGui::Selectable(menu_label("Properties…").c_str()))
+    if (ImGui::Selectable(imgui_label(tr("Properties…")).c_str()))
         menu.state.properties_request = card_key(record);
     const ImGuiSelectableFlags has_kind =
         comment_kind(record) ? ImGuiSelectableFlags_None : ImGuiSelectableFlags_Disabled;
-    if (ImGui::Selectable(menu_label("Make Current Properties Default").c_str(), false, has_kind))
+    if (ImGui::Selectable(imgui_label(tr("Make Current Properties Default")).c_str(), false,
+                          has_kind))
         menu.state.default_style_request = card_key(record);
     ImGui::Separator();
     const ImGuiSelectableFlags unlocked =
         record.locked ? ImGuiSelectableFlags_Disabled : ImGuiSelectableFlags_None;
-    if (ImGui::Selectable(menu_label("Delete").c_str(), false, unlocked)) {
+    if (ImGui::Selectable(imgui_label(tr("Delete")).c_str(), false, unlocked)) {
         menu.state.selected.reset();
         menu.pending_edit = engine::edits::DeleteComment{record.page, record.index};
     }

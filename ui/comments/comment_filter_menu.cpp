@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -25,7 +26,7 @@ constexpr std::string_view kCheckmarkKeys[] = {"Checked", "Unchecked"};
 
 void section(std::string_view label, bool separator) {
     if (separator) ImGui::Separator();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
 }
 
 Rgb01 as_rgb01(const std::array<float, 3>& colour) { return {colour[0], colour[1], colour[2]}; }

@@ -7,6 +7,7 @@
 
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -17,8 +18,6 @@ void close_enclosing_menu() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     ImGui::ClosePopupToLevel(std::max(g.BeginPopupStack.Size - 2, 0), true);
 }
-
-std::string label(std::string_view english) { return std::string(tr(english)); }
 
 void comment_colour_submenu(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
                             std::uint64_t index, const annot::CommentRecord& comment) {
@@ -43,7 +42,7 @@ bool is_from(const inspect::AttachmentEntry& entry, std::uint64_t page, std::uin
 void status_submenu_body(std::optional<engine::DocumentEdit>& result, std::uint64_t page,
                          std::uint64_t index, std::string_view author) {
     for (const StatusChoice& choice : kStatusChoices) {
-        if (!ImGui::Selectable(label(choice.name).c_str(), false,
+        if (!ImGui::Selectable(imgui_label(tr(choice.name)).c_str(), false,
                                ImGuiSelectableFlags_DontClosePopups))
             continue;
         result = status_edit(page, index, author, choice.value);
@@ -69,11 +68,11 @@ void comment_menu(std::optional<engine::DocumentEdit>& result, std::uint64_t pag
                   std::uint64_t index, std::string_view author,
                   const annot::CommentRecord& comment) {
     ImGui::PushID("comment-menu");
-    if (ImGui::BeginMenu(label("Set status").c_str())) {
+    if (ImGui::BeginMenu(imgui_label(tr("Set status")).c_str())) {
         status_submenu_body(result, page, index, author);
         ImGui::EndMenu();
     }
-    if (ImGui::BeginMenu(label("Colour").c_str())) {
+    if (ImGui::BeginMenu(imgui_label(tr("Colour")).c_str())) {
         comment_colour_submenu(result, page, index, comment);
         ImGui::EndMenu();
     }
@@ -100,7 +99,7 @@ void attachment_menu(std::optional<AttachmentRequest>& request,
     for (const AttachmentAction action : actions) {
         const std::string_view english =
             action == AttachmentAction::Save ? "Save attachment…" : "Open in a new tab";
-        if (!ImGui::Selectable(label(english).c_str())) continue;
+        if (!ImGui::Selectable(imgui_label(tr(english)).c_str())) continue;
         request = AttachmentRequest{page, index, action};
     }
     ImGui::Separator();

@@ -18,8 +18,6 @@ namespace {
 constexpr std::string_view kSortLabels[] = {"Page", "Author", "Date", "Type", "Colour"};
 constexpr std::string_view kSummaryLabels[] = {"Page", "Author", "Date", "Type"};
 
-std::string translated(std::string_view english) { return std::string(tr(english)); }
-
 }  // namespace
 
 bool page_group_header(bool expanded, std::span<const PageInfo> pages, std::uint64_t page,
@@ -66,7 +64,7 @@ void comments_options_menu(CommentSortMode& sort_mode, std::vector<std::uint64_t
                            std::span<const annot::CommentRecord> records, bool comments_hidden,
                            std::optional<std::string>& chosen_command) {
     reserve_content_width(220.0f);
-    ImGui::TextUnformatted(translated("Sort by").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Sort by")).c_str());
     for (std::size_t mode = 0; mode < std::size(kSortLabels); ++mode) {
         const bool current = static_cast<std::size_t>(sort_mode) == mode;
         if (themed_radio_button(tr(kSortLabels[mode]), current).clicked) {
@@ -76,9 +74,9 @@ void comments_options_menu(CommentSortMode& sort_mode, std::vector<std::uint64_t
     }
     if (sort_mode == CommentSortMode::Page) {
         ImGui::Separator();
-        if (ImGui::Selectable(translated("Collapse all pages").c_str()))
+        if (ImGui::Selectable(imgui_label(tr("Collapse all pages")).c_str()))
             collapsed_pages = all_comment_pages(records);
-        if (ImGui::Selectable(translated("Expand all pages").c_str())) collapsed_pages.clear();
+        if (ImGui::Selectable(imgui_label(tr("Expand all pages")).c_str())) collapsed_pages.clear();
     }
     ImGui::Separator();
     struct Entry {
@@ -92,16 +90,16 @@ void comments_options_menu(CommentSortMode& sort_mode, std::vector<std::uint64_t
         {"Import comments…", "comment.import"},
     };
     for (const Entry& entry : entries) {
-        if (ImGui::Selectable(translated(entry.label).c_str()))
+        if (ImGui::Selectable(imgui_label(tr(entry.label)).c_str()))
             chosen_command = std::string(entry.command);
     }
 }
 
 bool summary_sort_row(SummarySortOrder& order) {
-    ImGui::TextUnformatted(translated("Sort comments by:").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Sort comments by:")).c_str());
     ImGui::SameLine();
     bool changed = false;
-    const std::string current = translated(kSummaryLabels[static_cast<std::size_t>(order)]);
+    const std::string current = imgui_text(tr(kSummaryLabels[static_cast<std::size_t>(order)]));
     if (ImGui::BeginCombo("##summary-sort", current.c_str())) {
         changed = summary_sort_choices(order);
         ImGui::EndCombo();
@@ -113,7 +111,8 @@ bool summary_sort_choices(SummarySortOrder& order) {
     bool changed = false;
     for (std::size_t value = 0; value < std::size(kSummaryLabels); ++value) {
         const bool current = static_cast<std::size_t>(order) == value;
-        if (ImGui::Selectable(translated(kSummaryLabels[value]).c_str(), current) && !current) {
+        if (ImGui::Selectable(imgui_label(tr(kSummaryLabels[value])).c_str(), current) &&
+            !current) {
             order = static_cast<SummarySortOrder>(value);
             changed = true;
         }

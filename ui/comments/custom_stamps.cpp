@@ -13,6 +13,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
@@ -47,7 +48,7 @@ bool stamp_button(const StampPaletteScope& scope, std::size_t index) {
             PageTool{PageToolKind::CustomStamp, 0, static_cast<std::uint32_t>(index)};
     bool delete_chosen = false;
     if (ImGui::BeginPopupContextItem("stamp-menu")) {
-        if (ImGui::Selectable(std::string(tr("Delete stamp")).c_str())) {
+        if (ImGui::Selectable(imgui_label(tr("Delete stamp")).c_str())) {
             delete_chosen = true;
             ImGui::CloseCurrentPopup();
         }
@@ -87,7 +88,7 @@ void stamps_palette(const StampPaletteScope& scope, const ThemePalette& palette)
     if (dialog_button(tr("Create custom stamp…"), false).clicked)
         pick_stamp_file(scope.transfers, scope.notice, scope.shell);
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(tr("From a PDF page or an image")).c_str());
+        ImGui::SetTooltip("%s", imgui_text(tr("From a PDF page or an image")).c_str());
 }
 
 void delete_custom_stamp(std::vector<CustomStamp>& stamps, Workspace& workspace,

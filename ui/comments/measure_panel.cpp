@@ -17,6 +17,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -52,7 +53,7 @@ void limit_characters(std::string& text, std::size_t limit) {
 void text_row(std::string_view english, std::string_view id, std::string& text, float width,
               std::size_t limit) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(tr(english).data(), tr(english).data() + tr(english).size());
+    ImGui::TextUnformatted(imgui_text(tr(english)).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(width);
     if (ImGui::InputText(("##" + std::string(id)).c_str(), &text)) limit_characters(text, limit);
@@ -84,7 +85,8 @@ void kind_row(const Workspace& workspace, PanelChoices& choices) {
         const bool selected = workspace.page_tool.kind == PageToolKind::Measure &&
                               workspace.page_tool.sub == static_cast<std::uint8_t>(kind);
         const std::string text(tr(english));
-        if (ImGui::Selectable(text.c_str(), selected, 0, ImGui::CalcTextSize(text.c_str())))
+        if (ImGui::Selectable(imgui_label(text).c_str(), selected, 0,
+                              ImGui::CalcTextSize(imgui_text(text).c_str())))
             choices.kind = kind;
     }
 }
@@ -111,7 +113,7 @@ void information(const MeasureToolState& state) {
     const measure::MeasureResult& r = state.live_result.value();
     strong_label(r.text);
     ImGui::Text("X: %.3f   Y: %.3f", r.dx, r.dy);
-    const std::string angle(tr("Angle"));
+    const std::string angle = imgui_text(tr("Angle"));
     ImGui::Text("%s: %.2f\u00b0", angle.c_str(), r.angle);
     if (state.scale) ImGui::TextUnformatted(state.scale->ratio.c_str());
 }
@@ -195,15 +197,14 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
     }
     const auto* list = std::get_if<measure::MeasurementList>(&state.saved.list);
     if (!list) return;
-    ImGui::Text("%s: %zu", std::string(tr("Saved measurements")).c_str(),
-                list->measurements.size());
+    ImGui::Text("%s: %zu", imgui_text(tr("Saved measurements")).c_str(), list->measurements.size());
     if (!list->failures.empty()) {
         ImGui::PushStyleColor(ImGuiCol_Text, kUnsupportedColour);
         const std::string header =
             fill_placeholders(tr("Unsupported measurements: {n}"),
                               {{"n", std::to_string(list->failures.size())}}) +
             "##unsupported";
-        const bool open = ImGui::CollapsingHeader(header.c_str());
+        const bool open = ImGui::CollapsingHeader(imgui_label(header).c_str());
         ImGui::PopStyleColor();
         if (open) {
             for (const measure::MeasurementFailure& f : list->failures)
@@ -217,7 +218,7 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
             const measure::Measurement& m = list->measurements[at];
             const std::string line =
                 page_line(m.page, m.result.text + " " + m.label) + "##m" + std::to_string(at);
-            if (ImGui::Selectable(line.c_str())) choices.measurement = &m;
+            if (ImGui::Selectable(imgui_label(line).c_str())) choices.measurement = &m;
         }
     }
     ImGui::EndChild();

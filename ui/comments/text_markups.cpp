@@ -8,6 +8,7 @@
 #include "ui/canvas/page_overlays.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -25,7 +26,7 @@ engine::DocumentEdit text_markup_edit(std::uint64_t page, std::vector<annot::Qua
 
 void text_markup_choice_menu(TextMarkupMenuInputs in) {
     for (const TextMarkupChoice& choice : kTextMarkupChoices) {
-        if (!ImGui::Button(std::string(tr(choice.label)).c_str())) continue;
+        if (!ImGui::Button(imgui_label(tr(choice.label)).c_str())) continue;
         if (auto selection = selection_quads(in.view, in.caches, in.pages)) {
             in.pending_edit = text_markup_edit(selection->first, std::move(selection->second),
                                                choice.tool, in.tools);

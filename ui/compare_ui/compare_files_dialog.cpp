@@ -7,6 +7,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/wrapped_text.hpp"
@@ -58,7 +59,7 @@ bool compare_old_file_choices(const std::vector<CompareCandidate>& candidates,
     for (const CompareCandidate& candidate : candidates) {
         ImGui::PushID(static_cast<int>(candidate.id));
         const bool selected = choice == candidate.id;
-        if (ImGui::Selectable(candidate.name.c_str(), selected) && !selected) {
+        if (ImGui::Selectable(imgui_label(candidate.name).c_str(), selected) && !selected) {
             choice = candidate.id;
             changed = true;
         }
@@ -80,7 +81,7 @@ void show_compare_files_grid(std::string_view new_name,
         const std::string closed =
             chosen ? chosen->name : std::string(tr("Open the older version first"));
         ImGui::SetNextItemWidth(kChoiceWidth);
-        if (ImGui::BeginCombo("##compare-old", closed.c_str())) {
+        if (ImGui::BeginCombo("##compare-old", imgui_text(closed).c_str())) {
             compare_old_file_choices(candidates, choice);
             ImGui::EndCombo();
         }

@@ -9,6 +9,7 @@
 
 #include "base/log.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
@@ -50,7 +51,7 @@ struct CameraBarLayout {
 };
 
 bool camera_button(CameraBarLayout& layout, const char* label) {
-    const bool pressed = ImGui::Button(std::string(tr(label)).c_str());
+    const bool pressed = ImGui::Button(imgui_label(tr(label)).c_str());
     layout.add(label);
     return pressed;
 }
@@ -67,7 +68,7 @@ void cleanup_controls(DocumentTab& tab, CameraBarLayout& layout) {
     CameraCleanup& cleanup = tab.camera_cleanup;
     for (std::size_t i = 0; i < std::size(kCameraModeLabels); ++i) {
         if (i > 0) ImGui::SameLine();
-        if (ImGui::RadioButton(std::string(tr(kCameraModeLabels[i])).c_str(), cleanup.mode == i) &&
+        if (ImGui::RadioButton(imgui_label(tr(kCameraModeLabels[i])).c_str(), cleanup.mode == i) &&
             cleanup.mode != i) {
             cleanup.mode = static_cast<std::uint8_t>(i);
             queue_camera_action(tab, kCameraReapplyAction);

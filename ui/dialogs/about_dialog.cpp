@@ -71,18 +71,18 @@ void about_tab_contents(const ThemePalette& palette, DialogOutcome& outcome) {
 
 void credits_toolbar(CreditsViewState& view) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Show")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Show")).c_str());
     constexpr std::string_view kNames[] = {"Username", "Display name", "Real name"};
     for (std::uint8_t i = 0; i < 3; ++i) {
         ImGui::SameLine();
         ImGui::PushID(i);
-        if (ImGui::Selectable(std::string(tr(kNames[i])).c_str(), view.name_display == i, 0,
+        if (ImGui::Selectable(imgui_label(tr(kNames[i])).c_str(), view.name_display == i, 0,
                               text_size({13.0f}, tr(kNames[i]))))
             view.name_display = i;
         ImGui::PopID();
     }
     ImGui::SameLine(0.0f, 16.0f);
-    ImGui::TextUnformatted(std::string(tr("Sort")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Sort")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(170.0f);
     std::string storage;
@@ -109,7 +109,7 @@ void credits_toolbar(CreditsViewState& view) {
     for (std::uint8_t i = 0; i < 2; ++i) {
         ImGui::SameLine(0.0f, i == 0 ? 16.0f : 8.0f);
         ImGui::PushID(10 + i);
-        if (ImGui::Selectable(std::string(tr(kViews[i])).c_str(), view.view == i, 0,
+        if (ImGui::Selectable(imgui_label(tr(kViews[i])).c_str(), view.view == i, 0,
                               text_size({13.0f}, tr(kViews[i]))))
             view.view = i;
         ImGui::PopID();

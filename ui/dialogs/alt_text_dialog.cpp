@@ -167,7 +167,7 @@ void figure_preview(const AltFigurePreview& preview, const ThemePalette& palette
 void alternate_text_editor(bool enabled, std::vector<std::string>& texts, std::size_t current) {
     if (current >= texts.size()) return;
     ImGui::BeginDisabled(!enabled);
-    ImGui::TextUnformatted(std::string(tr("Alternate text")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Alternate text")).c_str());
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
     std::string& text = texts[current];
     const ImVec2 at = ImGui::GetCursorScreenPos();

@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -51,7 +52,7 @@ void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {
     const std::string count =
         fill_placeholders(tr("Selected image files: {count}"),
                           {{"count", std::to_string(dialog.image_files->size())}});
-    ImGui::TextUnformatted(count.c_str());
+    ImGui::TextUnformatted(imgui_text(count).c_str());
     vertical_gap(8.0f);
     radio("Use image resolution", dialog.resolution_mode, 0);
     ImGui::TextUnformatted(

@@ -8,6 +8,7 @@
 #include "base/white_space.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/multiline_box.hpp"
@@ -47,7 +48,7 @@ bool lists_name(const std::vector<forms::DocumentScript>& scripts, std::string_v
 
 void doc_js_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Script Name:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Script Name:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(240.0f);
     ImGui::InputText("##doc-js-name", &name);
@@ -65,7 +66,7 @@ void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemeP
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         const forms::DocumentScript& script = scripts[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(script.name.c_str(), script.name == state.name)) {
+        if (ImGui::Selectable(imgui_label(script.name).c_str(), script.name == state.name)) {
             state.name = script.name;
             state.source = script.script;
         }

@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -32,7 +33,7 @@ std::string_view format_name(std::uint8_t format) {
 
 void label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(text)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(text)).c_str());
     ImGui::SameLine();
 }
 
@@ -41,7 +42,7 @@ void export_resolution_row(double& dpi) {
     ImGui::SetNextItemWidth(kComboWidth);
     if (!ImGui::BeginCombo("##export-dpi", dpi_text(dpi).c_str())) return;
     for (const double choice : kResolutions)
-        if (ImGui::Selectable(dpi_text(choice).c_str(), choice == dpi)) dpi = choice;
+        if (ImGui::Selectable(imgui_label(dpi_text(choice)).c_str(), choice == dpi)) dpi = choice;
     ImGui::EndCombo();
 }
 
@@ -69,7 +70,8 @@ void export_min_size_row(std::uint32_t& pixels) {
     ImGui::SetNextItemWidth(kComboWidth);
     if (!ImGui::BeginCombo("##export-min", min_size_text(pixels).c_str())) return;
     for (const std::uint32_t choice : kMinSizes)
-        if (ImGui::Selectable(min_size_text(choice).c_str(), choice == pixels)) pixels = choice;
+        if (ImGui::Selectable(imgui_label(min_size_text(choice)).c_str(), choice == pixels))
+            pixels = choice;
     ImGui::EndCombo();
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -16,7 +17,7 @@ constexpr float kNameWidth = 240.0f;
 
 void extract_file_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("File name")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("File name")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kNameWidth);
     ImGui::InputText("##extract-name", &name);
@@ -53,7 +54,7 @@ std::string pages_selected_text(std::uint64_t count) {
 }
 
 void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome) {
-    ImGui::TextUnformatted(pages_selected_text(count).c_str());
+    ImGui::TextUnformatted(imgui_text(pages_selected_text(count)).c_str());
     vertical_gap(4.0f);
     extract_file_name_row(state.extract_base_name);
     add_themed_checkbox(tr("Delete pages after extracting"), state.extract_delete);

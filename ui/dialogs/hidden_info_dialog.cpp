@@ -11,6 +11,7 @@
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -83,7 +84,7 @@ void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palet
     const float width = ImGui::GetContentRegionAvail().x;
     add_themed_checkbox(tr(redact::hidden_info_label(item.kind)), item.selected);
     const std::string count =
-        item.count > 0 ? fmt::to_string(item.count) : std::string(tr("None found"));
+        item.count > 0 ? fmt::to_string(item.count) : imgui_text(tr("None found"));
     // On the check box's line, the count takes the baseline of its label.
     ImGui::SameLine(start + width - ImGui::CalcTextSize(count.c_str()).x);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));

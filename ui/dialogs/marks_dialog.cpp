@@ -18,6 +18,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -31,7 +32,7 @@ constexpr Color32 kWarning{215, 55, 63, 255};
 
 void label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(text)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(text)).c_str());
     ImGui::SameLine();
 }
 
@@ -64,10 +65,11 @@ bool is_pdf(const engine::PictureSource& source) {
 // "Browse…", the chosen file or "No file chosen", its page for a PDF,
 // and the scale; true when "Browse…" was pressed.
 bool decoration_file_rows(MarksDialogState& marks, double& scale) {
-    const bool browse = ImGui::Button(std::string(tr("Browse\u2026")).c_str());
+    const bool browse = ImGui::Button(imgui_label(tr("Browse\u2026")).c_str());
     ImGui::SameLine();
-    ImGui::TextUnformatted(marks.source ? marks.source->name.c_str()
-                                        : std::string(tr("No file chosen")).c_str());
+    ImGui::TextUnformatted(
+        imgui_text(marks.source ? std::string_view(marks.source->name) : tr("No file chosen"))
+            .c_str());
     if (marks.source && is_pdf(*marks.source)) {
         ImGui::SameLine();
         label("Page number");
@@ -108,7 +110,8 @@ void watermark_settings(edit::WatermarkSettings& watermark, bool from_file) {
     label("Rotation");
     for (const double angle : {-45.0, 0.0, 45.0}) {
         const std::string text = angle == 0 ? std::string(tr("None")) : angle_text(angle);
-        if (ImGui::Selectable(text.c_str(), watermark.rotation == angle, 0, ImVec2(48, 0)))
+        if (ImGui::Selectable(imgui_label(text).c_str(), watermark.rotation == angle, 0,
+                              ImVec2(48, 0)))
             watermark.rotation = angle;
         ImGui::SameLine();
     }

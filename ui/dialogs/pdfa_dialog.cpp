@@ -10,6 +10,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/notice.hpp"
@@ -55,7 +56,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 void pdfa_level_row(std::uint8_t& level) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Conformance level:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Conformance level:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(160.0f);
     const std::string shown(pdfa_level_name(level));

@@ -104,7 +104,7 @@ void fonts_tab(const engine::Session& session, Color32 colour) {
         label_cell(colour, "Fonts");
         spinner();
         ImGui::SameLine();
-        ImGui::TextUnformatted(std::string(tr("Reading the fonts…")).c_str());
+        ImGui::TextUnformatted(imgui_text(tr("Reading the fonts…")).c_str());
         return;
     }
     const engine::FontList& fonts = *session.structure.fonts;
@@ -192,7 +192,7 @@ void advanced_tab(std::uint8_t units, const engine::Session& session, InitialVie
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
-    if (ImGui::CollapsingHeader(std::string(tr("Repair log")).c_str())) {
+    if (ImGui::CollapsingHeader(imgui_label(tr("Repair log")).c_str())) {
         for (const std::string& line : repairs) wrapped_text(line);
     }
 }

@@ -140,7 +140,7 @@ std::optional<std::string_view> validate_new_password(const ProtectDialogState& 
 }
 
 bool labeled_password_field(std::string_view label, const char* id, std::string& text) {
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
     ImGui::SetNextItemWidth(290.0f);
     ImGui::PushID(id);
     const bool entered = ImGui::InputText(

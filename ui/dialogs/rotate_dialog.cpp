@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
@@ -34,7 +35,7 @@ void byte_combo(const char* id, std::uint8_t& value, std::span<const std::string
     const std::string shown(tr(labels[std::min<std::size_t>(value, labels.size() - 1)]));
     if (!fitted_combo(id, shown)) return;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        if (ImGui::Selectable(std::string(tr(labels[i])).c_str(), i == value))
+        if (ImGui::Selectable(imgui_label(tr(labels[i])).c_str(), i == value))
             value = static_cast<std::uint8_t>(i);
     ImGui::EndCombo();
 }
@@ -43,7 +44,7 @@ void direction_combo(std::int64_t& degrees) {
     ImGui::SetNextItemWidth(kComboWidth);
     if (!fitted_combo("##rotate-dir", rotate_direction_text(degrees))) return;
     for (const Turn& turn : kTurns)
-        if (ImGui::Selectable(std::string(tr(turn.label)).c_str(), turn.degrees == degrees))
+        if (ImGui::Selectable(imgui_label(tr(turn.label)).c_str(), turn.degrees == degrees))
             degrees = turn.degrees;
     ImGui::EndCombo();
 }

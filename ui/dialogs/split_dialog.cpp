@@ -9,6 +9,7 @@
 #include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -35,7 +36,7 @@ std::string files_summary(std::uint64_t files, std::uint64_t pages) {
 // The toolkit's own radio button; only the bookmarks choice is themed.
 void radio(const char* label, std::uint8_t& mode, std::uint8_t value, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
+    if (ImGui::RadioButton(imgui_label(tr(label)).c_str(), mode == value)) mode = value;
     ImGui::EndDisabled();
 }
 
@@ -43,7 +44,7 @@ void pages_per_file_row(bool enabled, std::uint64_t& pages_per_file, std::uint64
     ImGui::BeginDisabled(!enabled);
     ImGui::Indent(kIndent);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Pages per file")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Pages per file")).c_str());
     ImGui::SameLine();
     unsigned_drag_field("pages-per-file", pages_per_file, 1, std::max<std::uint64_t>(pages, 1),
                         kFieldWidth);
@@ -55,7 +56,7 @@ void size_limit_row(bool enabled, double& megabytes) {
     ImGui::BeginDisabled(!enabled);
     ImGui::Indent(kIndent);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("At most")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("At most")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kFieldWidth);
     ImGui::DragScalar("##size-limit", ImGuiDataType_Double, &megabytes, 0.1f, nullptr, nullptr,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -24,14 +25,14 @@ std::string_view summary_sort_name(std::uint8_t sort) {
 
 void summary_sort_row(std::uint8_t& sort) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Sort comments by:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Sort comments by:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(180.0f);
     const std::string shown(tr(summary_sort_name(sort)));
-    if (ImGui::BeginCombo("##summary-sort", shown.c_str())) {
+    if (ImGui::BeginCombo("##summary-sort", imgui_text(shown).c_str())) {
         for (std::uint8_t choice = 0; choice < kSorts.size(); ++choice) {
             const std::string label(tr(kSorts[choice]));
-            if (ImGui::Selectable(label.c_str(), choice == sort)) sort = choice;
+            if (ImGui::Selectable(imgui_label(label).c_str(), choice == sort)) sort = choice;
         }
         ImGui::EndCombo();
     }

@@ -307,7 +307,7 @@ Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing) {
 LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed) {
     LineInputMenuResult result;
     const bool can_copy = copy_allowed && session.selection.has_value();
-    if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), nullptr, false, can_copy)) {
+    if (ImGui::MenuItem(imgui_label(tr("Copy")).c_str(), nullptr, false, can_copy)) {
         if (const auto range = whole_selection(session)) {
             const std::string part =
                 session.text.substr(range->first, range->second - range->first);
@@ -316,7 +316,7 @@ LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed)
         session.focus_request = true;
         result.close = true;
     }
-    if (ImGui::MenuItem(std::string(tr("Cut")).c_str(), nullptr, false, can_copy)) {
+    if (ImGui::MenuItem(imgui_label(tr("Cut")).c_str(), nullptr, false, can_copy)) {
         if (const auto range = whole_selection(session)) {
             const std::string part =
                 session.text.substr(range->first, range->second - range->first);
@@ -327,7 +327,7 @@ LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed)
         }
         result.close = true;
     }
-    if (ImGui::MenuItem(std::string(tr("Paste and match formatting")).c_str())) {
+    if (ImGui::MenuItem(imgui_label(tr("Paste and match formatting")).c_str())) {
         session.focus_request = true;
         result.paste = true;
         result.close = true;
@@ -338,11 +338,11 @@ LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed)
     // underline goes into the format too, so that the commit counts it. The
     // field gets the keyboard back, so that letting it go commits the change.
     edit::StandardFontChoice font = shown_standard_font(session);
-    const bool bold = ImGui::MenuItem(std::string(tr("Bold")).c_str(), nullptr, &font.bold);
-    const bool italic = ImGui::MenuItem(std::string(tr("Italic")).c_str(), nullptr, &font.italic);
+    const bool bold = ImGui::MenuItem(imgui_label(tr("Bold")).c_str(), nullptr, &font.bold);
+    const bool italic = ImGui::MenuItem(imgui_label(tr("Italic")).c_str(), nullptr, &font.italic);
     if (bold || italic) choose_standard_font(session, font);
     const bool underline =
-        ImGui::MenuItem(std::string(tr("Underline")).c_str(), nullptr, &session.underline);
+        ImGui::MenuItem(imgui_label(tr("Underline")).c_str(), nullptr, &session.underline);
     if (underline) session.format.underline = session.underline;
     if (bold || italic || underline) session.focus_request = true;
     if (result.close) ImGui::CloseCurrentPopup();

@@ -13,6 +13,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -74,7 +75,7 @@ const char* font_family_name(edit::StandardFamily family) {
 void font_family_choices(edit::StandardFamily& family) {
     for (std::size_t i = 0; i < kFamilies.size(); ++i) {
         const auto value = static_cast<edit::StandardFamily>(i);
-        if (ImGui::Selectable(std::string(tr(kFamilies[i])).c_str(), family == value))
+        if (ImGui::Selectable(imgui_label(tr(kFamilies[i])).c_str(), family == value))
             family = value;
     }
 }

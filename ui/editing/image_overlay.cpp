@@ -16,6 +16,7 @@
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -496,33 +497,35 @@ void image_menu_body(std::uint64_t page, std::uint64_t image,
     };
     if (ImGui::MenuItem("Ask local AI")) out.ask_local_ai = true;
     ImGui::Separator();
-    if (ImGui::MenuItem(tr("Rotate Clockwise").data())) edit(ImageRotate{1});
-    if (ImGui::MenuItem(tr("Rotate Counterclockwise").data())) edit(ImageRotate{3});
-    if (ImGui::MenuItem(tr("Flip Horizontal").data())) edit(ImageFlip{false});
-    if (ImGui::MenuItem(tr("Flip Vertical").data())) edit(ImageFlip{true});
-    if (ImGui::MenuItem(tr("Crop Image").data()) && placement &&
+    if (ImGui::MenuItem(imgui_label(tr("Rotate Clockwise")).c_str())) edit(ImageRotate{1});
+    if (ImGui::MenuItem(imgui_label(tr("Rotate Counterclockwise")).c_str())) edit(ImageRotate{3});
+    if (ImGui::MenuItem(imgui_label(tr("Flip Horizontal")).c_str())) edit(ImageFlip{false});
+    if (ImGui::MenuItem(imgui_label(tr("Flip Vertical")).c_str())) edit(ImageFlip{true});
+    if (ImGui::MenuItem(imgui_label(tr("Crop Image")).c_str()) && placement &&
         selection.mode != ImageMode::NothingSelected) {
         selection.mode = ImageMode::Cropping;
         selection.drag = ImageDragKind::None;
         set_crop(selection, crop_start(*placement));
     }
     const bool cropped = placement && image_is_cropped(*placement);
-    if (ImGui::MenuItem(tr("Remove Crop").data(), nullptr, false, cropped))
+    if (ImGui::MenuItem(imgui_label(tr("Remove Crop")).c_str(), nullptr, false, cropped))
         edit(ImageCrop{placement->bounds});
-    if (ImGui::MenuItem(tr("Replace Image…").data(), nullptr, false, !form))
+    if (ImGui::MenuItem(imgui_label(tr("Replace Image…")).c_str(), nullptr, false, !form))
         act(ImageMenuActionKind::Replace);
-    if (ImGui::MenuItem(tr("Save Image As…").data(), nullptr, false, !form))
+    if (ImGui::MenuItem(imgui_label(tr("Save Image As…")).c_str(), nullptr, false, !form))
         act(ImageMenuActionKind::SaveAs);
-    if (ImGui::MenuItem(tr("Cut Image").data())) act(ImageMenuActionKind::Cut);
-    if (ImGui::MenuItem(tr("Copy Image").data())) act(ImageMenuActionKind::Copy);
-    if (ImGui::MenuItem(tr("Copy Image in Original Format").data()))
+    if (ImGui::MenuItem(imgui_label(tr("Cut Image")).c_str())) act(ImageMenuActionKind::Cut);
+    if (ImGui::MenuItem(imgui_label(tr("Copy Image")).c_str())) act(ImageMenuActionKind::Copy);
+    if (ImGui::MenuItem(imgui_label(tr("Copy Image in Original Format")).c_str()))
         act(ImageMenuActionKind::CopyOriginal);
     ImGui::Separator();
-    if (ImGui::MenuItem(tr("Redact Image").data())) act(ImageMenuActionKind::Redact);
-    if (ImGui::MenuItem(tr("Create Link…").data())) act(ImageMenuActionKind::CreateLink);
-    if (ImGui::MenuItem(tr("Recognize Text…").data())) act(ImageMenuActionKind::RecognizeText);
+    if (ImGui::MenuItem(imgui_label(tr("Redact Image")).c_str())) act(ImageMenuActionKind::Redact);
+    if (ImGui::MenuItem(imgui_label(tr("Create Link…")).c_str()))
+        act(ImageMenuActionKind::CreateLink);
+    if (ImGui::MenuItem(imgui_label(tr("Recognize Text…")).c_str()))
+        act(ImageMenuActionKind::RecognizeText);
     ImGui::Separator();
-    if (ImGui::MenuItem(tr("Delete").data())) {
+    if (ImGui::MenuItem(imgui_label(tr("Delete")).c_str())) {
         selection.mode = ImageMode::NothingSelected;
         edit(ImageDelete{});
     }

@@ -7,11 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.hpp"
 #include "edit/testing/image_pages.hpp"
 #include "engine/session_queries.hpp"
 #include "engine/testing/session_files.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/i18n/languages.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/system_fonts/system_fonts.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -318,6 +325,60 @@ TEST(ImageOverlay, RemoveCropOnlyForACroppedImage) {
         image.bounds = {20, 120, 60, 180};
         image.visible_box = c.visible;
         EXPECT_EQ(image_is_cropped(image), c.cropped);
+    }
+}
+
+// In Telugu a menu item is drawn in its label's drawing form: within the
+// item, each cluster as the one private-use glyph text_for_imgui gives it.
+TEST(ImageOverlay, TeluguMenuItemsAreDrawnAsShapedClusters) {
+    if (!telugu_fallback_font()) GTEST_SKIP() << "the Telugu face missing";
+    struct English {
+        ~English() { set_current_language(*find_language("en")); }
+    } restore;
+    set_current_language(*find_language("te"));
+    const std::string label(tr("Rotate Clockwise"));
+    ASSERT_NE(label, "Rotate Clockwise");
+    testing::WidgetFrame ui;
+    start_widget_recording(ui.context());
+    std::string drawn;
+    std::vector<ImVec2> cluster_uvs;
+    bool baked = true;
+    for (int i = 0; i < 3; ++i) {
+        ui.frame([&] {
+            ImageSelection selection;
+            ImageOverlayOutput out;
+            image_menu_body(0, 0, {}, selection, out);
+            std::string storage;
+            drawn = std::string(text_for_imgui(label, storage));
+            cluster_uvs.clear();
+            baked = true;
+            for (std::size_t at = 0; at < drawn.size();) {
+                const char32_t code = base::next_code_point(drawn, at);
+                if (shaped_cluster_text(ImGui::GetCurrentContext(), code).empty()) continue;
+                const ImFontGlyph* glyph = ImGui::GetFont()->FindGlyphNoFallback(code);
+                baked = baked && glyph != nullptr;
+                if (glyph != nullptr) cluster_uvs.push_back({glyph->U0, glyph->V0});
+            }
+        });
+    }
+    const WidgetTree tree = take_widget_tree(ui.context());
+    stop_widget_recording(ui.context());
+    ASSERT_TRUE(baked);
+    ASSERT_FALSE(cluster_uvs.empty());
+    std::optional<WidgetRect> item;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role == WidgetRole::MenuItem && node.label == label) item = node.bounds;
+    ASSERT_TRUE(item.has_value());
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (const ImVec2 uv : cluster_uvs) {
+        bool found = false;
+        for (int l = 0; l < data.CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data.CmdLists[l]->VtxBuffer) {
+                found = found || (v.uv.x == uv.x && v.uv.y == uv.y && v.pos.x >= item->x0 &&
+                                  v.pos.x <= item->x1 && v.pos.y >= item->y0 && v.pos.y <= item->y1);
+            }
+        }
+        EXPECT_TRUE(found) << "a cluster of " << drawn << " is not drawn in its item";
     }
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
 void translated_check_menu_item(const ArrangeEntryContext& context, ArrangeOp operation,
                                 std::string_view label) {
     ImGui::BeginDisabled(!context.enabled);
-    const bool clicked = ImGui::Button(std::string(tr(label)).c_str());
+    const bool clicked = ImGui::Button(imgui_label(tr(label)).c_str());
     ImGui::EndDisabled();
     if (!clicked) return;
     const PrepareState& s = context.selection;

@@ -13,6 +13,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/style.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
@@ -29,7 +30,7 @@ constexpr float kBelowField = 2.0f;
 // "‹", "{month} {y}", "›".
 void month_header(CalendarMonth& month) {
     if (ImGui::Button("\u2039##previous-month")) month = previous_month(month);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(tr("Previous month")).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", imgui_label(tr("Previous month")).c_str());
     ImGui::SameLine();
     const std::string title = fill_placeholders(
         tr("{month} {y}"),
@@ -38,7 +39,7 @@ void month_header(CalendarMonth& month) {
     strong_label(title);
     ImGui::SameLine();
     if (ImGui::Button("\u203a##next-month")) month = next_month(month);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(tr("Next month")).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", imgui_label(tr("Next month")).c_str());
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void calendar_grid_ui(int weekday_of_first, int days, const CalendarMonth& shown
         const SizedFont small(toolkit_style(ImGui::GetCurrentContext()).text.small);
         for (const std::string_view name : kWeekdays) {
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(std::string(tr_ctx("calendar weekday", name)).c_str());
+            ImGui::TextUnformatted(imgui_text(tr_ctx("calendar weekday", name)).c_str());
         }
     }
     const int cells = (weekday_of_first + days + 6) / 7 * 7;
@@ -86,7 +87,7 @@ void calendar_grid_ui(int weekday_of_first, int days, const CalendarMonth& shown
                 {{"month", std::string(tr_ctx("calendar date", month_name(shown.month)))},
                  {"day", label},
                  {"y", std::to_string(shown.year)}});
-            ImGui::SetTooltip("%s", tip.c_str());
+            ImGui::SetTooltip("%s", imgui_text(tip).c_str());
         }
         ImGui::PopID();
     }

@@ -10,6 +10,7 @@
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -21,8 +22,6 @@ constexpr double kFieldCornerLimit = 14400;
 constexpr std::array<const char*, 5> kBorderStyleNames{"Solid", "Dashed", "Beveled", "Inset",
                                                        "Underline"};
 constexpr std::array<std::uint32_t, 4> kRotations{0, 90, 180, 270};
-
-std::string appearance_label(std::string_view source) { return std::string(tr(source)); }
 
 std::string rotation_label(std::uint32_t degrees) { return std::to_string(degrees) + "°"; }
 
@@ -81,7 +80,7 @@ bool color_entry_row(std::optional<forms::Rgb>& colour, int row) {
 void border_style_choices(forms::BorderStyle& style) {
     for (std::size_t i = 0; i < kBorderStyleNames.size(); ++i) {
         const auto value = static_cast<forms::BorderStyle>(i);
-        if (ImGui::Selectable(appearance_label(kBorderStyleNames[i]).c_str(), value == style))
+        if (ImGui::Selectable(imgui_label(tr(kBorderStyleNames[i])).c_str(), value == style))
             style = value;
     }
 }
@@ -94,14 +93,14 @@ void borders_and_colors_grid(forms::FieldAppearance& appearance) {
     grid_row_label(tr("Line Thickness:"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##field-width",
-                          appearance_label(thickness_label(appearance.border_width)).c_str())) {
+                          imgui_text(tr(thickness_label(appearance.border_width))).c_str())) {
         line_thickness_choices(appearance.border_width);
         ImGui::EndCombo();
     }
     grid_row_label(tr("Line Style:"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##field-style",
-                          appearance_label(border_style_label(appearance.border_style)).c_str())) {
+                          imgui_text(tr(border_style_label(appearance.border_style))).c_str())) {
         border_style_choices(appearance.border_style);
         ImGui::EndCombo();
     }
@@ -111,7 +110,7 @@ void field_position_grid(FieldPropertiesState& state) {
     const auto cell = [](const char* label, const char* id, double& value, double min) {
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
-        ImGui::TextUnformatted(appearance_label(label).c_str());
+        ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
         ImGui::TableNextColumn();
         points_drag_field(id, value, min, kFieldCornerLimit, 0.5f, 110.0f);
     };
@@ -125,7 +124,7 @@ void field_position_grid(FieldPropertiesState& state) {
 
 void field_rotation_row(FieldPropertiesState& state) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(appearance_label("Rotation:").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Rotation:")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(100.0f);
     if (!ImGui::BeginCombo("##field-rotation", rotation_label(state.rotation).c_str())) return;

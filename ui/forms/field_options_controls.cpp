@@ -13,6 +13,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/field_property_editors.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
@@ -29,7 +30,7 @@ std::string option_label(std::string_view source) { return std::string(tr(source
 
 void option_row_label(std::string_view source) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(option_label(source).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(source)).c_str());
     ImGui::SameLine();
 }
 
@@ -61,7 +62,8 @@ const char* check_style_name(forms::CheckStyle style) {
 void check_style_row(forms::FieldKind kind, forms::CheckStyle& style) {
     option_row_label(kind == forms::FieldKind::CheckBox ? "Check Box Style:" : "Button Style:");
     ImGui::SetNextItemWidth(160.0f);
-    if (!ImGui::BeginCombo("##check-style", option_label(check_style_name(style)).c_str())) return;
+    if (!ImGui::BeginCombo("##check-style", imgui_text(tr(check_style_name(style))).c_str()))
+        return;
     check_style_choices(style);
     ImGui::EndCombo();
 }
@@ -69,7 +71,7 @@ void check_style_row(forms::FieldKind kind, forms::CheckStyle& style) {
 void check_style_choices(forms::CheckStyle& style) {
     for (std::size_t i = 0; i < kCheckStyleNames.size(); ++i) {
         const auto value = static_cast<forms::CheckStyle>(i);
-        if (ImGui::Selectable(option_label(kCheckStyleNames[i]).c_str(), value == style))
+        if (ImGui::Selectable(imgui_label(tr(kCheckStyleNames[i])).c_str(), value == style))
             style = value;
     }
 }
@@ -96,7 +98,7 @@ void choice_default_row(const std::vector<std::string>& items, std::string& defa
 }
 
 void choice_default_choices(const std::vector<std::string>& items, std::string& default_value) {
-    if (ImGui::Selectable(option_label("(none)").c_str(), default_value.empty()))
+    if (ImGui::Selectable(imgui_label(tr("(none)")).c_str(), default_value.empty()))
         default_value.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
@@ -148,7 +150,7 @@ void character_limit_row(bool& has_max_length, std::uint64_t& max_length) {
     field_limit_number(has_max_length, "limit", max_length, 0, 10000);
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(option_label("characters").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("characters")).c_str());
 }
 
 void comb_row(bool& multiline, bool& has_max_length, std::uint64_t& max_length,
@@ -160,7 +162,7 @@ void comb_row(bool& multiline, bool& has_max_length, std::uint64_t& max_length,
     field_limit_number(comb, "comb", max_length, 1, 500);
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(option_label("characters").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("characters")).c_str());
 }
 
 }  // namespace ts::ui

@@ -12,6 +12,7 @@
 #include "forms/field_actions.hpp"
 #include "ui/forms/field_properties_tab_pieces.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/labels.hpp"
@@ -152,13 +153,13 @@ void add_action_grid(forms::WidgetTrigger& trigger, std::uint32_t& kind, std::st
     grid_row_label(tr("Select Trigger:"));
     ImGui::SetNextItemWidth(kActionComboWidth);
     if (ImGui::BeginCombo("##action-trigger",
-                          action_tab_label(action_trigger_name(trigger)).c_str())) {
+                          imgui_text(tr(action_trigger_name(trigger))).c_str())) {
         action_trigger_choices(trigger);
         ImGui::EndCombo();
     }
     grid_row_label(tr("Select Action:"));
     ImGui::SetNextItemWidth(kActionComboWidth);
-    if (ImGui::BeginCombo("##action-kind", action_tab_label(action_kind_name(kind)).c_str())) {
+    if (ImGui::BeginCombo("##action-kind", imgui_text(tr(action_kind_name(kind))).c_str())) {
         action_kind_choices(kind);
         ImGui::EndCombo();
     }
@@ -177,14 +178,14 @@ void add_action_grid(forms::WidgetTrigger& trigger, std::uint32_t& kind, std::st
 void action_trigger_choices(forms::WidgetTrigger& trigger) {
     for (std::size_t i = 0; i < kTriggerNames.size(); ++i) {
         const auto value = static_cast<forms::WidgetTrigger>(i);
-        if (ImGui::Selectable(action_tab_label(kTriggerNames[i]).c_str(), value == trigger))
+        if (ImGui::Selectable(imgui_label(tr(kTriggerNames[i])).c_str(), value == trigger))
             trigger = value;
     }
 }
 
 void action_kind_choices(std::uint32_t& kind) {
     for (std::uint32_t i = 0; i < kFieldActionKinds; ++i)
-        if (ImGui::Selectable(action_tab_label(kActionKinds[i].name).c_str(), i == kind)) kind = i;
+        if (ImGui::Selectable(imgui_label(tr(kActionKinds[i].name)).c_str(), i == kind)) kind = i;
 }
 
 void field_action_list(std::vector<forms::TriggeredAction>& actions, const ThemePalette& palette) {
@@ -207,9 +208,9 @@ void field_action_list(std::vector<forms::TriggeredAction>& actions, const Theme
 void field_action_row(forms::WidgetTrigger trigger, const FieldAction& action, std::size_t index,
                       std::optional<std::size_t>& delete_request) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(action_tab_label(action_trigger_name(trigger)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(action_trigger_name(trigger))).c_str());
     ImGui::SameLine(110.0f);
-    ImGui::TextUnformatted(forms::describe_field_action(action).c_str());
+    ImGui::TextUnformatted(imgui_text(forms::describe_field_action(action)).c_str());
     action_delete_button(index, delete_request);
 }
 

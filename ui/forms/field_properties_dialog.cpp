@@ -19,6 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/field_property_editors.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -38,8 +39,6 @@ constexpr std::uint32_t kDoNotScroll = 0x800000;
 constexpr std::uint32_t kRichTextOrUnison = 0x2000000;
 constexpr std::uint32_t kDoNotSpellCheck = 0x400000;
 constexpr std::uint32_t kCommitOnSelection = 0x4000000;
-
-std::string dialog_label(std::string_view source) { return std::string(tr(source)); }
 
 void general_field_tab(const FieldPropertiesPage& page) {
     FieldPropertiesState& state = page.state;
@@ -76,9 +75,9 @@ void appearance_field_tab(const FieldPropertiesPage& page) {
             ImGui::SetNextItemWidth(160.0f);
             if (ImGui::BeginCombo(
                     "##field-font",
-                    dialog_label(kFieldFontNames[std::min<std::size_t>(font, 2)]).c_str())) {
+                    imgui_text(tr(kFieldFontNames[std::min<std::size_t>(font, 2)])).c_str())) {
                 for (std::size_t i = 0; i < kFieldFontNames.size(); ++i) {
-                    if (ImGui::Selectable(dialog_label(kFieldFontNames[i]).c_str(), i == font))
+                    if (ImGui::Selectable(imgui_label(tr(kFieldFontNames[i])).c_str(), i == font))
                         state.appearance->font = static_cast<forms::FieldFont>(i);
                 }
                 ImGui::EndCombo();
@@ -125,7 +124,7 @@ void check_field_options(FieldPropertiesState& state) {
 void button_field_options(FieldPropertiesState& state) {
     ImGui::AlignTextToFramePadding();
     // A button's caption; "Label" alone is also a print mode and a measurement's label.
-    ImGui::TextUnformatted(std::string(tr_ctx("button caption", "Label")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr_ctx("button caption", "Label")).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(340.0f);
     ImGui::InputText("##caption", &state.caption);

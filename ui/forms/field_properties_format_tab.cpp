@@ -14,6 +14,7 @@
 #include "ui/forms/field_properties_tab_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -59,7 +60,7 @@ const char* last_if_past(const std::array<const char*, N>& names, std::size_t in
 
 void format_row_label(std::string_view source) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(format_tab_label(source).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(source)).c_str());
     ImGui::SameLine();
 }
 
@@ -158,7 +159,7 @@ void format_category_row(std::uint8_t& category) {
     format_row_label("Select format category:");
     ImGui::SetNextItemWidth(160.0f);
     if (!ImGui::BeginCombo("##format-cat",
-                           format_tab_label(last_if_past(kFormatCategoryNames, category)).c_str()))
+                           imgui_text(tr(last_if_past(kFormatCategoryNames, category))).c_str()))
         return;
     format_category_choices(category);
     ImGui::EndCombo();
@@ -166,7 +167,7 @@ void format_category_row(std::uint8_t& category) {
 
 void format_category_choices(std::uint8_t& category) {
     for (std::size_t i = 0; i < kFormatCategoryNames.size(); ++i)
-        if (ImGui::Selectable(format_tab_label(kFormatCategoryNames[i]).c_str(), i == category))
+        if (ImGui::Selectable(imgui_label(tr(kFormatCategoryNames[i])).c_str(), i == category))
             category = static_cast<std::uint8_t>(i);
 }
 
@@ -236,9 +237,9 @@ void special_format_controls(FieldFormat& format, const ThemePalette& palette) {
     if (!mask && !special) return;
     const std::size_t shown = mask ? kArbitraryMask : std::min<std::size_t>(special->special, 4);
     ImGui::SetNextItemWidth(220.0f);
-    if (ImGui::BeginCombo("##fmt-special", format_tab_label(kSpecialNames[shown]).c_str())) {
+    if (ImGui::BeginCombo("##fmt-special", imgui_text(tr(kSpecialNames[shown])).c_str())) {
         for (std::size_t i = 0; i < kSpecialNames.size(); ++i) {
-            if (!ImGui::Selectable(format_tab_label(kSpecialNames[i]).c_str(), i == shown) ||
+            if (!ImGui::Selectable(imgui_label(tr(kSpecialNames[i])).c_str(), i == shown) ||
                 i == shown)
                 continue;
             if (i == kArbitraryMask)

@@ -11,6 +11,7 @@
 
 #include "ui/forms/field_properties_tab_pieces.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -26,8 +27,6 @@ constexpr double kShownMissingFrom = 0;
 constexpr double kShownMissingTo = 100;
 constexpr float kFieldListMostHeight = 110.0f;
 constexpr float kNotationWidth = 420.0f;
-
-std::string value_tab_label(std::string_view source) { return std::string(tr(source)); }
 
 // A bound: its box, then its number, enabled while the box is ticked.
 void range_bound(std::string_view label, const char* id, std::optional<double>& bound,
@@ -66,20 +65,20 @@ const char* calculation_operator_name(forms::CalcOp op) {
 void calculation_operator_row(forms::CalcOp& op) {
     ImGui::Indent(24.0f);
     ImGui::SetNextItemWidth(140.0f);
-    if (ImGui::BeginCombo("##calc-op", value_tab_label(calculation_operator_name(op)).c_str())) {
+    if (ImGui::BeginCombo("##calc-op", imgui_text(tr(calculation_operator_name(op))).c_str())) {
         calculation_operator_choices(op);
         ImGui::EndCombo();
     }
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(value_tab_label("of the following fields:").c_str());
+    ImGui::TextUnformatted(imgui_text(tr("of the following fields:")).c_str());
     ImGui::Unindent(24.0f);
 }
 
 void calculation_operator_choices(forms::CalcOp& op) {
     for (std::size_t i = 0; i < kOperatorNames.size(); ++i) {
         const auto value = static_cast<forms::CalcOp>(i);
-        if (ImGui::Selectable(value_tab_label(kOperatorNames[i]).c_str(), value == op)) op = value;
+        if (ImGui::Selectable(imgui_label(tr(kOperatorNames[i])).c_str(), value == op)) op = value;
     }
 }
 

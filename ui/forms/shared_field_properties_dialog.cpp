@@ -15,6 +15,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/prepare/field_property_editors.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -43,7 +44,7 @@ void shared_font_row(BulkFieldProperties& state) {
         if (!ImGui::BeginCombo("##bulk-font", closed.c_str())) return;
         for (std::size_t i = 0; i < kSharedFontNames.size(); ++i) {
             const auto value = static_cast<forms::FieldFont>(i);
-            if (ImGui::Selectable(shared_label(kSharedFontNames[i]).c_str(), value == font))
+            if (ImGui::Selectable(imgui_label(tr(kSharedFontNames[i])).c_str(), value == font))
                 font = value;
         }
         ImGui::EndCombo();
@@ -76,7 +77,7 @@ void appearance_rows(BulkFieldProperties& state) {
     });
     shared_property_row("Line Style:", state.border_style, [](bool, forms::BorderStyle& style) {
         ImGui::SetNextItemWidth(kSharedEditorWidth);
-        if (!ImGui::BeginCombo("##bulk-style", shared_label(border_style_label(style)).c_str()))
+        if (!ImGui::BeginCombo("##bulk-style", imgui_text(tr(border_style_label(style))).c_str()))
             return;
         border_style_choices(style);
         ImGui::EndCombo();
@@ -101,7 +102,7 @@ void options_rows(BulkFieldProperties& state) {
         shared_property_row("Button Style:", state.check_style, [](bool, forms::CheckStyle& style) {
             ImGui::SetNextItemWidth(kSharedEditorWidth);
             if (!ImGui::BeginCombo("##bulk-check-style",
-                                   shared_label(check_style_name(style)).c_str()))
+                                   imgui_text(tr(check_style_name(style))).c_str()))
                 return;
             check_style_choices(style);
             ImGui::EndCombo();
@@ -139,7 +140,7 @@ const char* shared_tab_note(const BulkFieldProperties& state) {
 
 void shared_mixed_cell(bool mixed) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(mixed ? shared_label("Mixed").c_str() : "");
+    ImGui::TextUnformatted(mixed ? imgui_text(tr("Mixed")).c_str() : "");
 }
 
 void tooltip_row_editor(bool enabled, std::string& text) {
@@ -152,9 +153,9 @@ void tooltip_row_editor(bool enabled, std::string& text) {
 void yes_no_editor(std::string_view label, bool& value) {
     const std::string id = "##" + std::string(label);
     ImGui::SetNextItemWidth(kSharedEditorWidth);
-    if (!ImGui::BeginCombo(id.c_str(), shared_label(value ? "Yes" : "No").c_str())) return;
-    if (ImGui::Selectable(shared_label("Yes").c_str(), value)) value = true;
-    if (ImGui::Selectable(shared_label("No").c_str(), !value)) value = false;
+    if (!ImGui::BeginCombo(id.c_str(), imgui_text(tr(value ? "Yes" : "No")).c_str())) return;
+    if (ImGui::Selectable(imgui_label(tr("Yes")).c_str(), value)) value = true;
+    if (ImGui::Selectable(imgui_label(tr("No")).c_str(), !value)) value = false;
     ImGui::EndCombo();
 }
 
@@ -169,7 +170,7 @@ void shared_alignment_row(SharedProperty<std::int64_t>& property) {
     shared_property_row("Alignment:", property, [](bool, std::int64_t& alignment) {
         ImGui::SetNextItemWidth(kSharedEditorWidth);
         if (!ImGui::BeginCombo("##bulk-align",
-                               shared_label(shared_alignment_name(alignment)).c_str()))
+                               imgui_text(tr(shared_alignment_name(alignment))).c_str()))
             return;
         alignment_choices(alignment);
         ImGui::EndCombo();

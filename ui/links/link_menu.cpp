@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -12,9 +13,9 @@ void link_menu_entries(LinkToolState& links, std::optional<engine::DocumentEdit>
                        bool allowed) {
     if (!links.menu_link) return;
     const PageLink link = *links.menu_link;
-    if (ImGui::MenuItem(std::string(tr("Link Properties…")).c_str(), nullptr, false, allowed))
+    if (ImGui::MenuItem(imgui_label(tr("Link Properties…")).c_str(), nullptr, false, allowed))
         links.link_edit_request = link;
-    if (ImGui::MenuItem(std::string(tr("Delete link")).c_str(), nullptr, false, allowed)) {
+    if (ImGui::MenuItem(imgui_label(tr("Delete link")).c_str(), nullptr, false, allowed)) {
         pending_edit = engine::edits::DeleteLink{link.page, link.link};
         // The page's later links move down one place: no selection names the wrong one.
         links.selected_link.reset();

@@ -9,6 +9,7 @@
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
@@ -29,7 +30,7 @@ constexpr std::array<LineStyle, 3> kLineStyles{LineStyle::Solid, LineStyle::Dash
 // One entry of an open list: the translated label, selected when current.
 bool entry(std::string_view source, bool current) {
     const std::string label(tr(source));
-    return ImGui::Selectable(label.c_str(), current);
+    return ImGui::Selectable(imgui_label(label).c_str(), current);
 }
 
 // A labelled row of the grid holding a closed list showing `face`.
@@ -37,7 +38,7 @@ bool begin_list_row(std::string_view label, const char* id, std::string_view fac
     grid_row_label(tr(label));
     ImGui::SetNextItemWidth(kListWidth);
     const std::string shown(tr(face));
-    return ImGui::BeginCombo(id, shown.c_str());
+    return ImGui::BeginCombo(id, imgui_text(shown).c_str());
 }
 
 void colour_row(engine::LinkAppearance& appearance) {
@@ -184,13 +185,13 @@ void page_destination_row(bool enabled, std::uint64_t& page, std::uint64_t page_
     ImGui::Indent(kIndent);
     ImGui::AlignTextToFramePadding();
     const std::string label(tr("Page"));
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(imgui_text(label).c_str());
     ImGui::SameLine();
     unsigned_drag_field("link-page", page, 1, last, 80.0f);
     ImGui::SameLine();
     const std::string of =
         fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
-    ImGui::TextUnformatted(of.c_str());
+    ImGui::TextUnformatted(imgui_text(of).c_str());
     ImGui::Unindent(kIndent);
     ImGui::EndDisabled();
 }

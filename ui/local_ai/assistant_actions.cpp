@@ -14,6 +14,7 @@
 #include "base/white_space.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -29,8 +30,7 @@ void reset_assistant(AssistantState& state) {
 }
 
 void toggle_local_ai_window(AssistantState& state, std::string_view label) {
-    const std::string text(label);
-    if (!ImGui::Button(text.c_str())) return;
+    if (!ImGui::Button(imgui_label(label).c_str())) return;
     const bool was_open = state.open;
     state.open = !state.open;
     if (was_open) reset_assistant(state);

@@ -12,6 +12,7 @@
 #include "ui/local_ai/assistant_panel.hpp"
 #include "ui/local_ai/model_settings.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -36,12 +37,12 @@ void sources_view(const AssistantState& state) {
         assistant_small_text(fmt::format("[{}] {}", excerpt.id, excerpt.location));
         wrapped(excerpt.text);
     }
-    if (ImGui::CollapsingHeader(std::string(tr("Request details")).c_str())) {
+    if (ImGui::CollapsingHeader(imgui_label(tr("Request details")).c_str())) {
         ImGui::InputTextMultiline(
             "##tessolan-ai-payload", const_cast<char*>(prepared.payload.c_str()),
             prepared.payload.size() + 1, ImVec2(-1.0f, ImGui::GetTextLineHeight() * 8.0f),
             ImGuiInputTextFlags_ReadOnly);
-        if (ImGui::CollapsingHeader(std::string(tr("System instruction")).c_str())) wrapped(local_ai::SYSTEM_INSTRUCTION);
+        if (ImGui::CollapsingHeader(imgui_label(tr("System instruction")).c_str())) wrapped(local_ai::SYSTEM_INSTRUCTION);
     }
 }
 
@@ -83,18 +84,18 @@ void action_row(AssistantState& state, bool question_fits,
                 std::optional<std::uint64_t>& content_request, bool ready_to_send,
                 ShellContext& context) {
     ImGui::BeginDisabled(!state.source_key || !question_fits || state.pending);
-    if (ImGui::Button(std::string(tr("Preview")).c_str(), ImVec2(90.0f, 30.0f))) content_request = press_preview(state);
+    if (ImGui::Button(imgui_label(tr("Preview")).c_str(), ImVec2(90.0f, 30.0f))) content_request = press_preview(state);
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(!ready_to_send);
     ImGui::PushStyleColor(ImGuiCol_Button, assistant_accent_fill());
-    if (ImGui::Button(std::string(tr("Send to local AI")).c_str(), ImVec2(145.0f, 30.0f)))
+    if (ImGui::Button(imgui_label(tr("Send to local AI")).c_str(), ImVec2(145.0f, 30.0f)))
         press_send(state, repaint_from_worker(context.weak_from_this()));
     ImGui::PopStyleColor();
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (!state.pending) {
-        if (ImGui::Button(std::string(tr("Clear")).c_str())) press_clear(state);
+        if (ImGui::Button(imgui_label(tr("Clear")).c_str())) press_clear(state);
         return;
     }
     // A small turning arc: the toolkit has no spinner of its own.
@@ -107,7 +108,7 @@ void action_row(AssistantState& state, bool question_fits,
     draw.PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
     ImGui::Dummy(ImVec2(radius * 2.0f + 4.0f, ImGui::GetFrameHeight()));
     ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Cancel")).c_str())) press_cancel(state);
+    if (ImGui::Button(imgui_label(tr("Cancel")).c_str())) press_cancel(state);
     context.request_repaint_after(0.1);
 }
 
@@ -122,7 +123,7 @@ void view_switch(const std::optional<local_ai::ChatAnswer>& answer, bool& show_a
     toggle(tr("Answer"), show_answer, true);
     if (show_answer && answer) {
         ImGui::SameLine();
-        if (ImGui::Button(std::string(tr("Copy answer")).c_str())) ImGui::SetClipboardText(answer->text.c_str());
+        if (ImGui::Button(imgui_label(tr("Copy answer")).c_str())) ImGui::SetClipboardText(answer->text.c_str());
     }
 }
 
@@ -132,7 +133,7 @@ void content_area(const AssistantState& state) {
     else
         sources_view(state);
     ImGui::Dummy(ImVec2(0.0f, 12.0f));
-    if (ImGui::CollapsingHeader(std::string(tr("Privacy & help")).c_str()))
+    if (ImGui::CollapsingHeader(imgui_label(tr("Privacy & help")).c_str()))
         assistant_small_text(
             tr("Text only; images need readable text or OCR. No cloud fallback or document "
                "edits. Tokens and conversations stay in memory. LM Studio has its own logging "

@@ -11,6 +11,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/outlined_frames.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
@@ -51,7 +52,7 @@ void question_box(AssistantState& state) {
 
 void show_scope_picker(std::span<const std::string_view> scopes, AssistantState& state) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Content")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Content")).c_str());
     ImGui::SameLine();
     const std::string shown(state.scope < scopes.size() ? tr(scopes[state.scope]) : tr("Selection"));
     if (!ImGui::BeginCombo((std::string("##") + kScopeComboId).c_str(), shown.c_str())) return;
@@ -72,7 +73,7 @@ void show_question_area(bool idle, std::span<const std::string_view> scopes,
                         AssistantState& state) {
     ImGui::BeginDisabled(!idle);
     show_scope_picker(scopes, state);
-    ImGui::TextUnformatted(std::string(tr("Ask a question")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Ask a question")).c_str());
     question_box(state);
     ImGui::EndDisabled();
 }

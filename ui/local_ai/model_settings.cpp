@@ -13,6 +13,7 @@
 #include "ui/local_ai/assistant_look.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 
@@ -55,7 +56,7 @@ bool settings_button() {
     draw_gear(draw, ImVec2(top_left.x + 17.0f, middle), text);
     const ImVec2 label = ImGui::CalcTextSize(label_text.c_str());
     draw.AddText(ImVec2(top_left.x + 32.0f, middle - label.y * 0.5f), text, label_text.c_str());
-    if (hovered) ImGui::SetTooltip("%s", std::string(tr("Local model settings")).c_str());
+    if (hovered) ImGui::SetTooltip("%s", imgui_text(tr("Local model settings")).c_str());
     return pressed;
 }
 
@@ -101,7 +102,7 @@ void settings_popup_body(AssistantState& state, ShellContext& context) {
     }
     ImGui::BeginDisabled(state.pending.has_value() || !state.enabled);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("LM Studio · 127.0.0.1:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("LM Studio · 127.0.0.1:")).c_str());
     ImGui::SameLine();
     int port = state.port;
     ImGui::SetNextItemWidth(90.0f);
@@ -116,7 +117,7 @@ void settings_popup_body(AssistantState& state, ShellContext& context) {
     }
     styled_checkbox(tr("On-device model; remote routes disabled"), state.on_device);
     ImGui::BeginDisabled(!state.on_device);
-    if (ImGui::Button(std::string(tr("List local models")).c_str()))
+    if (ImGui::Button(imgui_label(tr("List local models")).c_str()))
         start_model_list(state, repaint_from_worker(context.weak_from_this()));
     ImGui::EndDisabled();
     ImGui::SameLine();
@@ -159,9 +160,8 @@ bool styled_checkbox(std::string_view label, bool& value) {
     ImGui::PushStyleColor(ImGuiCol_Border, style.Colors[ImGuiCol_Text]);
     ImGui::PushStyleColor(ImGuiCol_FrameBg,
                           dark ? IM_COL32(60, 60, 60, 255) : IM_COL32(240, 240, 240, 255));
-    const std::string text(label);
     const bool before = value;
-    ImGui::Checkbox(text.c_str(), &value);
+    ImGui::Checkbox(imgui_label(label).c_str(), &value);
     ImGui::PopStyleColor(2);
     style.FrameRounding = kept_rounding;
     style.FrameBorderSize = kept_border;

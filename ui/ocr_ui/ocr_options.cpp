@@ -14,6 +14,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/number_fields.hpp"
@@ -32,17 +33,17 @@ constexpr float kOcrPageFieldWidth = 70.0f;
 
 void ocr_setting_label(std::string_view label) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(label)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
     ImGui::SameLine(kOcrLabelColumn + 12.0f);
     ImGui::SetNextItemWidth(kOcrComboWidth);
 }
 
 void ocr_language_items(std::string& language) {
-    if (ImGui::Selectable(std::string(tr("English")).c_str(), language == "en")) language = "en";
+    if (ImGui::Selectable(imgui_label(tr("English")).c_str(), language == "en")) language = "en";
 }
 
 void ocr_output_items() {
-    ImGui::Selectable(std::string(tr("Searchable Image (Exact)")).c_str(), true);
+    ImGui::Selectable(imgui_label(tr("Searchable Image (Exact)")).c_str(), true);
     if (ImGui::IsItemHovered())
         hover_tooltip(tr("Adds invisible text over each word; the page image is not changed"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -22,19 +23,19 @@ void apply_optimize_preset(optimize::OptimizeSettings& settings, OptimizePreset 
 void optimize_preset_menu(OptimizePreset current, OptimizeSettings& settings) {
     for (const OptimizePreset preset : {OptimizePreset::Standard, OptimizePreset::Mobile}) {
         const std::string label(tr(optimize::optimize_preset_label(preset)));
-        if (ImGui::Selectable(label.c_str(), preset == current))
+        if (ImGui::Selectable(imgui_label(label).c_str(), preset == current))
             apply_optimize_preset(settings.options, preset);
     }
 }
 
 void show_optimize_preset_row(OptimizeSettings& settings) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Settings")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Settings")).c_str());
     ImGui::SameLine();
     const OptimizePreset current = optimize::matching_optimize_preset(settings.options);
     const std::string shown(tr(optimize::optimize_preset_label(current)));
     ImGui::SetNextItemWidth(180.0f);
-    if (ImGui::BeginCombo("##optimize-preset", shown.c_str())) {
+    if (ImGui::BeginCombo("##optimize-preset", imgui_text(shown).c_str())) {
         optimize_preset_menu(current, settings);
         ImGui::EndCombo();
     }

@@ -41,7 +41,7 @@ bool ppi_field(const char* id, double& ppi, bool enabled) {
 
 void row_label(std::string_view english) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(english)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(english)).c_str());
     ImGui::SameLine();
 }
 
@@ -91,7 +91,8 @@ void compression_choices(optimize::ImageOptions& images) {
     using optimize::ImageCompression;
     for (const ImageCompression kind :
          {ImageCompression::Jpeg, ImageCompression::Zip, ImageCompression::RetainExisting}) {
-        if (!ImGui::Selectable(compression_face(kind).c_str(), images.compression == kind))
+        if (!ImGui::Selectable(imgui_label(compression_face(kind)).c_str(),
+                               images.compression == kind))
             continue;
         // Only JPEG carries a quality: coming from another kind it starts at 60.
         if (kind == ImageCompression::Jpeg && images.compression != ImageCompression::Jpeg)
@@ -102,7 +103,7 @@ void compression_choices(optimize::ImageOptions& images) {
 
 void jpeg_quality_choices(std::uint8_t& quality) {
     for (const optimize::QualityWord& word : optimize::quality_words) {
-        if (ImGui::Selectable(std::string(tr(word.word)).c_str(), quality == word.quality))
+        if (ImGui::Selectable(imgui_label(tr(word.word)).c_str(), quality == word.quality))
             quality = word.quality;
     }
 }
@@ -121,7 +122,7 @@ void compression_row(optimize::ImageOptions& images, std::string_view key) {
     ImGui::SetNextItemWidth(120.0f);
     const std::string quality_id = "##" + std::string(key) + "-quality";
     const std::string face(tr(nearest_quality_word(images.quality)));
-    if (ImGui::BeginCombo(quality_id.c_str(), face.c_str())) {
+    if (ImGui::BeginCombo(quality_id.c_str(), imgui_text(face).c_str())) {
         jpeg_quality_choices(images.quality);
         ImGui::EndCombo();
     }

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
@@ -43,10 +44,10 @@ std::optional<std::vector<std::uint64_t>> organize_subset_menu(std::span<const P
     for (std::uint64_t i = 0; i < every.size(); ++i) every[i] = i;
     std::optional<std::vector<std::uint64_t>> chosen;
     for (const Subset& subset : kSubsets) {
-        if (ImGui::Selectable(std::string(tr(subset.label)).c_str()))
+        if (ImGui::Selectable(imgui_label(tr(subset.label)).c_str()))
             chosen = engine::filter_pages(geometry, every, subset.parity, subset.orientation);
     }
-    if (ImGui::Selectable(std::string(tr("None")).c_str())) chosen = std::vector<std::uint64_t>{};
+    if (ImGui::Selectable(imgui_label(tr("None")).c_str())) chosen = std::vector<std::uint64_t>{};
     return chosen;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -30,7 +31,7 @@ double side(float a, float b) {
     return std::isnan(length) ? 1.0 : std::max(length, 1.0);
 }
 
-bool menu_item(std::string_view label) { return ImGui::Selectable(std::string(tr(label)).c_str()); }
+bool menu_item(std::string_view label) { return ImGui::Selectable(imgui_label(tr(label)).c_str()); }
 
 }  // namespace
 

@@ -453,15 +453,15 @@ void bookmark_options_menu(PanelContext& context) {
     };
     ImGui::Dummy(ImVec2(200.0f, 0.0f));
     if (context.can_edit &&
-        ImGui::MenuItem(std::string(tr("New bookmarks from structure")).c_str())) {
+        ImGui::MenuItem(imgui_label(tr("New bookmarks from structure")).c_str())) {
         context.requests.bookmark = BookmarkOp{BookmarkOp::Kind::FromStructure, {}, {}};
         ImGui::CloseCurrentPopup();
     }
     if (!has_bookmarks) return;
-    if (ImGui::MenuItem(std::string(tr("Expand all bookmarks")).c_str()))
+    if (ImGui::MenuItem(imgui_label(tr("Expand all bookmarks")).c_str()))
         expand(std::numeric_limits<std::uint32_t>::max());
-    if (ImGui::MenuItem(std::string(tr("Expand top-level bookmarks")).c_str())) expand(1);
-    if (ImGui::MenuItem(std::string(tr("Collapse all bookmarks")).c_str())) expand(0);
+    if (ImGui::MenuItem(imgui_label(tr("Expand top-level bookmarks")).c_str())) expand(1);
+    if (ImGui::MenuItem(imgui_label(tr("Collapse all bookmarks")).c_str())) expand(0);
 }
 
 namespace {

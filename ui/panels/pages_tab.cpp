@@ -368,13 +368,13 @@ void page_order_menu_entries(DocumentTab& tab, bool can_edit) {
         tab.queued_action = QueuedTabAction{code, 0, flag, {}};
         ImGui::CloseCurrentPopup();
     };
-    if (ImGui::MenuItem(std::string(tr("Extract pages")).c_str())) queue(4);
-    if (ImGui::MenuItem(std::string(tr("Replace pages…")).c_str(), nullptr, false, can_edit))
+    if (ImGui::MenuItem(imgui_label(tr("Extract pages")).c_str())) queue(4);
+    if (ImGui::MenuItem(imgui_label(tr("Replace pages…")).c_str(), nullptr, false, can_edit))
         queue(2);
     ImGui::Separator();
-    if (ImGui::MenuItem(std::string(tr("Cut")).c_str(), nullptr, false, can_edit)) queue(6, true);
-    if (ImGui::MenuItem(std::string(tr("Copy")).c_str())) queue(6, false);
-    if (ImGui::MenuItem(std::string(tr("Paste after")).c_str(), nullptr, false, can_edit)) queue(7);
+    if (ImGui::MenuItem(imgui_label(tr("Cut")).c_str(), nullptr, false, can_edit)) queue(6, true);
+    if (ImGui::MenuItem(imgui_label(tr("Copy")).c_str())) queue(6, false);
+    if (ImGui::MenuItem(imgui_label(tr("Paste after")).c_str(), nullptr, false, can_edit)) queue(7);
 }
 
 void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,
@@ -386,7 +386,7 @@ void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,
     ImGui::Separator();
     const std::uint64_t selected = tab.selected_pages.size();
     const bool deletable = can_edit && (selected == 0 ? page_count >= 2 : selected < page_count);
-    if (ImGui::MenuItem(std::string(tr("Delete pages")).c_str(), nullptr, false, deletable)) {
+    if (ImGui::MenuItem(imgui_label(tr("Delete pages")).c_str(), nullptr, false, deletable)) {
         delete_selected_pages(tab, page_count);
         ImGui::CloseCurrentPopup();
     }

@@ -7,6 +7,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
@@ -41,7 +42,7 @@ void show_redaction_marks_footer(std::uint64_t marks, const ThemePalette& palett
     if (const auto text = mark_count_text(marks)) {
         ImGui::AlignTextToFramePadding();
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-        ImGui::TextUnformatted(text->c_str());
+        ImGui::TextUnformatted(imgui_text(*text).c_str());
         ImGui::PopStyleColor();
         ImGui::SameLine();
     }

@@ -168,7 +168,7 @@ void command_variant_menu(std::span<const std::string_view> ids, const Documents
                           const CombineState& combine, std::optional<std::string_view>& chosen) {
     reserve_content_width(180.0f);
     for (const VariantEntry& entry : variant_entries(ids, documents, combine)) {
-        if (ImGui::MenuItem(entry.label.c_str(), nullptr, false, entry.enabled)) {
+        if (ImGui::MenuItem(imgui_label(entry.label).c_str(), nullptr, false, entry.enabled)) {
             chosen = entry.id;
             ImGui::CloseCurrentPopup();
         }

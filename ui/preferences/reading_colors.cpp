@@ -7,6 +7,7 @@
 #include "engine/render_settings.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
@@ -48,7 +49,7 @@ void reading_color_choices(std::string_view current_key, Documents& documents,
                            UserSettings& user_settings) {
     for (const ReadingColorChoice& choice : kReadingColorChoices) {
         const std::string label(tr(choice.label));
-        if (ImGui::Selectable(label.c_str(), choice.key == current_key)) {
+        if (ImGui::Selectable(imgui_label(label).c_str(), choice.key == current_key)) {
             choose_reading_colors(documents, user_settings, choice.key);
             ImGui::CloseCurrentPopup();
         }

@@ -139,10 +139,10 @@ void documents_and_view_section(Workspace& workspace, ViewDefaults& default_view
     motion_rows(settings);
     if (chrome.title_bar_texts) {
         if (add_themed_checkbox(tr("Use system title bar"), chrome.system_title_bar).hovered) {
-            ImGui::SetTooltip("%s", std::string(tr("Show a basic title bar for the window buttons "
-                                                   "instead of the tab strip. GNOME doesn't draw "
-                                                   "title bars for apps, so this one doesn't "
-                                                   "follow its theme."))
+            ImGui::SetTooltip("%s", imgui_text(tr("Show a basic title bar for the window buttons "
+                                                  "instead of the tab strip. GNOME doesn't draw "
+                                                  "title bars for apps, so this one doesn't "
+                                                  "follow its theme."))
                                         .c_str());
         }
     }

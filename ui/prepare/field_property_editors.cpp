@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -78,7 +79,7 @@ bool field_flag_checkbox(std::uint32_t& flags, std::uint32_t mask, bool invert,
 }
 
 bool alignment_combo(std::int64_t& alignment) {
-    ImGui::TextUnformatted(std::string(tr("Alignment:")).c_str());
+    ImGui::TextUnformatted(imgui_text(tr("Alignment:")).c_str());
     ImGui::SameLine();
     const auto shown = static_cast<std::size_t>(std::clamp<std::int64_t>(alignment, 0, 2));
     bool chosen = false;
@@ -93,7 +94,7 @@ bool alignment_choices(std::int64_t& alignment) {
     const auto shown = static_cast<std::size_t>(std::clamp<std::int64_t>(alignment, 0, 2));
     bool chosen = false;
     for (std::size_t i = 0; i < kAlignmentNames.size(); ++i) {
-        if (ImGui::Selectable(std::string(tr(kAlignmentNames[i])).c_str(), i == shown)) {
+        if (ImGui::Selectable(imgui_label(tr(kAlignmentNames[i])).c_str(), i == shown)) {
             alignment = static_cast<std::int64_t>(i);
             chosen = true;
         }

@@ -20,6 +20,7 @@
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
@@ -99,7 +100,7 @@ void print_combo(const char* id, float width, Value& value,
     // as a suffix of their text it would make "###...", one id for them all.
     for (std::size_t i = 0; i < N; ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(std::string(tr(choices[i].text)).c_str(), choices[i].value == value))
+        if (ImGui::Selectable(imgui_label(tr(choices[i].text)).c_str(), choices[i].value == value))
             value = choices[i].value;
         ImGui::PopID();
     }
@@ -108,7 +109,7 @@ void print_combo(const char* id, float width, Value& value,
 
 void option_label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr(text)).c_str());
+    ImGui::TextUnformatted(imgui_text(tr(text)).c_str());
     ImGui::SameLine();
 }
 
@@ -122,7 +123,7 @@ void print_note(std::string_view text, const ThemePalette& palette) {
 // are themed.
 template <typename Value>
 void radio(std::string_view text, Value& field, Value value) {
-    if (ImGui::RadioButton(std::string(tr(text)).c_str(), field == value)) field = value;
+    if (ImGui::RadioButton(imgui_label(tr(text)).c_str(), field == value)) field = value;
 }
 
 // "Orientation:" and its three choices, the choices under the first where
@@ -131,7 +132,7 @@ void orientation_row(print::Orientation& orientation) {
     ControlRow row(kOptionsWidth, RowWrap::UnderSecond);
     const std::string label(tr("Orientation:"));
     row.place(label_width(label));
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(imgui_text(label).c_str());
     for (const auto& [text, value] :
          {std::pair{"Auto portrait/landscape", print::Orientation::Auto},
           std::pair{"Portrait", print::Orientation::Portrait},
@@ -139,7 +140,8 @@ void orientation_row(print::Orientation& orientation) {
         const std::string shown(tr(text));
         row.place(ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
                   label_width(shown));
-        if (ImGui::RadioButton(shown.c_str(), orientation == value)) orientation = value;
+        if (ImGui::RadioButton(imgui_label(shown).c_str(), orientation == value))
+            orientation = value;
     }
 }
 
@@ -159,19 +161,20 @@ void printer_combo(PrintDialogState& state, float width) {
     ImGui::SetNextItemWidth(width);
     if (fitted_combo("##printer", shown_printer(state))) {
         if (state.searching_printers)
-            ImGui::TextDisabled("%s", std::string(tr(kLookingForPrinters)).c_str());
+            ImGui::TextDisabled("%s", imgui_text(tr(kLookingForPrinters)).c_str());
         for (std::size_t i = 0; i < state.printers.size(); ++i) {
             const PrinterEntry& entry = state.printers[i];
             std::string text = printer_display_name(entry.name);
             if (entry.is_default && entry.name != kBrowserPrinter)
                 text = fill_placeholders(tr("{name} (default)"), {{"name", text}});
             ImGui::PushID(static_cast<int>(i));
-            if (ImGui::Selectable(text.c_str(), state.printer == entry.name) &&
+            if (ImGui::Selectable(imgui_label(text).c_str(), state.printer == entry.name) &&
                 state.printer != entry.name)
                 state.printer = entry.name;
             ImGui::PopID();
         }
-        if (ImGui::Selectable(choice_label(kSaveAsPdf, "save-pdf").c_str(), !state.printer)) {
+        if (ImGui::Selectable(imgui_label(choice_label(kSaveAsPdf, "save-pdf")).c_str(),
+                              !state.printer)) {
             state.printer.reset();
             state.printer_chosen = true;
         }
@@ -186,7 +189,7 @@ void printer_combo(PrintDialogState& state, float width) {
 
 void properties_button(PrintDialogState& state, bool browser) {
     ImGui::BeginDisabled(!state.printer || browser);
-    const bool clicked = ImGui::Button(std::string(tr("Properties\u2026")).c_str());
+    const bool clicked = ImGui::Button(imgui_label(tr("Properties\u2026")).c_str());
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s",
@@ -209,7 +212,7 @@ void paper_combo(PrintDialogState& state) {
     if (fitted_combo("##paper", tr(print::kPaperSizes[shown].name))) {
         for (std::size_t i = 0; i < print::kPaperSizes.size(); ++i)
             if (printer_offers_paper(state, i) &&
-                ImGui::Selectable(std::string(tr(print::kPaperSizes[i].name)).c_str(),
+                ImGui::Selectable(imgui_label(tr(print::kPaperSizes[i].name)).c_str(),
                                   i == state.paper))
                 state.paper = i;
         ImGui::EndCombo();
@@ -224,7 +227,7 @@ void paper_combo(PrintDialogState& state) {
 void match_page_button(PrintDialogState& state, const std::string& text,
                        std::optional<std::size_t> paper) {
     ImGui::BeginDisabled(!paper);
-    if (ImGui::Button(text.c_str()) && paper) {
+    if (ImGui::Button(imgui_label(text).c_str()) && paper) {
         state.paper = *paper;
         state.sizing = SizingMode::Size;
         state.scaling = print::Scaling::ActualSize;
@@ -360,7 +363,7 @@ bool advanced_heading(bool open_at_first, const ThemePalette& palette) {
     const SizedFont font(semibold_font(10.5f));
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
     const std::string heading = tr_upper("Advanced") + "##print-advanced";
-    const bool open = ImGui::CollapsingHeader(heading.c_str(),
+    const bool open = ImGui::CollapsingHeader(imgui_label(heading).c_str(),
                                               open_at_first ? ImGuiTreeNodeFlags_DefaultOpen : 0);
     ImGui::PopStyleColor();
     return open;

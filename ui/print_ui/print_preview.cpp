@@ -9,6 +9,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
@@ -131,7 +132,7 @@ void show_sheet_navigation(std::size_t sheet_count, std::uint64_t& preview_sheet
     if (ImGui::Button("\u2039##previous-sheet") && preview_sheet > 0) --preview_sheet;
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(tr("Previous sheet")).c_str());
+        ImGui::SetTooltip("%s", imgui_text(tr("Previous sheet")).c_str());
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     const std::string label =
@@ -139,13 +140,13 @@ void show_sheet_navigation(std::size_t sheet_count, std::uint64_t& preview_sheet
             ? std::string(tr("No sheets"))
             : fill_placeholders(tr("Sheet {s} of {n}"), {{"s", fmt::to_string(preview_sheet + 1)},
                                                          {"n", fmt::to_string(sheet_count)}});
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(imgui_text(label).c_str());
     ImGui::SameLine();
     ImGui::BeginDisabled(preview_sheet + 1 >= sheet_count);
     if (ImGui::Button("\u203a##next-sheet") && preview_sheet + 1 < sheet_count) ++preview_sheet;
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(tr("Next sheet")).c_str());
+        ImGui::SetTooltip("%s", imgui_text(tr("Next sheet")).c_str());
 }
 
 void show_print_preview(PrintDialogState& state, const ThemePalette& palette,

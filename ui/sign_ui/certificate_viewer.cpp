@@ -97,7 +97,7 @@ void tab_buttons(CertificateViewerState& state) {
         if (!first) ImGui::SameLine();
         first = false;
         const std::string label(tr(english));
-        if (ImGui::Selectable(label.c_str(), state.tab == tab, 0,
+        if (ImGui::Selectable(imgui_label(label).c_str(), state.tab == tab, 0,
                               ImVec2(text_size(FontId{}, label).x + 16.0f, 0.0f)))
             state.tab = tab;
     }

@@ -184,7 +184,8 @@ void key_algorithm_combo(DigitalIdSetupForm& form) {
     if (!fitted_combo("##key-alg", key_algorithm_label(key_algorithm_choices[shown]))) return;
     for (std::size_t i = 0; i < key_algorithm_choices.size(); ++i) {
         const bool selected = i == shown;
-        if (ImGui::Selectable(key_algorithm_label(key_algorithm_choices[i]).c_str(), selected))
+        if (ImGui::Selectable(imgui_label(key_algorithm_label(key_algorithm_choices[i])).c_str(),
+                              selected))
             form.key_algorithm = i;
         if (selected) ImGui::SetItemDefaultFocus();
     }

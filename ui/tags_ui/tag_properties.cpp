@@ -10,6 +10,7 @@
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/control_row.hpp"
 
@@ -60,7 +61,7 @@ bool tag_editor_button(std::string_view label, bool enabled,
                        std::optional<std::string_view> hover = std::nullopt) {
     ImGui::BeginDisabled(!enabled);
     const std::string shown(tr(label));
-    const bool clicked = ImGui::Button(shown.c_str());
+    const bool clicked = ImGui::Button(imgui_label(shown).c_str());
     if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         hover_tooltip(tr(*hover));
     ImGui::EndDisabled();
@@ -113,7 +114,7 @@ TagButtonStates tag_button_states(bool editable, bool unsaved, bool type_present
 void tag_property_row(TagProperty property, std::string& text) {
     const TagPropertyRowSpec& spec = tag_row_spec(property);
     const std::string label(tr(spec.label));
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(imgui_text(label).c_str());
     const ImGuiID box = ImGui::GetID(spec.id);
     ImGui::SetNextItemWidth(-1.0f);
     if (spec.multiline) {

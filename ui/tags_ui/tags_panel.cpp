@@ -15,6 +15,7 @@
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 
@@ -129,7 +130,8 @@ void tag_list_row(const ThemePalette& palette, const std::vector<TagEntry>& tags
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
     const ImGuiSelectableFlags flags =
         unsaved && !selected ? ImGuiSelectableFlags_Disabled : ImGuiSelectableFlags_None;
-    if (ImGui::Selectable(label.c_str(), selected, flags, ImVec2(0.0f, kTagRowHeight))) {
+    if (ImGui::Selectable(imgui_label(label).c_str(), selected, flags,
+                          ImVec2(0.0f, kTagRowHeight))) {
         state.selected = ref;
         state.selected_index = index;
         state.edited = tag_properties_of(entry);
@@ -166,7 +168,8 @@ void tag_content_lines(const std::vector<TagContentItem>& content, TagsPanelResu
     for (std::size_t i = 0; i < content.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string line = tag_content_line(content[i]) + "##tag-content";
-        if (ImGui::Selectable(line.c_str(), false)) result.go_to_page = content[i].page_index;
+        if (ImGui::Selectable(imgui_label(line).c_str(), false))
+            result.go_to_page = content[i].page_index;
         ImGui::PopID();
     }
 }
@@ -196,7 +199,7 @@ void selected_tag_section(const ThemePalette& palette, const std::vector<TagEntr
                           TagsPanelResult& result) {
     const TagEntry& tag = tags[index];
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
-    ImGui::TextUnformatted(tag_row_label(tag).c_str());
+    ImGui::TextUnformatted(imgui_text(tag_row_label(tag)).c_str());
     ImGui::PopStyleColor();
     if (tag.page_index) {
         const std::string go = tag_page_text(*tag.page_index) + "##tag-go-to-page";
@@ -335,7 +338,7 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
         selected = 0;
     }
     const std::string find_label(tr("Find a tag"));
-    ImGui::TextUnformatted(find_label.c_str());
+    ImGui::TextUnformatted(imgui_text(find_label).c_str());
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##find-a-tag", find_label.c_str(), &state.search);
     // The label stands apart from the box, so the box is named after it.
@@ -350,7 +353,7 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
     const std::string count =
         fill_placeholders(tr("{n} tags"), {{"n", std::to_string(rows.size())}});
-    ImGui::TextUnformatted(count.c_str());
+    ImGui::TextUnformatted(imgui_text(count).c_str());
     ImGui::PopStyleColor();
     tag_list(palette, tags, rows, !query.empty(), unsaved, state, result);
     ImGui::Separator();

@@ -416,5 +416,30 @@ TEST(ShapedText, TheWidgetTreeListsALabelsCharacters) {
     EXPECT_TRUE(listed);
 }
 
+// A label whose drawing form differs gets an id from its source, which
+// stays when the fonts (and with them the cluster code points) change.
+TEST(ShapedText, ImGuiLabelsKeepAnIdFromTheirSource) {
+    if (!have_tools()) GTEST_SKIP() << "the Telugu face missing";
+    testing::WidgetFrame frame;
+    frame.frame([&] {
+        const std::string telugu = kTeluguWords[0];
+        std::string storage;
+        const std::string drawn(text_for_imgui(telugu, storage));
+        ASSERT_NE(drawn, telugu);
+        const struct {
+            std::string label;
+            std::string expected;
+        } cases[] = {
+            {"Open", "Open"},
+            {"Open##file", "Open##file"},
+            {telugu, drawn + "###" + telugu},
+            {telugu + "##file", drawn + "###" + telugu + "##file"},
+            {telugu + "###file", drawn + "###file"},
+        };
+        for (const auto& c : cases) EXPECT_EQ(imgui_label(c.label), c.expected) << c.label;
+        EXPECT_EQ(imgui_text(telugu), drawn);
+    });
+}
+
 }  // namespace
 }  // namespace ts::ui

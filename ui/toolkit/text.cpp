@@ -458,6 +458,26 @@ std::string_view text_for_imgui(std::string_view text, std::string& storage) {
     return prepared;
 }
 
+std::string imgui_text(std::string_view text) {
+    std::string storage;
+    return std::string(text_for_imgui(text, storage));
+}
+
+std::string imgui_label(std::string_view label) {
+    const std::size_t hashes = label.find("##");
+    const std::string_view shown = label.substr(0, hashes);
+    std::string storage;
+    const std::string_view prepared = text_for_imgui(shown, storage);
+    if (prepared == shown) return std::string(label);
+    std::string out(prepared);
+    if (hashes != std::string_view::npos && label.substr(hashes).starts_with("###")) {
+        out.append(label.substr(hashes));
+    } else {
+        out.append("###").append(label);
+    }
+    return out;
+}
+
 void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
                float letter_spacing) {
     ImGuiContext* context = ImGui::GetCurrentContext();

@@ -86,6 +86,16 @@ std::string unshaped_text(ImGuiContext* context, std::string_view prepared);
 // is drawn: the prepared text.
 std::string_view text_for_imgui(std::string_view display_text, std::string& storage);
 
+// text_for_imgui as an owned string: for ImGui's text calls, tooltips and
+// combo previews (as the "%s" argument where ImGui formats).
+std::string imgui_text(std::string_view display_text);
+
+// A widget label ("shown", "shown##id" or "shown###id") with its shown part
+// prepared. The id must not follow the drawing form, whose cluster code
+// points change when fonts do: a label drawn as written stays as it is,
+// any other gets "###" and its source (or keeps its own "###id").
+std::string imgui_label(std::string_view label);
+
 // Draws display-order text; letter_spacing is added after every glyph.
 void draw_text(ImDrawList* list, FontId id, ImVec2 pos, ImU32 color, std::string_view text,
                float letter_spacing = 0.0f);

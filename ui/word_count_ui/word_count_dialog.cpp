@@ -16,6 +16,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -126,7 +127,7 @@ void word_count_totals_grid(const WordCountResult& result) {
     for (const auto& [label, value] : rows) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(tr(label)).c_str());
+        ImGui::TextUnformatted(imgui_text(tr(label)).c_str());
         ImGui::TableNextColumn();
         ImGui::TextUnformatted(std::to_string(value).c_str());
     }
