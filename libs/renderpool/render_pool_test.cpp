@@ -37,6 +37,25 @@ class RenderPoolTest : public ::testing::Test {
     std::shared_ptr<fixtures::FakeRenderer> fake = std::make_shared<fixtures::FakeRenderer>();
 };
 
+// `count` threads of the program's set, each held until `released`; fewer
+// when one could not be had in time (threads of earlier tests' pools may
+// still be ending, so each is waited for).
+std::vector<WorkerThread> held_threads(std::size_t count,
+                                       const std::shared_future<void>& released) {
+    std::vector<WorkerThread> held;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<WorkerThread> started;
+        if (!wait_until([&] {
+                auto thread = start_worker_thread("busy", [released] { released.wait(); });
+                if (thread) started = std::move(*thread);
+                return started.has_value();
+            }))
+            break;
+        held.push_back(std::move(*started));
+    }
+    return held;
+}
+
 std::vector<std::uint64_t> pages_of(const std::vector<RenderResult>& results) {
     std::vector<std::uint64_t> pages;
     for (const RenderResult& r : results) pages.push_back(r.request.page);
@@ -258,17 +277,8 @@ TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
 TEST_F(RenderPoolTest, APoolRefusedThreadsWorksWithThoseItHasAndSaysSoOnce) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::vector<WorkerThread> busy;
-    for (std::size_t i = 0; i + 1 < worker_thread_limit(); ++i) {
-        // Threads of earlier tests' pools may still be ending.
-        std::optional<WorkerThread> started;
-        ASSERT_TRUE(wait_until([&] {
-            auto thread = start_worker_thread("busy", [released] { released.wait(); });
-            if (thread) started = std::move(*thread);
-            return started.has_value();
-        }));
-        busy.push_back(std::move(*started));
-    }
+    const std::vector<WorkerThread> busy = held_threads(worker_thread_limit() - 1, released);
+    ASSERT_EQ(busy.size(), worker_thread_limit() - 1);
     auto refusals = std::make_shared<std::vector<std::string>>();
     RenderPoolHooks hooks = fixtures::fake_hooks(fake);
     hooks.log_error = [refusals](std::string_view, std::string_view message) {
@@ -341,17 +351,9 @@ TEST_F(RenderPoolTest, WorkQueuedAsAnIdleWorkerLeavesIsDrawnWithoutAPoll) {
 TEST_F(RenderPoolTest, WorkersBeyondTheFirstLeaveThreadsToOtherWork) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::vector<WorkerThread> busy;
     const std::size_t others = worker_thread_limit() - threads_left_by_render_workers() - 1;
-    for (std::size_t i = 0; i < others; ++i) {
-        std::optional<WorkerThread> started;
-        ASSERT_TRUE(wait_until([&] {
-            auto thread = start_worker_thread("busy", [released] { released.wait(); });
-            if (thread) started = std::move(*thread);
-            return started.has_value();
-        }));
-        busy.push_back(std::move(*started));
-    }
+    const std::vector<WorkerThread> busy = held_threads(others, released);
+    ASSERT_EQ(busy.size(), others);
     RenderPoolHooks hooks = fixtures::fake_hooks(fake);
     hooks.log_error = [](std::string_view, std::string_view) {};
     fake->stuck = {{0, false}, {1, false}, {2, false}};

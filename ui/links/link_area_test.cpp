@@ -88,6 +88,14 @@ struct LinkCommands : ::testing::Test {
             return engine::find_web_links(job, progress);
         };
     }
+    // A search over the addresses' document, started and held at the gate
+    // before it reads the pages; false when it never got there.
+    bool start_held_search(WorkerGate& gate) {
+        hold_searches_at(gate);
+        open(addresses_pdf());
+        create_links_from_urls(app);
+        return gate.reached_by(std::chrono::seconds(60)).has_value();
+    }
     std::size_t links() { return engine::session_links(session()).size(); }
     // The saved file's text as qpdf writes it in JSON, after mutool has read it.
     std::string saved_json() {
@@ -185,13 +193,9 @@ TEST_F(LinkCommands, TheAddressesAreFoundOnAWorkerWhileTheFramesGoOn) {
 }
 
 TEST_F(LinkCommands, ADocumentChangedDuringTheSearchIsSearchedAgain) {
-    using namespace std::chrono_literals;
     WorkerGate gate;
     const ReleaseAtEnd release{gate};
-    hold_searches_at(gate);
-    open(addresses_pdf());
-    create_links_from_urls(app);
-    ASSERT_TRUE(gate.reached_by(60s).has_value());
+    ASSERT_TRUE(start_held_search(gate));
     // Meanwhile the first address becomes a link by another step.
     std::vector<engine::WebLinkCandidate> first =
         engine::detect_web_links(app.documents.engine, id);
@@ -210,14 +214,10 @@ TEST_F(LinkCommands, ADocumentChangedDuringTheSearchIsSearchedAgain) {
 }
 
 TEST_F(LinkCommands, AddressesFoundWhileAnotherTabIsActiveWaitForTheirOwn) {
-    using namespace std::chrono_literals;
     WorkerGate gate;
     const ReleaseAtEnd release{gate};
-    hold_searches_at(gate);
-    open(addresses_pdf());
+    ASSERT_TRUE(start_held_search(gate));
     const engine::DocumentId searched = id;
-    create_links_from_urls(app);
-    ASSERT_TRUE(gate.reached_by(60s).has_value());
     open(engine::testing::text_pages(1));
     app.documents.active_tab = 1;
 
@@ -233,13 +233,9 @@ TEST_F(LinkCommands, AddressesFoundWhileAnotherTabIsActiveWaitForTheirOwn) {
 }
 
 TEST_F(LinkCommands, ACancelledSearchLinksNothing) {
-    using namespace std::chrono_literals;
     WorkerGate gate;
     const ReleaseAtEnd release{gate};
-    hold_searches_at(gate);
-    open(addresses_pdf());
-    create_links_from_urls(app);
-    ASSERT_TRUE(gate.reached_by(60s).has_value());
+    ASSERT_TRUE(start_held_search(gate));
     request_optimization_cancel(web_link_search_cancel(app.web_link_search));
     gate.release();
     finish_search();
