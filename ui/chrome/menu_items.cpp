@@ -31,7 +31,7 @@ Response shortcut_menu_item(std::string_view label, std::string_view hint, bool 
                          2.0f * style.WindowPadding.x;
     const FittedLabel fitted =
         elide_label(shown_label, ImGui::GetMainViewport()->WorkSize.x * 0.5f - beside);
-    const std::string item = imgui_label(fitted, shown_label);
+    const std::string item = fitted_imgui_label(fitted, shown_label);
     ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
     Response r;
     r.clicked = ImGui::MenuItem(item.c_str(), shown_hint.empty() ? nullptr : shown_hint.c_str(),

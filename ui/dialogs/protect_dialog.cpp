@@ -50,7 +50,7 @@ bool is_symbol(char32_t c) {
     return !numeric && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
 }
 
-std::string imgui_label(std::string_view text, std::string_view id) {
+std::string segment_label(std::string_view text, std::string_view id) {
     std::string storage;
     std::string label(text_for_imgui(tr(text), storage));
     label += "##";
@@ -153,7 +153,7 @@ bool labeled_password_field(std::string_view label, const char* id, std::string&
 
 bool segment_toggle_button(const ThemePalette& palette, bool selected, std::string_view label) {
     const ImVec2 size(220.0f, 26.0f);
-    const std::string id = imgui_label(label, "segment");
+    const std::string id = segment_label(label, "segment");
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::InvisibleButton(id.c_str(), size);
     WidgetFacts facts = toggled_facts(selected);

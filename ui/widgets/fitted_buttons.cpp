@@ -35,7 +35,7 @@ bool fitted_button(std::string_view label, ImVec2 size, float room) {
     // A width of its own holds whatever window it stands in.
     const FittedLabel fitted =
         size.x > 0.0f ? elide_label(whole, text_room) : fit_label_to_room(whole, text_room);
-    const bool pressed = ImGui::Button(imgui_label(fitted, whole).c_str(), size);
+    const bool pressed = ImGui::Button(fitted_imgui_label(fitted, whole).c_str(), size);
     finish(fitted, whole);
     return pressed;
 }
@@ -45,7 +45,7 @@ bool fitted_small_button(std::string_view label, float room) {
     const std::string whole(text_for_imgui(label, storage));
     const FittedLabel fitted =
         fit_label_to_room(whole, room - 2.0f * ImGui::GetStyle().FramePadding.x);
-    const bool pressed = ImGui::SmallButton(imgui_label(fitted, whole).c_str());
+    const bool pressed = ImGui::SmallButton(fitted_imgui_label(fitted, whole).c_str());
     finish(fitted, whole);
     return pressed;
 }
@@ -57,7 +57,7 @@ bool fitted_selectable(std::string_view label, bool selected, ImGuiSelectableFla
     const FittedLabel fitted =
         elide_label(whole, room_of(size.x, ImGui::GetContentRegionAvail().x));
     const bool pressed =
-        ImGui::Selectable(imgui_label(fitted, whole).c_str(), selected, flags, size);
+        ImGui::Selectable(fitted_imgui_label(fitted, whole).c_str(), selected, flags, size);
     finish(fitted, whole);
     return pressed;
 }

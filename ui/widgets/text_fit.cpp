@@ -160,7 +160,7 @@ FittedLabel elide_label(std::string_view label, float room) {
     return {std::move(candidate), true};
 }
 
-std::string imgui_label(const FittedLabel& fitted, std::string_view label) {
+std::string fitted_imgui_label(const FittedLabel& fitted, std::string_view label) {
     if (!fitted.cut) return std::string(label);
     return fitted.text + "###" + std::string(label);
 }

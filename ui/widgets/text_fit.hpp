@@ -62,6 +62,6 @@ FittedLabel fit_label_to_room(std::string_view label, float room);
 FittedLabel elide_label(std::string_view label, float room);
 // What to hand ImGui for the fitted `label`: the label itself when whole,
 // else the cut text with the whole label after "###" as its id.
-std::string imgui_label(const FittedLabel& fitted, std::string_view label);
+std::string fitted_imgui_label(const FittedLabel& fitted, std::string_view label);
 
 }  // namespace ts::ui

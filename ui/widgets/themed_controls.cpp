@@ -62,7 +62,7 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     const FittedLabel fitted = fit_label_to_room(
         whole, ImGui::GetContentRegionAvail().x - side - ImGui::GetStyle().ItemInnerSpacing.x);
     // A cut label keeps the whole one's id.
-    const std::string text = imgui_label(fitted, whole);
+    const std::string text = fitted_imgui_label(fitted, whole);
     Response r;
     if (kind == ControlKind::CheckBox) {
         r.clicked = ImGui::Checkbox(text.c_str(), &value);
