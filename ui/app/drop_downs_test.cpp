@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -46,8 +46,7 @@ std::optional<ImRect> opened_by(AppFrames& frames, const ImRect& button) {
     frames.shell.click(button.GetCenter());
     frames.frames_until_idle(std::chrono::milliseconds(50), 30);
     const ImGuiContext& g = *frames.shell.context().imgui();
-    if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr)
-        return std::nullopt;
+    if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr) return std::nullopt;
     return g.OpenPopupStack.back().Window->Rect();
 }
 
@@ -72,7 +71,7 @@ TEST(DropDowns, EachOpensUnderItsButtonInsideTheWindow) {
     };
     const auto organize = [](App& app) {
         testing::open_one_text_page(app);
-        open_tools_pane(app, "organize");
+        open_tools_pane(area_scope(app), "organize");
     };
     const auto combine = [](App& app) {
         testing::open_one_text_page(app);

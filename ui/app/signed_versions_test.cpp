@@ -13,7 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/tab_strip.hpp"
+#include "ui/chrome/tab_strip.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
@@ -97,7 +97,7 @@ TEST(SignedVersions, TheSignedVersionIsTheCoveredBytesAndASecondPressReusesItsTa
     EXPECT_EQ(file.active().file_name, "Contract (signed version).pdf");
     EXPECT_EQ(file.app.documents.tabs[1].snapshot,
               (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
-    EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
+    EXPECT_EQ(tab_title(file.app.documents, 1), "Contract (signed version).pdf");
     // The cut still verifies with MuPDF.
     const std::string verified = testing::command_output(
         "mutool sign -v '" + (file.folder.path() / "head.pdf").string() + "'");
@@ -128,17 +128,17 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
     open_signed_version(file.app, signature.signed_length, signature.revision);
     EXPECT_EQ(file.app.documents.tabs.size(), 1u) << "nothing opens in the frame";
     ASSERT_EQ(file.app.opening.pending_opens.size(), 1u);
-    ASSERT_TRUE(testing::take_results_until(
-        file.app, [&] { return file.app.documents.tabs.size() == 2u; }));
+    ASSERT_TRUE(testing::take_results_until(file.app,
+                                            [&] { return file.app.documents.tabs.size() == 2u; }));
     EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
     EXPECT_EQ(file.app.documents.tabs[1].snapshot,
               (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
-    EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
+    EXPECT_EQ(tab_title(file.app.documents, 1), "Contract (signed version).pdf");
 
     file.app.documents.active_tab = 0;
     open_revision(file.app, 1);
-    ASSERT_TRUE(testing::take_results_until(
-        file.app, [&] { return file.app.documents.tabs.size() == 3u; }));
+    ASSERT_TRUE(testing::take_results_until(file.app,
+                                            [&] { return file.app.documents.tabs.size() == 3u; }));
     EXPECT_EQ(file.app.documents.tabs[2].snapshot, (TabSnapshot{true, 1, "Contract.PDF.pdf"}));
     EXPECT_EQ(file.active().file_name, "Contract (revision 1).pdf");
 }
@@ -186,7 +186,8 @@ TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {
         EXPECT_EQ(file.active_bytes(), file.head(ends[n - 1])) << n;
         EXPECT_EQ(file.app.documents.tabs.back().snapshot,
                   (TabSnapshot{true, n, "Contract.PDF.pdf"}));
-        EXPECT_EQ(tab_title(file.app, n), "Contract (revision " + std::to_string(n) + ").pdf");
+        EXPECT_EQ(tab_title(file.app.documents, n),
+                  "Contract (revision " + std::to_string(n) + ").pdf");
     }
     file.app.documents.active_tab = 0;
     open_revision(file.app, 2);

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "engine/engine.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_rendering.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 
@@ -51,7 +51,7 @@ std::optional<ImTextureID> paragraph_backdrop_picture(const DocumentTab& tab,
 
 // Paints the picture over the page within `mask` (screen points), whatever
 // the clipping of the window `draw` belongs to.
-void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture,
-                              const PageGeometry& geometry, const ViewRect& mask);
+void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture, const PageGeometry& geometry,
+                              const ViewRect& mask);
 
 }  // namespace ts::ui

@@ -21,8 +21,8 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -327,7 +327,8 @@ TEST(TextRegionClick, TypedTextIsCommittedOnEnteringReadMode) {
     } cases[] = {
         {"the Read mode command",
          [](App& app) { EXPECT_TRUE(invoke_command(app, "view.read_mode")); }},
-        {"the mode bar", [](App& app) { set_workspace_mode(app, WorkspaceMode::Read, true); }},
+        {"the mode bar",
+         [](App& app) { set_workspace_mode(area_scope(app), WorkspaceMode::Read, true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,8 +376,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
     EXPECT_FALSE(f.tab().text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
-    EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
-        << f.regions().at(0).text;
+    EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos) << f.regions().at(0).text;
 }
 
 bool close_sent(AppFrames& frames) {

@@ -12,7 +12,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 struct BannerFacts {
     bool form_fields = false;
@@ -55,10 +55,11 @@ struct BannerRequests {
 // Sets the field-highlight setting, opens the dialog a button names (the
 // document properties on their Security or Advanced tab, the JavaScript
 // console) or asks for the permissions password.
-void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests& requests);
+void apply_banner_requests(const AreaScope& scope, std::size_t tab_index,
+                           const BannerRequests& requests);
 
 // Draws the tab's banner at the top of the current window, unless the tab
 // dismissed it or there is nothing to say, and acts on its requests.
-void show_info_banner(App& app, std::size_t tab_index);
+void show_info_banner(const AreaScope& scope, std::size_t tab_index);
 
 }  // namespace ts::ui

@@ -1,8 +1,9 @@
-#include "ui/app/initial_view.hpp"
+#include "ui/canvas/initial_view.hpp"
 
-#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/view_requests.hpp"
+#include "ui/canvas/workspace.hpp"
 
 namespace ts::ui {
 
@@ -81,19 +82,19 @@ std::optional<std::uint8_t> panel_of(PageMode mode) {
 
 }  // namespace
 
-void apply_initial_view(App& app, const InitialView& initial) {
-    if (app.documents.tabs.empty()) return;
-    const std::size_t index = app.documents.tabs.size() - 1;
-    DocumentTab& tab = app.documents.tabs[index];
-    const bool active = app.documents.active_tab == index;
+void apply_initial_view(Documents& documents, Workspace& workspace, const InitialView& initial) {
+    if (documents.tabs.empty()) return;
+    const std::size_t index = documents.tabs.size() - 1;
+    DocumentTab& tab = documents.tabs[index];
+    const bool active = documents.active_tab == index;
     if (active) {
-        if (const auto panel = panel_of(initial.page_mode)) app.workspace.side_panel = *panel;
+        if (const auto panel = panel_of(initial.page_mode)) workspace.side_panel = *panel;
     }
     set_layout(tab.view, initial.page_layout);
     set_open_view(tab.view, initial);
     if (initial.open_page != 0 && initial.open_page < tab.view.page_count)
         go_to_page(tab.view, initial.open_page);
-    if (active && initial.full_screen) app.documents.full_screen_request = tab.document_id;
+    if (active && initial.full_screen) documents.full_screen_request = tab.document_id;
 }
 
 }  // namespace ts::ui

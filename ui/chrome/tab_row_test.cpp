@@ -1,12 +1,13 @@
-#include "ui/app/tab_row.hpp"
+#include "ui/chrome/tab_row.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/app/tab_strip.hpp"
+#include "ui/app/tab_strip_calls.hpp"
 #include "ui/chrome/tab_actions.hpp"
+#include "ui/chrome/tab_strip.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 
@@ -32,14 +33,18 @@ class TabRow : public ::testing::Test {
         return id;
     }
     void frame() {
-        ui.frame([&] { drag_pointer = document_tab_list(app, light_palette(), input); });
+        ui.frame([&] {
+            drag_pointer =
+                document_tab_list(app.documents, app.combine, light_palette(), input,
+                                  [&](const TabAction& action) { run_tab_action(app, action); });
+        });
     }
     // The tab rectangles as the row lays them out: from the window's
     // padding, 4 apart, as tall as the window leaves.
     ImRect tab_rect(std::size_t i) {
         float x = 6.0f;
-        for (std::size_t j = 0; j < i; ++j) x += tab_width(*tab_title(app, j)) + 4.0f;
-        return ImRect(x, 6.0f, x + tab_width(*tab_title(app, i)), 594.0f);
+        for (std::size_t j = 0; j < i; ++j) x += tab_width(*tab_title(app.documents, j)) + 4.0f;
+        return ImRect(x, 6.0f, x + tab_width(*tab_title(app.documents, i)), 594.0f);
     }
     void mouse(ImVec2 at, int button, bool down) {
         ImGuiIO& io = ImGui::GetIO();

@@ -1,6 +1,8 @@
-#include "ui/commands/invoke.hpp"
+#include "ui/canvas/tab_order.hpp"
 
+#include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "ui/canvas/documents.hpp"
 
@@ -38,6 +40,19 @@ void cycle_tab(Documents& documents, bool forward) {
         documents.combine_tab_selected = false;
         documents.home_tab_open = true;
     }
+}
+
+void move_tab(Documents& documents, std::size_t from, std::size_t to) {
+    if (from >= documents.tabs.size() || to >= documents.tabs.size() || from == to) return;
+    std::optional<DocumentId> active_document;
+    if (documents.active_tab && *documents.active_tab < documents.tabs.size())
+        active_document = documents.tabs[*documents.active_tab].document_id;
+    DocumentTab tab = std::move(documents.tabs[from]);
+    documents.tabs.erase(documents.tabs.begin() + static_cast<std::ptrdiff_t>(from));
+    documents.tabs.insert(documents.tabs.begin() + static_cast<std::ptrdiff_t>(to), std::move(tab));
+    if (!active_document) return;
+    for (std::size_t i = 0; i < documents.tabs.size(); ++i)
+        if (documents.tabs[i].document_id == *active_document) documents.active_tab = i;
 }
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/app/tab_strip.hpp"
+#include "ui/chrome/tab_strip.hpp"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "engine/session_queries.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/open_dialog.hpp"
-#include "ui/app/tab_row.hpp"
-#include "ui/app/theme_menu.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/chrome/document_tab.hpp"
+#include "ui/chrome/chrome_state.hpp"
+#include "ui/chrome/tab_button.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/chrome/tab_row.hpp"
 #include "ui/chrome/window_frame.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
@@ -54,20 +52,20 @@ void place(float x, float centre_y, float height) {
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - height * 0.5f));
 }
 
-TabSelection current_selection(const App& app) {
+TabSelection current_selection(const Documents& documents) {
     TabSelection now;
-    now.tab_count = app.documents.tabs.size();
-    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
+    now.tab_count = documents.tabs.size();
+    if (documents.active_tab && *documents.active_tab < documents.tabs.size()) {
         now.document_active = true;
-        now.document_id = app.documents.tabs[*app.documents.active_tab].document_id;
+        now.document_id = documents.tabs[*documents.active_tab].document_id;
     }
-    now.combine_active = !now.document_active && app.documents.combine_tab_open &&
-                         app.documents.combine_tab_selected;
+    now.combine_active =
+        !now.document_active && documents.combine_tab_open && documents.combine_tab_selected;
     return now;
 }
 
-bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const App& app) {
-    const TabSelection now = current_selection(app);
+bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const Documents& documents) {
+    const TabSelection now = current_selection(documents);
     const TabSelection* stored = memory_get<TabSelection>(context, ids.selection);
     const bool flag =
         bring_active_into_view(stored ? std::optional<TabSelection>(*stored) : std::nullopt, now);
@@ -76,8 +74,9 @@ bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const App&
 }
 
 // The horizontal scroll area of the document tabs; its right edge.
-float tab_list(App& app, ShellContext& context, const ThemePalette& palette, const StripIds& ids,
-               float room, float content_width, float height, const TabRowInput& input) {
+float tab_list(Documents& documents, CombineState& combine, const TabActionRun& run_action,
+               ShellContext& context, const ThemePalette& palette, const StripIds& ids, float room,
+               float content_width, float height, const TabRowInput& input) {
     ImGuiContext* g = context.imgui();
     const float left = ImGui::GetCursorScreenPos().x;
     const float width = std::min(room, content_width);
@@ -100,7 +99,8 @@ float tab_list(App& app, ShellContext& context, const ThemePalette& palette, con
     if (ImGui::IsWindowHovered() && (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f)) {
         ImGui::SetScrollX(ImGui::GetScrollX() - (io.MouseWheel + io.MouseWheelH) * kWheelStep);
     }
-    const std::optional<float> drag_pointer = document_tab_list(app, palette, input);
+    const std::optional<float> drag_pointer =
+        document_tab_list(documents, combine, palette, input, run_action);
     const float offset = ImGui::GetScrollX();
     const float max_offset = std::max(0.0f, ImGui::GetScrollMaxX());
     const ImRect visible = ImGui::GetCurrentWindow()->InnerRect;
@@ -117,26 +117,27 @@ float tab_list(App& app, ShellContext& context, const ThemePalette& palette, con
     return left + width;
 }
 
-void home_tab(App& app) {
-    const bool selected = !app.documents.active_tab &&
-                          !(app.documents.combine_tab_open && app.documents.combine_tab_selected);
+void home_tab(Documents& documents) {
+    const bool selected =
+        !documents.active_tab && !(documents.combine_tab_open && documents.combine_tab_selected);
     if (icon_button("house", kStripIconSize, selected, tr("Home")).clicked) {
-        app.documents.active_tab.reset();
-        app.documents.combine_tab_selected = false;
+        documents.active_tab.reset();
+        documents.combine_tab_selected = false;
     }
 }
 
-void open_button(App& app) {
+void open_button(const std::function<void()>& open) {
     const Response r = icon_text_button("plus", tr("Open"), kStripTextButtonHeight);
     if (r.hovered) {
         hover_tooltip(
             label_with_shortcut(ImGui::GetCurrentContext(), tr("Open a PDF ({key})"), "file.open"));
     }
-    if (r.clicked) show_open_dialog(app);
+    if (r.clicked) open();
 }
 
-void tab_strip_content(App& app, ShellContext& context, const ThemePalette& palette,
-                       const WindowControls& buttons, const StripIds& ids) {
+void tab_strip_content(Documents& documents, CombineState& combine, ShellContext& context,
+                       const ThemePalette& palette, const WindowControls& buttons,
+                       const StripIds& ids, const TabStripCalls& calls) {
     ImGuiContext* g = context.imgui();
     const ImRect row = ImGui::GetCurrentWindow()->WorkRect;
     const float centre_y = row.GetCenter().y;
@@ -152,14 +153,14 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
         x += window_buttons_width(buttons.leading.size()) + kWindowButtonGap + kTabSpacing;
     }
     place(x, centre_y, kStripIconSize);
-    home_tab(app);
+    home_tab(documents);
     x += kStripIconSize + kTabSpacing;
 
     std::vector<float> widths;
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        if (auto title = tab_title(app, i)) widths.push_back(tab_width(*title));
+    for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
+        if (auto title = tab_title(documents, i)) widths.push_back(tab_width(*title));
     }
-    if (app.documents.combine_tab_open) widths.push_back(tab_width(tr("Combine files")));
+    if (documents.combine_tab_open) widths.push_back(tab_width(tr("Combine files")));
     const float room = std::max(
         0.0f, row.Max.x - x - reserved_right_width(buttons.trailing.size()) - open_button_width());
     const TabRowPlan plan = plan_tab_row(widths, room);
@@ -177,12 +178,13 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
 
     TabRowInput input;
     input.max_tab_width = plan.max_tab_width;
-    input.scroll_into_view = take_bring_into_view(g, ids, app);
+    input.scroll_into_view = take_bring_into_view(g, ids, documents);
     float content = widths.empty() ? 0.0f : static_cast<float>(widths.size() - 1) * kTabSpacing;
     for (const float w : widths)
         content += plan.max_tab_width ? std::min(w, *plan.max_tab_width) : w;
     ImGui::SetCursorScreenPos(ImVec2(x, row.Min.y));
-    x = tab_list(app, context, palette, ids, plan.room, content, row.GetHeight(), input) +
+    x = tab_list(documents, combine, calls.tab_action, context, palette, ids, plan.room, content,
+                 row.GetHeight(), input) +
         kTabSpacing;
 
     if (plan.arrows) {
@@ -199,10 +201,9 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
     }
 
     place(x + kTabSpacing, centre_y, kStripTextButtonHeight);
-    open_button(app);
+    open_button(calls.open);
 
-    tab_strip_right_group(app, context, {buttons.trailing, kStripIconSize, kStripTextButtonHeight},
-                          row.Max.x, centre_y, kTabSpacing);
+    calls.right_group(buttons.trailing, row.Max.x, centre_y);
 }
 
 }  // namespace
@@ -215,23 +216,25 @@ float reserved_right_width(std::size_t trailing_buttons) {
 
 float open_button_width() { return text_width(tr("Open"), kMediumFont) + 38.0f + 12.0f; }
 
-void tab_strip_body(App& app, ShellContext& context, const ThemePalette& palette) {
+void tab_strip_body(Documents& documents, CombineState& combine, const Chrome& chrome,
+                    ShellContext& context, const ThemePalette& palette,
+                    const TabStripCalls& calls) {
     const StripIds ids = strip_ids(ImGui::GetID("tab_strip"));
     title_bar_interaction(context, ids.strip);
     WindowControls buttons;
-    if (app.chrome.window_controls && !app.chrome.system_title_bar && !window_fullscreen(context)) {
-        buttons = *app.chrome.window_controls;
+    if (chrome.window_controls && !chrome.system_title_bar && !window_fullscreen(context)) {
+        buttons = *chrome.window_controls;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, kTabSpacing));
-    tab_strip_content(app, context, palette, buttons, ids);
+    tab_strip_content(documents, combine, context, palette, buttons, ids, calls);
     ImGui::PopStyleVar();
 }
 
-std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
-    const engine::Session* session = tab_session(app.documents, tab_index);
+std::optional<std::string> tab_title(const Documents& documents, std::size_t tab_index) {
+    const engine::Session* session = tab_session(documents, tab_index);
     if (!session) return std::nullopt;
     std::string name = engine::document_title(*session);
-    const std::optional<TabSnapshot>& snapshot = app.documents.tabs[tab_index].snapshot;
+    const std::optional<TabSnapshot>& snapshot = documents.tabs[tab_index].snapshot;
     // The snapshot's own file name already says which state it shows.
     if (!snapshot || name == session->file_name) return name;
     return snapshot->revision ? fmt::format("{} (revision {})", name, snapshot->number)

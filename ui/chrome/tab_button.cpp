@@ -1,4 +1,4 @@
-#include "ui/chrome/document_tab.hpp"
+#include "ui/chrome/tab_button.hpp"
 
 #include <algorithm>
 #include <cmath>

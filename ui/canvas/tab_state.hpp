@@ -126,11 +126,7 @@ struct DocumentTab {
     std::string page_input_text;  // the page-number field of the view bar
     // Per-frame rendering records, reset at the start of every drawn frame.
     std::vector<std::size_t> thumbnail_demand;
-    std::vector<std::size_t> frame_pages;
     bool document_changed = false;
-    std::uint32_t frame_value = 0;
-    std::uint64_t frame_counter_a = 0;
-    std::uint64_t frame_counter_b = 0;
 
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;

@@ -1,4 +1,4 @@
-#include "ui/app/tab_strip.hpp"
+#include "ui/chrome/tab_strip.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class TabStrip : public ::testing::Test {
     TabRowPlan plan(std::size_t trailing = 0) {
         std::vector<float> widths;
         for (std::size_t i = 0; i < frames.app.documents.tabs.size(); ++i) {
-            widths.push_back(tab_width(*tab_title(frames.app, i)));
+            widths.push_back(tab_width(*tab_title(frames.app.documents, i)));
         }
         return plan_tab_row(
             widths, kRight - kListLeft - reserved_right_width(trailing) - open_button_width());
@@ -44,10 +44,10 @@ class TabStrip : public ::testing::Test {
 
 TEST_F(TabStrip, TitlesComeFromTheEngine) {
     open(2);
-    EXPECT_EQ(tab_title(frames.app, 1), std::optional<std::string>("document-01.pdf"));
-    EXPECT_FALSE(tab_title(frames.app, 2).has_value());
+    EXPECT_EQ(tab_title(frames.app.documents, 1), std::optional<std::string>("document-01.pdf"));
+    EXPECT_FALSE(tab_title(frames.app.documents, 2).has_value());
     engine::close_session(frames.app.documents.engine, frames.app.documents.tabs[0].document_id);
-    EXPECT_FALSE(tab_title(frames.app, 0).has_value());
+    EXPECT_FALSE(tab_title(frames.app.documents, 0).has_value());
 }
 
 TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
@@ -214,8 +214,8 @@ TEST_F(TabStrip, CloseBoxesAreButtonsNamedByTheirTabs) {
     }
     click(testing::centre_of(*shown.only(WidgetRole::Button, "Close document-01.pdf")));
     ASSERT_EQ(frames.app.documents.tabs.size(), 2u);
-    EXPECT_EQ(tab_title(frames.app, 0), std::optional<std::string>("document-00.pdf"));
-    EXPECT_EQ(tab_title(frames.app, 1), std::optional<std::string>("document-02.pdf"));
+    EXPECT_EQ(tab_title(frames.app.documents, 0), std::optional<std::string>("document-00.pdf"));
+    EXPECT_EQ(tab_title(frames.app.documents, 1), std::optional<std::string>("document-02.pdf"));
 }
 
 TEST(ThemeRows, IconsLabelsAndCommands) {

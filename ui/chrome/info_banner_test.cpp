@@ -1,4 +1,4 @@
-#include "ui/app/info_banner.hpp"
+#include "ui/chrome/info_banner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
         app.documents.default_view.highlight_fields =
             !c.highlight && c.requests.highlight;  // the opposite first
         app.documents.tabs.push_back(new_tab(1, {}, {}));
-        apply_banner_requests(app, 0, c.requests);
+        apply_banner_requests(area_scope(app), 0, c.requests);
         ASSERT_EQ(app.requests.dialog.has_value(), c.dialog.has_value()) << c.name;
         if (c.dialog) {
             EXPECT_EQ(app.requests.dialog->kind, c.dialog->first) << c.name;
@@ -169,7 +169,7 @@ TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
     open_paths(app, testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner",
                                                  "--modify=none"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
-    apply_banner_requests(app, 0, {.highlight = {}, .unlock = true});
+    apply_banner_requests(area_scope(app), 0, {.highlight = {}, .unlock = true});
     ASSERT_TRUE(app.requests.permissions_request);
     EXPECT_EQ(app.requests.permissions_request->document, app.documents.tabs[0].document_id);
     EXPECT_EQ(app.requests.permissions_request->name, "locked.pdf");
@@ -197,7 +197,7 @@ TEST(InfoBanner, ALongMessageWrapsAndANarrowOneKeepsOneLine) {
         float top = 0, height = 0, line = 0;
         ui.frame([&] {
             top = ImGui::GetCursorScreenPos().y;
-            show_info_banner(app, 0);
+            show_info_banner(area_scope(app), 0);
             height = ImGui::GetCursorScreenPos().y - top;
             line = ImGui::GetTextLineHeight();
         });

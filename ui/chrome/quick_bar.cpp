@@ -1,10 +1,9 @@
-#include "ui/app/quick_bar.hpp"
+#include "ui/chrome/quick_bar.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/tool_bar.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/shadow.hpp"
@@ -42,8 +41,9 @@ void paint_frame(const ThemePalette& palette) {
 
 }  // namespace
 
-void quick_bar(App& app, const ViewRect& view_area) {
-    if (app.workspace.mode == WorkspaceMode::Read) return;
+void quick_bar(const Workspace& workspace, const ViewRect& view_area,
+               const std::function<void(const ThemePalette&)>& tools) {
+    if (workspace.mode == WorkspaceMode::Read) return;
     // Side-by-side views draw two documents in one frame; the tools are the
     // window's, so the bar shows once, over the first (a second Begin would
     // append to the same window and leave only its shadow on the other).
@@ -59,7 +59,7 @@ void quick_bar(App& app, const ViewRect& view_area) {
                         ImVec2(ImGui::GetStyle().ItemSpacing.x, kItemSpacing));
     if (ImGui::Begin("quick-bar", nullptr, kFlags)) {
         paint_frame(palette);
-        tool_bar(app, palette);
+        tools(palette);
     }
     ImGui::End();
     ImGui::PopStyleVar(3);

@@ -1,4 +1,4 @@
-#include "ui/app/quick_bar.hpp"
+#include "ui/chrome/quick_bar.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

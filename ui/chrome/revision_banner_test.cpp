@@ -1,4 +1,4 @@
-#include "ui/app/revision_banner.hpp"
+#include "ui/chrome/revision_banner.hpp"
 
 #include <gtest/gtest.h>
 

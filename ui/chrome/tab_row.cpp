@@ -1,4 +1,4 @@
-#include "ui/app/tab_row.hpp"
+#include "ui/chrome/tab_row.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
-#include "ui/app/tab_list.hpp"
-#include "ui/app/tab_strip.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/chrome/document_tab.hpp"
+#include "ui/canvas/tab_order.hpp"
 #include "ui/chrome/tab_actions.hpp"
-#include "ui/combine_ui/combine_list.hpp"
+#include "ui/chrome/tab_button.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/chrome/tab_strip.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -23,29 +20,6 @@
 namespace ts::ui {
 
 namespace {
-
-void close_document(App& app, DocumentId id) {
-    // A changed document waits for the save prompt.
-    if (const auto index = tab_of_document(app.documents, id)) request_close_tab(app, *index);
-}
-
-void reopen_closed(App& app) {
-    if (app.documents.closed_tabs.empty()) return;
-    const std::string path = app.documents.closed_tabs.back();
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        const engine::Session* session = tab_session(app.documents, i);
-        if (session && session->file_path && *session->file_path == path) {
-            app.documents.active_tab = i;
-            app.documents.closed_tabs.pop_back();
-            return;
-        }
-    }
-    const std::size_t before = app.documents.tabs.size();
-    open_paths(app, path);
-    // A tab from the open worker comes later; the entry stays until then.
-    if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
-        app.documents.closed_tabs.pop_back();
-}
 
 struct DragReport {
     std::size_t tab = 0;
@@ -66,19 +40,18 @@ ImGuiID tab_id(ImGuiID row, DocumentId document) {
 
 // What the toolkit keeps for the tabs of closed documents goes with them;
 // the row remembers the documents it last drew to find them.
-void forget_closed_tabs(const App& app) {
+void forget_closed_tabs(const Documents& documents) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     static const ImGuiID drawn_id = memory_id("tab-row-documents");
     std::vector<DocumentId>& drawn =
         memory_get_or_insert<std::vector<DocumentId>>(context, drawn_id, MemoryLife::Context);
     for (const DocumentId document : drawn) {
-        const bool open = std::ranges::any_of(app.documents.tabs, [&](const DocumentTab& tab) {
-            return tab.document_id == document;
-        });
+        const bool open = std::ranges::any_of(
+            documents.tabs, [&](const DocumentTab& tab) { return tab.document_id == document; });
         if (!open) memory_forget_scope(context, document_tab_scope(document));
     }
     drawn.clear();
-    for (const DocumentTab& tab : app.documents.tabs) drawn.push_back(tab.document_id);
+    for (const DocumentTab& tab : documents.tabs) drawn.push_back(tab.document_id);
 }
 
 // Centres the tab in the row's scroll area. The last item a tab submits
@@ -87,18 +60,18 @@ void centre_in_view(const ImRect& tab) {
     ImGui::SetScrollFromPosX(tab.GetCenter().x - ImGui::GetWindowPos().x, 0.5f);
 }
 
-void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input, std::size_t k,
-                     RowFrame& row) {
-    const engine::Session* session = tab_session(app.documents, k);
+void document_tab_at(Documents& documents, const ThemePalette& palette, const TabRowInput& input,
+                     std::size_t k, RowFrame& row) {
+    const engine::Session* session = tab_session(documents, k);
     if (!session) return;
-    const std::optional<std::string> title = tab_title(app, k);
+    const std::optional<std::string> title = tab_title(documents, k);
     if (!title) return;
-    const DocumentId document = app.documents.tabs[k].document_id;
+    const DocumentId document = documents.tabs[k].document_id;
     const bool has_path = session->file_path.has_value();
     std::optional<std::string_view> second;
     if (session->file_name != *title) second = session->file_name;
     const ImGuiID id = tab_id(ImGui::GetCurrentWindow()->IDStack.back(), document);
-    const bool active = app.documents.active_tab == k;
+    const bool active = documents.active_tab == k;
     const MemoryScope scope(ImGui::GetCurrentContext(), document_tab_scope(document));
 
     if (!row.drawn.empty()) ImGui::SameLine(0.0f, kTabSpacing);
@@ -113,14 +86,14 @@ void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& i
     if (r.secondary_clicked || r.long_touched) ImGui::OpenPopupEx(id);
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                     ImGuiWindowFlags_NoSavedSettings)) {
-        tab_context_menu(row.action, document, app.documents.closed_tabs, has_path);
+        tab_context_menu(row.action, document, documents.closed_tabs, has_path);
         ImGui::EndPopup();
     }
-    if (r.clicked) app.documents.active_tab = k;
+    if (r.clicked) documents.active_tab = k;
     if (r.middle_clicked) row.close_request = k;
 }
 
-void drag_tab(App& app, const ThemePalette& palette, RowFrame& row) {
+void drag_tab(Documents& documents, const ThemePalette& palette, RowFrame& row) {
     if (!row.drag || !ImGui::IsMousePosValid()) return;
     const float x = ImGui::GetIO().MousePos.x;
     const std::size_t k = row.drag->tab;
@@ -139,12 +112,13 @@ void drag_tab(App& app, const ThemePalette& palette, RowFrame& row) {
         return;
     }
     if (row.close_request || row.action) return;
-    if (auto to = drop_index(row.drawn, k, n, app.documents.tabs.size())) move_tab(app, k, *to);
+    if (auto to = drop_index(row.drawn, k, n, documents.tabs.size())) move_tab(documents, k, *to);
 }
 
-void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input, bool first) {
-    if (!app.documents.combine_tab_open) return;
-    const bool active = !app.documents.active_tab && app.documents.combine_tab_selected;
+void combine_tab(Documents& documents, CombineState& combine, const ThemePalette& palette,
+                 const TabRowInput& input, bool first) {
+    if (!documents.combine_tab_open) return;
+    const bool active = !documents.active_tab && documents.combine_tab_selected;
     std::optional<std::uint64_t> close_request;
     if (!first) ImGui::SameLine(0.0f, kTabSpacing);
     const std::string title(tr("Combine files"));
@@ -155,10 +129,9 @@ void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input
                      close_request);
     if (input.scroll_into_view && active) centre_in_view(r.rect);
     if (r.clicked) {
-        show_combine_tab(app.documents);
+        show_combine_tab(documents);
     }
-    if (close_request || r.middle_clicked)
-        close_combine_tool(app.documents, app.combine);
+    if (close_request || r.middle_clicked) close_combine_tool(documents, combine);
 }
 
 }  // namespace
@@ -167,35 +140,21 @@ ImGuiID document_tab_scope(DocumentId document) {
     return ImHashData(&document, sizeof document, memory_id("document-tab-scope"));
 }
 
-std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
-                                       const TabRowInput& input) {
-    forget_closed_tabs(app);
+std::optional<float> document_tab_list(Documents& documents, CombineState& combine,
+                                       const ThemePalette& palette, const TabRowInput& input,
+                                       const TabActionRun& run_action) {
+    forget_closed_tabs(documents);
     RowFrame row;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, 0.0f));
-    for (std::size_t k = 0; k < app.documents.tabs.size(); ++k)
-        document_tab_at(app, palette, input, k, row);
-    drag_tab(app, palette, row);
-    if (auto action = frame_tab_action(row.action, row.close_request, app.documents)) {
-        run_tab_action(app, *action);
+    for (std::size_t k = 0; k < documents.tabs.size(); ++k)
+        document_tab_at(documents, palette, input, k, row);
+    drag_tab(documents, palette, row);
+    if (auto action = frame_tab_action(row.action, row.close_request, documents)) {
+        run_action(*action);
     }
-    combine_tab(app, palette, input, row.drawn.empty());
+    combine_tab(documents, combine, palette, input, row.drawn.empty());
     ImGui::PopStyleVar();
     return row.drag_pointer;
-}
-
-void run_tab_action(App& app, const TabAction& action) {
-    switch (action.kind) {
-        case TabAction::Kind::Close:
-            close_document(app, action.document_id);
-            break;
-        case TabAction::Kind::ReopenClosed:
-            reopen_closed(app);
-            break;
-        case TabAction::Kind::Reveal:
-            reveal_document(app.documents, app.chrome, app.notice, app.gui_context,
-                            action.document_id);
-            break;
-    }
 }
 
 }  // namespace ts::ui

@@ -5,15 +5,20 @@
 // out after the row.
 #include <imgui.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/engine.hpp"
-#include "ui/chrome/document_tab.hpp"
+#include "ui/chrome/tab_button.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct CombineState;
+struct Documents;
+
+// Carries out the frame's tab action (closing, reopening, revealing).
+using TabActionRun = std::function<void(const TabAction& action)>;
 
 // The memory scope of a document's tab: what the toolkit keeps for its
 // widgets, dropped when the tab closes.
@@ -25,13 +30,11 @@ struct TabRowInput {
     bool scroll_into_view = false;
 };
 
-// Draws the row in the current area; returns the pointer's horizontal
+// Draws the row in the current area, handing the frame's tab action to
+// `run_action` after the document tabs; returns the pointer's horizontal
 // position while a tab is dragged.
-std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
-                                       const TabRowInput& input);
-
-// Carries out the frame's tab action: closing (through the save prompt),
-// reopening the last closed tab, revealing in the file manager.
-void run_tab_action(App& app, const TabAction& action);
+std::optional<float> document_tab_list(Documents& documents, CombineState& combine,
+                                       const ThemePalette& palette, const TabRowInput& input,
+                                       const TabActionRun& run_action);
 
 }  // namespace ts::ui

@@ -11,19 +11,20 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct Workspace;
 
 std::string_view workspace_mode_name(WorkspaceMode mode);
 
 // Dock panels that can be queued for revealing.
 using dock::PanelId;
 
-void enter_workspace_mode(App& app, WorkspaceMode mode);
+void enter_workspace_mode(const AreaScope& scope, WorkspaceMode mode);
 // Sets the mode (through the full switch when `full_switch`), then sets
 // aside or brings back the side panel around Read mode.
-void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch);
-void open_tools_pane(App& app, std::string_view pane_id);
+void set_workspace_mode(const AreaScope& scope, WorkspaceMode mode, bool full_switch);
+void open_tools_pane(const AreaScope& scope, std::string_view pane_id);
 // Whether the form-authoring keys apply.
-bool prepare_form_active(const App& app);
+bool prepare_form_active(const Workspace& workspace);
 
 }  // namespace ts::ui

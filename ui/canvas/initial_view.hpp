@@ -9,7 +9,8 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
+struct Workspace;
 
 // The catalog's page mode, page layout and open action, as the organize
 // library reads them.
@@ -19,6 +20,6 @@ using InitialView = organize::InitialView;
 // panel of its page mode when it is the active tab, then its layout, zoom
 // and open page. A wish for full screen is recorded for the full-screen
 // prompt, which asks first.
-void apply_initial_view(App& app, const InitialView& view);
+void apply_initial_view(Documents& documents, Workspace& workspace, const InitialView& view);
 
 }  // namespace ts::ui

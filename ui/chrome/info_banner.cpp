@@ -1,17 +1,19 @@
-#include "ui/app/info_banner.hpp"
+#include "ui/chrome/info_banner.hpp"
 
 #include <imgui.h>
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/banner_actions.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/canvas/workspace.hpp"
+#include "ui/chrome/workspace_mode.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/editing/overlay_rows.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -72,29 +74,30 @@ std::string banner_text(const BannerMessage& message, const BannerFacts& facts) 
     return fill_placeholders(tr(message.text), {{"problem", facts.xfa_problem}});
 }
 
-void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests& requests) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
+void apply_banner_requests(const AreaScope& scope, std::size_t tab_index,
+                           const BannerRequests& requests) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     if (requests.highlight) {
-        app.documents.default_view.highlight_fields = *requests.highlight != 0;
-        tab.highlight_fields = app.documents.default_view.highlight_fields;
+        scope.documents.default_view.highlight_fields = *requests.highlight != 0;
+        tab.highlight_fields = scope.documents.default_view.highlight_fields;
     }
-    if (requests.security) app.requests.dialog = DialogKind{Dialog::Properties, 2};
+    if (requests.security) scope.requests.dialog = DialogKind{Dialog::Properties, 2};
     if (requests.details) {
-        app.requests.dialog = DialogKind{Dialog::Properties, 4};
+        scope.requests.dialog = DialogKind{Dialog::Properties, 4};
         ++tab.banner_details_shown;
     }
-    if (requests.console) app.requests.dialog = DialogKind{Dialog::JsConsole, 0};
-    if (requests.unlock) ask_permissions_password(app.documents, app.requests, std::nullopt);
+    if (requests.console) scope.requests.dialog = DialogKind{Dialog::JsConsole, 0};
+    if (requests.unlock) ask_permissions_password(scope.documents, scope.requests, std::nullopt);
 }
 
-void show_info_banner(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = tab_session(app.documents, tab_index);
+void show_info_banner(const AreaScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    const engine::Session* session = tab_session(scope.documents, tab_index);
     if (!session || tab.banner_dismissed) return;
     BannerFacts facts = banner_facts(*session);
-    facts.preparing_form = prepare_form_active(app);
+    facts.preparing_form = prepare_form_active(scope.workspace);
     const std::optional<BannerMessage> message = banner_message(facts);
     if (!message) return;
 
@@ -147,7 +150,7 @@ void show_info_banner(App& app, std::size_t tab_index) {
     ImGui::SetCursorScreenPos({start.x, bottom});
     ImGui::PopID();
 
-    apply_banner_requests(app, tab_index, requests);
+    apply_banner_requests(scope, tab_index, requests);
 }
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(WorkspaceMode, ModeTable) {
         App app = app_with_tab();
         app.workspace.page_tool = c.before;
         app.documents.tabs[0].page_grid = true;
-        enter_workspace_mode(app, c.mode);
+        enter_workspace_mode(area_scope(app), c.mode);
         EXPECT_EQ(app.workspace.mode, c.mode);
         EXPECT_EQ(app.workspace.tools_pane, c.pane);
         EXPECT_EQ(app.workspace.page_tool, c.after) << workspace_mode_name(c.mode);
@@ -47,29 +47,29 @@ TEST(WorkspaceMode, ModeTable) {
 
 TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
     App app = app_with_tab();
-    enter_workspace_mode(app, WorkspaceMode::Edit);
+    enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
     app.documents.tabs[0].added_text.draft = TextBoxDraft{};
     app.documents.tabs[0].added_text.draft->spec.text = "hello";
-    enter_workspace_mode(app, WorkspaceMode::Edit);
+    enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
     EXPECT_TRUE(app.documents.tabs[0].added_text.draft) << "Edit to Edit keeps the text box open";
-    enter_workspace_mode(app, WorkspaceMode::Read);
+    enter_workspace_mode(area_scope(app), WorkspaceMode::Read);
     EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 }
 
 TEST(WorkspaceMode, WithoutATabOnlyTheAppChanges) {
     App app = default_app();
-    enter_workspace_mode(app, WorkspaceMode::Sign);
+    enter_workspace_mode(area_scope(app), WorkspaceMode::Sign);
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::Sign);
     EXPECT_EQ(app.workspace.panel_reveal_queue.size(), 1u);
 }
 
 TEST(ToolsPane, OrganizeEntersThePageGridOthersLeaveIt) {
     App app = app_with_tab();
-    open_tools_pane(app, "organize");
+    open_tools_pane(area_scope(app), "organize");
     EXPECT_TRUE(app.documents.tabs[0].page_grid);
     EXPECT_EQ(app.workspace.tools_pane, "organize");
-    open_tools_pane(app, "export");
+    open_tools_pane(area_scope(app), "export");
     EXPECT_FALSE(app.documents.tabs[0].page_grid);
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::All) << "opening a pane keeps the mode";
 }
@@ -78,14 +78,14 @@ TEST(PrepareForm, ActiveOnlyWithTheFormPaneShownOrTheFieldTool) {
     App app = default_app();
     app.workspace.tools_pane = "form";
     app.workspace.tools_panel_open = false;
-    EXPECT_FALSE(prepare_form_active(app)) << "the tools panel is closed";
+    EXPECT_FALSE(prepare_form_active(app.workspace)) << "the tools panel is closed";
     app.workspace.page_tool = PageTool::FormField;
-    EXPECT_TRUE(prepare_form_active(app));
+    EXPECT_TRUE(prepare_form_active(app.workspace));
     app.workspace.page_tool = PageTool::Select;
     app.workspace.tools_panel_open = true;
-    EXPECT_TRUE(prepare_form_active(app));
+    EXPECT_TRUE(prepare_form_active(app.workspace));
     app.workspace.form_preview = true;
-    EXPECT_FALSE(prepare_form_active(app));
+    EXPECT_FALSE(prepare_form_active(app.workspace));
 }
 
 }  // namespace

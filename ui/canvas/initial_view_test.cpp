@@ -1,6 +1,6 @@
 // What a document asks of its first view, read from its catalog and taken
 // over by its new tab.
-#include "ui/app/initial_view.hpp"
+#include "ui/canvas/initial_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST_F(NewTab, LayoutFollowsTheDocument) {
     };
     for (const Case& c : cases) {
         add(false);
-        apply_initial_view(app, view_of(Mode::UseNone, c.layout, View::Default, 100, 0));
+        apply_initial_view(app.documents, app.workspace,
+                           view_of(Mode::UseNone, c.layout, View::Default, 100, 0));
         const int kind = static_cast<int>(c.layout);
         EXPECT_EQ(view().two_up, c.two_up) << kind;
         EXPECT_EQ(view().continuous, c.continuous) << kind;
@@ -140,7 +141,8 @@ TEST_F(NewTab, OpenViewSetsTheZoom) {
         app.documents.default_view.zoom = 0.5f;
         app.documents.default_view.zoom_mode = ZoomMode::FitWidth;
         add(true);
-        apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, c.open_view, c.percent, 0));
+        apply_initial_view(app.documents, app.workspace,
+                           view_of(Mode::UseNone, Layout::Default, c.open_view, c.percent, 0));
         const int kind = static_cast<int>(c.open_view);
         EXPECT_EQ(view().zoom_mode, c.mode) << kind;
         EXPECT_FLOAT_EQ(view().zoom, c.zoom) << kind;
@@ -156,7 +158,7 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
     const Case cases[] = {{4, 4, {0}}, {0, 0, {}}, {11, 11, {0}}, {12, 0, {}}, {1u << 31, 0, {}}};
     for (const Case& c : cases) {
         add(true);
-        apply_initial_view(app,
+        apply_initial_view(app.documents, app.workspace,
                            view_of(Mode::UseNone, Layout::Default, View::Default, 100, c.page));
         EXPECT_EQ(view().current_page, c.current) << c.page;
         EXPECT_EQ(view().back_history, c.history) << c.page;
@@ -165,7 +167,8 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
 
 TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
     add(false);
-    apply_initial_view(app, view_of(Mode::UseThumbs, Layout::Default, View::Default, 100, 0, true));
+    apply_initial_view(app.documents, app.workspace,
+                       view_of(Mode::UseThumbs, Layout::Default, View::Default, 100, 0, true));
     EXPECT_EQ(app.workspace.side_panel, kNoSidePanel) << "a tab in the background leaves the panel";
     EXPECT_FALSE(app.documents.full_screen_request);
 
@@ -176,11 +179,13 @@ TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
     for (const auto& [mode, panel] : panels) {
         app.workspace.side_panel = kCommentsPanel;  // shown already: the document's mode still wins
         add(true);
-        apply_initial_view(app, view_of(mode, Layout::Default, View::Default, 100, 0));
+        apply_initial_view(app.documents, app.workspace,
+                           view_of(mode, Layout::Default, View::Default, 100, 0));
         EXPECT_EQ(app.workspace.side_panel, panel) << static_cast<int>(mode);
     }
 
-    apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true));
+    apply_initial_view(app.documents, app.workspace,
+                       view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true));
     EXPECT_EQ(app.documents.full_screen_request, app.documents.tabs.back().document_id);
     EXPECT_FALSE(app.chrome.full_screen) << "the full-screen prompt asks first";
 }
