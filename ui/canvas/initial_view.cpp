@@ -9,31 +9,27 @@ namespace ts::ui {
 
 namespace {
 
-using organize::OpenView;
-using organize::PageLayout;
-using organize::PageMode;
-
-void set_layout(ViewState& view, PageLayout layout) {
+void set_layout(ViewState& view, organize::PageLayout layout) {
     const auto set = [&](bool two_up, bool continuous) {
         view.two_up = two_up;
         view.continuous = continuous;
     };
     switch (layout) {
-        case PageLayout::Default:
+        case organize::PageLayout::Default:
             return;
-        case PageLayout::SinglePage:
+        case organize::PageLayout::SinglePage:
             return set(false, false);
-        case PageLayout::OneColumn:
+        case organize::PageLayout::OneColumn:
             return set(false, true);
-        case PageLayout::TwoPageLeft:
+        case organize::PageLayout::TwoPageLeft:
             return set(true, false);
-        case PageLayout::TwoColumnLeft:
+        case organize::PageLayout::TwoColumnLeft:
             return set(true, true);
-        case PageLayout::TwoPageRight:
+        case organize::PageLayout::TwoPageRight:
             set(true, false);
             view.cover_page = true;
             return;
-        case PageLayout::TwoColumnRight:
+        case organize::PageLayout::TwoColumnRight:
             set(true, true);
             view.cover_page = true;
             return;
@@ -45,36 +41,36 @@ void set_open_view(ViewState& view, const InitialView& initial) {
     const ViewRect& area = view.visible_rect;
     const ViewPoint fixed = area.width() > 0 && area.height() > 0 ? area.centre() : ViewPoint{};
     switch (initial.open_view) {
-        case OpenView::Default:
+        case organize::OpenView::Default:
             return;
-        case OpenView::ActualSize:
+        case organize::OpenView::ActualSize:
             return set_zoom_at(view, 1.0f, fixed);
-        case OpenView::Zoom:
+        case organize::OpenView::Zoom:
             return set_zoom_at(view, static_cast<float>(initial.zoom_percent / 100.0), fixed);
-        case OpenView::FitPage:
-        case OpenView::FitVisible:
+        case organize::OpenView::FitPage:
+        case organize::OpenView::FitVisible:
             view.zoom_mode = ZoomMode::FitPage;
             return;
-        case OpenView::FitWidth:
+        case organize::OpenView::FitWidth:
             view.zoom_mode = ZoomMode::FitWidth;
             return;
-        case OpenView::FitHeight:
+        case organize::OpenView::FitHeight:
             view.zoom_mode = ZoomMode::FitHeight;
             return;
     }
 }
 
-std::optional<std::uint8_t> panel_of(PageMode mode) {
+std::optional<std::uint8_t> panel_of(organize::PageMode mode) {
     switch (mode) {
-        case PageMode::UseNone:
+        case organize::PageMode::UseNone:
             return std::nullopt;
-        case PageMode::UseOutlines:
+        case organize::PageMode::UseOutlines:
             return kBookmarksPanel;
-        case PageMode::UseThumbs:
+        case organize::PageMode::UseThumbs:
             return kPagesPanel;
-        case PageMode::UseAttachments:
+        case organize::PageMode::UseAttachments:
             return kAttachmentsPanel;
-        case PageMode::UseOC:
+        case organize::PageMode::UseOC:
             return kLayersPanel;
     }
     return std::nullopt;

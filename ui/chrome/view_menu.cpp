@@ -1,19 +1,16 @@
-#include "ui/app/view_menu.hpp"
+#include "ui/chrome/view_menu.hpp"
 
 #include <imgui.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/theme_menu.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/chrome/view_changes.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/invoke.hpp"
-#include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/style.hpp"
 
@@ -32,7 +29,7 @@ void caption(std::string_view text, Color32 colour) {
 }
 
 // The tab's entries 1 to 17; false when "Fit visible" ended the body.
-bool tab_entries(App& app, DocumentTab& tab, Color32 caption_colour) {
+bool tab_entries(const ViewMenuCalls& calls, DocumentTab& tab, Color32 caption_colour) {
     ViewState& view = tab.view;
     caption("Zoom", caption_colour);
     if (item("Actual size", {"1", true, false, false})) actual_size(view);
@@ -44,7 +41,7 @@ bool tab_entries(App& app, DocumentTab& tab, Color32 caption_colour) {
     }
     if (shortcut_menu_item(tr("Fit visible"), fit_visible_hint()).clicked) {
         ImGui::CloseCurrentPopup();
-        invoke_command(app, "view.fit_visible");
+        calls.run_command("view.fit_visible");
         return false;
     }
     if (item("Zoom in", {"+", true, false, false})) zoom_step(tab, true);
@@ -64,14 +61,14 @@ bool tab_entries(App& app, DocumentTab& tab, Color32 caption_colour) {
         step_view_history(view, true);
     }
     ImGui::Separator();
-    if (const auto chosen = page_display_items(tab)) invoke_command(app, *chosen);
+    if (const auto chosen = page_display_items(tab)) calls.run_command(*chosen);
     ImGui::Separator();
     return true;
 }
 
-void submenu(std::string_view title, App& app, void (*body)(App&)) {
-    if (!begin_list_menu(app.gui_context.get(), title)) return;
-    body(app);
+void submenu(const ShellContext* shell, std::string_view title, const std::function<void()>& body) {
+    if (!begin_list_menu(shell, title)) return;
+    body();
     ImGui::EndMenu();
 }
 
@@ -82,13 +79,14 @@ std::string fit_visible_hint() {
     return row && row->shortcut ? hint(*row->shortcut) : std::string();
 }
 
-void view_menu(App& app, Color32 caption_colour) {
-    if (DocumentTab* tab = active_document_tab(app.documents)) {
-        if (!tab_entries(app, *tab, caption_colour)) return;
+void view_menu(Documents& documents, Workspace& workspace, const ShellContext* shell,
+               Color32 caption_colour, const ViewMenuCalls& calls) {
+    if (DocumentTab* tab = active_document_tab(documents)) {
+        if (!tab_entries(calls, *tab, caption_colour)) return;
     }
-    command_menu(app, "View");
-    submenu("Display theme", app, appearance_menu);
-    submenu("Side panels", app, [](App& menu_app) { side_panels_menu(menu_app.workspace); });
+    calls.command_rows();
+    submenu(shell, "Display theme", calls.theme_items);
+    submenu(shell, "Side panels", [&] { side_panels_menu(workspace); });
 }
 
 }  // namespace ts::ui
