@@ -46,7 +46,8 @@ std::optional<ImRect> opened_by(AppFrames& frames, const ImRect& button) {
     frames.shell.click(button.GetCenter());
     frames.frames_until_idle(std::chrono::milliseconds(50), 30);
     const ImGuiContext& g = *frames.shell.context().imgui();
-    if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr) return std::nullopt;
+    if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr)
+        return std::nullopt;
     return g.OpenPopupStack.back().Window->Rect();
 }
 

@@ -141,9 +141,7 @@ TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
     };
     const Case cases[] = {
         {"optimizer",
-         [](App& app) {
-             app.progress_notice = ProgressNotice{"Optimizing…", 0.5f, true};
-         }},
+         [](App& app) { app.progress_notice = ProgressNotice{"Optimizing…", 0.5f, true}; }},
         {"redaction search",
          [&receiver](App& app) {
              auto search = std::make_unique<RunningRedactSearch>(std::move(receiver));
@@ -162,7 +160,8 @@ TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
         ASSERT_TRUE(window_drawn("progress-notice"));
         ASSERT_TRUE(window_drawn("toast"));
         // 10 points between the boxes (ImGui floors positions).
-        EXPECT_NEAR(window_rect("toast").Max.y, window_rect("progress-notice").Min.y - 10.0f, 1.0f);
+        EXPECT_NEAR(window_rect("toast").Max.y, window_rect("progress-notice").Min.y - 10.0f,
+                    1.0f);
     }
 }
 

@@ -128,8 +128,8 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
     open_signed_version(file.app, signature.signed_length, signature.revision);
     EXPECT_EQ(file.app.documents.tabs.size(), 1u) << "nothing opens in the frame";
     ASSERT_EQ(file.app.opening.pending_opens.size(), 1u);
-    ASSERT_TRUE(testing::take_results_until(file.app,
-                                            [&] { return file.app.documents.tabs.size() == 2u; }));
+    ASSERT_TRUE(testing::take_results_until(
+        file.app, [&] { return file.app.documents.tabs.size() == 2u; }));
     EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
     EXPECT_EQ(file.app.documents.tabs[1].snapshot,
               (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
@@ -137,8 +137,8 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
 
     file.app.documents.active_tab = 0;
     open_revision(file.app, 1);
-    ASSERT_TRUE(testing::take_results_until(file.app,
-                                            [&] { return file.app.documents.tabs.size() == 3u; }));
+    ASSERT_TRUE(testing::take_results_until(
+        file.app, [&] { return file.app.documents.tabs.size() == 3u; }));
     EXPECT_EQ(file.app.documents.tabs[2].snapshot, (TabSnapshot{true, 1, "Contract.PDF.pdf"}));
     EXPECT_EQ(file.active().file_name, "Contract (revision 1).pdf");
 }

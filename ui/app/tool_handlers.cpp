@@ -162,8 +162,8 @@ bool tab_order(App& app, const TargetPages&) {
 bool field_properties(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (tab && tab->prepare.selected) {
-        open_field_properties(app.documents, app.dialogs, app.requests, app.notice,
-                              tab->prepare.selected->field, tab->prepare.selected->widget);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, tab->prepare.selected->field,
+                              tab->prepare.selected->widget);
     }
     return true;
 }

@@ -76,18 +76,9 @@ TEST(DocumentTab, WidthFollowsTheTitleAndTheCap) {
         const ThemePalette p = light_palette();
         natural = document_tab(p, {1, "file-text", "report.pdf", {}, false, false, 0, {}, 30, true},
                                close);
-        capped = document_tab(p,
-                              {2,
-                               "file-text",
-                               "a long title that will not fit",
-                               {},
-                               false,
-                               false,
-                               1,
-                               150.0f,
-                               30,
-                               true},
-                              close);
+        capped = document_tab(
+            p, {2, "file-text", "a long title that will not fit", {}, false, false, 1, 150.0f, 30, true},
+            close);
         tiny = document_tab(p, {3, "file-text", "report.pdf", {}, false, false, 2, 64.0f, 30, true},
                             close);
         text = text_width("report.pdf", {13.0f, FontFamily::Proportional});
@@ -107,8 +98,8 @@ TEST(DocumentTab, ARenamedOrNarrowedTabFitsItsTitleAgain) {
     const auto width = [&](const char* title, std::optional<float> cap) {
         Response r;
         ui.frame([&] {
-            r = document_tab(light_palette(),
-                             {7, "file-text", title, {}, false, false, 0, cap, 30, true}, close);
+            r = document_tab(light_palette(), {7, "file-text", title, {}, false, false, 0, cap, 30, true},
+                             close);
         });
         return r.rect.GetWidth();
     };

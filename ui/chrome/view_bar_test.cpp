@@ -69,7 +69,9 @@ class ViewBar : public ::testing::Test {
     bool host_is_open = false;
     ImGuiWindow* host_window = nullptr;
 
-    ViewBar() { tab.view.visible_rect = {100, 50, 500, 450}; }
+    ViewBar() {
+        tab.view.visible_rect = {100, 50, 500, 450};
+    }
 
     void frame() {
         shell.frame([&](ShellContext&) {
@@ -164,10 +166,10 @@ TEST_F(ViewBar, TheFitToggleFromEachMode) {
         ZoomMode from;
         ZoomMode to;
     };
-    for (const Case c :
-         {Case{ZoomMode::FitWidth, ZoomMode::FitPage}, Case{ZoomMode::FitPage, ZoomMode::FitWidth},
-          Case{ZoomMode::FitHeight, ZoomMode::FitWidth},
-          Case{ZoomMode::Custom, ZoomMode::FitWidth}}) {
+    for (const Case c : {Case{ZoomMode::FitWidth, ZoomMode::FitPage},
+                         Case{ZoomMode::FitPage, ZoomMode::FitWidth},
+                         Case{ZoomMode::FitHeight, ZoomMode::FitWidth},
+                         Case{ZoomMode::Custom, ZoomMode::FitWidth}}) {
         tab.view.zoom_mode = c.from;
         tab.view.current_page = 6;
         tab.view.scroll_request.reset();
@@ -266,8 +268,8 @@ TEST_F(ViewBar, EnterInThePageFieldGoesToTheTypedPage) {
     };
     // Each typed text replaces the selected field; the field then shows the
     // current page's label or number again.
-    for (const Case c :
-         {Case{"iv", 3, "iv"}, Case{"7", 6, "7"}, Case{"99", 6, "7"}, Case{"x", 6, "7"}}) {
+    for (const Case c : {Case{"iv", 3, "iv"}, Case{"7", 6, "7"}, Case{"99", 6, "7"},
+                         Case{"x", 6, "7"}}) {
         SCOPED_TRACE(c.typed);
         frame();
         click(PageField);
@@ -376,11 +378,11 @@ TEST_F(PageDisplayMenu, ActualSizeAndPageLevelActAtOnce) {
     choose("Zoom to page level");
     EXPECT_EQ(tab.view.zoom_mode, ZoomMode::FitPage);
     EXPECT_EQ(tab.view.scroll_request, (ScrollRequest{3, 0.0f}));
-    for (const auto& [label, id] :
-         {std::pair{"Fit to width scrolling", "view.fit_width_scrolling"},
-          std::pair{"Fit one full page", "view.fit_one_page"},
-          std::pair{"Fit visible", "view.fit_visible"}, std::pair{"Read mode", "view.read_mode"},
-          std::pair{"Full screen mode", "view.full_screen"}}) {
+    for (const auto& [label, id] : {std::pair{"Fit to width scrolling", "view.fit_width_scrolling"},
+                                    std::pair{"Fit one full page", "view.fit_one_page"},
+                                    std::pair{"Fit visible", "view.fit_visible"},
+                                    std::pair{"Read mode", "view.read_mode"},
+                                    std::pair{"Full screen mode", "view.full_screen"}}) {
         choose(label);
         EXPECT_EQ(menu_result, std::optional<std::string_view>(id)) << label;
     }

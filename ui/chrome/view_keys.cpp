@@ -137,8 +137,10 @@ void rotation_and_zoom_keys(DocumentTab& tab, FrameKeys& keys, KeyCharacter char
         view.zoom_mode = ZoomMode::FitWidth;
         view.scroll_request = ScrollRequest{view.current_page, 0.0f};
     }
-    if (take_view_key(keys, false, ViewKey::LeftBracket, character)) step_view_history(view, false);
-    if (take_view_key(keys, false, ViewKey::RightBracket, character)) step_view_history(view, true);
+    if (take_view_key(keys, false, ViewKey::LeftBracket, character))
+        step_view_history(view, false);
+    if (take_view_key(keys, false, ViewKey::RightBracket, character))
+        step_view_history(view, true);
 }
 
 void escape_key(DocumentTab& tab) {
@@ -206,20 +208,18 @@ void scrolling_keys(ViewState& view, const FrameKeys& keys, float step) {
 
 bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // "7" or "+7" as a page index (6); none for anything else, 0 and overflow.
 std::optional<std::uint64_t> typed_page_index(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number == 0)
-        return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size() || number == 0) return std::nullopt;
     return number - 1;
 }
 

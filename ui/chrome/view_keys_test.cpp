@@ -62,8 +62,7 @@ struct Press {
 };
 
 DocumentTab ten_pages(std::uint64_t current = 4, bool continuous = true) {
-    DocumentTab tab =
-        new_tab(1, testing::pages_of(10), {1.0f, ZoomMode::FitWidth, false, continuous});
+    DocumentTab tab = new_tab(1, testing::pages_of(10), {1.0f, ZoomMode::FitWidth, false, continuous});
     tab.view.current_page = current;
     tab.view.visible_rect = {0, 0, 800, 600};
     tab.view.viewport_size = {800, 600};
@@ -120,69 +119,47 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
     const ScrollRequest top_of_4{4, 0.0f};
     const std::vector<Case> cases = {
         // Ctrl with "+" on a US keyboard, the shifted "=": Ctrl+Shift+"+".
-        {"Ctrl+Shift+= only rotates",
-         {{GLFW_KEY_EQUAL, kCtrl | kShift}},
-         no_setup,
+        {"Ctrl+Shift+= only rotates", {{GLFW_KEY_EQUAL, kCtrl | kShift}}, no_setup,
          [&](const DocumentTab& t) {
              EXPECT_EQ(t.view.view_rotation, 90);
              EXPECT_EQ(t.view.zoom, 1.0f);
              EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
-        {"Ctrl+Shift+keypad plus rotates",
-         {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
+        {"Ctrl+Shift+keypad plus rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
          [](DocumentTab& t) { t.view.view_rotation = 270; },
          [](const DocumentTab& t) { EXPECT_EQ(t.view.view_rotation, 0); }},
-        {"Ctrl+Shift+keypad plus only rotates",
-         {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
-         no_setup,
+        {"Ctrl+Shift+keypad plus only rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}}, no_setup,
          [&](const DocumentTab& t) {
              EXPECT_EQ(t.view.view_rotation, 90);
              EXPECT_EQ(t.view.zoom, 1.0f);
              EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
-        {"Ctrl+Shift+Minus turns back",
-         {{GLFW_KEY_MINUS, kCtrl | kShift}},
-         no_setup,
+        {"Ctrl+Shift+Minus turns back", {{GLFW_KEY_MINUS, kCtrl | kShift}}, no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.view_rotation, 270);
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitWidth);
          }},
-        {"Ctrl+= zooms in",
-         {{GLFW_KEY_EQUAL, kCtrl}},
-         no_setup,
+        {"Ctrl+= zooms in", {{GLFW_KEY_EQUAL, kCtrl}}, no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.zoom, 1.25f);
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::Custom);
          }},
-        {"Ctrl+keypad plus zooms in",
-         {{GLFW_KEY_KP_ADD, kCtrl}},
-         no_setup,
+        {"Ctrl+keypad plus zooms in", {{GLFW_KEY_KP_ADD, kCtrl}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 1.25f); }},
-        {"Ctrl+Alt+= still zooms",
-         {{GLFW_KEY_EQUAL, kCtrl | GLFW_MOD_ALT}},
-         no_setup,
+        {"Ctrl+Alt+= still zooms", {{GLFW_KEY_EQUAL, kCtrl | GLFW_MOD_ALT}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 1.25f); }},
-        {"Ctrl+Super+= is not the view's",
-         {{GLFW_KEY_EQUAL, kCtrl | GLFW_MOD_SUPER}},
-         no_setup,
+        {"Ctrl+Super+= is not the view's", {{GLFW_KEY_EQUAL, kCtrl | GLFW_MOD_SUPER}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 1.0f); }},
-        {"two presses in a frame act once",
-         {{GLFW_KEY_EQUAL, kCtrl}, {GLFW_KEY_EQUAL, kCtrl}},
-         no_setup,
-         [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 1.25f); }},
-        {"Ctrl+Minus zooms out",
-         {{GLFW_KEY_MINUS, kCtrl}},
-         no_setup,
+        {"two presses in a frame act once", {{GLFW_KEY_EQUAL, kCtrl}, {GLFW_KEY_EQUAL, kCtrl}},
+         no_setup, [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 1.25f); }},
+        {"Ctrl+Minus zooms out", {{GLFW_KEY_MINUS, kCtrl}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom, 0.75f); }},
-        {"Ctrl+0 fits the page",
-         {{GLFW_KEY_0, kCtrl}},
-         no_setup,
+        {"Ctrl+0 fits the page", {{GLFW_KEY_0, kCtrl}}, no_setup,
          [&](const DocumentTab& t) {
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitPage);
              EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
-        {"Ctrl+1 is 100 %",
-         {{GLFW_KEY_1, kCtrl}},
+        {"Ctrl+1 is 100 %", {{GLFW_KEY_1, kCtrl}},
          [](DocumentTab& t) { t.view.zoom = 2.5f; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.zoom, 1.0f);
@@ -190,15 +167,13 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              ASSERT_TRUE(t.view.zoom_anchor.has_value());
              EXPECT_EQ(t.view.zoom_anchor->offset, (ViewPoint{400, 300}));
          }},
-        {"Ctrl+2 fits the width",
-         {{GLFW_KEY_2, kCtrl}},
+        {"Ctrl+2 fits the width", {{GLFW_KEY_2, kCtrl}},
          [](DocumentTab& t) { t.view.zoom_mode = ZoomMode::Custom; },
          [&](const DocumentTab& t) {
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitWidth);
              EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
-        {"organizer: Ctrl+= zooms the grid only",
-         {{GLFW_KEY_EQUAL, kCtrl}},
+        {"organizer: Ctrl+= zooms the grid only", {{GLFW_KEY_EQUAL, kCtrl}},
          [](DocumentTab& t) {
              t.page_grid = true;
              t.grid_zoom = 2.0f;
@@ -207,8 +182,7 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.grid_zoom_pending, 2.5f);
              EXPECT_EQ(t.view.zoom, 1.0f);
          }},
-        {"organizer: Ctrl+Minus",
-         {{GLFW_KEY_MINUS, kCtrl}},
+        {"organizer: Ctrl+Minus", {{GLFW_KEY_MINUS, kCtrl}},
          [](DocumentTab& t) { t.page_grid = true; },
          [](const DocumentTab& t) { EXPECT_EQ(t.grid_zoom_pending, 1.0f / 1.25f); }},
         {"organizer: Ctrl+0 wins over Ctrl+= and leaves the page zoom",
@@ -222,42 +196,35 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitWidth);
              EXPECT_FALSE(t.view.scroll_request.has_value());
          }},
-        {"organizer: Ctrl+2 still acts on the pages",
-         {{GLFW_KEY_2, kCtrl}},
+        {"organizer: Ctrl+2 still acts on the pages", {{GLFW_KEY_2, kCtrl}},
          [](DocumentTab& t) {
              t.page_grid = true;
              t.view.zoom_mode = ZoomMode::Custom;
          },
          [](const DocumentTab& t) { EXPECT_EQ(t.view.zoom_mode, ZoomMode::FitWidth); }},
-        {"Ctrl+[ goes back",
-         {{GLFW_KEY_LEFT_BRACKET, kCtrl}},
-         [](DocumentTab& t) {
-             t.view.back_history = {1, 2};
-         },
+        {"Ctrl+[ goes back", {{GLFW_KEY_LEFT_BRACKET, kCtrl}},
+         [](DocumentTab& t) { t.view.back_history = {1, 2}; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 2u);
              EXPECT_EQ(t.view.back_history, (std::vector<std::uint64_t>{1}));
              EXPECT_EQ(t.view.forward_history, (std::vector<std::uint64_t>{4}));
              EXPECT_EQ(t.view.scroll_request, (ScrollRequest{2, 0.0f}));
          }},
-        {"Ctrl+] goes forward, capped at the last page",
-         {{GLFW_KEY_RIGHT_BRACKET, kCtrl}},
+        {"Ctrl+] goes forward, capped at the last page", {{GLFW_KEY_RIGHT_BRACKET, kCtrl}},
          [](DocumentTab& t) { t.view.forward_history = {40}; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 9u);
              EXPECT_EQ(t.view.back_history, (std::vector<std::uint64_t>{4}));
              EXPECT_TRUE(t.view.forward_history.empty());
          }},
-        {"Home records and goes to the first page",
-         {{GLFW_KEY_HOME, 0}},
+        {"Home records and goes to the first page", {{GLFW_KEY_HOME, 0}},
          [](DocumentTab& t) { t.view.forward_history = {7}; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 0u);
              EXPECT_EQ(t.view.back_history, (std::vector<std::uint64_t>{4}));
              EXPECT_TRUE(t.view.forward_history.empty());
          }},
-        {"Home on the first page only scrolls",
-         {{GLFW_KEY_HOME, 0}},
+        {"Home on the first page only scrolls", {{GLFW_KEY_HOME, 0}},
          [](DocumentTab& t) {
              t.view.current_page = 0;
              t.view.forward_history = {7};
@@ -267,86 +234,60 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.forward_history, (std::vector<std::uint64_t>{7}));
              EXPECT_EQ(t.view.scroll_request, (ScrollRequest{0, 0.0f}));
          }},
-        {"End keeps at most 200 history entries",
-         {{GLFW_KEY_END, 0}},
-         [](DocumentTab& t) {
-             t.view.back_history.assign(200, 1);
-             t.view.back_history[0] = 3;
-         },
+        {"End keeps at most 200 history entries", {{GLFW_KEY_END, 0}},
+         [](DocumentTab& t) { t.view.back_history.assign(200, 1); t.view.back_history[0] = 3; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 9u);
              ASSERT_EQ(t.view.back_history.size(), 200u);
              EXPECT_EQ(t.view.back_history.front(), 1u);
              EXPECT_EQ(t.view.back_history.back(), 4u);
          }},
-        {"ArrowRight turns the page",
-         {{GLFW_KEY_RIGHT, 0}},
-         no_setup,
+        {"ArrowRight turns the page", {{GLFW_KEY_RIGHT, 0}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.current_page, 5u); }},
-        {"ArrowLeft turns back",
-         {{GLFW_KEY_LEFT, 0}},
-         no_setup,
+        {"ArrowLeft turns back", {{GLFW_KEY_LEFT, 0}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.current_page, 3u); }},
         {"PageDown in a continuous view scrolls by the view height less 40",
-         {{GLFW_KEY_PAGE_DOWN, 0}},
-         no_setup,
+         {{GLFW_KEY_PAGE_DOWN, 0}}, no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 4u);
              EXPECT_EQ(t.view.pending_scroll_y, 560.0f);
          }},
         {"Three PageDowns of one frame scroll three views' worth at once",
-         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}},
-         no_setup,
+         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 3 * 560.0f); }},
         {"Two PageDowns and a PageUp of one frame scroll one view's worth",
-         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_UP, 0}, {GLFW_KEY_PAGE_DOWN, 0}},
-         no_setup,
+         {{GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_PAGE_UP, 0}, {GLFW_KEY_PAGE_DOWN, 0}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 560.0f); }},
         {"Three ArrowRights of one frame turn three pages",
-         {{GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}},
-         no_setup,
+         {{GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}, {GLFW_KEY_RIGHT, 0}}, no_setup,
          [](const DocumentTab& t) { EXPECT_EQ(t.view.current_page, 7u); }},
-        {"Two ArrowDowns of one frame scroll two lines",
-         {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_DOWN, 0}},
-         no_setup,
-         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 80.0f); }},
-        {"PageUp in a short continuous view scrolls by 40",
-         {{GLFW_KEY_PAGE_UP, 0}},
+        {"Two ArrowDowns of one frame scroll two lines", {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_DOWN, 0}},
+         no_setup, [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 80.0f); }},
+        {"PageUp in a short continuous view scrolls by 40", {{GLFW_KEY_PAGE_UP, 0}},
          [](DocumentTab& t) { t.view.viewport_size.height = 50; },
          [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, -40.0f); }},
-        {"Ctrl+PageDown turns the page instead",
-         {{GLFW_KEY_PAGE_DOWN, kCtrl}},
-         no_setup,
+        {"Ctrl+PageDown turns the page instead", {{GLFW_KEY_PAGE_DOWN, kCtrl}}, no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 5u);
              EXPECT_EQ(t.view.pending_scroll_y, 0.0f);
          }},
-        {"Ctrl+PageUp turns back and stops",
-         {{GLFW_KEY_PAGE_UP, kCtrl}, {GLFW_KEY_DOWN, 0}},
+        {"Ctrl+PageUp turns back and stops", {{GLFW_KEY_PAGE_UP, kCtrl}, {GLFW_KEY_DOWN, 0}},
          no_setup,
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 3u);
              EXPECT_EQ(t.view.pending_scroll_y, 0.0f);
          }},
-        {"PageDown in a paged view turns the page",
-         {{GLFW_KEY_PAGE_DOWN, 0}},
+        {"PageDown in a paged view turns the page", {{GLFW_KEY_PAGE_DOWN, 0}},
          [](DocumentTab& t) { t.view.continuous = false; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 5u);
              EXPECT_EQ(t.view.pending_scroll_y, 0.0f);
          }},
-        {"ArrowDown scrolls a line at slow speed",
-         {{GLFW_KEY_DOWN, 0}},
-         no_setup,
-         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 20.0f); },
-         0},
-        {"ArrowUp scrolls a line at fast speed",
-         {{GLFW_KEY_UP, 0}},
-         no_setup,
-         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, -80.0f); },
-         2},
-        {"ArrowDown at the bottom edge of a paged view turns the page",
-         {{GLFW_KEY_DOWN, 0}},
+        {"ArrowDown scrolls a line at slow speed", {{GLFW_KEY_DOWN, 0}}, no_setup,
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, 20.0f); }, 0},
+        {"ArrowUp scrolls a line at fast speed", {{GLFW_KEY_UP, 0}}, no_setup,
+         [](const DocumentTab& t) { EXPECT_EQ(t.view.pending_scroll_y, -80.0f); }, 2},
+        {"ArrowDown at the bottom edge of a paged view turns the page", {{GLFW_KEY_DOWN, 0}},
          [](DocumentTab& t) {
              t.view.continuous = false;
              t.view.page_screen_rects = {{4, {0, -400, 800, 590}}};
@@ -355,15 +296,13 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.current_page, 5u);
              EXPECT_EQ(t.view.pending_scroll_y, 40.0f);
          }},
-        {"ArrowDown above the bottom edge only scrolls",
-         {{GLFW_KEY_DOWN, 0}},
+        {"ArrowDown above the bottom edge only scrolls", {{GLFW_KEY_DOWN, 0}},
          [](DocumentTab& t) { t.view.continuous = false; },
          [](const DocumentTab& t) {
              EXPECT_EQ(t.view.current_page, 4u);
              EXPECT_EQ(t.view.pending_scroll_y, 40.0f);
          }},
-        {"ArrowUp at the top edge shows the previous page's bottom",
-         {{GLFW_KEY_UP, 0}},
+        {"ArrowUp at the top edge shows the previous page's bottom", {{GLFW_KEY_UP, 0}},
          [](DocumentTab& t) {
              t.view.continuous = false;
              t.view.page_screen_rects = {{4, {0, 10, 800, 1000}}};
@@ -373,8 +312,7 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_EQ(t.view.scroll_request, (ScrollRequest{3, 1.0f}));
              EXPECT_EQ(t.view.pending_scroll_y, -40.0f);
          }},
-        {"Escape ends a drag under way before anything else",
-         {{GLFW_KEY_ESCAPE, 0}},
+        {"Escape ends a drag under way before anything else", {{GLFW_KEY_ESCAPE, 0}},
          [](DocumentTab& t) {
              t.view.find = FindState{};
              t.view.text_selection = TextSelection{4, RunSelection{0, 3}};
@@ -385,8 +323,7 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_TRUE(t.view.text_selection.has_value());
              EXPECT_TRUE(t.view.find.has_value());
          }},
-        {"Escape drops the text selection first",
-         {{GLFW_KEY_ESCAPE, 0}},
+        {"Escape drops the text selection first", {{GLFW_KEY_ESCAPE, 0}},
          [](DocumentTab& t) {
              t.view.find = FindState{};
              t.view.text_selection = TextSelection{4, RunSelection{0, 3}};
@@ -395,16 +332,13 @@ TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
              EXPECT_FALSE(t.view.text_selection.has_value());
              EXPECT_TRUE(t.view.find.has_value());
          }},
-        {"Escape then closes the find bar",
-         {{GLFW_KEY_ESCAPE, 0}},
+        {"Escape then closes the find bar", {{GLFW_KEY_ESCAPE, 0}},
          [](DocumentTab& t) {
              t.view.find = FindState{};
              t.view.find->query = "a";
          },
          [](const DocumentTab& t) { EXPECT_FALSE(t.view.find.has_value()); }},
-        {"Ctrl+F opens the find bar and asks for focus",
-         {{GLFW_KEY_F, kCtrl}},
-         no_setup,
+        {"Ctrl+F opens the find bar and asks for focus", {{GLFW_KEY_F, kCtrl}}, no_setup,
          [](const DocumentTab& t) {
              ASSERT_TRUE(t.view.find.has_value());
              EXPECT_TRUE(t.view.find->focus_request);
@@ -445,11 +379,8 @@ TEST_F(ViewKeys, CtrlShiftGTakesThePreviousMatchAndLeavesCtrlG) {
 TEST_F(ViewKeys, AFocusedFieldKeepsOnlyTheFindKeys) {
     field_focused = true;
     DocumentTab tab = with_matches();
-    run(tab, {{GLFW_KEY_F, kCtrl},
-              {GLFW_KEY_G, kCtrl},
-              {GLFW_KEY_EQUAL, kCtrl},
-              {GLFW_KEY_ESCAPE, 0},
-              {GLFW_KEY_END, 0}});
+    run(tab, {{GLFW_KEY_F, kCtrl}, {GLFW_KEY_G, kCtrl}, {GLFW_KEY_EQUAL, kCtrl},
+              {GLFW_KEY_ESCAPE, 0}, {GLFW_KEY_END, 0}});
     ASSERT_TRUE(tab.view.find.has_value());
     EXPECT_TRUE(tab.view.find->focus_request);
     EXPECT_EQ(tab.view.find->current_match, 2u);
@@ -465,11 +396,8 @@ TEST_F(ViewKeys, AnOpenMenuKeepsTheArrowsPagingAndEscapeButNotTheZoom) {
     DocumentTab tab = ten_pages();
     menu_open = true;
     run(tab, {});  // the menu opens
-    run(tab, {{GLFW_KEY_DOWN, 0},
-              {GLFW_KEY_PAGE_DOWN, 0},
-              {GLFW_KEY_END, 0},
-              {GLFW_KEY_ESCAPE, 0},
-              {GLFW_KEY_EQUAL, kCtrl}});
+    run(tab, {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_END, 0},
+              {GLFW_KEY_ESCAPE, 0}, {GLFW_KEY_EQUAL, kCtrl}});
     EXPECT_EQ(tab.view.pending_scroll_y, 0.0f);
     EXPECT_EQ(tab.view.current_page, 4u);
     EXPECT_GT(tab.view.zoom, 1.0f) << "Ctrl+= still zooms";
@@ -521,22 +449,11 @@ TEST(TypedPage, NamesAPageByNumberOrLabel) {
         std::uint64_t page;  // current page afterwards (starts at 2)
     };
     const Case cases[] = {
-        {" 7 ", true, 6},
-        {"+7", true, 6},
-        {"IV", true, 3},
-        {"iii", true, 2},
-        {"0", false, 2},
-        {"-3", false, 2},
-        {"7a", false, 2},
-        {"", false, 2},
-        {"+", false, 2},
-        {"-", false, 2},
-        {"11", false, 2},
-        {"+0", false, 2},
-        {"18446744073709551617", false, 2},
-        {"99999999999999999999", false, 2},
-        {"\u00a05\u3000", true, 4},
-        {"10", true, 9},
+        {" 7 ", true, 6},   {"+7", true, 6},   {"IV", true, 3},   {"iii", true, 2},
+        {"0", false, 2},    {"-3", false, 2},  {"7a", false, 2},  {"", false, 2},
+        {"+", false, 2},    {"-", false, 2},   {"11", false, 2},  {"+0", false, 2},
+        {"18446744073709551617", false, 2},   {"99999999999999999999", false, 2},
+        {"\u00a05\u3000", true, 4},           {"10", true, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -17,8 +17,8 @@ std::optional<float> next_zoom_preset(float zoom, bool zoom_in) {
         return *it;
     }
     const float c = zoom * 0.99f;
-    const auto it =
-        std::upper_bound(kZoomPresets.rbegin(), kZoomPresets.rend(), c, std::greater<float>());
+    const auto it = std::upper_bound(kZoomPresets.rbegin(), kZoomPresets.rend(), c,
+                                     std::greater<float>());
     if (it == kZoomPresets.rend()) return std::nullopt;
     return *it;
 }

@@ -26,9 +26,10 @@ TEST(ZoomStep, MovesToTheNextPresetBeyondTheOnePercentMargin) {
         float to;
     };
     const Case cases[] = {
-        {1.0f, true, 1.25f},   {1.24f, true, 1.5f},  {1.0f, false, 0.75f},   {0.08f, true, 0.10f},
-        {0.1f, true, 0.25f},   {16.0f, true, 32.0f}, {0.25f, false, 0.1f},   {1.26f, false, 1.0f},
-        {64.0f, false, 32.0f}, {0.331f, true, 0.5f}, {0.332f, false, 0.25f},
+        {1.0f, true, 1.25f},  {1.24f, true, 1.5f},  {1.0f, false, 0.75f},
+        {0.08f, true, 0.10f}, {0.1f, true, 0.25f},  {16.0f, true, 32.0f},
+        {0.25f, false, 0.1f}, {1.26f, false, 1.0f}, {64.0f, false, 32.0f},
+        {0.331f, true, 0.5f}, {0.332f, false, 0.25f},
     };
     for (const Case& c : cases) {
         DocumentTab tab = tab_at(c.from, ZoomMode::FitWidth);
@@ -45,8 +46,8 @@ TEST(ZoomStep, NothingChangesPastEitherEndOrForNaN) {
         float from;
         bool zoom_in;
     };
-    const Case cases[] = {{32.0f, true},  {40.0f, true}, {0.10f, false},
-                          {0.09f, false}, {nan, true},   {nan, false}};
+    const Case cases[] = {{32.0f, true}, {40.0f, true}, {0.10f, false}, {0.09f, false},
+                          {nan, true},   {nan, false}};
     for (const Case& c : cases) {
         DocumentTab tab = tab_at(c.from, ZoomMode::FitPage);
         zoom_step(tab, c.zoom_in);

@@ -51,7 +51,7 @@ std::optional<ImTextureID> paragraph_backdrop_picture(const DocumentTab& tab,
 
 // Paints the picture over the page within `mask` (screen points), whatever
 // the clipping of the window `draw` belongs to.
-void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture, const PageGeometry& geometry,
-                              const ViewRect& mask);
+void paint_paragraph_backdrop(ImDrawList& draw, ImTextureID picture,
+                              const PageGeometry& geometry, const ViewRect& mask);
 
 }  // namespace ts::ui

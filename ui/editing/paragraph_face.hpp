@@ -31,9 +31,9 @@ struct ParagraphFace {
 };
 
 // Looks for the face (reads and opens font programs: for a worker).
-std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document, std::uint64_t page,
-                                                 std::string_view base_font, bool bold, bool italic,
-                                                 std::string_view text);
+std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document,
+                                                 std::uint64_t page, std::string_view base_font,
+                                                 bool bold, bool italic, std::string_view text);
 
 // Follows the tab's open paragraph: starts the search when the paragraph or
 // the document changed, and once its answer is in offers the program to

@@ -376,7 +376,8 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
     EXPECT_FALSE(f.tab().text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
-    EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos) << f.regions().at(0).text;
+    EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
+        << f.regions().at(0).text;
 }
 
 bool close_sent(AppFrames& frames) {
