@@ -4,7 +4,6 @@
 
 #include "ui/editing/edit_scope.hpp"
 #include "ui/panels/bookmark_edit.hpp"
-#include "ui/panels/panels_state.hpp"
 
 namespace ts::ui {
 
