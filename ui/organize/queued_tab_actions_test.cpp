@@ -103,6 +103,20 @@ TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpe
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
 }
 
+TEST_F(TabActions, ASaveWritesTheActiveTabToItsFile) {
+    open("a.pdf", 3);
+    tab(0).pending_edit = engine::edits::DeletePages{{0}};
+    tab(0).queued_action = QueuedTabAction{3, 0, false, {}};
+    EXPECT_TRUE(run_pending_tab_action(area_scope(app), tab_action_services(app)));
+    EXPECT_FALSE(tab_session(app.documents, 0)->dirty) << notice();
+
+    App reopened = default_app();
+    open_paths(reopened, (folder.path() / "a.pdf").string());
+    ASSERT_EQ(reopened.documents.tabs.size(), 1u) << reopened.notice.notice.value_or("");
+    EXPECT_EQ(tab_session(reopened.documents, 0)->structure.inspected.pages.size(), 2u)
+        << "the file holds the edit";
+}
+
 TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
     open("a.pdf", 1);
     for (const std::uint8_t code : {10, 11}) {
