@@ -109,10 +109,11 @@ void poll_extract(App& app, OpenGenerated open) {
     }
     if (plan.separate) return ask_for_folder(app, plan, std::move(*outcome));
     ResultFile& file = outcome->front();
-    std::function<void(App&)> then;
+    std::function<void(const AreaScope&)> then;
     // The pages go only once their copy is safely open in its own tab.
-    if (plan.delete_pages) then = [plan](App& opened) { delete_extracted_pages(opened, plan); };
-    open(app, file.name, std::move(file.bytes), extracted_notice(plan.pages.size()),
+    if (plan.delete_pages)
+        then = [&app, plan](const AreaScope&) { delete_extracted_pages(app, plan); };
+    open(area_scope(app), file.name, std::move(file.bytes), extracted_notice(plan.pages.size()),
          std::move(then));
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/derived_documents.hpp"
-#include "ui/app/generated_document.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/tool_run/tool_run.hpp"
 #include "ui/widgets/notices.hpp"

@@ -7,9 +7,9 @@
 
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/camera_cleanup.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -19,7 +19,7 @@ namespace {
 class TabActions : public ::testing::Test {
   protected:
     void open(const std::string& name, std::size_t pages) {
-        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, pages));
     }
     DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::uint64_t page_count(std::size_t i) {

@@ -22,6 +22,7 @@ struct FileTransfers;
 struct FileWatcher;
 struct HeldSettings;
 struct NoticeState;
+struct OpenScope;
 struct ProgressNotice;
 struct Requests;
 struct UserSettings;
@@ -48,6 +49,9 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    // The records and steps an open of a document works on, for the areas
+    // that open what they made or were handed.
+    std::function<OpenScope()> open_scope;
 };
 
 // The pages a command acts on (0-based).
