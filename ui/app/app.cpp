@@ -1,9 +1,9 @@
 #include "ui/app/app.hpp"
 
 #include "ui/app/document_script_requests.hpp"
-#include "ui/app/page_insertion.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/organize/page_insertion.hpp"
 
 namespace ts::ui {
 
@@ -48,6 +48,7 @@ AreaScope area_scope(App& app) {
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
+            .dialogs = app.dialogs,
             .open_scope = [&app] { return open_scope(app); }};
 }
 
@@ -65,7 +66,8 @@ OpenScope open_scope(App& app) {
             .answers_held = [&app] { return modal_besides_password_prompt(app); },
             .insert_protected_source =
                 [&app](PasswordRequest request, std::string password) {
-                    insert_protected_source(app, std::move(request), std::move(password));
+                    insert_protected_source(area_scope(app), std::move(request),
+                                            std::move(password));
                 }};
 }
 

@@ -16,6 +16,7 @@
 
 namespace ts::ui {
 
+struct Dialogs;
 struct Documents;
 struct EditScope;
 struct FileTransfers;
@@ -49,6 +50,7 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    Dialogs& dialogs;  // the states a command fills before it asks for its dialog
     // The records and steps an open of a document works on, for the areas
     // that open what they made or were handed.
     std::function<OpenScope()> open_scope;
