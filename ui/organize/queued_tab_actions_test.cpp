@@ -111,7 +111,7 @@ TEST_F(TabActions, ASaveWritesTheActiveTabToItsFile) {
     EXPECT_FALSE(tab_session(app.documents, 0)->dirty) << notice();
 
     App reopened = default_app();
-    open_paths(reopened, (folder.path() / "a.pdf").string());
+    open_paths(area_scope(reopened), (folder.path() / "a.pdf").string());
     ASSERT_EQ(reopened.documents.tabs.size(), 1u) << reopened.notice.notice.value_or("");
     EXPECT_EQ(tab_session(reopened.documents, 0)->structure.inspected.pages.size(), 2u)
         << "the file holds the edit";
