@@ -2,12 +2,12 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/open_dialog.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/theme_menu.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/files/open_dialog.hpp"
 
 namespace ts::ui {
 
@@ -30,7 +30,7 @@ void reopen_closed(App& app) {
         }
     }
     const std::size_t before = app.documents.tabs.size();
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     // A tab from the open worker comes later; the entry stays until then.
     if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
         app.documents.closed_tabs.pop_back();
@@ -55,7 +55,7 @@ void run_tab_action(App& app, const TabAction& action) {
 
 TabStripCalls tab_strip_calls(App& app, ShellContext& context) {
     return {
-        .open = [&app] { show_open_dialog(app); },
+        .open = [&app] { show_open_dialog(area_scope(app)); },
         .tab_action = [&app](const TabAction& action) { run_tab_action(app, action); },
         .right_group =
             [&app, &context](std::span<const WindowButton> trailing, float right, float centre_y) {

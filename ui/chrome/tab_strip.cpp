@@ -15,6 +15,7 @@
 #include "ui/chrome/tab_row.hpp"
 #include "ui/chrome/window_frame.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
