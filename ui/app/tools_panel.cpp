@@ -14,7 +14,7 @@
 #include "ui/app/image_section.hpp"
 #include "ui/app/organize_panel.hpp"
 #include "ui/app/text_edit_section.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/comments/measure_panel.hpp"
@@ -265,7 +265,7 @@ void show_tools_panel(App& app, const ThemePalette& palette) {
         app.workspace.tools_panel_open = false;
     if (ImGui::BeginChild("tool-catalog", ImVec2(0.0f, 0.0f), false)) {
         if (const auto opened = show_tool_catalog(app.panels.tool_lists_expanded, palette))
-            open_tools_pane(app, *opened);
+            open_tools_pane(area_scope(app), *opened);
     }
     ImGui::EndChild();
 }
