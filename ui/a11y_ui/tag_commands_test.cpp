@@ -13,12 +13,12 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -97,7 +97,8 @@ struct TaggedFileFrames : AppFrames {
     }
     std::string save() {
         const std::string saved = (folder.path() / "saved.pdf").string();
-        EXPECT_TRUE(save_tab(app, app.documents.tabs[0].document_id, saved, true));
+        EXPECT_TRUE(save_tab(app.files.saves, area_scope(app), app.documents.tabs[0].document_id,
+                             saved, true));
         return saved;
     }
 };

@@ -1,6 +1,7 @@
 #include "ui/app/app.hpp"
 
 #include "ui/app/document_script_requests.hpp"
+#include "ui/app/tab_list.hpp"
 
 namespace ts::ui {
 
@@ -24,8 +25,8 @@ EditScope edit_scope(App& app) {
             },
             &app.signature_checks,
             app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt,
-            documents_being_saved(app.saves),
-            documents_being_reloaded(app.reloads)};
+            documents_being_saved(app.files.saves),
+            documents_being_reloaded(app.files.reloads)};
 }
 
 AreaScope area_scope(App& app) {
@@ -44,7 +45,10 @@ AreaScope area_scope(App& app) {
             .synchronous_work = app.synchronous_work,
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
-                [&app](engine::DocumentId document) { hand_over_signature_check(app, document); }};
+                [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
+            .recovery = app.recovery,
+            .comment_tools = app.comment_tools,
+            .close_tab = [&app](std::size_t tab_index) { close_tab(app, tab_index); }};
 }
 
 TrustScope trust_scope(App& app) { return trust_scope(area_scope(app)); }

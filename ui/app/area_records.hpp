@@ -8,6 +8,7 @@
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/document_files/file_commands.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -39,6 +40,7 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(files_commands(), &App::files);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

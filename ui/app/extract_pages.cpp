@@ -6,12 +6,12 @@
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/extract_run.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -39,19 +39,19 @@ std::vector<ExtractPart> extract_parts(const ExtractName& name, const std::strin
 
 // Once every file is written: the pages go, if the document is still as
 // it was when they were extracted.
-void delete_extracted_pages(App& app, const ExtractedFiles& extracted) {
-    const engine::Session* session = session_of(app.documents, extracted.source);
+void delete_extracted_pages(const AreaScope& scope, const ExtractedFiles& extracted) {
+    const engine::Session* session = session_of(scope.documents, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "The pages were extracted but not deleted, because the document "
                            "changed while you were choosing a folder.",
                            {});
         return;
     }
-    apply_edit(edit_scope(app), engine::edits::DeletePages{extracted.pages});
+    apply_edit(scope.edit_scope(), engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace
@@ -87,10 +87,11 @@ void run_extract_pages(App& app) {
 
 void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
                                      const std::string& folder) {
-    std::function<void(App&)> then;
+    std::function<void(const AreaScope&)> then;
     if (extracted.delete_pages)
-        then = [extracted](App& into) { delete_extracted_pages(into, extracted); };
-    write_files_to_folder(app, extracted.files, folder, std::move(then));
+        then = [extracted](const AreaScope& scope) { delete_extracted_pages(scope, extracted); };
+    write_files_to_folder(app.files.folder_writes, area_scope(app), extracted.files, folder,
+                          std::move(then));
 }
 
 }  // namespace ts::ui

@@ -12,13 +12,11 @@
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/app/create_combined.hpp"
-#include "ui/app/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/extract_run.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
@@ -26,13 +24,15 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
-#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/save_run.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -116,7 +116,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
-    poll_saves(app);
+    poll_saves(app.files.saves, area_scope(app));
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
     poll_office_exports(app);
@@ -131,10 +131,10 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_web_link_search(app.web_link_search, area_scope(app));
     poll_split(app);
     take_accessibility_check(accessibility_scope(app));
-    poll_folder_writes(app);
+    poll_folder_writes(app.files.folder_writes, area_scope(app));
     poll_conversions(app.transfers, app.notice);
     poll_combined_creations(app);
-    poll_document_reloads(app);
+    poll_document_reloads(app.files.reloads, area_scope(app));
     poll_extract(app);
     poll_comment_summary(app);
 }

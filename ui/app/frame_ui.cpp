@@ -17,16 +17,16 @@
 #include "ui/app/control/control_channel.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
-#include "ui/app/document_reloads.hpp"
 #include "ui/app/extract_run.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/save_run.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/queued_tab_actions.hpp"
-#include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -125,11 +125,11 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app), split_cancel(app));
-    add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
-    add("folder-writes", folder_write_progress(app), nullptr);
+    add("saving", save_progress(app.files.saves, std::chrono::steady_clock::now()), nullptr);
+    add("folder-writes", folder_write_progress(app.files.folder_writes), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
-    add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
+    add("reload", reload_progress(app.files.reloads, std::chrono::steady_clock::now()), nullptr);
     add("extract", extract_progress(app), extract_cancel(app));
     add("comment-summary", comment_summary_progress(app), comment_summary_cancel(app));
     return boxes;

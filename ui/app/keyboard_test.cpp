@@ -13,7 +13,6 @@
 
 #include "edit/testing/object_pages.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -23,6 +22,7 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/editing/page_clipboard.hpp"
@@ -31,7 +31,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             pick_replacement_pages(app.transfers, app.notice, app.gui_context, app.documents);
             break;
         case 3:
-            save_tab_command(app, tab_index, false);
+            save_tab_command(app.files.saves, area_scope(app), tab_index, false);
             break;
         case 4:
             open_extract_pages_dialog(app.documents, app.dialogs, app.requests);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
@@ -16,6 +15,7 @@
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -26,7 +26,8 @@ namespace {
 
 void close_document(App& app, DocumentId id) {
     // A changed document waits for the save prompt.
-    if (const auto index = tab_of_document(app.documents, id)) request_close_tab(app, *index);
+    if (const auto index = tab_of_document(app.documents, id))
+        request_close_tab(area_scope(app), *index);
 }
 
 void reopen_closed(App& app) {

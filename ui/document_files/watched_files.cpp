@@ -1,68 +1,72 @@
-#include "ui/app/watched_files.hpp"
+#include "ui/document_files/watched_files.hpp"
 
 #include <set>
 #include <utility>
 
-#include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
-#include "ui/app/document_reloads.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/files_area.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-void take_reload_request(App& app) {
-    const auto document = app.file_watcher.reload_request;
-    app.file_watcher.reload_request.reset();
-    if (document) start_reload(app, {*document, ReloadOrder::Kind::Request, nullptr, std::nullopt});
+void take_reload_request(DocumentReloads& reloads, const AreaScope& scope) {
+    const auto document = scope.file_watcher.reload_request;
+    scope.file_watcher.reload_request.reset();
+    if (document)
+        start_reload(reloads, scope,
+                     {*document, ReloadOrder::Kind::Request, nullptr, std::nullopt});
 }
 
-std::vector<WatchRequest> wanted_list(const App& app) {
+std::vector<WatchRequest> wanted_list(const AreaScope& scope) {
     std::vector<WatchRequest> wanted;
-    if (!app.user_settings.reload_changed_files) return wanted;
-    for (const DocumentTab& tab : app.documents.tabs)
-        if (auto request = watch_request_for(app, tab.document_id))
+    if (!scope.user_settings.reload_changed_files) return wanted;
+    for (const DocumentTab& tab : scope.documents.tabs)
+        if (auto request = watch_request_for(scope.documents, scope.file_watcher, tab.document_id))
             wanted.push_back(std::move(*request));
     return wanted;
 }
 
-void forget_closed_documents(App& app) {
+void forget_closed_documents(const AreaScope& scope) {
     std::set<engine::DocumentId> shown;
-    for (const DocumentTab& tab : app.documents.tabs) shown.insert(tab.document_id);
-    FileWatcher& watcher = app.file_watcher;
+    for (const DocumentTab& tab : scope.documents.tabs) shown.insert(tab.document_id);
+    FileWatcher& watcher = scope.file_watcher;
     for (auto* map : {&watcher.known_stamps, &watcher.saved_stamps})
         std::erase_if(*map, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::erase_if(watcher.generations,
                   [&](const auto& entry) { return !shown.contains(entry.first); });
 }
 
-void start_watcher(App& app) {
-    std::weak_ptr<ShellContext> context = app.gui_context;
+void start_watcher(const AreaScope& scope) {
+    std::weak_ptr<ShellContext> context = scope.shell;
     auto started = WatchThread::start({nullptr,
-                                       app.file_watcher.reports,
+                                       scope.file_watcher.reports,
                                        [context] {
                                            if (auto shell = context.lock())
                                                shell->request_repaint();
                                        },
                                        {}});
-    if (started) app.file_watcher.thread = std::move(*started);
+    if (started) scope.file_watcher.thread = std::move(*started);
 }
 
 // The thread starts with the window, before any file is watched, so that
 // the first file opened does not wait in its first frame for a thread to be
 // made; idle, it sleeps until a list comes.
-void start_watcher_with_window(App& app) {
-    if (app.synchronous_work || app.file_watcher.thread || !app.gui_context ||
-        !app.user_settings.reload_changed_files)
+void start_watcher_with_window(const AreaScope& scope) {
+    if (scope.synchronous_work || scope.file_watcher.thread || !scope.shell ||
+        !scope.user_settings.reload_changed_files)
         return;
-    start_watcher(app);
+    start_watcher(scope);
 }
 
-void hand_over(App& app, std::vector<WatchRequest> wanted) {
-    FileWatcher& watcher = app.file_watcher;
-    if (app.synchronous_work) {
+void hand_over(const AreaScope& scope, std::vector<WatchRequest> wanted) {
+    FileWatcher& watcher = scope.file_watcher;
+    if (scope.synchronous_work) {
         rebuild_watch_list(watcher.synchronous_entries, wanted);
         watcher.current_list = std::move(wanted);
         return;
@@ -79,21 +83,22 @@ void hand_over(App& app, std::vector<WatchRequest> wanted) {
     }
 }
 
-void apply_report(App& app, ChangedFile& report) {
-    const auto tab = tab_of_document(app.documents, report.document);
-    const engine::Session* session = session_of(app.documents, report.document);
+void apply_report(DocumentReloads& reloads, const AreaScope& scope, ChangedFile& report) {
+    const auto tab = tab_of_document(scope.documents, report.document);
+    const engine::Session* session = session_of(scope.documents, report.document);
     if (!tab || !session || !session->file_path || *session->file_path != report.path) return;
-    FileWatcher& watcher = app.file_watcher;
+    FileWatcher& watcher = scope.file_watcher;
     if (report.generation != watch_generation(watcher, report.document)) return;
     const auto known = known_stamp(watcher, report.document);
     if (known && *known == report.stamp) return;
     watcher.known_stamps[report.document] = report.stamp;
-    if (tab_has_unsaved_changes(app.documents, *tab)) {
-        app.documents.tabs[*tab].changed_on_disk = true;
+    if (tab_has_unsaved_changes(scope.documents, *tab)) {
+        scope.documents.tabs[*tab].changed_on_disk = true;
         return;
     }
     start_reload(
-        app, {report.document, ReloadOrder::Kind::Report, std::move(report.bytes), report.stamp});
+        reloads, scope,
+        {report.document, ReloadOrder::Kind::Report, std::move(report.bytes), report.stamp});
 }
 
 std::vector<ChangedFile> take_reports(ChangedFileList& list) {
@@ -103,23 +108,25 @@ std::vector<ChangedFile> take_reports(ChangedFileList& list) {
 
 }  // namespace
 
-std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document) {
-    const engine::Session* session = session_of(app.documents, document);
+std::optional<WatchRequest> watch_request_for(const Documents& documents,
+                                              const FileWatcher& watcher,
+                                              engine::DocumentId document) {
+    const engine::Session* session = session_of(documents, document);
     if (!session || !session->file_path) return std::nullopt;
-    return WatchRequest{*session->file_path, known_stamp(app.file_watcher, document), document,
-                        watch_generation(app.file_watcher, document)};
+    return WatchRequest{*session->file_path, known_stamp(watcher, document), document,
+                        watch_generation(watcher, document)};
 }
 
-void sync_file_watch(App& app) {
-    take_reload_request(app);
-    start_watcher_with_window(app);
-    std::vector<WatchRequest> wanted = wanted_list(app);
-    FileWatcher& watcher = app.file_watcher;
+void sync_file_watch(FilesArea& files, const AreaScope& scope) {
+    take_reload_request(files.reloads, scope);
+    start_watcher_with_window(scope);
+    std::vector<WatchRequest> wanted = wanted_list(scope);
+    FileWatcher& watcher = scope.file_watcher;
     if (wanted != watcher.current_list) {
-        forget_closed_documents(app);
-        hand_over(app, std::move(wanted));
+        forget_closed_documents(scope);
+        hand_over(scope, std::move(wanted));
     }
-    if (app.synchronous_work) {
+    if (scope.synchronous_work) {
         WatchPoll poll = check_watched_files(watcher.synchronous_entries);
         const std::lock_guard lock(watcher.reports->lock);
         for (ChangedFile& file : poll.changed) watcher.reports->files.push_back(std::move(file));
@@ -128,10 +135,10 @@ void sync_file_watch(App& app) {
     for (ChangedFile& report : take_reports(*watcher.reports)) {
         // A save writing the file decides first: once it has landed, its own
         // write is no longer reported.
-        if (running_save(app.saves, report.document)) {
+        if (running_save(files.saves, report.document)) {
             held.push_back(std::move(report));
         } else {
-            apply_report(app, report);
+            apply_report(files.reloads, scope, report);
         }
     }
     if (held.empty()) return;
@@ -139,10 +146,12 @@ void sync_file_watch(App& app) {
     for (ChangedFile& report : held) watcher.reports->files.push_back(std::move(report));
 }
 
-void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    start_reload(app, {app.documents.tabs[tab_index].document_id, ReloadOrder::Kind::Report,
-                       std::move(bytes), std::nullopt});
+void reload_tab_from_bytes(DocumentReloads& reloads, const AreaScope& scope, std::size_t tab_index,
+                           cos::SharedBytes bytes) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    start_reload(reloads, scope,
+                 {scope.documents.tabs[tab_index].document_id, ReloadOrder::Kind::Report,
+                  std::move(bytes), std::nullopt});
 }
 
 }  // namespace ts::ui

@@ -3,6 +3,7 @@
 // the program its commands and its dialogs. The program builds the scope
 // from its records for each call; an area keeps its own state in a record of
 // its own, which its commands and dialogs take beside the scope.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 namespace ts::ui {
 
+struct CommentToolState;
 struct Documents;
 struct EditScope;
 struct FileTransfers;
@@ -23,6 +25,7 @@ struct FileWatcher;
 struct HeldSettings;
 struct NoticeState;
 struct ProgressNotice;
+struct RecoveryState;
 struct Requests;
 struct UserSettings;
 struct Workspace;
@@ -48,6 +51,12 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    // The crash-recovery snapshots, which a save, a reload or a close lets go of.
+    RecoveryState& recovery;
+    // The comment tools, whose composer's typed text a save commits first.
+    const CommentToolState& comment_tools;
+    // Closes a tab with its session, as the tab strip's close does.
+    std::function<void(std::size_t tab_index)> close_tab;
 };
 
 // The pages a command acts on (0-based).
