@@ -46,6 +46,7 @@ AreaScope area_scope(App& app) {
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
+            .dialogs = app.dialogs,
             .recovery = app.recovery,
             .comment_tools = app.comment_tools,
             .close_tab = [&app](std::size_t tab_index) { close_tab(app, tab_index); }};

@@ -8,8 +8,6 @@
 #include "ui/app/applied_look.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/create_combined.hpp"
-#include "ui/app/extract_run.hpp"
-#include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -30,6 +28,7 @@
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
+#include "ui/organize/organize_area.hpp"
 #include "ui/panels/panels_state.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
 #include "ui/print_ui/print_jobs.hpp"
@@ -69,11 +68,10 @@ struct App {
     Panels panels;
     CompareRuns compare;
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
-    SplitRuns split_runs;                          // Split document cutting its parts
+    OrganizeArea organize;                         // Split document and Extract pages runs
     FilesArea files;  // saves, reloads and result files going into folders
     // Create PDF from several files, oldest first.
     std::vector<CombinedCreation> combined_creations;
-    ExtractRuns extract_runs;                      // Extract pages copying them out
     CommentSummaryRuns comment_summary_runs;       // comment summaries being made
     CommentToolState comment_tools;
     Editing editing;

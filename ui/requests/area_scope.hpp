@@ -18,6 +18,7 @@
 namespace ts::ui {
 
 struct CommentToolState;
+struct Dialogs;
 struct Documents;
 struct EditScope;
 struct FileTransfers;
@@ -51,6 +52,7 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    Dialogs& dialogs;  // the states a command fills before it asks for its dialog
     // The crash-recovery snapshots, which a save, a reload or a close lets go of.
     RecoveryState& recovery;
     // The comment tools, whose composer's typed text a save commits first.
