@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/canvas/documents.hpp"
@@ -42,7 +43,7 @@ void reopen_closed(App& app) {
         }
     }
     const std::size_t before = app.documents.tabs.size();
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     // A tab from the open worker comes later; the entry stays until then.
     if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
         app.documents.closed_tabs.pop_back();

@@ -25,6 +25,7 @@ struct FileTransfers;
 struct FileWatcher;
 struct HeldSettings;
 struct NoticeState;
+struct OpenScope;
 struct ProgressNotice;
 struct RecoveryState;
 struct Requests;
@@ -53,6 +54,9 @@ struct AreaScope {
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
     Dialogs& dialogs;  // the states a command fills before it asks for its dialog
+    // The records and steps an open of a document works on, for the areas
+    // that open what they made or were handed.
+    std::function<OpenScope()> open_scope;
     // The crash-recovery snapshots, which a save, a reload or a close lets go of.
     RecoveryState& recovery;
     // The comment tools, whose composer's typed text a save commits first.
