@@ -16,7 +16,6 @@
 #include "ui/app/app.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/app/saving.hpp"
 
 namespace {
 
@@ -51,7 +50,8 @@ void save_rounds(benchmark::State& state, bool rewrite) {
         state.PauseTiming();
         ui::apply_edit(ui::edit_scope(app), engine::edits::RotatePages{{0}, 90});
         state.ResumeTiming();
-        if (!ui::save_tab(app, app.documents.tabs[0].document_id, target, rewrite)) {
+        if (!ui::save_tab(app.files.saves, ui::area_scope(app), app.documents.tabs[0].document_id,
+                          target, rewrite)) {
             state.SkipWithError("save failed");
             break;
         }

@@ -9,7 +9,7 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/watched_files.hpp"
+#include "ui/document_files/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -88,7 +88,7 @@ void BM_AutomaticReloadFrameOf30MiB(benchmark::State& state) {
             const std::lock_guard lock(app.file_watcher.reports->lock);
             app.file_watcher.reports->files.push_back({path.string(), stamp, bytes, id, 1});
         }
-        sync_file_watch(app);
+        sync_file_watch(app.files, area_scope(app));
     }
     state.counters["MiB"] = static_cast<double>(bytes->size()) / (1 << 20);
 }

@@ -12,7 +12,7 @@
 
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -97,7 +97,8 @@ struct TaggedFileFrames : AppFrames {
     }
     std::string save() {
         const std::string saved = (folder.path() / "saved.pdf").string();
-        EXPECT_TRUE(save_tab(app, app.documents.tabs[0].document_id, saved, true));
+        EXPECT_TRUE(save_tab(app.files.saves, area_scope(app), app.documents.tabs[0].document_id,
+                             saved, true));
         return saved;
     }
 };

@@ -27,8 +27,8 @@ EditScope edit_scope(App& app) {
             },
             &app.signature_checks,
             app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt,
-            documents_being_saved(app.saves),
-            documents_being_reloaded(app.reloads)};
+            documents_being_saved(app.files.saves),
+            documents_being_reloaded(app.files.reloads)};
 }
 
 AreaScope area_scope(App& app) {
@@ -49,7 +49,10 @@ AreaScope area_scope(App& app) {
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
             .dialogs = app.dialogs,
-            .open_scope = [&app] { return open_scope(app); }};
+            .open_scope = [&app] { return open_scope(app); },
+            .recovery = app.recovery,
+            .comment_tools = app.comment_tools,
+            .close_tab = [&app](std::size_t tab_index) { close_tab(app, tab_index); }};
 }
 
 OpenScope open_scope(App& app) {

@@ -7,9 +7,6 @@
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/document_reloads.hpp"
-#include "ui/app/folder_writes.hpp"
-#include "ui/app/save_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -17,6 +14,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/document_files/files_area.hpp"
 #include "ui/export_ui/export_runs.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
@@ -72,11 +70,9 @@ struct App {
     CompareRuns compare;
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
     OrganizeArea organize;                         // Split document and Extract pages runs
-    SaveRuns saves;                                // Save and Save As writing files
-    FolderWrites folder_writes;                    // result files going into folders
+    FilesArea files;  // saves, reloads and result files going into folders
     // Create PDF from several files, oldest first.
     std::vector<CombinedCreation> combined_creations;
-    DocumentReloads reloads;                       // changed files and Revert opening again
     CommentSummaryRuns comment_summary_runs;       // comment summaries being made
     CommentToolState comment_tools;
     Editing editing;

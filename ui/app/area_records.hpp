@@ -10,6 +10,7 @@
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/docking/dock_commands.hpp"
+#include "ui/document_files/file_commands.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -47,6 +48,7 @@ void for_each_area_commands(Visit&& visit) {
     visit(dock_commands(), &App::docking);
     visit(organize_commands(), &App::organize);
     visit(bookmark_commands(), &App::panels);
+    visit(files_commands(), &App::files);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -14,14 +14,12 @@
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/files/earlier_versions.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/app/recognition_scopes.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
@@ -31,6 +29,8 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
 #include "ui/files/export_names.hpp"
@@ -272,8 +272,8 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
 void save_pending_anyway(App& app) {
     std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending) return;
-    save_tab(app, pending->document, pending->path, pending->save_as, std::move(pending->on_saved),
-             pending->signed_layout);
+    save_tab(app.files.saves, area_scope(app), pending->document, pending->path, pending->save_as,
+             std::move(pending->on_saved), pending->signed_layout);
 }
 
 void save_pending_elsewhere(App& app) {
@@ -282,7 +282,8 @@ void save_pending_elsewhere(App& app) {
     if (!commit_pending_edits(edit_scope(app), pending->document) ||
         !session_of(app.documents, pending->document))
         return;
-    save_to_chosen_path(app, pending->document, true, std::move(pending->on_saved));
+    save_to_chosen_path(app.files.saves, area_scope(app), pending->document, true,
+                        std::move(pending->on_saved));
 }
 
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
@@ -291,7 +292,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
     if (outcome.replace_confirmed) replace_pages_outcome(app);
     if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
-    if (outcome.revert_confirmed) revert_to_saved(app);
+    if (outcome.revert_confirmed) revert_to_saved(app.files.reloads, area_scope(app));
     if (outcome.save_over_confirmed) save_pending_anyway(app);
     if (outcome.save_as_confirmed) save_pending_elsewhere(app);
     // Cancel, Escape or a click beside it: the save and what waited for it

@@ -20,12 +20,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
-#include "ui/app/document_reloads.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/export_names.hpp"
@@ -455,14 +456,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((app.compare.job || app.organize.split_runs.current ||
                 app.organize.extract_runs.current || app.comment_summary_runs.current ||
-                app.panels.accessibility.check || !app.reloads.running.empty()) &&
+                app.panels.accessibility.check || !app.files.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
             poll_split(app.organize.split_runs, area_scope(app));
             poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
             poll_comment_summary(app);
             take_accessibility_check(accessibility_scope(app));
-            poll_document_reloads(app);
+            poll_document_reloads(app.files.reloads, area_scope(app));
         }
         session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);

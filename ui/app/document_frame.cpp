@@ -11,7 +11,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/comment_requests.hpp"
 #include "ui/app/copying.hpp"
-#include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/page_step_table.hpp"
@@ -34,6 +33,7 @@
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
+#include "ui/document_files/disk_banner.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
@@ -149,7 +149,7 @@ void take_finished_renders(App& app, DocumentTab& tab) {
 
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
-    changed_on_disk_banner(app, tab_index);
+    changed_on_disk_banner(app.files.saves, area_scope(app), tab_index);
     show_revision_banner(app.documents, app.workspace, tab_index);
     show_info_banner(area_scope(app), tab_index);
     DocumentTab& tab = app.documents.tabs[tab_index];

@@ -1,16 +1,13 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"
-#include "ui/files/pick_purposes.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -55,13 +52,6 @@ bool print_dialog(App& app, const TargetPages&) {
     return true;
 }
 
-template <std::uint8_t Purpose>
-bool pick_files(App& app, const TargetPages&) {
-    pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents, Purpose,
-                           true);
-    return true;
-}
-
 template <std::uint8_t Format>
 bool export_as(App& app, const TargetPages&) {
     export_document_as(app, Format);
@@ -82,15 +72,6 @@ bool open_recent(App& app, const TargetPages&) {
     return true;
 }
 
-bool clear_recent(App& app, const TargetPages&) {
-    if (app.user_settings.recent_files.empty()) {
-        set_status_message(app.notice, "No recent files", {});
-        return true;
-    }
-    app.user_settings.recent_files.clear();
-    return true;
-}
-
 bool combine(App& app, const TargetPages&) {
     app.documents.combine_tab_open = true;
     app.documents.combine_tab_selected = true;
@@ -98,38 +79,15 @@ bool combine(App& app, const TargetPages&) {
     return true;
 }
 
-template <bool SaveAs>
-bool save(App& app, const TargetPages&) {
-    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
-        save_tab_command(app, *app.documents.active_tab, SaveAs);
-    }
-    return true;
-}
-
-bool close_file(App& app, const TargetPages&) {
-    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
-        request_close_tab(app, *app.documents.active_tab);
-    }
-    return true;
-}
-
 constexpr auto kHandlers = std::to_array<Handler>({
     {"file.open", call_in_scope<show_open_dialog>},
     {"create.file", call_in_scope<show_open_dialog>},
     {"file.open_recent", open_recent},
-    {"file.clear_recent", clear_recent},
     {"file.pin_folder", call<pick_folder_to_pin>},
     {"create.blank", made_with_records<create_blank_pdf>},
-    {"create.multiple", pick_files<5>},
-    {"create.multiple_separate", pick_files<6>},
     {"create.images", call<pick_images_for_new_pdf>},
     {"create.clipboard", made_with_records<create_pdf_from_clipboard>},
     {"page.combine", combine},
-    {"file.save", save<false>},
-    {"file.save_as", save<true>},
-    {"file.close", close_file},
-    {"file.close_all", call<request_close_all_tabs>},
-    {"file.revert", dialog<Dialog::Revert>},
     {"print.dialog", print_dialog},
     {"file.properties", dialog<Dialog::Properties, 0>},
     {"protect.properties", dialog<Dialog::Properties, 2>},

@@ -8,13 +8,13 @@
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/print_ui/print_jobs.hpp"
@@ -40,7 +40,7 @@ struct PickRunner {
         read_replacement_image_on_page(app, pick.target, paths.front());
     }
     void operator()(const SaveResultFiles& pick) const {
-        write_files_to_folder(app, pick.files, paths.front());
+        write_files_to_folder(app.files.folder_writes, area_scope(app), pick.files, paths.front());
     }
     void operator()(const AttachFileComment& pick) const {
         attach_picked_file(pick, edit_scope(app), app.comment_tools, paths);

@@ -11,28 +11,29 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
-#include "ui/app/document_reloads.hpp"
+#include "ui/document_files/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
-#include "ui/app/save_run.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/save_run.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -117,7 +118,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
-    poll_saves(app);
+    poll_saves(app.files.saves, area_scope(app));
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
     poll_office_exports(app);
@@ -132,10 +133,10 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_web_link_search(app.web_link_search, area_scope(app));
     poll_split(app.organize.split_runs, area_scope(app));
     take_accessibility_check(accessibility_scope(app));
-    poll_folder_writes(app);
+    poll_folder_writes(app.files.folder_writes, area_scope(app));
     poll_conversions(app.transfers, app.notice);
     poll_combined_creations(app.combined_creations, area_scope(app));
-    poll_document_reloads(app);
+    poll_document_reloads(app.files.reloads, area_scope(app));
     poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
     poll_comment_summary(app);
 }
@@ -197,12 +198,16 @@ ExtractHandOver extract_hand_over(App& app, OpenGenerated open) {
             },
         .write_to_folder =
             [&app](std::vector<ResultFile> files, const std::string& folder, AfterExtract then) {
-                write_files_to_folder(app, std::move(files), folder, over_app(std::move(then)));
+                write_files_to_folder(app.files.folder_writes, area_scope(app), std::move(files),
+                                      folder, std::move(then));
             }};
 }
 
 TabActionServices tab_action_services(App& app) {
-    return {.save_tab = [&app](std::size_t tab_index) { save_tab_command(app, tab_index, false); },
+    return {.save_tab =
+                [&app](std::size_t tab_index) {
+                    save_tab_command(app.files.saves, area_scope(app), tab_index, false);
+                },
             .run_command = [&app](std::string_view command) { invoke_command(app, command); }};
 }
 

@@ -1,7 +1,7 @@
 #include "ui/app/frame_polls.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/watched_files.hpp"
+#include "ui/document_files/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/recovery/recovery_app.hpp"
 
@@ -12,7 +12,7 @@ void run_timers_and_autosave(App& app, double input_time) {
         app.recovery.last_autosave_time = input_time;
         autosave_dirty_documents(app.recovery, app.documents.engine);
     }
-    sync_file_watch(app);
+    sync_file_watch(app.files, area_scope(app));
 }
 
 }  // namespace ts::ui

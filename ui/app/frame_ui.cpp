@@ -17,14 +17,14 @@
 #include "ui/app/control/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
-#include "ui/app/document_reloads.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/save_run.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
-#include "ui/app/save_run.hpp"
 #include "ui/app/tab_strip_calls.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
@@ -123,12 +123,12 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app.organize.split_runs), split_cancel(app.organize.split_runs));
-    add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
-    add("folder-writes", folder_write_progress(app), nullptr);
+    add("saving", save_progress(app.files.saves, std::chrono::steady_clock::now()), nullptr);
+    add("folder-writes", folder_write_progress(app.files.folder_writes), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     add("combined-creations", combined_creation_progress(app.combined_creations),
         combined_creation_cancel(app.combined_creations));
-    add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
+    add("reload", reload_progress(app.files.reloads, std::chrono::steady_clock::now()), nullptr);
     add("extract", extract_progress(app.organize.extract_runs),
         extract_cancel(app.organize.extract_runs));
     add("comment-summary", comment_summary_progress(app), comment_summary_cancel(app));

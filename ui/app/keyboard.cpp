@@ -10,9 +10,9 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
@@ -21,6 +21,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/modal_close.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
@@ -100,7 +101,9 @@ void answer_save_prompt(App& app, ShellContext& context) {
                take_press(keys, GLFW_KEY_D, GLFW_MOD_ALT, GLFW_MOD_ALT)) {
         answer = 0;
     }
-    if (answer) finish_pending_close(app, context, *answer);
+    if (answer)
+        finish_pending_close(app.files.saves, area_scope(app), context, *answer,
+                             collect_session(app));
 }
 
 void queue_command(App& app, std::string_view id) {
@@ -258,7 +261,7 @@ int glfw_mods_of(const Shortcut& shortcut) {
 void handle_quit_and_close(App& app, ShellContext& context) {
     if (take_press(context.keys(), GLFW_KEY_Q, GLFW_MOD_CONTROL,
                    GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
-        handle_close_request(app, context);
+        handle_close_request(area_scope(app), context);
     }
     app.documents.unsaved_flag->store(any_tab_unsaved(app.documents));
     if (!context.viewport().close_requested) return;

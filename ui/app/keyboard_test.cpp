@@ -13,7 +13,6 @@
 
 #include "edit/testing/object_pages.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -22,6 +21,7 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"

@@ -16,7 +16,7 @@
 #include "engine/deferred_views.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/main_area.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/files/document_opening.hpp"
@@ -140,7 +140,7 @@ TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
     const DocumentId document = open.app.documents.tabs[0].document_id;
     const std::string copy = (open.folder.path() / "copy.pdf").string();
 
-    EXPECT_FALSE(save_tab(open.app, document, copy, true));
+    EXPECT_FALSE(save_tab(open.app.files.saves, area_scope(open.app), document, copy, true));
     ASSERT_TRUE(open.app.notice.notice.has_value());
     EXPECT_NE(open.app.notice.notice->find("Still checking the signatures"), std::string::npos)
         << *open.app.notice.notice;
@@ -151,7 +151,7 @@ TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
     open.gate->release();
     ASSERT_TRUE(inspector_frames_until(
         open.frames, kLongest, [&] { return engine::opening_views_ready(open.session()); }));
-    EXPECT_TRUE(save_tab(open.app, document, copy, true));
+    EXPECT_TRUE(save_tab(open.app.files.saves, area_scope(open.app), document, copy, true));
     // Signed: the update is appended, the signed bytes stay as they were.
     const auto read = [](const std::string& file) {
         std::ifstream in(file, std::ios::binary);

@@ -7,15 +7,16 @@
 
 #include "engine/version_text.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/dialog_hub.hpp"
 #include "ui/app/lifted_restrictions.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/save_prompt.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/linked_pdf.hpp"
 #include "ui/theme/palette.hpp"
@@ -94,7 +95,8 @@ void save_prompt_step(App& app, ShellContext& context, bool top_most) {
         pending_close_tab(app.documents, *app.requests.pending_close);
     const engine::Session* session = tab ? tab_session(app.documents, *tab) : nullptr;
     if (const std::optional<SaveAnswer> answer = show_save_prompt(session, context, top_most))
-        finish_pending_close(app, context, static_cast<std::uint8_t>(*answer));
+        finish_pending_close(app.files.saves, area_scope(app), context,
+                             static_cast<std::uint8_t>(*answer), collect_session(app));
 }
 
 }  // namespace

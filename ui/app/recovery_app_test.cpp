@@ -2,6 +2,8 @@
 // session's bytes, are written off the interface thread, fail and heal, go
 // with saves, closes and a clean quit (also while one is being written), and
 // a large document comes back through the recovery prompt's Recover.
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/recovery/recovery_app.hpp"
 
 #include <gtest/gtest.h>
@@ -10,10 +12,9 @@
 
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/frame_polls.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -136,7 +137,7 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
 
-    ASSERT_TRUE(save_tab_command(app, 0, false));
+    ASSERT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_FALSE(fs::exists(json));
     EXPECT_TRUE(app.recovery.keys.empty());

@@ -24,7 +24,7 @@ CreateApp creation_callback(const StartupRequest& request) {
         if (!app) return nullptr;
         // The window keeps drawing while a long edit or save runs.
         (*app)->editing.edit_frame_wait = kEditFrameWait;
-        (*app)->saves.frame_wait = kEditFrameWait;
+        (*app)->files.saves.frame_wait = kEditFrameWait;
         return std::make_unique<AppSlots>(std::move(*app));
     };
 }

@@ -5,9 +5,9 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/last_session.hpp"
 #include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/files/document_opening.hpp"
@@ -40,7 +40,7 @@ void list_files(App& app, StartupOpening& startup) {
         return;
     }
     if (startup.reopen_session) {
-        LastSession session = take_session_to_reopen(app, startup.files);
+        LastSession session = take_session_to_reopen(area_scope(app), startup.files);
         // The one that was active becomes active again; when it is not among
         // them, each becomes active in turn.
         const bool active_reopened = std::ranges::any_of(
@@ -109,15 +109,44 @@ SessionReopening session_still_reopening(const App& app) {
     if (!app.startup_opening) return reopening;
     const StartupOpening& startup = *app.startup_opening;
     for (const StartupFile& file : startup.opening)
-        if (file.page && still_waiting(app, file.job)) reopening.files.push_back(file);
+        if (file.page && still_waiting(app, file.job))
+            reopening.files.push_back({file.path, *file.page, file.job});
     for (const StartupFile& file : startup.waiting)
-        if (file.page) reopening.files.push_back(file);
-    if (std::ranges::any_of(reopening.files, [&](const StartupFile& file) {
+        if (file.page) reopening.files.push_back({file.path, *file.page, file.job});
+    if (std::ranges::any_of(reopening.files, [&](const ReopeningFile& file) {
             return file.path == startup.session_active;
         }))
         reopening.active = startup.session_active;
     return reopening;
 }
+
+LastSession collect_session(const App& app) {
+    return collect_session(app.documents, session_still_reopening(app));
+}
+
+void open_startup_files(App& app, const std::vector<std::string>& files) {
+    const LastSession saved = take_session_to_reopen(area_scope(app), files);
+    // One password prompt at start is enough: the one already waiting, else
+    // the first reopened document's. Each raised prompt is taken out at once,
+    // so a later protected document raises its own, which is dropped, rather
+    // than queueing behind it; that document stays closed.
+    std::optional<PasswordRequest> kept_prompt =
+        std::exchange(app.requests.password_request, std::nullopt);
+    std::optional<std::size_t> to_activate;
+    for (const SessionFile& file : saved.files) {
+        const std::size_t tabs_before = app.documents.tabs.size();
+        open_paths(area_scope(app), file.path);
+        if (auto raised = std::exchange(app.requests.password_request, std::nullopt); !kept_prompt)
+            kept_prompt = std::move(raised);
+        if (app.documents.tabs.size() <= tabs_before) continue;
+        DocumentTab& tab = app.documents.tabs.back();
+        go_to_page(tab.view, file.page);
+        if (saved.active == file.path) to_activate = app.documents.tabs.size() - 1;
+    }
+    app.requests.password_request = std::move(kept_prompt);
+    if (to_activate) app.documents.active_tab = *to_activate;
+}
+
 
 void continue_startup_opening(App& app) {
     if (!app.startup_opening) return;

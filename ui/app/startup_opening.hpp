@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/app/command_line.hpp"
+#include "ui/document_files/last_session.hpp"
 #include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
@@ -41,13 +42,17 @@ struct StartupOpening {
 };
 
 // The last session's documents that start-up has neither opened nor given
-// up on yet, in the order they open, and the saved active one when it is
-// among them.
-struct SessionReopening {
-    std::vector<StartupFile> files;
-    std::optional<std::string> active;
-};
+// up on yet.
 SessionReopening session_still_reopening(const App& app);
+
+// The session to save: the tabs' documents and those start-up is still
+// reopening, which would be lost otherwise.
+LastSession collect_session(const App& app);
+
+// Reopens the saved session at once, each at its page, the active one
+// active again: the way without a window or with synchronous work (with a
+// window the documents go to the open worker at start).
+void open_startup_files(App& app, const std::vector<std::string>& files);
 
 // Holds the files and the options until the first frame.
 void defer_startup_opening(App& app, std::vector<std::string> files,

@@ -1,11 +1,11 @@
 #include "ui/app/tab_strip_calls.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/theme_menu.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/open_dialog.hpp"
 
@@ -15,7 +15,8 @@ namespace {
 
 void close_document(App& app, DocumentId id) {
     // A changed document waits for the save prompt.
-    if (const auto index = tab_of_document(app.documents, id)) request_close_tab(app, *index);
+    if (const auto index = tab_of_document(app.documents, id))
+        request_close_tab(area_scope(app), *index);
 }
 
 void reopen_closed(App& app) {

@@ -19,13 +19,13 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/verify_signatures.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/recognition_scopes.hpp"
-#include "ui/app/saving.hpp"
-#include "ui/app/watched_files.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
+#include "ui/document_files/watched_files.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -145,7 +145,7 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
     // A save neither waits for the verdict nor goes ahead without it.
     const DocumentId document = tab.app.documents.tabs[0].document_id;
     const std::string copy = (tab.folder.path() / "copy.pdf").string();
-    EXPECT_FALSE(save_tab(tab.app, document, copy, true));
+    EXPECT_FALSE(save_tab(tab.app.files.saves, area_scope(tab.app), document, copy, true));
     ASSERT_TRUE(tab.app.notice.notice.has_value());
     EXPECT_NE(tab.app.notice.notice->find("Still checking the signatures"), std::string::npos)
         << *tab.app.notice.notice;
@@ -155,7 +155,7 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     EXPECT_TRUE(rail_facts(tab.app, palette)->is_signed);
     EXPECT_EQ(signature_marks(tab.session()).size(), 1u);
-    EXPECT_TRUE(save_tab(tab.app, document, copy, true));
+    EXPECT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), document, copy, true));
     EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
@@ -345,7 +345,8 @@ TEST(SignatureRecheck, AFlattenBeforeASaveIsCheckedOnceWithTheReload) {
 
     const std::uint64_t checks_before = tab.checks_run();
     const std::string copy = (tab.folder.path() / "copy.pdf").string();
-    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy, false)) << tab.app.notice.notice.value_or("");
+    ASSERT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), tab.id(), copy, false))
+        << tab.app.notice.notice.value_or("");
     EXPECT_EQ(tab.checks_run(), checks_before) << "the save checked in the call";
     ASSERT_EQ(tab.session().undo.size(), 2u);
     EXPECT_EQ(tab.session().undo.back().label.text, "Flatten Fill & Sign");
@@ -378,7 +379,8 @@ TEST(SignatureRecheck, ASaveAfterAnEditThatRanThroughATrustChangeChecksNothingIn
 
     const std::uint64_t checks_before = tab.checks_run();
     const std::string copy = (tab.folder.path() / "copy.pdf").string();
-    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy, false)) << tab.app.notice.notice.value_or("");
+    ASSERT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), tab.id(), copy, false))
+        << tab.app.notice.notice.value_or("");
     EXPECT_EQ(tab.checks_run(), checks_before) << "the save checked in the call";
     EXPECT_FALSE(tab.app.editing.running_edit.has_value());
     ASSERT_EQ(tab.session().undo.size(), 1u);
@@ -441,7 +443,7 @@ TEST(SignatureRecheck, AnEditStartedWhileTheCheckIsHeldIsWaitedForWithoutIt) {
     const auto expected = engine::save_incremental(checked_first, first);
     ASSERT_TRUE(expected.has_value());
     const std::filesystem::path copy = tab.folder.path() / "copy.pdf";
-    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy.string(), false))
+    ASSERT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), tab.id(), copy.string(), false))
         << tab.app.notice.notice.value_or("");
     const std::string saved = testing::read_text_file(copy);
     EXPECT_EQ(saved, std::string((*expected)->begin(), (*expected)->end()));
@@ -485,7 +487,7 @@ TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
     ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
     const auto changed = engine::save_incremental(tab.app.documents.engine, tab.id());
     ASSERT_TRUE(changed.has_value());
-    reload_tab_from_bytes(tab.app, 0, *changed);
+    reload_tab_from_bytes(tab.app.files.reloads, area_scope(tab.app), 0, *changed);
     testing::finish_reloads(tab.app);
     EXPECT_EQ(*tab.session().file_bytes, **changed);
     EXPECT_FALSE(tab.session().dirty);
@@ -504,7 +506,7 @@ TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
 TEST(SignatureRecheck, ARevertShowsThePendingCheckUntilItsThreadHasCheckedIt) {
     SignedTab tab;
     ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
-    revert_to_saved(tab.app);
+    revert_to_saved(tab.app.files.reloads, area_scope(tab.app));
     testing::finish_reloads(tab.app);
     ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
 
@@ -522,7 +524,7 @@ TEST(SignatureRecheck, ASaveLandsWithTheVerdictItsWorkerChecked) {
     ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
     const std::uint64_t checks = tab.checks_run();
     const std::string copy = (tab.folder.path() / "copy.pdf").string();
-    EXPECT_TRUE(save_tab(tab.app, tab.id(), copy, true));
+    EXPECT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), tab.id(), copy, true));
     EXPECT_TRUE(std::filesystem::exists(copy));
     ASSERT_TRUE(tab.session().signatures.ready());
     EXPECT_GT(tab.checks_run(), checks) << "the saved bytes were checked";

@@ -2,8 +2,8 @@
 
 #include "sign/certificate_file.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/last_session.hpp"
 #include "ui/app/settings_record.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"

@@ -15,10 +15,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/page_tool_requests.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
@@ -104,7 +104,7 @@ TEST_F(AttachFile, SavedFilesKeepTheirBytesAndOnlyTheirNames) {
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select) << "given up after the comment";
     EXPECT_FALSE(app.notice.notice && app.notice.notice->starts_with("Couldn't"));
 
-    ASSERT_TRUE(save_tab_command(app, 0, false));
+    ASSERT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' > /dev/null 2>&1").c_str()), 0);
     EXPECT_EQ(embedded_file_digests(pdf),
               (std::multiset<std::string>{crypt::sha256({"a\0b"s}), crypt::sha256({mebibyte})}));

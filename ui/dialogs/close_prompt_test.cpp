@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "engine/document_edit.hpp"
-#include "ui/app/closing.hpp"
+#include "ui/app/startup_opening.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
@@ -90,10 +92,11 @@ TEST(ClosePrompt, AllTabsClosesTheCleanOnesAndEndsWithTheLastAnswer) {
     for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) frames.add_document(name);
     engine::Session* changed = session_of(app.documents, app.documents.tabs[1].document_id);
     changed->dirty = true;
-    request_close_all_tabs(app);
+    request_close_all_tabs(area_scope(app));
     ASSERT_EQ(app.documents.tabs.size(), 1u) << "the tabs without changes close at once";
     ASSERT_TRUE(app.requests.pending_close);
-    finish_pending_close(app, frames.shell.context(), 0);
+    finish_pending_close(app.files.saves, area_scope(app), frames.shell.context(), 0,
+                         collect_session(app));
     EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_FALSE(app.requests.pending_close);
     EXPECT_FALSE(close_sent(frames)) << "closing every tab is not closing the window";

@@ -19,8 +19,9 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -111,7 +112,8 @@ TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
         ASSERT_TRUE(frames.state.declared.pdfa) << "the declaration is read again after the edit";
         EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
 
-        ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
+        ASSERT_TRUE(save_tab(frames.app.files.saves, area_scope(frames.app),
+                             frames.app.documents.tabs[0].document_id, saved, true));
         const std::string checked = testing::command_output("qpdf --check '" + saved + "'");
         EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos)
             << checked;
@@ -152,7 +154,8 @@ TEST(PdfaDialog, AFileWithAnUnembeddedFontIsNotDeclaredAndTheNoticeSaysWhy) {
     frames.frame();
     EXPECT_FALSE(frames.state.declared.pdfa);
 
-    ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
+    ASSERT_TRUE(save_tab(frames.app.files.saves, area_scope(frames.app),
+                         frames.app.documents.tabs[0].document_id, saved, true));
     EXPECT_NE(testing::command_output("qpdf --check '" + saved + "'").find("exit 0"), std::string::npos);
     EXPECT_EQ(testing::command_output("qpdf --qdf --object-streams=disable '" + saved + "' -").find("pdfaid"),
               std::string::npos);

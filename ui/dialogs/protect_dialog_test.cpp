@@ -13,8 +13,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -282,7 +283,9 @@ std::string protected_copy(const std::filesystem::path& folder, const ProtectDia
     const std::string copy = (folder / ("copy-" + std::to_string(state.compatibility) +
                                         (state.for_viewing ? "v" : "e") + ".pdf"))
                                  .string();
-    EXPECT_TRUE(save_tab(app, app.documents.tabs[0].document_id, copy, true)) << *app.notice.notice;
+    EXPECT_TRUE(
+        save_tab(app.files.saves, area_scope(app), app.documents.tabs[0].document_id, copy, true))
+        << *app.notice.notice;
     return copy;
 }
 

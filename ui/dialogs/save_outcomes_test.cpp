@@ -14,11 +14,13 @@
 #include "sign/sign_pdf.hpp"
 #include "sign/test_identity.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/app/startup_opening.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
@@ -61,7 +63,8 @@ class ChangedOnDisk : public ::testing::Test {
         // whatever the clock's resolution.
         theirs = read_all(testing::write_pdf(folder.path() / "theirs.pdf", 3));
         testing::write_file(path, theirs);
-        EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
+        EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false,
+                                      [this](const AreaScope&) { ++saved_calls; }));
         ASSERT_TRUE(app.requests.pending_save);
         ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
     }
@@ -84,7 +87,8 @@ TEST_F(ChangedOnDisk, CancelAndEscapeLeaveTheirFileAlone) {
     EXPECT_EQ(read_all(path), theirs);
     EXPECT_EQ(saved_calls, 0);
 
-    EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false,
+                                  [this](const AreaScope&) { ++saved_calls; }));
     ASSERT_TRUE(app.requests.pending_save) << "it asks again";
     answer([](DialogOutcome&) {}, true);
     EXPECT_FALSE(app.requests.pending_save);
@@ -103,7 +107,7 @@ TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
     EXPECT_EQ(pages.find("/Count 3"), std::string::npos) << "their three pages are gone";
     // The saved file is now the one the document knows: no question.
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{1}, 90}));
-    EXPECT_TRUE(save_tab_command(app, 0, false));
+    EXPECT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_FALSE(app.requests.pending_save);
 }
 
@@ -145,9 +149,11 @@ TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
     app.requests.pending_save.reset();
     app.requests.dialog.reset();
     FakeShell shell;
-    request_close_tab(app, 0);
+    request_close_tab(area_scope(app), 0);
     ASSERT_TRUE(app.requests.pending_close);
-    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    shell.frame([&](ShellContext& context) {
+        finish_pending_close(app.files.saves, area_scope(app), context, 1, collect_session(app));
+    });
     ASSERT_TRUE(app.requests.pending_save) << "the save asks first";
     answer([](DialogOutcome&) {}, true);
     EXPECT_FALSE(app.requests.pending_save);
@@ -161,8 +167,10 @@ TEST_F(ChangedOnDisk, SaveAnywayWhileClosingClosesTheTab) {
     app.requests.pending_save.reset();
     app.requests.dialog.reset();
     FakeShell shell;
-    request_close_tab(app, 0);
-    shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
+    request_close_tab(area_scope(app), 0);
+    shell.frame([&](ShellContext& context) {
+        finish_pending_close(app.files.saves, area_scope(app), context, 1, collect_session(app));
+    });
     ASSERT_TRUE(app.requests.pending_save);
     answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
     EXPECT_TRUE(app.documents.tabs.empty()) << "saved, then closed";
@@ -220,13 +228,13 @@ TEST(SignedXfaFormSave, AnEditedSaveAsksAndAnUneditedOneKeepsTheSignedFile) {
     ASSERT_TRUE(session && session->xfa_layout);
     ASSERT_TRUE(engine::read_opening_views(engine::opening_views(*session)));
 
-    EXPECT_TRUE(save_tab_command(app, 0, false));
+    EXPECT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(app.notice.notice, "Saved signed-form.pdf");
     EXPECT_EQ(read_all(path), signed_file) << "the unedited form's save keeps the signed file";
 
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Filled in"}));
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 1}));
     ASSERT_TRUE(app.requests.pending_save && app.requests.pending_save->signed_layout);
     DialogOutcome cancel = fresh_outcome(*app.requests.dialog);
@@ -235,7 +243,7 @@ TEST(SignedXfaFormSave, AnEditedSaveAsksAndAnUneditedOneKeepsTheSignedFile) {
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_EQ(read_all(path), signed_file);
 
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     ASSERT_TRUE(app.requests.dialog);
     DialogOutcome anyway = fresh_outcome(*app.requests.dialog);
     anyway.save_over_confirmed = anyway.close_requested = true;

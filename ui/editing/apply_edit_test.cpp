@@ -14,10 +14,11 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
@@ -240,7 +241,7 @@ TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndMarksItsValueStaleUntilAFreshIm
     EXPECT_FALSE(tab().document_changed) << "not a whole-tab refresh";
     using Stale = std::set<std::pair<std::string, std::uint64_t>>;
     EXPECT_EQ(tab().caches.stale_field_values, (Stale{{"name", 0}}));
-    revert_to_saved(app);
+    revert_to_saved(app.files.reloads, area_scope(app));
     testing::finish_reloads(app);
     EXPECT_TRUE(tab().caches.stale_field_values.empty());
 }

@@ -14,9 +14,10 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
@@ -183,7 +184,9 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
     open_paths(area_scope(app), b_path);
     paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 3u) << notice();
-    ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
+    ASSERT_TRUE(
+        save_tab_command(app.files.saves, area_scope(app), *app.documents.active_tab, false))
+        << notice();
 
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0);
@@ -241,7 +244,9 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
     app.documents.active_tab = b;
     paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 3u) << notice();
-    ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
+    ASSERT_TRUE(
+        save_tab_command(app.files.saves, area_scope(app), *app.documents.active_tab, false))
+        << notice();
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0);
     render::fixtures::MupdfReference source(plain);

@@ -18,8 +18,8 @@
 #include "edit/testing/object_pages.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/app/closing.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
@@ -404,7 +404,7 @@ TEST(TextRegionClick, TypedTextIsWrittenBySaveAndByTheSaveOfAClose) {
          true},
         {"the tab's close, then Save",
          [](RegionFrames& f) {
-             request_close_tab(f.app, 0);
+             request_close_tab(area_scope(f.app), 0);
              ASSERT_TRUE(f.app.requests.pending_close) << "the prompt asks first";
              f.frames.frame();
              f.frames.shell.press_shortcut(GLFW_KEY_ENTER, 0);
@@ -413,7 +413,7 @@ TEST(TextRegionClick, TypedTextIsWrittenBySaveAndByTheSaveOfAClose) {
          false},
         {"File > Save",
          [](RegionFrames& f) {
-             EXPECT_TRUE(save_tab_command(f.app, 0, false));
+             EXPECT_TRUE(save_tab_command(f.app.files.saves, area_scope(f.app), 0, false));
              EXPECT_FALSE(tab_has_unsaved_changes(f.app.documents, 0));
          },
          false},

@@ -12,8 +12,9 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/insert_pages.hpp"
@@ -305,7 +306,8 @@ TEST(InsertPages, DroppedFilesAndADraggedPageSaveAsQpdfReadsThem) {
     EXPECT_EQ(a.session().undo.size(), 2u);
     EXPECT_EQ(a.tab().selected_pages, range(4, 9));
     const std::string saved = (dir / "saved.pdf").string();
-    ASSERT_TRUE(save_tab(a.app, a.tab().document_id, saved, true)) << a.notice();
+    ASSERT_TRUE(save_tab(a.app.files.saves, area_scope(a.app), a.tab().document_id, saved, true))
+        << a.notice();
     EXPECT_EQ(std::system(("qpdf --check '" + saved + "' >/dev/null").c_str()), 0);
     EXPECT_EQ(std::system(("test \"$(qpdf --show-npages '" + saved + "')\" = 15").c_str()), 0);
     EXPECT_EQ(qpdf_page_widths(saved, dir),
@@ -319,7 +321,8 @@ TEST(InsertPages, DroppedFilesAndADraggedPageSaveAsQpdfReadsThem) {
     drop_dragged_pages(a.tab(), *a.tab().dragged_pages, 5);
     ASSERT_TRUE(apply_pending_edit(edit_scope(a.app), 0)) << a.notice();
     const std::string moved = (dir / "moved.pdf").string();
-    ASSERT_TRUE(save_tab(a.app, a.tab().document_id, moved, true)) << a.notice();
+    ASSERT_TRUE(save_tab(a.app.files.saves, area_scope(a.app), a.tab().document_id, moved, true))
+        << a.notice();
     EXPECT_EQ(std::system(("qpdf --check '" + moved + "' >/dev/null").c_str()), 0);
     EXPECT_EQ(qpdf_page_widths(moved, dir),
               (std::vector<int>{200, 201, 202, 300, 203, 300, 400, 400, 400, 204, 205, 206, 207,

@@ -16,11 +16,11 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/organize/extract_pages.hpp"
 #include "ui/organize/extract_run.hpp"
@@ -463,10 +463,10 @@ struct HeldWrites {
     std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
     ReleaseAtEnd release{*gate};
     explicit HeldWrites(App& app) {
-        app.folder_writes.before_write = [gate = gate,
-                                          frame = std::this_thread::get_id()](const std::string&) {
-            if (std::this_thread::get_id() != frame) gate->pass();
-        };
+        app.files.folder_writes.before_write =
+            [gate = gate, frame = std::this_thread::get_id()](const std::string&) {
+                if (std::this_thread::get_id() != frame) gate->pass();
+            };
     }
     // The write's thread reached the gate, and it is not the test's.
     bool held() {
@@ -485,8 +485,8 @@ TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(writes.held()) << "the frame wrote the parts";
-    poll_folder_writes(app);
-    const std::optional<ProgressNotice> shown = folder_write_progress(app);
+    poll_folder_writes(app.files.folder_writes, area_scope(app));
+    const std::optional<ProgressNotice> shown = folder_write_progress(app.files.folder_writes);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->message, "Saving files… 0 of 3");
     EXPECT_FALSE(shown->cancellable);
@@ -494,7 +494,7 @@ TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
 
     writes.gate->release();
     ASSERT_TRUE(finish_file_runs(app));
-    EXPECT_FALSE(folder_write_progress(app));
+    EXPECT_FALSE(folder_write_progress(app.files.folder_writes));
     EXPECT_EQ(files_in(folder.path()).size(), 3u);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
 }
@@ -507,7 +507,7 @@ TEST(ExtractFiles, ThePagesGoOnlyOnceEveryFileIsWritten) {
     finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(writes.held());
-    poll_folder_writes(c.app);
+    poll_folder_writes(c.app.files.folder_writes, area_scope(c.app));
     EXPECT_EQ(c.pages(), 10u) << "nothing deleted while the files are written";
     EXPECT_TRUE(engine::find_session(c.app.documents.engine, c.id)->undo.empty());
 

@@ -3,6 +3,7 @@
 // the program its commands and its dialogs. The program builds the scope
 // from its records for each call; an area keeps its own state in a record of
 // its own, which its commands and dialogs take beside the scope.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 namespace ts::ui {
 
+struct CommentToolState;
 struct Dialogs;
 struct Documents;
 struct EditScope;
@@ -25,6 +27,7 @@ struct HeldSettings;
 struct NoticeState;
 struct OpenScope;
 struct ProgressNotice;
+struct RecoveryState;
 struct Requests;
 struct UserSettings;
 struct Workspace;
@@ -54,6 +57,12 @@ struct AreaScope {
     // The records and steps an open of a document works on, for the areas
     // that open what they made or were handed.
     std::function<OpenScope()> open_scope;
+    // The crash-recovery snapshots, which a save, a reload or a close lets go of.
+    RecoveryState& recovery;
+    // The comment tools, whose composer's typed text a save commits first.
+    const CommentToolState& comment_tools;
+    // Closes a tab with its session, as the tab strip's close does.
+    std::function<void(std::size_t tab_index)> close_tab;
 };
 
 // The pages a command acts on (0-based).

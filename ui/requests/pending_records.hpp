@@ -8,7 +8,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // What waits for its save prompt.
 struct PendingClose {
@@ -17,9 +17,9 @@ struct PendingClose {
     engine::DocumentId document = 0;  // for Tab
 };
 
-// What waits for a save: called once with the App after a successful save,
-// else dropped uncalled.
-using SaveCompletion = std::function<void(App&)>;
+// What waits for a save: called once, with the scope of the frame that
+// landed it, after a successful save, else dropped uncalled.
+using SaveCompletion = std::function<void(const AreaScope&)>;
 
 // A save held back until "Save over the changed file?" is answered. The path
 // is the file system's bytes, never re-encoded.

@@ -9,7 +9,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/tags_ui/tag_properties.hpp"
@@ -70,7 +70,7 @@ TEST(TagsPanelFiles, TheTreeIsReadOncePerEditAndASavedTitleReachesTheFile) {
         << "no unsaved changes after the save";
 
     const std::string saved = (folder.path() / "saved.pdf").string();
-    ASSERT_TRUE(save_tab(app, id, saved, true));
+    ASSERT_TRUE(save_tab(app.files.saves, area_scope(app), id, saved, true));
     const std::string structure = testing::command_output("pdfinfo -struct '" + saved + "'");
     EXPECT_NE(structure.find("Greeting"), std::string::npos) << structure;
 }

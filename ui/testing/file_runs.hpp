@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/folder_writes.hpp"
+#include "ui/files/folder_writes.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
 
@@ -16,10 +16,10 @@ namespace ts::ui {
 inline bool finish_file_runs(App& app) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (true) {
-        poll_folder_writes(app);
+        poll_folder_writes(app.files.folder_writes, area_scope(app));
         poll_conversions(app.transfers, app.notice);
         poll_combined_creations(app.combined_creations, area_scope(app));
-        if (app.folder_writes.running.empty() && app.transfers.conversions.empty() &&
+        if (app.files.folder_writes.running.empty() && app.transfers.conversions.empty() &&
             app.combined_creations.empty())
             return true;
         if (std::chrono::steady_clock::now() >= give_up) return false;

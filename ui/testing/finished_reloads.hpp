@@ -7,18 +7,18 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/document_reloads.hpp"
+#include "ui/document_files/document_reloads.hpp"
 
 namespace ts::ui::testing {
 
 inline void finish_reloads(App& app) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((!app.reloads.running.empty() || !app.reloads.waiting.empty()) &&
+    while ((!app.files.reloads.running.empty() || !app.files.reloads.waiting.empty()) &&
            std::chrono::steady_clock::now() < give_up) {
-        poll_document_reloads(app);
+        poll_document_reloads(app.files.reloads, area_scope(app));
         std::this_thread::yield();
     }
-    ASSERT_TRUE(app.reloads.running.empty()) << "the reload did not finish";
+    ASSERT_TRUE(app.files.reloads.running.empty()) << "the reload did not finish";
 }
 
 }  // namespace ts::ui::testing

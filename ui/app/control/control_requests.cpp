@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/control/control_commands.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/ui_state.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -295,7 +295,7 @@ ControlOutcome resize_request(const ControlRequestContext& r) {
 ControlOutcome quit_request(const ControlRequestContext& r) {
     if (auto names = check_param_names(r.params, "ui.quit", {}); !names)
         return Failed{names.error()};
-    const bool quitting = handle_close_request(r.app, r.gui);
+    const bool quitting = handle_close_request(area_scope(r.app), r.gui);
     return Ready{nlohmann::json{{"quitting", quitting}, {"needs_confirmation", !quitting}}};
 }
 

@@ -14,7 +14,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 using FolderWriteRun = ToolRun<ToolRunCount, FolderWriteOutcome>;
 
@@ -22,7 +22,7 @@ struct FolderWrite {
     FolderWriteRun run;
     std::size_t total = 0;
     std::string folder;
-    std::function<void(App&)> then;  // only after every file was written
+    std::function<void(const AreaScope&)> then;  // only after every file was written
 };
 
 struct FolderWrites {
@@ -33,14 +33,15 @@ struct FolderWrites {
 };
 
 // Starts writing `files` into `folder`; writes started earlier go on.
-void write_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& folder,
-                           std::function<void(App&)> then = {});
+void write_files_to_folder(FolderWrites& writes, const AreaScope& scope,
+                           std::vector<ResultFile> files, const std::string& folder,
+                           std::function<void(const AreaScope&)> then = {});
 
 // Once a frame: each finished write shows its notice and, when all its
 // files were written, runs its follow-up.
-void poll_folder_writes(App& app);
+void poll_folder_writes(FolderWrites& writes, const AreaScope& scope);
 
 // "Saving files… {d} of {t}" of the oldest write still running.
-std::optional<ProgressNotice> folder_write_progress(const App& app);
+std::optional<ProgressNotice> folder_write_progress(const FolderWrites& writes);
 
 }  // namespace ts::ui

@@ -10,15 +10,21 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct DocumentReloads;
+struct Documents;
+struct FilesArea;
 
-std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document);
+std::optional<WatchRequest> watch_request_for(const Documents& documents,
+                                              const FileWatcher& watcher,
+                                              engine::DocumentId document);
 
 // Once per frame: the reload request, the watch list, and the reports.
-void sync_file_watch(App& app);
+void sync_file_watch(FilesArea& files, const AreaScope& scope);
 
 // Starts replacing the tab's document by the new bytes of its file; a later
 // frame puts the new version in, or the notice tells why it could not.
-void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes);
+void reload_tab_from_bytes(DocumentReloads& reloads, const AreaScope& scope, std::size_t tab_index,
+                           cos::SharedBytes bytes);
 
 }  // namespace ts::ui

@@ -25,7 +25,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // What asked for a document to be reloaded.
 struct ReloadOrder {
@@ -73,10 +73,10 @@ struct DocumentReloads {
 
 // Starts the order's run, or leaves it waiting (replacing one that waited)
 // while another run of its document goes on.
-void start_reload(App& app, ReloadOrder order);
+void start_reload(DocumentReloads& reloads, const AreaScope& scope, ReloadOrder order);
 
 // Once a frame: each ended run lands, then what waited for it starts.
-void poll_document_reloads(App& app);
+void poll_document_reloads(DocumentReloads& reloads, const AreaScope& scope);
 
 bool document_reloading(const DocumentReloads& reloads, engine::DocumentId document);
 std::vector<engine::DocumentId> documents_being_reloaded(const DocumentReloads& reloads);

@@ -1,22 +1,23 @@
-#include "ui/app/document_reloads.hpp"
+#include "ui/document_files/document_reloads.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "base/log.hpp"
 #include "engine/save_session.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
-#include "ui/app/document_script_requests.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/reloaded_tab.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/editing/running_edit.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -47,30 +48,32 @@ ReopenedFile reopen_file(const engine::ChangedFileOpen& open, ReloadOrder order)
 
 // `failure` gives the outcome of a run that could not start or threw.
 template <typename Body, typename Failure>
-ReloadRun start_run(const App& app, Body body, Failure failure) {
+ReloadRun start_run(const DocumentReloads& reloads, const AreaScope& scope, Body body,
+                    Failure failure) {
     return start_tool_run<ToolRunCount, ReloadOutcome>(
         "tessolan-reload",
         [body = std::move(body),
-         hook = app.reloads.run_hook](const ToolRunReporter<ToolRunCount, ReloadOutcome>&) mutable {
+         hook = reloads.run_hook](const ToolRunReporter<ToolRunCount, ReloadOutcome>&) mutable {
             if (hook) hook();
             return body();
         },
-        failure, repaint_from_worker(app.gui_context));
+        failure, repaint_from_worker(scope.shell));
 }
 
 // The run of the order, or none when it has nothing to do (its notice
 // says why).
-std::optional<ReloadRun> run_for(App& app, ReloadOrder order) {
+std::optional<ReloadRun> run_for(const DocumentReloads& reloads, const AreaScope& scope,
+                                 ReloadOrder order) {
     if (order.kind == Kind::Revert) {
-        auto revert = engine::prepare_revert(app.documents.engine, order.document);
+        auto revert = engine::prepare_revert(scope.documents.engine, order.document);
         if (!revert) {
-            set_notice_text(app.notice, revert.error().message());
+            set_notice_text(scope.notice, revert.error().message());
             return std::nullopt;
         }
         const engine::DocumentId id = revert->id;
         const std::uint64_t edit_count = revert->edit_count;
         return start_run(
-            app,
+            reloads, scope,
             [revert = std::move(*revert)]() mutable -> ReloadOutcome {
                 engine::run_revert(revert, engine::SignatureRecheck::Later);
                 return std::move(revert);
@@ -86,10 +89,10 @@ std::optional<ReloadRun> run_for(App& app, ReloadOrder order) {
                     false};
             });
     }
-    auto open = engine::prepare_changed_file(app.documents.engine, order.document);
+    auto open = engine::prepare_changed_file(scope.documents.engine, order.document);
     if (!open || (order.kind == Kind::Request && !open->file_path)) return std::nullopt;
     return start_run(
-        app,
+        reloads, scope,
         [open = std::move(*open), order = std::move(order)]() mutable -> ReloadOutcome {
             return reopen_file(open, std::move(order));
         },
@@ -110,13 +113,14 @@ void free_on_worker(DocumentReloads& reloads, Replaced replaced) {
         [](std::string) { return false; }, {}));
 }
 
-void land_reopened(App& app, const DocumentReload& reload, ReopenedFile& reopened) {
+void land_reopened(DocumentReloads& reloads, const AreaScope& scope, const DocumentReload& reload,
+                   ReopenedFile& reopened) {
     const engine::DocumentId document = reload.order.document;
-    const auto index = tab_of_document(app.documents, document);
-    const engine::Session* session = session_of(app.documents, document);
+    const auto index = tab_of_document(scope.documents, document);
+    const engine::Session* session = session_of(scope.documents, document);
     if (!index || !session) return;
     if (reopened.read_error) {
-        set_status_message(app.notice, "Couldn't read {name}: {e}",
+        set_status_message(scope.notice, "Couldn't read {name}: {e}",
                            {{"name", session->file_name}, {"e", *reopened.read_error}});
         return;
     }
@@ -124,76 +128,79 @@ void land_reopened(App& app, const DocumentReload& reload, ReopenedFile& reopene
     // tab offers the new version as for any change to a changed document.
     const bool requested = reload.order.kind == Kind::Request;
     if (session->edit_count != reload.edit_count ||
-        (!reload.unsaved && tab_has_unsaved_changes(app.documents, *index))) {
-        if (reopened.stamp) app.file_watcher.known_stamps[document] = *reopened.stamp;
-        app.documents.tabs[*index].changed_on_disk = true;
+        (!reload.unsaved && tab_has_unsaved_changes(scope.documents, *index))) {
+        if (reopened.stamp) scope.file_watcher.known_stamps[document] = *reopened.stamp;
+        scope.documents.tabs[*index].changed_on_disk = true;
         return;
     }
-    if (requested) watch_document_file(app.file_watcher, document, reopened.stamp);
+    if (requested) watch_document_file(scope.file_watcher, document, reopened.stamp);
     using Adopted = std::expected<engine::Session, render::PdfOpenError>;
-    Adopted adopted = reopened.opened ? engine::adopt_changed_file(app.documents.engine, document,
+    Adopted adopted = reopened.opened ? engine::adopt_changed_file(scope.documents.engine, document,
                                                                    std::move(*reopened.opened))
                                       : Adopted(std::unexpected(reopened.opened.error()));
     if (!adopted) {
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
                    session->file_name, adopted.error().message());
-        set_status_message(app.notice, "Couldn't reload {name}: {e}",
+        set_status_message(scope.notice, "Couldn't reload {name}: {e}",
                            {{"name", session->file_name}, {"e", adopted.error().message()}});
         return;
     }
-    free_on_worker(app.reloads, std::move(*adopted));
+    free_on_worker(reloads, std::move(*adopted));
     // The document now holds this version, so saving over it asks nothing.
-    if (!requested && reopened.stamp) app.file_watcher.saved_stamps[document] = *reopened.stamp;
-    hand_over_signature_check(app, document);
-    discard_recovery_snapshot(app.recovery, document);
-    DocumentTab& tab = app.documents.tabs[*index];
-    if (app.gui_context) {
-        ShellTextures textures(*app.gui_context);
+    if (!requested && reopened.stamp) scope.file_watcher.saved_stamps[document] = *reopened.stamp;
+    scope.hand_over_signature_check(document);
+    discard_recovery_snapshot(scope.recovery, document);
+    DocumentTab& tab = scope.documents.tabs[*index];
+    if (scope.shell) {
+        ShellTextures textures(*scope.shell);
         drop_page_images(tab.caches, textures);
     }
-    if (const engine::Session* reloaded = session_of(app.documents, document)) {
+    if (const engine::Session* reloaded = session_of(scope.documents, document)) {
         base::logf(base::LogLevel::info, "tessolan::files", "reloaded {}, changed on disk",
                    reloaded->file_path.value_or(reloaded->file_name));
         rebuild_tab_after_reload(tab, *reloaded);
     }
-    handle_document_script_requests(app, document,
-                                    engine::take_script_requests(app.documents.engine, document));
+    // What the new version's scripts asked for is handled as after an edit.
+    scope.edit_scope().script_effects(
+        document, engine::take_script_requests(scope.documents.engine, document));
 }
 
-void land_revert(App& app, const DocumentReload& reload, engine::SavedVersionRevert& revert) {
+void land_revert(DocumentReloads& reloads, const AreaScope& scope, const DocumentReload& reload,
+                 engine::SavedVersionRevert& revert) {
     const engine::DocumentId document = reload.order.document;
-    const engine::Session* session = session_of(app.documents, document);
+    const engine::Session* session = session_of(scope.documents, document);
     if (!session) return;
     if (session->edit_count != reload.edit_count) {
-        set_status_message(app.notice, "{name} changed meanwhile and was not reverted",
+        set_status_message(scope.notice, "{name} changed meanwhile and was not reverted",
                            {{"name", session->file_name}});
         return;
     }
-    const auto reverted = engine::finish_revert(app.documents.engine, revert);
-    free_on_worker(app.reloads, std::move(revert));
-    hand_over_signature_check(app, document);
+    const auto reverted = engine::finish_revert(scope.documents.engine, revert);
+    free_on_worker(reloads, std::move(revert));
+    scope.hand_over_signature_check(document);
     if (!reverted) {
-        set_notice_text(app.notice, reverted.error().message());
+        set_notice_text(scope.notice, reverted.error().message());
         return;
     }
-    const auto index = tab_of_document(app.documents, document);
+    const auto index = tab_of_document(scope.documents, document);
     if (!index) return;
-    DocumentTab& tab = app.documents.tabs[*index];
-    if (const engine::Session* now = session_of(app.documents, document))
+    DocumentTab& tab = scope.documents.tabs[*index];
+    if (const engine::Session* now = session_of(scope.documents, document))
         refresh_tab_after_edit(tab, session_pages(*now));
     tab.field_draft.reset();
     tab.last_committed_draft.reset();
     tab.pending_edit.reset();
     tab.added_text.draft.reset();
     tab.caches.stale_field_values.clear();
-    set_status_message(app.notice, "Reverted to the last saved version", {});
+    set_status_message(scope.notice, "Reverted to the last saved version", {});
 }
 
-void land(App& app, DocumentReload& reload, ReloadOutcome& outcome) {
+void land(DocumentReloads& reloads, const AreaScope& scope, DocumentReload& reload,
+          ReloadOutcome& outcome) {
     if (auto* reopened = std::get_if<ReopenedFile>(&outcome)) {
-        land_reopened(app, reload, *reopened);
+        land_reopened(reloads, scope, reload, *reopened);
     } else {
-        land_revert(app, reload, std::get<engine::SavedVersionRevert>(outcome));
+        land_revert(reloads, scope, reload, std::get<engine::SavedVersionRevert>(outcome));
     }
 }
 
@@ -211,11 +218,10 @@ std::vector<engine::DocumentId> documents_being_reloaded(const DocumentReloads& 
     return documents;
 }
 
-void start_reload(App& app, ReloadOrder order) {
-    const auto index = tab_of_document(app.documents, order.document);
-    const engine::Session* session = session_of(app.documents, order.document);
+void start_reload(DocumentReloads& reloads, const AreaScope& scope, ReloadOrder order) {
+    const auto index = tab_of_document(scope.documents, order.document);
+    const engine::Session* session = session_of(scope.documents, order.document);
     if (!index || !session) return;
-    DocumentReloads& reloads = app.reloads;
     if (document_reloading(reloads, order.document)) {
         std::erase_if(reloads.waiting, [&](const ReloadOrder& waiting) {
             return waiting.document == order.document;
@@ -226,25 +232,24 @@ void start_reload(App& app, ReloadOrder order) {
     DocumentReload reload{order,
                           session->file_name,
                           session->edit_count,
-                          tab_has_unsaved_changes(app.documents, *index),
+                          tab_has_unsaved_changes(scope.documents, *index),
                           std::chrono::steady_clock::now(),
                           {}};
-    std::optional<ReloadRun> run = run_for(app, std::move(order));
+    std::optional<ReloadRun> run = run_for(reloads, scope, std::move(order));
     if (!run) return;
     reload.run = std::move(*run);
     reloads.running.push_back(std::move(reload));
     // Headless runs and tests wait for it here.
-    if (app.synchronous_work) {
+    if (scope.synchronous_work) {
         wait_for_tool_run(reloads.running.back().run, std::nullopt);
-        poll_document_reloads(app);
-    } else if (app.gui_context) {
-        app.gui_context->request_repaint_after(
+        poll_document_reloads(reloads, scope);
+    } else if (scope.shell) {
+        scope.shell->request_repaint_after(
             std::chrono::duration<double>(kEditProgressDelay).count());
     }
 }
 
-void poll_document_reloads(App& app) {
-    DocumentReloads& reloads = app.reloads;
+void poll_document_reloads(DocumentReloads& reloads, const AreaScope& scope) {
     let_go_of_ended_runs(reloads.freeing);
     std::vector<engine::DocumentId> ended;
     for (std::size_t i = 0; i < reloads.running.size();) {
@@ -255,7 +260,7 @@ void poll_document_reloads(App& app) {
         }
         DocumentReload reload = std::move(reloads.running[i]);
         reloads.running.erase(reloads.running.begin() + static_cast<std::ptrdiff_t>(i));
-        land(app, reload, *state.result);
+        land(reloads, scope, reload, *state.result);
         ended.push_back(reload.order.document);
     }
     for (const engine::DocumentId document : ended) {
@@ -265,12 +270,13 @@ void poll_document_reloads(App& app) {
         reloads.waiting.erase(next);
         // A version reported meanwhile is taken only by a document without
         // unsaved changes, as any report.
-        const auto index = tab_of_document(app.documents, document);
-        if (order.kind == Kind::Report && index && tab_has_unsaved_changes(app.documents, *index)) {
-            app.documents.tabs[*index].changed_on_disk = true;
+        const auto index = tab_of_document(scope.documents, document);
+        if (order.kind == Kind::Report && index &&
+            tab_has_unsaved_changes(scope.documents, *index)) {
+            scope.documents.tabs[*index].changed_on_disk = true;
             continue;
         }
-        start_reload(app, std::move(order));
+        start_reload(reloads, scope, std::move(order));
     }
 }
 

@@ -22,7 +22,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // The file written: its bytes, its stamp, the document read back from them
 // (none for a view-only session) and the views read from it.
@@ -45,8 +45,8 @@ using SaveRun = ToolRun<std::monostate, SaveOutcome>;
 struct RunningSave {
     engine::DocumentId document = 0;
     std::string path;
-    std::string name;          // the display name, for its progress box
-    cos::SharedBytes from;     // the session's bytes when it started
+    std::string name;       // the display name, for its progress box
+    cos::SharedBytes from;  // the session's bytes when it started
     std::chrono::steady_clock::time_point started;
     std::vector<SaveCompletion> on_saved;  // run in order once it landed
     SaveRun run;
@@ -66,18 +66,18 @@ RunningSave* running_save(SaveRuns& runs, engine::DocumentId document);
 // The documents being saved.
 std::vector<engine::DocumentId> documents_being_saved(const SaveRuns& runs);
 
-// Starts writing `save` to `path` and waits for it the frame wait; true when it landed within that wait and the session
-// continues from the file. Otherwise it lands on a later frame (poll_saves).
+// Starts writing `save` to `path` and waits for it the frame wait; true when it landed within that
+// wait and the session continues from the file. Otherwise it lands on a later frame (poll_saves).
 // `on_saved` runs once it landed; a failure drops it.
-bool start_save(App& app, engine::DocumentId document, std::string path, engine::PreparedSave save,
-                SaveCompletion on_saved);
+bool start_save(SaveRuns& saves, const AreaScope& scope, engine::DocumentId document,
+                std::string path, engine::PreparedSave save, SaveCompletion on_saved);
 
 // Once a frame: lands the saves that ended.
-void poll_saves(App& app);
+void poll_saves(SaveRuns& saves, const AreaScope& scope);
 
 // "Saving {name}…" once a save has run as long as an edit does before its
 // box shows; no Cancel, as the write must complete.
-std::optional<ProgressNotice> save_progress(const App& app,
+std::optional<ProgressNotice> save_progress(const SaveRuns& saves,
                                             std::chrono::steady_clock::time_point now);
 
 }  // namespace ts::ui

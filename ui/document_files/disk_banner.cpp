@@ -1,19 +1,22 @@
-#include "ui/app/disk_banner.hpp"
+#include "ui/document_files/disk_banner.hpp"
 
 #include <imgui.h>
 
 #include <string>
 
-#include "ui/app/app.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/document_files/saving.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {
 
-void changed_on_disk_banner(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size() || !app.documents.tabs[tab_index].changed_on_disk)
+void changed_on_disk_banner(SaveRuns& saves, const AreaScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size() ||
+        !scope.documents.tabs[tab_index].changed_on_disk)
         return;
     const std::string text(
         tr("This file changed on disk. Reload shows the new version and drops your unsaved "
@@ -30,9 +33,9 @@ void changed_on_disk_banner(App& app, std::size_t tab_index) {
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
     if (dialog_button(reload, true).clicked)
-        app.file_watcher.reload_request = app.documents.tabs[tab_index].document_id;
+        scope.file_watcher.reload_request = scope.documents.tabs[tab_index].document_id;
     ImGui::SameLine();
-    if (dialog_button(save, false).clicked) save_tab_command(app, tab_index, false);
+    if (dialog_button(save, false).clicked) save_tab_command(saves, scope, tab_index, false);
     ImGui::Unindent(kMargin);
     ImGui::Dummy(ImVec2(0.0f, kMargin * 0.5f));
     ImGui::Separator();

@@ -1,4 +1,4 @@
-#include "ui/file_watch/file_watcher.hpp"
+#include "ui/document_files/watched_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/app/watched_files.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -44,7 +44,7 @@ struct WatchedApp {
     engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     // Frames until the change has been confirmed and applied.
     void frames(int count = 3) {
-        for (int i = 0; i < count; ++i) sync_file_watch(app);
+        for (int i = 0; i < count; ++i) sync_file_watch(app.files, area_scope(app));
     }
 };
 
@@ -74,14 +74,14 @@ TEST(FileWatcher, ChangedOnDiskOnlyAgainstTheSavedStamp) {
 TEST(FileWatcher, WatchRequestNamesTheSessionFile) {
     WatchedApp w;
     const DocumentId id = w.tab().document_id;
-    const auto request = watch_request_for(w.app, id);
+    const auto request = watch_request_for(w.app.documents, w.app.file_watcher, id);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->path, w.path.string());
     EXPECT_EQ(request->stamp, read_path_stamp(w.path.string()));
     EXPECT_EQ(request->generation, 1u);
-    EXPECT_FALSE(watch_request_for(w.app, id + 1));
+    EXPECT_FALSE(watch_request_for(w.app.documents, w.app.file_watcher, id + 1));
     w.session().file_path.reset();
-    EXPECT_FALSE(watch_request_for(w.app, id));
+    EXPECT_FALSE(watch_request_for(w.app.documents, w.app.file_watcher, id));
 }
 
 TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
@@ -223,12 +223,14 @@ TEST(FileWatcher, ReloadRequestOfAnUnreadableFileOnlyTellsWhy) {
 
 TEST(FileWatcher, DamagedNewVersionKeepsTheDocument) {
     WatchedApp w(2);
-    reload_tab_from_bytes(w.app, 0, std::make_shared<const cos::Bytes>(cos::Bytes{'x'}));
+    reload_tab_from_bytes(w.app.files.reloads, area_scope(w.app), 0,
+                          std::make_shared<const cos::Bytes>(cos::Bytes{'x'}));
     ASSERT_TRUE(w.app.notice.notice);
     EXPECT_TRUE(w.app.notice.notice->starts_with("Couldn't reload a.pdf: "))
         << *w.app.notice.notice;
     EXPECT_EQ(w.tab().view.page_count, 2u);
-    reload_tab_from_bytes(w.app, 5, std::make_shared<const cos::Bytes>(testing::pdf_bytes(1)));
+    reload_tab_from_bytes(w.app.files.reloads, area_scope(w.app), 5,
+                          std::make_shared<const cos::Bytes>(testing::pdf_bytes(1)));
     EXPECT_EQ(w.tab().view.page_count, 2u);
 }
 

@@ -13,7 +13,8 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct SaveRuns;
 
 // Writes the document to the path: a full rewrite when `may_rewrite` and
 // the target is another file of an editable document without a signed
@@ -23,27 +24,29 @@ struct App;
 // dropped when the save fails (after one notice). A save whose pages would
 // change a signed XFA form's signed pages waits for "Save this signed
 // form?" unless the user already confirmed it.
-bool save_tab(App& app, engine::DocumentId document, const std::string& path, bool may_rewrite,
-              SaveCompletion on_saved = {}, bool signed_layout_confirmed = false);
+bool save_tab(SaveRuns& saves, const AreaScope& scope, engine::DocumentId document,
+              const std::string& path, bool may_rewrite, SaveCompletion on_saved = {},
+              bool signed_layout_confirmed = false);
 // Whether save_tab would rewrite the whole file.
 bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite);
 // As save_tab, but a save over the document's own file that changed on disk
 // since it was opened or last saved waits for "Save over the changed file?";
 // true when it saved now (and ran `on_saved`).
-bool save_with_change_check(App& app, engine::DocumentId document, const std::string& path,
-                            bool may_rewrite, SaveCompletion on_saved);
+bool save_with_change_check(SaveRuns& saves, const AreaScope& scope, engine::DocumentId document,
+                            const std::string& path, bool may_rewrite, SaveCompletion on_saved);
 // The save picker for a new path, then save_with_change_check there; a busy
 // or failed picker, or no choice, drops `on_saved` uncalled.
-void save_to_chosen_path(App& app, engine::DocumentId document, bool may_rewrite,
-                         SaveCompletion on_saved);
+void save_to_chosen_path(SaveRuns& saves, const AreaScope& scope, engine::DocumentId document,
+                         bool may_rewrite, SaveCompletion on_saved);
 // The save picker's answer: the first path is saved to through the change
 // check with the follow-up; no path (the picker was cancelled) saves nothing
 // and drops the follow-up.
-void save_as_pick_continuation(App& app, const std::vector<std::string>& paths,
-                               engine::DocumentId document, bool may_rewrite,
-                               const SaveCompletion& on_saved);
+void save_as_pick_continuation(SaveRuns& saves, const AreaScope& scope,
+                               const std::vector<std::string>& paths, engine::DocumentId document,
+                               bool may_rewrite, const SaveCompletion& on_saved);
 // "Save" and "Save as…": true when the document was written now.
-bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved = {});
+bool save_tab_command(SaveRuns& saves, const AreaScope& scope, std::size_t tab_index, bool save_as,
+                      SaveCompletion on_saved = {});
 
 // The name a save dialog suggests: the file name when it ends in ".pdf" in
 // any letter case, else the name with ".pdf" appended.

@@ -2,7 +2,7 @@
 // held there, the document takes no edit until it has landed, the views of
 // the saved file are read there too, and what waited for it (a close) goes
 // on only once it has.
-#include "ui/app/save_run.hpp"
+#include "ui/document_files/save_run.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,10 +18,13 @@
 #include "engine/session_refresh.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/app/startup_opening.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -45,7 +48,8 @@ std::string written_text(const std::string& path) {
 
 // Waits for every running save to end, then lets a frame land them.
 void land_saves(AppFrames& frames) {
-    for (RunningSave& save : frames.app.saves.running) wait_for_tool_run(save.run, std::nullopt);
+    for (RunningSave& save : frames.app.files.saves.running)
+        wait_for_tool_run(save.run, std::nullopt);
     frames.frame();
 }
 
@@ -67,15 +71,15 @@ struct HeldSave : ::testing::Test {
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
         frames.start();
-        app.saves.frame_wait = kEditFrameWait;
-        app.saves.worker_hook = [gate = gate] { gate->pass(); };
+        app.files.saves.frame_wait = kEditFrameWait;
+        app.files.saves.worker_hook = [gate = gate] { gate->pass(); };
     }
     const engine::Session* session() const { return tab_session(app.documents, 0); }
     DocumentId id() const { return app.documents.tabs[0].document_id; }
     // Lets the held save end, and gives the render drawing it read ahead.
     std::shared_ptr<const engine::RenderDrawing> drawing_read_ahead() {
         gate->release();
-        RunningSave& save = app.saves.running.at(0);
+        RunningSave& save = app.files.saves.running.at(0);
         wait_for_tool_run(save.run, std::nullopt);
         const std::optional<SaveOutcome>& outcome = save.run.shared->result;
         if (!outcome || !*outcome || !(*outcome)->views || !(*outcome)->views->read.views)
@@ -101,15 +105,16 @@ struct HeldSave : ::testing::Test {
 };
 
 TEST_F(HeldSave, TheFramesGoOnWhileTheFileIsWrittenAndTheDocumentTakesNoEdit) {
-    EXPECT_FALSE(save_tab_command(app, 0, false)) << "not written yet";
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false)) << "not written yet";
     expect_held();
     frames.frame();
     frames.frame();
     EXPECT_EQ(written_text(path), original);
     EXPECT_TRUE(session()->dirty);
     const auto now = std::chrono::steady_clock::now();
-    EXPECT_FALSE(save_progress(app, now)) << "a quick save shows no box";
-    const std::optional<ProgressNotice> shown = save_progress(app, now + kEditProgressDelay);
+    EXPECT_FALSE(save_progress(app.files.saves, now)) << "a quick save shows no box";
+    const std::optional<ProgressNotice> shown =
+        save_progress(app.files.saves, now + kEditProgressDelay);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->message, "Saving doc.pdf…");
     EXPECT_FALSE(shown->cancellable);
@@ -118,15 +123,15 @@ TEST_F(HeldSave, TheFramesGoOnWhileTheFileIsWrittenAndTheDocumentTakesNoEdit) {
     EXPECT_EQ(app.notice.notice, "This document can't be changed while it is being saved.");
     undo(edit_scope(app), app.combine);
     EXPECT_EQ(session()->undo.size(), 1u) << "nor an undo";
-    EXPECT_FALSE(save_tab_command(app, 0, false));
-    EXPECT_EQ(app.saves.running.size(), 1u) << "a second Save starts nothing";
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
+    EXPECT_EQ(app.files.saves.running.size(), 1u) << "a second Save starts nothing";
     const std::string elsewhere = (folder.path() / "other.pdf").string();
-    EXPECT_FALSE(save_tab(app, id(), elsewhere, true));
+    EXPECT_FALSE(save_tab(app.files.saves, area_scope(app), id(), elsewhere, true));
     EXPECT_EQ(app.notice.notice, "Still saving doc.pdf. Save again in a moment.");
 
     gate->release();
     land_saves(frames);
-    EXPECT_TRUE(app.saves.running.empty());
+    EXPECT_TRUE(app.files.saves.running.empty());
     EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
     EXPECT_FALSE(session()->dirty);
     EXPECT_FALSE(std::filesystem::exists(elsewhere));
@@ -139,7 +144,7 @@ TEST_F(HeldSave, TheFramesGoOnWhileTheFileIsWrittenAndTheDocumentTakesNoEdit) {
 }
 
 TEST_F(HeldSave, TheLandingInstallsTheViewsTheWorkerReadOfTheSavedFile) {
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     expect_held();
     frames.frame();
     const std::shared_ptr<const engine::RenderDrawing> drawing = drawing_read_ahead();
@@ -155,7 +160,7 @@ TEST_F(HeldSave, TheLandingInstallsTheViewsTheWorkerReadOfTheSavedFile) {
 // The render drawing the worker followed was replaced meanwhile (a new
 // trusted list draws the pages anew): the landing reads the views itself.
 TEST_F(HeldSave, ALandingAfterTheViewsChangedMeanwhileReadsThemItself) {
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     expect_held();
     (void)engine::change_trusted_certificates(app.documents.engine, {});
     const std::shared_ptr<const engine::RenderDrawing> drawing = drawing_read_ahead();
@@ -171,14 +176,16 @@ TEST_F(HeldSave, ALandingAfterTheViewsChangedMeanwhileReadsThemItself) {
 
 TEST_F(HeldSave, AClosingTabThatSavesFirstClosesOnceTheSaveHasLanded) {
     app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
-    finish_pending_close(app, frames.shell.context(), 1);
+    finish_pending_close(app.files.saves, area_scope(app), frames.shell.context(), 1,
+                         collect_session(app));
     expect_held();
     frames.frame();
     EXPECT_EQ(app.documents.tabs.size(), 1u) << "the tab waits for its save";
     // Asked again meanwhile, the close waits for the same save.
     app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
-    finish_pending_close(app, frames.shell.context(), 1);
-    EXPECT_EQ(app.saves.running.size(), 1u);
+    finish_pending_close(app.files.saves, area_scope(app), frames.shell.context(), 1,
+                         collect_session(app));
+    EXPECT_EQ(app.files.saves.running.size(), 1u);
 
     gate->release();
     land_saves(frames);
@@ -188,7 +195,8 @@ TEST_F(HeldSave, AClosingTabThatSavesFirstClosesOnceTheSaveHasLanded) {
 
 TEST_F(HeldSave, AFailedWriteIsReportedAndTheDocumentStaysOpenAndChanged) {
     app.requests.pending_close = PendingClose{PendingClose::Target::Tab, id()};
-    finish_pending_close(app, frames.shell.context(), 1);
+    finish_pending_close(app.files.saves, area_scope(app), frames.shell.context(), 1,
+                         collect_session(app));
     expect_held();
     // A file without write bits is refused even to root.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -217,7 +225,7 @@ TEST_F(HeldSave, ASaveThatGetsNoThreadSaysWhyAndTheNextOneWrites) {
     std::vector<renderpool::WorkerThread> busy;
     while (auto thread = renderpool::start_worker_thread("busy", [released] { released.wait(); }))
         busy.push_back(std::move(*thread));
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     land_saves(frames);
     release_threads.set_value();
     EXPECT_EQ(app.notice.notice, "Couldn't save doc.pdf: all " +
@@ -227,14 +235,14 @@ TEST_F(HeldSave, ASaveThatGetsNoThreadSaysWhyAndTheNextOneWrites) {
     EXPECT_TRUE(session()->dirty);
     EXPECT_EQ(written_text(path), original);
     for (const auto& thread : busy) thread.wait();
-    save_tab_command(app, 0, false);
+    save_tab_command(app.files.saves, area_scope(app), 0, false);
     land_saves(frames);
     EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
     EXPECT_NE(written_text(path).find("Changed"), std::string::npos);
 }
 
 TEST_F(HeldSave, ADocumentClosedWhileItsSaveRunsIsStillWritten) {
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     expect_held();
     close_tab(app, 0);
     frames.frame();
@@ -253,9 +261,9 @@ TEST(SaveRun, QuittingWhileASaveRunsWaitsForItsWrite) {
         auto app = std::make_unique<App>(default_app());
         open_paths(area_scope(*app), path);
         ASSERT_TRUE(apply_edit(edit_scope(*app), engine::edits::SetInfo{"Title", "Changed"}));
-        app->saves.frame_wait = kEditFrameWait;
-        app->saves.worker_hook = [gate] { gate->pass(); };
-        EXPECT_FALSE(save_tab_command(*app, 0, false));
+        app->files.saves.frame_wait = kEditFrameWait;
+        app->files.saves.worker_hook = [gate] { gate->pass(); };
+        EXPECT_FALSE(save_tab_command(app->files.saves, area_scope(*app), 0, false));
         ASSERT_TRUE(gate->reached_by(60s));
         gate->release();
         app.reset();

@@ -5,9 +5,10 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct SaveRuns;
 
 // Draws the banner when the tab's file changed on disk.
-void changed_on_disk_banner(App& app, std::size_t tab_index);
+void changed_on_disk_banner(SaveRuns& saves, const AreaScope& scope, std::size_t tab_index);
 
 }  // namespace ts::ui

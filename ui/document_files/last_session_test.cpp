@@ -1,11 +1,12 @@
 // The saved session: collected from the tabs, reopened at start.
-#include "ui/app/last_session.hpp"
+#include "ui/document_files/last_session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "ui/app/app.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"

@@ -1,7 +1,7 @@
 // A changed file's new version and Revert's saved version are opened on a
 // worker while the frames go on; the frame puts the result in only while
 // it still applies.
-#include "ui/app/document_reloads.hpp"
+#include "ui/document_files/document_reloads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/app/watched_files.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/watched_files.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -58,7 +58,7 @@ struct Reloads : ::testing::Test {
     }
     // The runs wait at the gate.
     void hold_at(WorkerGate& gate) {
-        app.reloads.run_hook = [&gate] { gate.pass(); };
+        app.files.reloads.run_hook = [&gate] { gate.pass(); };
     }
     engine::Session& session() { return *session_of(app.documents, id); }
     std::uint64_t pages() { return session_pages(session()).size(); }
@@ -74,10 +74,12 @@ struct Reloads : ::testing::Test {
         if (kind != Kind::Report) rotate();
         testing::write_pdf(path, 3);
         if (kind == Kind::Report)
-            reload_tab_from_bytes(app, 0,
+            reload_tab_from_bytes(app.files.reloads, area_scope(app), 0,
                                   std::make_shared<const cos::Bytes>(testing::pdf_bytes(3)));
-        if (kind == Kind::Request) start_reload(app, {id, Kind::Request, nullptr, std::nullopt});
-        if (kind == Kind::Revert) revert_to_saved(app);
+        if (kind == Kind::Request)
+            start_reload(app.files.reloads, area_scope(app),
+                         {id, Kind::Request, nullptr, std::nullopt});
+        if (kind == Kind::Revert) revert_to_saved(app.files.reloads, area_scope(app));
     }
 };
 
@@ -101,10 +103,10 @@ TEST_F(Reloads, TheRunGoesOnAWorkerWhileTheFramesGoOnAndTheResultLands) {
         for (int i = 0; i < 3; ++i) frames.frame();
         EXPECT_EQ(pages(), 2u) << "nothing lands while the worker is held";
         EXPECT_EQ(session().undo.size(), edits);
-        EXPECT_FALSE(reload_progress(app.reloads, std::chrono::steady_clock::now()))
+        EXPECT_FALSE(reload_progress(app.files.reloads, std::chrono::steady_clock::now()))
             << "a quick reload shows nothing";
-        const auto shown =
-            reload_progress(app.reloads, std::chrono::steady_clock::now() + kEditProgressDelay);
+        const auto shown = reload_progress(app.files.reloads,
+                                           std::chrono::steady_clock::now() + kEditProgressDelay);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->message, "Reloading a.pdf…");
 
@@ -124,7 +126,7 @@ TEST_F(Reloads, TheRunGoesOnAWorkerWhileTheFramesGoOnAndTheResultLands) {
             EXPECT_EQ(pages(), 3u);
             EXPECT_EQ(app.documents.tabs[0].view.page_count, 3u);
         }
-        EXPECT_FALSE(reload_progress(app.reloads, std::chrono::steady_clock::now() + 1h));
+        EXPECT_FALSE(reload_progress(app.files.reloads, std::chrono::steady_clock::now() + 1h));
     }
 }
 
@@ -177,7 +179,8 @@ TEST_F(Reloads, AnEditMeanwhileKeepsTheDocument) {
 
 TEST_F(Reloads, ANewVersionThatDoesNotOpenKeepsTheOldSession) {
     const std::uint64_t edit_count = session().edit_count;
-    reload_tab_from_bytes(app, 0, std::make_shared<const cos::Bytes>(cos::Bytes{'x'}));
+    reload_tab_from_bytes(app.files.reloads, area_scope(app), 0,
+                          std::make_shared<const cos::Bytes>(cos::Bytes{'x'}));
     testing::finish_reloads(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't reload a.pdf: ")) << *app.notice.notice;
@@ -190,17 +193,20 @@ TEST_F(Reloads, ChangesDuringAReloadStartAnotherAfterItWithTheNewestBytes) {
     WorkerGate gate;
     const ReleaseAtEnd release{gate};
     hold_at(gate);
-    reload_tab_from_bytes(app, 0, std::make_shared<const cos::Bytes>(testing::pdf_bytes(3)));
+    reload_tab_from_bytes(app.files.reloads, area_scope(app), 0,
+                          std::make_shared<const cos::Bytes>(testing::pdf_bytes(3)));
     ASSERT_TRUE(gate.reached_by(60s));
-    reload_tab_from_bytes(app, 0, std::make_shared<const cos::Bytes>(testing::pdf_bytes(4)));
-    reload_tab_from_bytes(app, 0, std::make_shared<const cos::Bytes>(testing::pdf_bytes(5)));
-    EXPECT_EQ(app.reloads.running.size(), 1u);
-    ASSERT_EQ(app.reloads.waiting.size(), 1u);
-    EXPECT_EQ(app.reloads.waiting[0].bytes->size(), testing::pdf_bytes(5).size());
+    reload_tab_from_bytes(app.files.reloads, area_scope(app), 0,
+                          std::make_shared<const cos::Bytes>(testing::pdf_bytes(4)));
+    reload_tab_from_bytes(app.files.reloads, area_scope(app), 0,
+                          std::make_shared<const cos::Bytes>(testing::pdf_bytes(5)));
+    EXPECT_EQ(app.files.reloads.running.size(), 1u);
+    ASSERT_EQ(app.files.reloads.waiting.size(), 1u);
+    EXPECT_EQ(app.files.reloads.waiting[0].bytes->size(), testing::pdf_bytes(5).size());
     gate.release();
     testing::finish_reloads(app);
     EXPECT_EQ(pages(), 5u);
-    EXPECT_TRUE(app.reloads.waiting.empty());
+    EXPECT_TRUE(app.files.reloads.waiting.empty());
 }
 
 // The banner's Reload reads the file on the worker, its stamp just before
@@ -209,7 +215,7 @@ TEST_F(Reloads, TheRequestKnowsTheVersionItRead) {
     WorkerGate gate;
     const ReleaseAtEnd release{gate};
     hold_at(gate);
-    start_reload(app, {id, Kind::Request, nullptr, std::nullopt});
+    start_reload(app.files.reloads, area_scope(app), {id, Kind::Request, nullptr, std::nullopt});
     ASSERT_TRUE(gate.reached_by(60s));
     const fs::path temporary = path.string() + ".tmp";
     testing::write_pdf(temporary, 4);

@@ -1,6 +1,6 @@
 // Saving over real files: an update or a whole rewrite, checked by qpdf and
 // by reopening, and the failures that leave the old file as it was.
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/closing.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
@@ -68,7 +68,7 @@ TEST_F(Saving, EditUndoRedoThenSaveAppendsAnUpdate) {
     redo(edit_scope(app), app.combine);
     EXPECT_TRUE(session()->dirty);
 
-    ASSERT_TRUE(save_tab_command(app, 0, false));
+    ASSERT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     const std::string saved = read_all(path);
     EXPECT_TRUE(starts_with_bytes(saved, original)) << "an update is appended to the old bytes";
@@ -81,7 +81,8 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::string copy = (folder.path() / "copy.pdf").string();
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
-    EXPECT_FALSE(save_tab_command(app, 0, true)) << "the pick arrives later";
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, true))
+        << "the pick arrives later";
     run_file_picks(app);
     const std::string rewritten = read_all(copy);
     EXPECT_FALSE(starts_with_bytes(rewritten, original));
@@ -91,7 +92,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
 
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{1}, 90}));
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
-    save_tab_command(app, 0, true);
+    save_tab_command(app.files.saves, area_scope(app), 0, true);
     run_file_picks(app);
     const std::string updated = read_all(copy);
     EXPECT_TRUE(starts_with_bytes(updated, rewritten)) << "its own file grows by an update";
@@ -101,7 +102,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
 TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
     app.user_settings.flatten_fill_sign = true;
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
-    ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
+    ASSERT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false)) << *app.notice.notice;
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "no flattening step without items";
     EXPECT_TRUE(qpdf_check_passes(path));
 }
@@ -110,7 +111,7 @@ TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
     app.user_settings.flatten_fill_sign = true;
     app.documents.tabs[0].fill_sign_input = FillSignInput{"  Jane Roe ", 1, {20, 80}, 14};
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
-    ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
+    ASSERT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false)) << *app.notice.notice;
     EXPECT_FALSE(app.documents.tabs[0].fill_sign_input) << "the typed text became an item";
     ASSERT_EQ(session()->undo.size(), 2u);
     EXPECT_EQ(session()->undo[0].label.text, "Add text");
@@ -142,7 +143,7 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     draft.spec.size = 12;
     app.documents.tabs[0].added_text.draft = draft;
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
     ASSERT_TRUE(app.documents.tabs[0].added_text.draft) << "the box stays open";
@@ -153,7 +154,7 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);
 
     app.documents.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
-    EXPECT_TRUE(save_tab_command(app, 0, false))
+    EXPECT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false))
         << "drawable text is finished and saved: " << app.notice.notice.value_or("");
     EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
     EXPECT_NE(read_all(path), original);
@@ -192,7 +193,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
     // A file without write bits is refused even to root, who could write
     // into a read-only folder.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(save_tab_command(app, 0, false));
+    EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     chmod(path.c_str(), 0644);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "))
@@ -203,14 +204,15 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
 
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-        EXPECT_FALSE(save_tab_command(app, 0, false));
+        EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
         chmod(folder.path().c_str(), 0755);
         EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "));
         EXPECT_EQ(read_all(path), original);
     }
 
     const std::string missing = (folder.path() / "gone" / "doc.pdf").string();
-    EXPECT_FALSE(save_tab(app, app.documents.tabs[0].document_id, missing, true));
+    EXPECT_FALSE(save_tab(app.files.saves, area_scope(app), app.documents.tabs[0].document_id,
+                          missing, true));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + missing + ": "));
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
@@ -219,7 +221,8 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
 TEST_F(Saving, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::string target = (folder.path() / "caf\xE9.pdf").string();
-    ASSERT_TRUE(save_tab(app, app.documents.tabs[0].document_id, target, true));
+    ASSERT_TRUE(save_tab(app.files.saves, area_scope(app), app.documents.tabs[0].document_id,
+                         target, true));
     EXPECT_TRUE(qpdf_check_passes(target));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "caf\xEF\xBF\xBD.pdf"));
     EXPECT_EQ(app.notice.notice, "Saved caf\xEF\xBF\xBD.pdf") << "only the notice is lossy";

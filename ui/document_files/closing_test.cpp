@@ -1,6 +1,6 @@
 // Closes that meet changed documents, answered one document at a time,
 // over real files.
-#include "ui/app/closing.hpp"
+#include "ui/document_files/closing.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,13 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/last_session.hpp"
-#include "ui/app/saving.hpp"
+#include "ui/app/startup_opening.hpp"
+#include "ui/document_files/last_session.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/last_session.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
@@ -62,15 +65,17 @@ class Closing : public ::testing::Test {
         }
     }
     void answer(std::uint8_t value) {
-        frames.shell.frame(
-            [&](ShellContext& context) { finish_pending_close(app, context, value); });
+        frames.shell.frame([&](ShellContext& context) {
+            finish_pending_close(app.files.saves, area_scope(app), context, value,
+                                 collect_session(app));
+        });
     }
     // After a close that stopped: a.pdf closes, then a window close whose
     // changed tabs are not saved; the files the settings reopen next time.
     std::vector<std::string> session_written_by_a_later_close() {
         EXPECT_FALSE(close_sent(frames));
         app.settings.reopen_last_session = true;
-        request_close_tab(app, 0);
+        request_close_tab(area_scope(app), 0);
         app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         while (app.requests.pending_close) answer(kDontSave);
         EXPECT_TRUE(close_sent(frames));
@@ -95,7 +100,7 @@ class Closing : public ::testing::Test {
 
 TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
     open({1, 2});
-    request_close_all_tabs(app);
+    request_close_all_tabs(area_scope(app));
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"})) << "a closes at once";
     ASSERT_TRUE(app.requests.pending_close);
     EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 0u);
@@ -103,7 +108,7 @@ TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
     EXPECT_FALSE(app.requests.pending_close);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
 
-    request_close_all_tabs(app);
+    request_close_all_tabs(area_scope(app));
     answer(kSave);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"c.pdf"})) << "b is saved, then closed";
     EXPECT_NE(read_all(paths[1]).find("Changed"), std::string::npos);
@@ -141,7 +146,7 @@ TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     open({});
     const std::size_t unsaved = frames.add_document("Combined.pdf");
     session_of(app.documents, app.documents.tabs[unsaved].document_id)->dirty = true;
-    request_close_all_tabs(app);
+    request_close_all_tabs(area_scope(app));
     ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
     app.transfers.preset_file_answer = std::vector<std::string>{};
     answer(kSave);
@@ -205,10 +210,10 @@ TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     tab.field_draft.reset();
     tab.pending_edit = engine::edits::RotatePages{{0}, 90};
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
-    request_close_tab(app, 0);
+    request_close_tab(area_scope(app), 0);
     ASSERT_TRUE(app.requests.pending_close);
     EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Tab);
-    request_close_tab(app, 1);
+    request_close_tab(area_scope(app), 1);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"a.pdf", "c.pdf"})) << "b had no changes";
 }
 
@@ -303,7 +308,7 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         c.input(app.documents.tabs[0]);
         EXPECT_EQ(tab_has_unsaved_changes(app.documents, 0), c.unsaved) << c.what;
     }
-    request_close_tab(app, 0);
+    request_close_tab(area_scope(app), 0);
     EXPECT_TRUE(app.requests.pending_close) << "the changed paragraph asks first";
 }
 
@@ -337,7 +342,8 @@ TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
          true},
         {"File > Save",
          [](AppFrames& frames) {
-             EXPECT_TRUE(save_tab_command(frames.app, 0, false));
+             EXPECT_TRUE(
+                 save_tab_command(frames.app.files.saves, area_scope(frames.app), 0, false));
              EXPECT_FALSE(frames.app.documents.tabs[0].comment_layer.text_request);
              EXPECT_FALSE(tab_has_unsaved_changes(frames.app.documents, 0));
          },
@@ -376,7 +382,8 @@ TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
 TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {
     frames.start();
     bool closed = false;
-    frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
+    frames.shell.frame(
+        [&](ShellContext& context) { closed = handle_close_request(area_scope(app), context); });
     EXPECT_TRUE(closed) << "no tab is open";
     EXPECT_TRUE(close_sent(frames));
     EXPECT_TRUE(app.documents.quit_confirmed);
@@ -385,7 +392,8 @@ TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {
 TEST_F(Closing, ACloseRequestOverAChangedTabLeavesTheWindowCloseToThePrompt) {
     open({1});
     bool closed = true;
-    frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
+    frames.shell.frame(
+        [&](ShellContext& context) { closed = handle_close_request(area_scope(app), context); });
     EXPECT_FALSE(closed);
     EXPECT_FALSE(close_sent(frames));
     ASSERT_TRUE(app.requests.pending_close);
@@ -397,7 +405,7 @@ TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
     open({0});
     app.documents.active_tab = 0;
     app.documents.tabs[0].pending_edit = engine::edits::RotatePages{{0}, 90};
-    revert_to_saved(app);
+    revert_to_saved(app.files.reloads, area_scope(app));
     EXPECT_FALSE(app.documents.tabs[0].pending_edit);
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");

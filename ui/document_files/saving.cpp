@@ -1,4 +1,4 @@
-#include "ui/app/saving.hpp"
+#include "ui/document_files/saving.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +11,17 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_as_read.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/save_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/document_files/save_run.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/dialog_kind.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -46,23 +48,24 @@ void log_refused_save(const Documents& documents, DocumentId document, std::stri
 
 // The comment whose text is being typed in the composer goes in as its OK
 // would put it.
-bool commit_composed_comment(App& app, DocumentId document) {
-    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
+bool commit_composed_comment(const AreaScope& scope, DocumentId document) {
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
     if (!index) return true;
-    DocumentTab& tab = app.documents.tabs[*index];
+    DocumentTab& tab = scope.documents.tabs[*index];
     if (!composer_holds_input(tab.comment_layer)) return true;
-    app.documents.active_tab = *index;
-    confirm_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, std::nullopt,
+    scope.documents.active_tab = *index;
+    confirm_composer({tab.comment_layer, tab.pending_edit, scope.comment_tools, std::nullopt,
                       composer_rotation(tab)});
-    return apply_pending_edit(edit_scope(app), *index);
+    return apply_pending_edit(scope.edit_scope(), *index);
 }
 
 // The pending edits committed before a save; a refusal is logged.
-bool commit_before_saving(App& app, DocumentId document) {
-    if (commit_pending_edits(edit_scope(app), document) && commit_composed_comment(app, document))
+bool commit_before_saving(const AreaScope& scope, DocumentId document) {
+    if (commit_pending_edits(scope.edit_scope(), document) &&
+        commit_composed_comment(scope, document))
         return true;
-    log_refused_save(app.documents, document,
-                     app.notice.notice.value_or("the pending edits were kept"));
+    log_refused_save(scope.documents, document,
+                     scope.notice.notice.value_or("the pending edits were kept"));
     return false;
 }
 
@@ -99,22 +102,22 @@ bool may_rewrite_to(const engine::Session& session, const std::string& path, boo
 
 // What the save of the document to `path` reads; none (with the notice)
 // when it cannot start.
-std::optional<engine::PreparedSave> prepare_write(App& app, DocumentId document,
+std::optional<engine::PreparedSave> prepare_write(const AreaScope& scope, DocumentId document,
                                                   const std::string& path, bool may_rewrite) {
-    const engine::Session* session = session_of(app.documents, document);
+    const engine::Session* session = session_of(scope.documents, document);
     if (!session) {
-        set_status_message(app.notice, "The document was closed before it could be saved.", {});
+        set_status_message(scope.notice, "The document was closed before it could be saved.", {});
         return std::nullopt;
     }
     // Only a save that may rewrite is decided by the verdicts, which an edit
     // committed just now may have left pending: that one reads them here.
     if (may_rewrite_to(*session, path, may_rewrite))
         engine::read_signature_check(session->signatures);
-    auto prepared = engine::prepare_save(app.documents.engine, document,
+    auto prepared = engine::prepare_save(scope.documents.engine, document,
                                          save_rewrites(*session, path, may_rewrite));
     if (!prepared) {
-        log_refused_save(app.documents, document, prepared.error().message());
-        set_status_message(app.notice, "Couldn't save {name}: {e}",
+        log_refused_save(scope.documents, document, prepared.error().message());
+        set_status_message(scope.notice, "Couldn't save {name}: {e}",
                            {{"name", session->file_name}, {"e", prepared.error().message()}});
         return std::nullopt;
     }
@@ -124,12 +127,12 @@ std::optional<engine::PreparedSave> prepare_write(App& app, DocumentId document,
 // A save asked for while one of the same document runs starts nothing: one
 // to the same file runs its follow-up once the running one has landed, one
 // elsewhere is refused. False when none runs.
-bool joined_running_save(App& app, DocumentId document, const std::string& path,
-                         SaveCompletion& on_saved) {
-    RunningSave* running = running_save(app.saves, document);
+bool joined_running_save(SaveRuns& saves, NoticeState& notice, DocumentId document,
+                         const std::string& path, SaveCompletion& on_saved) {
+    RunningSave* running = running_save(saves, document);
     if (!running) return false;
     if (!same_file_path(running->path, path)) {
-        set_status_message(app.notice, "Still saving {name}. Save again in a moment.",
+        set_status_message(notice, "Still saving {name}. Save again in a moment.",
                            {{"name", running->name}});
     } else if (on_saved) {
         running->on_saved.push_back(std::move(on_saved));
@@ -143,86 +146,90 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
     return may_rewrite_to(session, path, may_rewrite) && !has_signed_field(session);
 }
 
-bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite,
-              SaveCompletion on_saved, bool signed_layout_confirmed) {
-    if (joined_running_save(app, document, path, on_saved)) return false;
+bool save_tab(SaveRuns& saves, const AreaScope& scope, DocumentId document, const std::string& path,
+              bool may_rewrite, SaveCompletion on_saved, bool signed_layout_confirmed) {
+    if (joined_running_save(saves, scope.notice, document, path, on_saved)) return false;
     // A save is decided by the signatures' verdicts, which the open's worker
     // may still be reading: the interface neither waits for them nor saves
     // without them.
-    if (const engine::Session* opened = session_of(app.documents, document);
+    if (const engine::Session* opened = session_of(scope.documents, document);
         opened && !engine::opening_views_ready(*opened)) {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "Still checking the signatures of {name}. Save again in a moment.",
                            {{"name", opened->file_name}});
         return false;
     }
-    if (const engine::Session* opened = session_of(app.documents, document);
+    if (const engine::Session* opened = session_of(scope.documents, document);
         opened && !signed_layout_confirmed && engine::signed_layout_save_note(*opened)) {
-        app.requests.pending_save =
+        scope.requests.pending_save =
             PendingSave{path, std::move(on_saved), document, may_rewrite, true};
-        app.requests.dialog = DialogKind{Dialog::OverwriteChanged, 1};
+        scope.requests.dialog = DialogKind{Dialog::OverwriteChanged, 1};
         return false;
     }
-    if (!commit_before_saving(app, document)) return false;
+    if (!commit_before_saving(scope, document)) return false;
     std::optional<engine::PreparedSave> prepared;
-    if (flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
-                                document))
-        prepared = prepare_write(app, document, path, may_rewrite);
+    if (flatten_fill_sign_items(scope.documents, scope.notice,
+                                scope.user_settings.flatten_fill_sign, document))
+        prepared = prepare_write(scope, document, path, may_rewrite);
     if (!prepared) {
         // The check the flatten left, if any, goes to the check thread.
-        hand_over_signature_check(app, document);
+        scope.hand_over_signature_check(document);
         return false;
     }
     // From here the save's landing hands the check over.
-    return start_save(app, document, path, std::move(*prepared), std::move(on_saved));
+    return start_save(saves, scope, document, path, std::move(*prepared), std::move(on_saved));
 }
 
-bool save_with_change_check(App& app, DocumentId document, const std::string& path,
-                            bool may_rewrite, SaveCompletion on_saved) {
+bool save_with_change_check(SaveRuns& saves, const AreaScope& scope, DocumentId document,
+                            const std::string& path, bool may_rewrite, SaveCompletion on_saved) {
     // A running save of the document is writing that file: it is no change
     // of someone else's.
-    if (joined_running_save(app, document, path, on_saved)) return false;
-    const engine::Session* session = session_of(app.documents, document);
+    if (joined_running_save(saves, scope.notice, document, path, on_saved)) return false;
+    const engine::Session* session = session_of(scope.documents, document);
     if (session && session->file_path && same_file_path(*session->file_path, path) &&
-        file_changed_on_disk(app.file_watcher, document, path)) {
-        app.requests.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
-        app.requests.dialog = DialogKind{Dialog::OverwriteChanged, 0};
+        file_changed_on_disk(scope.file_watcher, document, path)) {
+        scope.requests.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
+        scope.requests.dialog = DialogKind{Dialog::OverwriteChanged, 0};
         return false;
     }
-    return save_tab(app, document, path, may_rewrite, std::move(on_saved));
+    return save_tab(saves, scope, document, path, may_rewrite, std::move(on_saved));
 }
 
-void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCompletion on_saved) {
-    const engine::Session* session = session_of(app.documents, document);
+void save_to_chosen_path(SaveRuns& saves, const AreaScope& scope, DocumentId document,
+                         bool may_rewrite, SaveCompletion on_saved) {
+    const engine::Session* session = session_of(scope.documents, document);
     if (!session) return;
     FileDialogRequest request{FileDialogKind::SaveFile, {}};
     request.options.filters = {FileFilter{"PDF", {"pdf"}}};
     request.options.suggested_name = suggested_pdf_name(session->file_name);
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      [&app, document, may_rewrite, on_saved = std::move(on_saved)](
-                          const AreaScope&, const std::vector<std::string>& paths) {
-                          save_as_pick_continuation(app, paths, document, may_rewrite, on_saved);
+    start_file_dialog(scope.transfers, scope.notice, scope.shell, std::move(request), {},
+                      [&saves, document, may_rewrite, on_saved = std::move(on_saved)](
+                          const AreaScope& picked, const std::vector<std::string>& paths) {
+                          save_as_pick_continuation(saves, picked, paths, document, may_rewrite,
+                                                    on_saved);
                       });
 }
 
-void save_as_pick_continuation(App& app, const std::vector<std::string>& paths, DocumentId document,
+void save_as_pick_continuation(SaveRuns& saves, const AreaScope& scope,
+                               const std::vector<std::string>& paths, DocumentId document,
                                bool may_rewrite, const SaveCompletion& on_saved) {
     if (paths.empty()) return;
-    save_with_change_check(app, document, paths.front(), may_rewrite, on_saved);
+    save_with_change_check(saves, scope, document, paths.front(), may_rewrite, on_saved);
 }
 
-bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {
-    if (tab_index >= app.documents.tabs.size()) return false;
-    const DocumentId id = app.documents.tabs[tab_index].document_id;
-    if (!commit_before_saving(app, id)) return false;
-    const engine::Session* session = session_of(app.documents, id);
+bool save_tab_command(SaveRuns& saves, const AreaScope& scope, std::size_t tab_index, bool save_as,
+                      SaveCompletion on_saved) {
+    if (tab_index >= scope.documents.tabs.size()) return false;
+    const DocumentId id = scope.documents.tabs[tab_index].document_id;
+    if (!commit_before_saving(scope, id)) return false;
+    const engine::Session* session = session_of(scope.documents, id);
     if (!session) return false;
     if (save_as || !session->file_path || is_mail_attachment_temp_path(*session->file_path)) {
-        save_to_chosen_path(app, id, save_as, std::move(on_saved));
+        save_to_chosen_path(saves, scope, id, save_as, std::move(on_saved));
         return false;
     }
     const std::string path = *session->file_path;
-    return save_with_change_check(app, id, path, false, std::move(on_saved));
+    return save_with_change_check(saves, scope, id, path, false, std::move(on_saved));
 }
 
 std::string suggested_pdf_name(std::string file_name) {

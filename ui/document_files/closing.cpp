@@ -1,20 +1,18 @@
-#include "ui/app/closing.hpp"
+#include "ui/document_files/closing.hpp"
 
 #include <string>
 #include <utility>
 
-#include "ui/app/app.hpp"
-#include "ui/app/document_reloads.hpp"
-#include "ui/app/last_session.hpp"
-#include "ui/app/saving.hpp"
-#include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
@@ -70,22 +68,22 @@ bool any_tab_unsaved(const Documents& documents) {
     return false;
 }
 
-void request_close_tab(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    if (!tab_has_unsaved_changes(app.documents, tab_index)) {
-        close_tab(app, tab_index);
+void request_close_tab(const AreaScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    if (!tab_has_unsaved_changes(scope.documents, tab_index)) {
+        scope.close_tab(tab_index);
         return;
     }
-    app.requests.pending_close =
-        PendingClose{PendingClose::Target::Tab, app.documents.tabs[tab_index].document_id};
+    scope.requests.pending_close =
+        PendingClose{PendingClose::Target::Tab, scope.documents.tabs[tab_index].document_id};
 }
 
-void request_close_all_tabs(App& app) {
-    for (std::size_t i = app.documents.tabs.size(); i-- > 0;) {
-        if (!tab_has_unsaved_changes(app.documents, i)) close_tab(app, i);
+void request_close_all_tabs(const AreaScope& scope) {
+    for (std::size_t i = scope.documents.tabs.size(); i-- > 0;) {
+        if (!tab_has_unsaved_changes(scope.documents, i)) scope.close_tab(i);
     }
-    if (any_tab_unsaved(app.documents))
-        app.requests.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
+    if (any_tab_unsaved(scope.documents))
+        scope.requests.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
 }
 
 std::optional<std::size_t> pending_close_tab(const Documents& documents,
@@ -98,72 +96,75 @@ std::optional<std::size_t> pending_close_tab(const Documents& documents,
     return std::nullopt;
 }
 
-void close_after_save(const PendingClose& close, App& app) {
-    if (const auto done = tab_of_document(app.documents, close.document)) close_tab(app, *done);
-    continue_pending_close(app.documents, app.requests, close, app.gui_context.get());
+void close_after_save(const PendingClose& close, const AreaScope& scope) {
+    if (const auto done = tab_of_document(scope.documents, close.document)) scope.close_tab(*done);
+    continue_pending_close(scope.documents, scope.requests, close, scope.shell.get());
 }
 
-void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) {
-    if (!app.requests.pending_close) return;
-    const PendingClose close = *app.requests.pending_close;
-    app.requests.pending_close.reset();
+void finish_pending_close(SaveRuns& saves, const AreaScope& scope, ShellContext& context,
+                          std::uint8_t answer, const LastSession& open_now) {
+    if (!scope.requests.pending_close) return;
+    const PendingClose close = *scope.requests.pending_close;
+    scope.requests.pending_close.reset();
     const bool window = close.target == PendingClose::Target::Window;
-    const std::optional<std::size_t> tab = pending_close_tab(app.documents, close);
+    const std::optional<std::size_t> tab = pending_close_tab(scope.documents, close);
     if (!tab) {
-        if (window) close_window(app.documents, context);
+        if (window) close_window(scope.documents, context);
         return;
     }
     if (answer == 2) {
-        if (window) forget_closing_session(app.documents);
+        if (window) forget_closing_session(scope.documents);
         return;
     }
     // The tabs about to close one by one are still the session to reopen.
-    if (window && !app.documents.closing_session)
-        app.documents.closing_session = collect_session(app);
+    if (window && !scope.documents.closing_session) scope.documents.closing_session = open_now;
     if (answer == 1) {
-        app.documents.active_tab = *tab;
+        scope.documents.active_tab = *tab;
         // The close goes on only once the save happened, which may wait for
         // an answer or a chosen path; otherwise everything stays open. A
         // save made for a close never rewrites the whole file. The captured
         // session waits with the rest of the close, so a save that is given
         // up anywhere drops it too.
         PendingClose subject = close;
-        subject.document = app.documents.tabs[*tab].document_id;
-        SaveCompletion follow_up = [subject, record = std::exchange(app.documents.closing_session,
-                                                                    std::nullopt)](App& app) {
-            if (record) app.documents.closing_session = record;
-            close_after_save(subject, app);
+        subject.document = scope.documents.tabs[*tab].document_id;
+        SaveCompletion follow_up = [subject,
+                                    record = std::exchange(scope.documents.closing_session,
+                                                           std::nullopt)](const AreaScope& saved) {
+            if (record) saved.documents.closing_session = record;
+            close_after_save(subject, saved);
         };
-        if (!commit_pending_edits(edit_scope(app), subject.document)) return;
-        const engine::Session* session = session_of(app.documents, subject.document);
+        if (!commit_pending_edits(scope.edit_scope(), subject.document)) return;
+        const engine::Session* session = session_of(scope.documents, subject.document);
         // A copy: the save replaces the session's record of its file.
         const std::optional<std::string> path = session ? session->file_path : std::nullopt;
         if (path && !is_mail_attachment_temp_path(*path))
-            save_with_change_check(app, subject.document, *path, false, std::move(follow_up));
+            save_with_change_check(saves, scope, subject.document, *path, false,
+                                   std::move(follow_up));
         else
-            save_to_chosen_path(app, subject.document, false, std::move(follow_up));
+            save_to_chosen_path(saves, scope, subject.document, false, std::move(follow_up));
         return;
     }
-    close_tab(app, *tab);
-    continue_pending_close(app.documents, app.requests, close, &context);
+    scope.close_tab(*tab);
+    continue_pending_close(scope.documents, scope.requests, close, &context);
 }
 
-bool handle_close_request(App& app, ShellContext& context) {
-    if (any_tab_unsaved(app.documents)) {
-        app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
+bool handle_close_request(const AreaScope& scope, ShellContext& context) {
+    if (any_tab_unsaved(scope.documents)) {
+        scope.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         context.request_repaint();
         return false;
     }
-    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
-    app.documents.quit_confirmed = true;
+    clear_recovery_when_clean(scope.recovery, any_tab_unsaved(scope.documents));
+    scope.documents.quit_confirmed = true;
     context.send(command::Close{});
     return true;
 }
 
-void revert_to_saved(App& app) {
+void revert_to_saved(DocumentReloads& reloads, const AreaScope& scope) {
     // A large document is read again on a worker: a later frame finishes it.
-    if (const DocumentTab* tab = active_document_tab(app.documents))
-        start_reload(app, {tab->document_id, ReloadOrder::Kind::Revert, nullptr, std::nullopt});
+    if (const DocumentTab* tab = active_document_tab(scope.documents))
+        start_reload(reloads, scope,
+                     {tab->document_id, ReloadOrder::Kind::Revert, nullptr, std::nullopt});
 }
 
 }  // namespace ts::ui
