@@ -103,10 +103,14 @@ struct PoolCore {
     // before the pool stops them, once told to stop.
     std::optional<WorkerThread> spawner;
     SharedFlag spawner_stop = new_flag(false);
-    // Workers still to start: they start with the first request, so that a
-    // document opened and never drawn (a check, a reload, a tool) costs no
-    // threads. Read and written on the owner's thread only.
+    // Workers still to start: they start as requests come, one for each job
+    // that no started worker has, so that a document opened and never drawn
+    // (a check, a reload, a tool) costs no threads, and one whose first
+    // screen is a single page does not share the processor with workers
+    // that wake only to find nothing to do. Read and written on the owner's
+    // thread only, as is the count of those started.
     std::uint64_t workers_to_start = 0;
+    std::uint64_t workers_started = 0;
 };
 
 bool spawn_worker(PoolCore& core);

@@ -119,7 +119,8 @@ bool start_numbered_worker(PoolCore& core, std::size_t number) {
 // would be refused alike, each with its own line in the log.
 void spawn_workers(PoolCore& core, std::uint64_t count) {
     std::uint64_t left = count;
-    if (spawn_worker(core) && --left > 0) {
+    // One spawner at a time: the pool waits for only one before it stops.
+    if (spawn_worker(core) && --left > 0 && !core.spawner) {
         auto spawner = start_worker_thread("tessolan-render-spawn", [&core, left] {
             for (std::uint64_t i = 0; i < left && !core.spawner_stop->load(); ++i)
                 if (!spawn_worker(core)) return;
@@ -133,20 +134,28 @@ void spawn_workers(PoolCore& core, std::uint64_t count) {
         if (!spawn_worker(core)) return;
 }
 
-// Starts the workers the pool waits to start; when none can be started the
-// pool renders in the poll instead.
-void start_waiting_workers(PoolCore& core) {
-    const std::uint64_t count = std::exchange(core.workers_to_start, 0);
+// Starts, of the workers the pool waits to start, one for each of the `jobs`
+// (pending or in flight) beyond the workers started; when the first start
+// gets none the pool renders in the poll instead.
+void start_waiting_workers(PoolCore& core, std::uint64_t jobs) {
+    const std::uint64_t wanted = jobs > core.workers_started ? jobs - core.workers_started : 0;
+    const std::uint64_t count = std::min(wanted, core.workers_to_start);
     if (count == 0) return;
+    const bool first = core.workers_started == 0;
+    core.workers_to_start -= count;
+    core.workers_started += count;
     spawn_workers(core, count);
+    if (!first) return;
     bool no_workers = false;
     {
         std::lock_guard lock(core.workers_mutex);
         no_workers = core.workers.empty();
     }
-    if (no_workers)
+    if (no_workers) {
+        core.workers_to_start = 0;
         core.inline_renderer =
             new_page_renderer(core.shared->bytes, core.shared->options, text::read_request_text);
+    }
 }
 
 }  // namespace
@@ -250,14 +259,16 @@ void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) 
     const bool wants_work = !wanted.empty();
     PoolShared& shared = *pool.core().shared;
     std::vector<RenderRequest> no_longer_wanted;
+    std::uint64_t jobs = 0;
     {
         std::lock_guard lock(shared.queue.mutex);
         no_longer_wanted = replace_wanted(shared.queue, std::move(wanted));
+        jobs = shared.queue.pending.size() + shared.queue.in_flight.size();
     }
     // Queued before the workers are made, so that the first one takes its
     // job as it starts instead of after the other thread's creation and a
     // wake-up.
-    if (wants_work) start_waiting_workers(pool.core());
+    if (wants_work) start_waiting_workers(pool.core(), jobs);
     if (!no_longer_wanted.empty()) {
         std::lock_guard lock(shared.slots_mutex);
         for (WorkerSlot& slot : shared.slots) {

@@ -428,6 +428,30 @@ TEST_F(RenderPoolTest, APoolShutDownWhileItsWorkersStartLeavesNoneRunning) {
     }
 }
 
+// Workers start as the jobs need them: a lone first page gets one worker,
+// and a page asked for while it is busy gets another instead of waiting.
+TEST_F(RenderPoolTest, WorkersStartForTheJobsThatNoStartedWorkerHas) {
+    RenderPool pool = start(4);
+    fake->stuck = {{0, false}, {2, false}, {3, false}, {4, false}};
+    queue_render_requests(pool, {raster(0)});
+    ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
+    EXPECT_EQ(busy_worker_count(pool), 1u) << "one page, one worker";
+    EXPECT_FALSE(pool.core().spawner);
+    queue_render_requests(pool, {raster(0), raster(1)});
+    const std::vector<RenderResult> second = poll_results(pool, 1);
+    ASSERT_EQ(second.size(), 1u) << "page 1 waited for the busy worker";
+    EXPECT_EQ(second[0].request.page, 1u);
+    EXPECT_EQ(busy_worker_count(pool), 2u);
+    queue_render_requests(pool, {raster(0), raster(2), raster(3), raster(4)});
+    EXPECT_TRUE(wait_until([&] { return busy_worker_count(pool) == 4 && fake->jobs_run == 5; }))
+        << "the rest start once more jobs wait than workers run";
+    fake->gate.open();
+    std::vector<std::uint64_t> drawn = pages_of(poll_results(pool, 4));
+    std::ranges::sort(drawn);
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{0, 2, 3, 4})) << "no answer lost";
+    EXPECT_FALSE(poll_render_pool(pool));
+}
+
 TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
     queue_render_requests(pool, {raster(0)});
@@ -445,10 +469,10 @@ TEST_F(RenderPoolTest, DroppingThePoolDoesNotWaitForABusyWorker) {
     std::vector<WorkerThread> handles;
     {
         RenderPool pool = start(2);
-        queue_render_requests(pool, {raster(0)});
-        ASSERT_TRUE(wait_until([&] { return fake->jobs_run == 1; }));
-        // The second worker starts beside the first one's job.
-        ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 2; }));
+        queue_render_requests(pool, {raster(0), raster(1)});
+        // The second worker draws page 1 beside the first one's job and waits.
+        ASSERT_EQ(poll_results(pool, 1).size(), 1u);
+        ASSERT_EQ(busy_worker_count(pool), 2u);
         const auto before = std::chrono::steady_clock::now();
         handles = shutdown_render_pool(std::move(pool));
         EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
