@@ -5,12 +5,16 @@
 #include <functional>
 
 #include "ui/app/app.hpp"
+#include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
+#include "ui/dialogs/redaction_commands.hpp"
+#include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -39,6 +43,10 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(redaction_commands(), &App::redaction);
+    visit(protect_commands(), &App::dialogs);
+    visit(comment_commands(), &App::comment_tools);
+    visit(fill_sign_commands(), &App::fill_sign);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -17,10 +17,13 @@
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/comments/comment_commands.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/forms/field_tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -136,7 +139,11 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
             if (handler.id == id) return handler.run(app, pages);
         }
     }
-    if (!run_tool_command(app, id)) {
+    // The tool families, matched by the shape of their ids.
+    const AreaScope scope = area_scope(app);
+    if (!run_comment_tool_command(app.comment_tools, scope, id) &&
+        !run_field_tool_command(scope, id) &&
+        !run_fill_sign_tool_command(app.fill_sign, scope, id)) {
         base::logf(base::LogLevel::warn, "tessolan::commands", "no handler for {}", id);
     }
     return true;

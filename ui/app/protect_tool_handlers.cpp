@@ -1,28 +1,22 @@
-// The handlers of the redaction, protection, signing, recognition,
-// accessibility, script, standards, comparison and Action Wizard commands.
+// The handlers of the signing, recognition, accessibility, script,
+// standards, comparison and Action Wizard commands.
 #include <algorithm>
 #include <array>
 
 #include "engine/camera.hpp"
-#include "engine/permission_queries.hpp"
-#include "engine/session_queries.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
 #include "ui/actions_ui/action_wizard_dialog.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tool_handlers.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/sign_area.hpp"
 #include "ui/widgets/notice.hpp"
@@ -48,100 +42,7 @@ std::uint64_t current_page(const App& app) {
     return tab ? tab->view.current_page : 0;
 }
 
-bool restricted(App& app) {
-    const engine::Session* session = active_session(app.documents);
-    return session && engine::has_permission_restrictions(*session);
-}
-
-// ---- Redaction ----
-
-bool mark_redaction(App& app, const TargetPages&) {
-    app.workspace.page_tool = PageTool::Redact;
-    open_tools_pane(app, "redact");
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !active_session(app.documents)) return true;
-    auto selection = selection_quads(*tab, tab->pages);
-    if (!selection) return true;
-    tab->view.text_selection.reset();
-    apply_edit(edit_scope(app),
-               redaction_overlay_text(app.current_redact_props, selection->first,
-                                      std::move(selection->second), app.comment_tools.author));
-    return true;
-}
-
-bool redact_pages(App& app, const TargetPages&) {
-    if (const DocumentTab* tab = active_document_tab(app.documents)) {
-        const engine::Session* session = active_session(app.documents);
-        RedactDialogs& state = app.redact;
-        state.redact_pages_from = tab->view.current_page + 1;
-        state.redact_pages_to = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
-        state.redact_pages_current_only = true;
-    }
-    app.requests.dialog = DialogKind{Dialog::RedactPages, 0};
-    return true;
-}
-
-bool redact_search(App& app, const TargetPages&) {
-    app.redact.redact_search_result.reset();
-    app.redact.hits.reset();
-    app.redact.marked_any = false;
-    app.requests.dialog = DialogKind{Dialog::RedactSearch, 0};
-    return true;
-}
-
-bool redact_properties(App& app, const TargetPages&) {
-    app.redact_props_backup = app.current_redact_props;
-    app.requests.dialog = DialogKind{Dialog::RedactProps, 0};
-    return true;
-}
-
-bool redact_apply(App& app, const TargetPages&) {
-    const engine::Session* session = active_session(app.documents);
-    if (session && engine::count_redaction_marks(*session) > 0) {
-        app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
-    } else {
-        set_status_message(app.notice, "There are no redaction marks to apply", {});
-    }
-    return true;
-}
-
-bool redact_clear(App& app, const TargetPages&) {
-    apply_edit(edit_scope(app), engine::edits::RemoveRedactionMarks{});
-    return true;
-}
-
-// ---- Protection and signing ----
-
-bool protect_password(App& app, const TargetPages&) {
-    if (restricted(app)) {
-        ask_permissions_password(app.documents, app.requests, "protect.password");
-        return true;
-    }
-    app.dialogs.tool_dialogs.protect = ProtectDialogState{};
-    app.requests.dialog = DialogKind{Dialog::Protect, 0};
-    return true;
-}
-
-bool protect_remove(App& app, const TargetPages&) {
-    if (restricted(app)) {
-        ask_permissions_password(app.documents, app.requests, "protect.remove");
-        return true;
-    }
-    if (apply_edit(edit_scope(app), engine::edits::RemoveSecurity{})) {
-        set_status_message(app.notice, "Security will be removed when you save", {});
-    }
-    return true;
-}
-
-bool protect_unlock(App& app, const TargetPages&) {
-    ask_permissions_password(app.documents, app.requests, std::nullopt);
-    return true;
-}
-
-bool remove_hidden(App& app, const TargetPages&) {
-    scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
-    return true;
-}
+// ---- Signing ----
 
 template <bool Certify>
 bool sign_tool(App& app, const TargetPages&) {
@@ -263,17 +164,6 @@ bool optimize_scans(App& app, const TargetPages&) {
 }
 
 constexpr auto kHandlers = std::to_array<Handler>({
-    {"redact.mark", mark_redaction},
-    {"redact.pages", redact_pages},
-    {"redact.search", redact_search},
-    {"redact.properties", redact_properties},
-    {"redact.apply", redact_apply},
-    {"redact.clear", redact_clear},
-    {"redact.sanitize", open_dialog<Dialog::Sanitize>},
-    {"protect.remove_hidden", remove_hidden},
-    {"protect.password", protect_password},
-    {"protect.remove", protect_remove},
-    {"protect.unlock", protect_unlock},
     {"sign.digital", sign_tool<false>},
     {"sign.certify", sign_tool<true>},
     {"sign.certify_invisible", certify_invisible},

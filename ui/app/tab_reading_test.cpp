@@ -10,7 +10,7 @@
 
 #include "engine/web_links.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/document_overlays.hpp"
+#include "ui/links/document_overlays.hpp"
 #include "ui/app/generated_document.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"

@@ -1,95 +1,31 @@
-// The handlers of the tool commands: comments, forms, Fill & Sign and
-// page-content editing (the protect and other tools are beside it).
+// The handlers of the tool commands that still run over the App: importing
+// and exporting comment and form data, the forms' commands and page-content
+// editing (the protect and other tools are beside it).
 #include "ui/app/tool_handlers.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "base/log.hpp"
-#include "engine/render_settings.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
-#include "ui/app/measure_commands.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/comments/measure_tool.hpp"
-#include "ui/comments/text_markups.hpp"
-#include "ui/comments/tool_commands.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/fill_sign/fill_sign_state.hpp"
-#include "ui/forms/tool_commands.hpp"
-#include "ui/i18n/labels.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/prepare/form_tools.hpp"
-#include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-// The selection's page and quadrilaterals, taken off the tab; none without one.
-std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !active_session(app.documents)) return std::nullopt;
-    auto selection = selection_quads(*tab, tab->pages);
-    if (selection) tab->view.text_selection.reset();
-    return selection;
-}
-
-void choose_comment_tool(App& app, std::uint8_t tool) {
-    app.comment_tools.group_tools[comment_tool_group(tool)] = tool;
-    app.workspace.page_tool = comment_page_tool(tool);
-    if (app.workspace.side_panel == kNoSidePanel && !app.workspace.comments_panel_closed) {
-        show_side_panel(app.workspace, kCommentsPanel);
-    }
-    if (!is_text_markup_tool(static_cast<CommentKind>(tool))) return;
-    auto selection = take_selection(app);
-    if (!selection) return;
-    apply_edit(edit_scope(app),
-               text_markup_edit(selection->first, std::move(selection->second),
-                                static_cast<CommentKind>(tool), app.comment_tools));
-}
-
-void choose_form_field_tool(App& app, std::uint8_t kind) {
-    app.workspace.page_tool = PageTool{PageToolKind::FormField, kind, 0};
-    open_tools_pane(app, "form");
-    if (DocumentTab* tab = active_document_tab(app.documents)) tab->field_draft.reset();
-    const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
-    set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
-                       {{"tool", name}});
-}
-
-void choose_fill_sign_tool(App& app, std::uint8_t tool) {
-    app.workspace.page_tool = PageTool{PageToolKind::FillSign, tool, 0};
-    if ((tool == kFillSignSignature && !app.user_settings.signature) ||
-        (tool == kFillSignInitials && !app.user_settings.initials)) {
-        open_signature_capture(app.fill_sign, area_scope(app), tool == kFillSignInitials,
-                               std::nullopt);
-    }
-}
-
 // ---- Comments ----
-
-bool stamp(App& app, const TargetPages&) {
-    open_tools_pane(app, "stamp");
-    return true;
-}
-
-template <bool Comments>
-bool flatten(App& app, const TargetPages&) {
-    apply_edit(edit_scope(app), engine::edits::Flatten{Comments, !Comments});
-    return true;
-}
 
 bool import_data(App& app, const TargetPages&) {
     pick_data_to_import(app);
@@ -99,23 +35,6 @@ bool import_data(App& app, const TargetPages&) {
 template <bool Comments>
 bool export_data(App& app, const TargetPages&) {
     export_comment_or_form_data(app, Comments, !Comments);
-    return true;
-}
-
-bool hide_comments(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = active_session(app.documents);
-    if (!tab || !session) return true;
-    const bool hidden = session->render_options.hide_comments;
-    if (engine::set_comments_hidden(app.documents.engine, tab->document_id, !hidden)) {
-        invalidate_page_images(*tab);
-    }
-    return true;
-}
-
-template <Dialog Kind>
-bool open_dialog(App& app, const TargetPages&) {
-    app.requests.dialog = DialogKind{Kind, 0};
     return true;
 }
 
@@ -168,21 +87,6 @@ bool field_properties(App& app, const TargetPages&) {
     return true;
 }
 
-// ---- Fill & Sign ----
-
-template <bool Initials>
-bool change_graphic(App& app, const TargetPages&) {
-    open_signature_capture(app.fill_sign, area_scope(app), Initials,
-                           Initials ? app.user_settings.initials : app.user_settings.signature);
-    return true;
-}
-
-template <bool Initials>
-bool remove_graphic(App& app, const TargetPages&) {
-    (Initials ? app.user_settings.initials : app.user_settings.signature).reset();
-    return true;
-}
-
 // ---- Page content ----
 
 template <PageToolKind Tool>
@@ -231,12 +135,8 @@ bool bates(App& app, const TargetPages&) {
 }
 
 constexpr auto kHandlers = std::to_array<Handler>({
-    {"comment.stamp", stamp},
-    {"comment.flatten", flatten<true>},
     {"comment.import", import_data},
     {"comment.export", export_data<true>},
-    {"comment.hide_all", hide_comments},
-    {"comment.summarize", open_dialog<Dialog::SummarizeComments>},
     {"form.import_data", import_data},
     {"form.export_data", export_data<false>},
     {"form.detect", detect_fields},
@@ -247,10 +147,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"form.tab_order.column", tab_order<1>},
     {"form.tab_order.structure", tab_order<2>},
     {"form.field.properties", field_properties},
-    {"sign.fill.signature.change", change_graphic<false>},
-    {"sign.fill.initials.change", change_graphic<true>},
-    {"sign.fill.signature.remove", remove_graphic<false>},
-    {"sign.fill.initials.remove", remove_graphic<true>},
     {"edit.text", content_tool<PageToolKind::AddText>},
     {"edit.edit_text", content_tool<PageToolKind::EditText>},
     {"edit.link", link_tool},
@@ -270,25 +166,5 @@ constexpr auto kHandlers = std::to_array<Handler>({
 }  // namespace
 
 std::span<const Handler> tool_handlers() { return kHandlers; }
-
-bool run_tool_command(App& app, std::string_view id) {
-    if (id.starts_with("measure.")) {
-        run_measure_command(app, id);
-        return true;
-    }
-    if (const auto tool = comment_tool_for_command(id)) {
-        choose_comment_tool(app, *tool);
-        return true;
-    }
-    if (const FormTool tool = form_tool_from_command_id(id); tool != FormTool::None) {
-        choose_form_field_tool(app, static_cast<std::uint8_t>(tool));
-        return true;
-    }
-    if (const auto tool = fill_sign_tool_from_command_id(id)) {
-        choose_fill_sign_tool(app, static_cast<std::uint8_t>(*tool));
-        return true;
-    }
-    return false;
-}
 
 }  // namespace ts::ui

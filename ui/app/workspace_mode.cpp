@@ -1,19 +1,10 @@
 #include "ui/app/workspace_mode.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/tools_pane.hpp"
 #include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-void reveal_tools_panel(App& app) {
-    app.workspace.tools_panel_open = true;
-    app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
-}
-
-}  // namespace
 
 std::string_view workspace_mode_name(WorkspaceMode mode) {
     switch (mode) {
@@ -33,7 +24,7 @@ std::string_view workspace_mode_name(WorkspaceMode mode) {
 
 void enter_workspace_mode(App& app, WorkspaceMode mode) {
     app.workspace.mode = mode;
-    reveal_tools_panel(app);
+    reveal_tools_panel(app.workspace);
     if (DocumentTab* tab = active_document_tab(app.documents)) tab->page_grid = false;
     if (mode == WorkspaceMode::Edit) {
         app.workspace.tools_pane = "edit";
@@ -56,14 +47,7 @@ void enter_workspace_mode(App& app, WorkspaceMode mode) {
 }
 
 void open_tools_pane(App& app, std::string_view pane_id) {
-    app.workspace.tools_pane = std::string(pane_id);
-    reveal_tools_panel(app);
-    if (!active_document_tab(app.documents)) return;
-    if (pane_id == "organize") {
-        select_current_page(*active_document_tab(app.documents));
-    } else {
-        active_document_tab(app.documents)->page_grid = false;
-    }
+    open_tools_pane(app.workspace, app.documents, pane_id);
 }
 
 bool prepare_form_active(const App& app) {

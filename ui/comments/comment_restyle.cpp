@@ -1,9 +1,10 @@
-#include "ui/app/comment_restyle.hpp"
+#include "ui/comments/comment_restyle.hpp"
 
-#include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/edit_scope.hpp"
 
 namespace ts::ui {
 
@@ -25,15 +26,16 @@ std::optional<engine::DocumentEdit> comment_style_edit(
     return engine::DocumentEdit(std::move(change));
 }
 
-void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void restyle_selected_comment(const AreaScope& scope, CommentKind tool,
+                              const CommentStyleChange& change) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab || !tab->comments_panel.selected) return;
-    const engine::Session* session = active_session(app.documents);
+    const engine::Session* session = active_session(scope.documents);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     if (auto edit = comment_style_edit(engine::permission_state(*session), records,
                                        *tab->comments_panel.selected, tool, change))
-        apply_edit(edit_scope(app), *edit);
+        apply_edit(scope.edit_scope(), *edit);
 }
 
 }  // namespace ts::ui

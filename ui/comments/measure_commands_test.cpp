@@ -1,4 +1,4 @@
-#include "ui/app/measure_commands.hpp"
+#include "ui/comments/measure_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@ TEST(MeasureCommands, KindsSetTheModeAndEveryIdOpensThePane) {
     CommentApp f;
     f.app.workspace.tools_panel_open = false;
     f.app.documents.tabs[0].measure.vertices = {{1, 1}};
-    run_measure_command(f.app, "measure.area");
+    run_measure_command(area_scope(f.app), "measure.area");
     EXPECT_EQ(f.app.workspace.tools_pane, "measure");
     EXPECT_TRUE(f.app.workspace.tools_panel_open);
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 2, 0}));
     EXPECT_TRUE(f.app.documents.tabs[0].measure.vertices.empty());
-    run_measure_command(f.app, "measure.distance");
+    run_measure_command(area_scope(f.app), "measure.distance");
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}));
-    run_measure_command(f.app, "measure.info");
+    run_measure_command(area_scope(f.app), "measure.info");
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}))
         << "the panel holds it";
 }
@@ -29,12 +29,12 @@ TEST(MeasureCommands, KindsSetTheModeAndEveryIdOpensThePane) {
 TEST(MeasureCommands, SnapWithoutADocumentOnlyOpensThePane) {
     App app = default_app();
     app.workspace.tools_panel_open = false;
-    run_measure_command(app, "measure.snap");
+    run_measure_command(area_scope(app), "measure.snap");
     EXPECT_EQ(app.workspace.tools_pane, "measure");
     EXPECT_TRUE(app.workspace.tools_panel_open);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     EXPECT_FALSE(app.notice.notice);
-    run_measure_command(app, "measure.export");
+    run_measure_command(area_scope(app), "measure.export");
     EXPECT_FALSE(app.notice.notice) << "the export does nothing without a tab";
 }
 

@@ -1,6 +1,6 @@
 // The edge band of a box on screen, the pages a page choice names and the
 // quadrilateral of a whole page.
-#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/redact_ui/redaction_geometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A file chosen for a custom stamp: the pending stamp and dialog made from
 // it, its default name and category, and files that cannot be stamps.
-#include "ui/app/custom_stamp_files.hpp"
+#include "ui/dialogs/custom_stamp_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,7 +33,8 @@ TEST(BeginCustomStamp, DefaultNamesAndTheSizeLimit) {
         SCOPED_TRACE(c.file + " " + std::to_string(c.size));
         App app = default_app();
         app.dialogs.tool_dialogs.pending_stamp.name = "before";
-        begin_custom_stamp(app, c.file, cos::share_bytes(cos::Bytes(c.size, 7)));
+        begin_custom_stamp(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), c.file,
+                           cos::share_bytes(cos::Bytes(c.size, 7)));
         if (!c.name) {
             EXPECT_EQ(app.notice.notice, "big.png is too large for a stamp (at most 4 MB)");
             EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "before") << "left as it was";
@@ -50,10 +51,12 @@ TEST(BeginCustomStamp, DefaultNamesAndTheSizeLimit) {
 
 TEST(BeginCustomStamp, TheCategoryDefaultsToTheLastStampsOrMyStamps) {
     App app = default_app();
-    begin_custom_stamp(app, "a.png", cos::share_bytes({1}));
+    begin_custom_stamp(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), "a.png",
+                       cos::share_bytes({1}));
     EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "My stamps");
     app.user_settings.custom_stamps = {saved_stamp_in("Legal"), saved_stamp_in("Office")};
-    begin_custom_stamp(app, "b.png", cos::share_bytes({1}));
+    begin_custom_stamp(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), "b.png",
+                       cos::share_bytes({1}));
     EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "Office");
 }
 
@@ -66,20 +69,20 @@ TEST(ReadStampFile, FilesThatAreNoRegularFilesGiveTheNotice) {
                                     (folder.path() / "missing.png").string()}) {
         SCOPED_TRACE(path);
         App app = default_app();
-        on_stamp_file_chosen(app, {path, good});
+        on_stamp_file_chosen(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), {path, good});
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ(app.notice.notice->rfind("Couldn't read " + path + ": ", 0), 0u)
             << *app.notice.notice;
         EXPECT_FALSE(app.requests.dialog);
     }
     App app = default_app();
-    on_stamp_file_chosen(app, {good, fifo});
+    on_stamp_file_chosen(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), {good, fifo});
     EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "photo.final");
     EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
     EXPECT_EQ(std::string(app.dialogs.tool_dialogs.pending_stamp.data->begin(),
                           app.dialogs.tool_dialogs.pending_stamp.data->end()),
               "png bytes");
-    on_stamp_file_chosen(app, {});  // cancelled
+    on_stamp_file_chosen(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), {});  // cancelled
     EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
 }
 

@@ -3,11 +3,11 @@
 // tool and "measure.export" saves the measurements.
 #include <string_view>
 
+#include "ui/requests/area_scope.hpp"
+
 namespace ts::ui {
 
-struct App;
-
 // Every command id that begins with "measure.".
-void run_measure_command(App& app, std::string_view id);
+void run_measure_command(const AreaScope& scope, std::string_view id);
 
 }  // namespace ts::ui

@@ -3,7 +3,7 @@
 // each run one undo step; Mark Page Range covers whole media boxes. Once
 // applied and saved, poppler's pdftotext finds none of the marked text and
 // all of the rest, and qpdf finds the file sound.
-#include "ui/app/redaction_steps.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,17 +78,17 @@ class RedactionSteps : public ::testing::Test {
 // Find, then Mark: the search lists its matches and marks nothing until the
 // chosen ones are marked.
 void find_and_mark(App& app) {
-    redaction_search_dialog_ui(app);
-    app.redact.mark_requested = true;
-    redaction_search_dialog_ui(app);
+    redaction_search_dialog_ui(app.redaction, area_scope(app));
+    app.redaction.dialogs.mark_requested = true;
+    redaction_search_dialog_ui(app.redaction, area_scope(app));
 }
 
 TEST_F(RedactionSteps, FoundMatchesAreListedAndOnlyTheChosenOnesMarked) {
     open(three_page_file());
-    RedactDialogs& state = app.redact;
+    RedactDialogs& state = app.redaction.dialogs;
     state.redact_search_mode = RedactionSearchMode::SingleWord;
     state.redact_search_query = "Smith";
-    redaction_search_dialog_ui(app);
+    redaction_search_dialog_ui(app.redaction, area_scope(app));
     ASSERT_TRUE(state.hits);
     EXPECT_FALSE(state.redact_search_result);
     EXPECT_EQ(steps(), 0u) << "nothing is marked before the list is checked";
@@ -104,7 +104,7 @@ TEST_F(RedactionSteps, FoundMatchesAreListedAndOnlyTheChosenOnesMarked) {
 
     state.hits->chosen[1] = 0;
     state.mark_requested = true;
-    redaction_search_dialog_ui(app);
+    redaction_search_dialog_ui(app.redaction, area_scope(app));
     EXPECT_FALSE(state.hits);
     ASSERT_TRUE(state.redact_search_result);
     EXPECT_EQ(state.redact_search_result->marks, 2u);
@@ -118,7 +118,7 @@ TEST_F(RedactionSteps, FoundMatchesAreListedAndOnlyTheChosenOnesMarked) {
 
 TEST_F(RedactionSteps, FoundWordsListsAndPhoneNumbersLeaveTheSavedText) {
     open(three_page_file());
-    RedactDialogs& state = app.redact;
+    RedactDialogs& state = app.redaction.dialogs;
 
     state.redact_search_mode = RedactionSearchMode::SingleWord;
     state.redact_search_query = "Smith";
@@ -164,8 +164,8 @@ TEST_F(RedactionSteps, FoundWordsListsAndPhoneNumbersLeaveTheSavedText) {
 TEST_F(RedactionSteps, AWholePageMarkTakesTheTextOutsideTheCropBoxToo) {
     open(three_page_file());
     app.documents.tabs[0].view.current_page = 2;
-    app.redact.redact_pages_current_only = true;
-    mark_pages_dialog_ui(app);
+    app.redaction.dialogs.redact_pages_current_only = true;
+    mark_pages_dialog_ui(app.redaction, area_scope(app));
     ASSERT_EQ(steps(), 1u) << "one page, one plain mark";
     EXPECT_EQ(engine::count_redaction_marks(session()), 1u);
     const std::string text = pdftotext(applied_and_saved());
@@ -177,15 +177,15 @@ TEST_F(RedactionSteps, AWholePageMarkTakesTheTextOutsideTheCropBoxToo) {
 TEST_F(RedactionSteps, ARangeMarksThePagesThatExistInOneStep) {
     const auto five = engine::testing::text_pages(5);
     open(std::string(five.begin(), five.end()));
-    RedactDialogs& state = app.redact;
+    RedactDialogs& state = app.redaction.dialogs;
     state.redact_pages_current_only = false;
     state.redact_pages_from = 7;
     state.redact_pages_to = 9;
-    mark_pages_dialog_ui(app);
+    mark_pages_dialog_ui(app.redaction, area_scope(app));
     EXPECT_EQ(steps(), 0u) << "a range past the end marks nothing";
 
     state.redact_pages_from = 2;
-    mark_pages_dialog_ui(app);
+    mark_pages_dialog_ui(app.redaction, area_scope(app));
     ASSERT_EQ(steps(), 1u);
     EXPECT_EQ(last_step(), "Mark pages for redaction");
     EXPECT_EQ(engine::count_redaction_marks(session()), 4u);

@@ -1,4 +1,4 @@
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 
 namespace ts::ui {
 

@@ -1,11 +1,10 @@
-#include "ui/app/measure_commands.hpp"
+#include "ui/comments/measure_commands.hpp"
 
-#include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tools_pane.hpp"
+#include "ui/comments/comment_tool_ids.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
-#include "ui/comments/tool_commands.hpp"
 
 namespace ts::ui {
 
@@ -15,18 +14,18 @@ constexpr std::string_view kMeasureCommandPrefix = "measure.";
 
 }  // namespace
 
-void run_measure_command(App& app, std::string_view id) {
-    open_tools_pane(app, "measure");
+void run_measure_command(const AreaScope& scope, std::string_view id) {
+    open_tools_pane(scope.workspace, scope.documents, "measure");
     if (!id.starts_with(kMeasureCommandPrefix)) return;
     const std::string_view name = id.substr(kMeasureCommandPrefix.size());
     if (name == "export") {
-        export_measurements(app.documents, app.transfers, app.notice, app.gui_context);
+        export_measurements(scope.documents, scope.transfers, scope.notice, scope.shell);
         return;
     }
-    DocumentTab* tab = active_document_tab(app.documents);
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     if (const auto kind = measure_kind_from_name(name))
-        choose_measure_kind(app.workspace, tab->measure, *kind);
+        choose_measure_kind(scope.workspace, tab->measure, *kind);
 }
 
 }  // namespace ts::ui

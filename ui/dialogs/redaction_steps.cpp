@@ -1,20 +1,21 @@
-#include "ui/app/redaction_steps.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 
 #include "base/log.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/editing/edit_scope.hpp"
+#include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-void mark_pages_dialog_ui(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
+void mark_pages_dialog_ui(RedactArea& area, const AreaScope& scope) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    const engine::Session* session = tab ? session_of(scope.documents, tab->document_id) : nullptr;
     if (!session) return;
-    const RedactDialogs& state = app.redact;
+    const RedactDialogs& state = area.dialogs;
     PageChoice choice{PageChoice::Kind::Range, state.redact_pages_from, state.redact_pages_to};
     if (state.redact_pages_current_only) choice.kind = PageChoice::Kind::Current;
     // The media box, not the shown crop box: text outside the crop box is
@@ -23,26 +24,26 @@ void mark_pages_dialog_ui(App& app) {
     std::vector<engine::DocumentEdit> edits;
     for (const std::uint64_t page :
          selected_page_indices(choice, tab->view.current_page, boxes.size()))
-        edits.push_back(redaction_overlay_text(app.current_redact_props, page,
-                                               {whole_box_quad(boxes[page].media)},
-                                               app.comment_tools.author));
+        edits.push_back(redaction_overlay_text(area.current_props, page,
+                                               {whole_box_quad(boxes[page].media)}, scope.author));
     if (edits.empty()) return;
     if (edits.size() == 1) {
-        apply_edit(edit_scope(app), edits.front());
+        apply_edit(scope.edit_scope(), edits.front());
         return;
     }
-    apply_edit(edit_scope(app), engine::edits::Batch{"Mark pages for redaction", std::move(edits)});
+    apply_edit(scope.edit_scope(),
+               engine::edits::Batch{"Mark pages for redaction", std::move(edits)});
 }
 
 namespace {
 
 // The chosen matches of the last search as one "Mark for redaction" step.
-void mark_chosen_hits(App& app) {
-    RedactDialogs& state = app.redact;
+void mark_chosen_hits(RedactArea& area, const AreaScope& scope) {
+    RedactDialogs& state = area.dialogs;
     if (!state.hits) return;
     RedactSearchHits hits = std::move(*std::exchange(state.hits, std::nullopt));
     RedactSearchResult result{0, hits.unsearched_pages};
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     // The marks belong to the document that was searched; another one
     // brought forward meanwhile gets none.
     if (!tab || tab->document_id != hits.document) return;
@@ -53,7 +54,7 @@ void mark_chosen_hits(App& app) {
                                                      std::move(hits.marks[i].quads), hits.author));
     }
     const std::uint64_t count = batch.edits.size();
-    if (count > 0 && apply_edit(edit_scope(app), std::move(batch))) {
+    if (count > 0 && apply_edit(scope.edit_scope(), std::move(batch))) {
         result.marks = count;
         state.marked_any = true;
     }
@@ -65,31 +66,30 @@ void mark_chosen_hits(App& app) {
 
 }  // namespace
 
-void redaction_search_dialog_ui(App& app) {
-    RedactDialogs& state = app.redact;
-    if (std::exchange(state.mark_requested, false)) return mark_chosen_hits(app);
+void redaction_search_dialog_ui(RedactArea& area, const AreaScope& scope) {
+    RedactDialogs& state = area.dialogs;
+    if (std::exchange(state.mark_requested, false)) return mark_chosen_hits(area, scope);
     state.hits.reset();
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    const engine::Session* session = tab ? session_of(scope.documents, tab->document_id) : nullptr;
     const std::optional<RedactSearchQuery> query = redact_search_query(state);
     if (!session || !query) {
         state.redact_search_result = RedactSearchResult{};
         return;
     }
     if (!start_redaction_search(state, tab->document_id, *session, tab->pages, *query,
-                                app.current_redact_props, app.comment_tools.author,
-                                app.gui_context)) {
-        set_status_message(app.notice, "Couldn't start the search", {});
+                                area.current_props, scope.author, scope.shell)) {
+        set_status_message(scope.notice, "Couldn't start the search", {});
         return;
     }
-    if (!app.gui_context || app.synchronous_work) finish_redaction_search(app);
+    if (!scope.shell || scope.synchronous_work) finish_redaction_search(area, scope);
 }
 
-void finish_redaction_search(App& app) {
-    const bool wait = !app.gui_context || app.synchronous_work;
-    std::optional<FinishedRedactSearch> finished = poll_redaction_search(app.redact, wait);
+void finish_redaction_search(RedactArea& area, const AreaScope& scope) {
+    const bool wait = !scope.shell || scope.synchronous_work;
+    std::optional<FinishedRedactSearch> finished = poll_redaction_search(area.dialogs, wait);
     if (!finished || finished->findings.cancelled) return;
-    RedactDialogs& state = app.redact;
+    RedactDialogs& state = area.dialogs;
     const std::uint64_t unsearched = finished->findings.unsearched_pages;
     base::logf(base::LogLevel::info, "tessolan::redact",
                "text to redact found: {} match(es), {} page(s) not searched",
@@ -106,14 +106,13 @@ void finish_redaction_search(App& app) {
                                   std::vector<char>(found, 1), unsearched};
 }
 
-void close_redaction_properties(App& app, bool confirmed) {
+void close_redaction_properties(RedactArea& area, bool confirmed) {
     if (confirmed) {
-        if (app.current_redact_props.make_default) app.redact_prefs = app.current_redact_props;
-        app.redact_props_backup.reset();
+        if (area.current_props.make_default) area.defaults = area.current_props;
+        area.props_backup.reset();
         return;
     }
-    if (app.redact_props_backup)
-        app.current_redact_props = *std::exchange(app.redact_props_backup, std::nullopt);
+    if (area.props_backup) area.current_props = *std::exchange(area.props_backup, std::nullopt);
 }
 
 }  // namespace ts::ui

@@ -1,6 +1,6 @@
 // Files attached to a document: opened from memory as unsaved documents,
 // saved through the file dialog, and names made safe for the disk.
-#include "ui/app/attachments.hpp"
+#include "ui/comments/attached_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ui/app/app.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -138,8 +139,8 @@ TEST_F(Attachments, TheSaveCompletionWritesTheFirstPathOrSaysWhyNot) {
     for (const auto& c : cases) {
         app.notice.notice.reset();
         const std::string bytes = "new bytes";
-        finish_attachment_save(std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), app,
-                               c.paths);
+        finish_attachment_save(std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()),
+                               app.notice, c.paths);
         EXPECT_EQ(app.notice.notice, c.notice);
         EXPECT_EQ(file_text(c.file), c.contents);
     }

@@ -11,10 +11,9 @@
 #include "engine/document_edit.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/comment_kind.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 inline constexpr std::int32_t kModifyAnnotationsBit = 32;
 
@@ -36,6 +35,7 @@ std::optional<engine::DocumentEdit> comment_style_edit(
 // Applies the change to the active tab's selected comment, through the
 // edit that reports refusals; nothing without a selection, a loaded
 // document or a match.
-void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change);
+void restyle_selected_comment(const AreaScope& scope, CommentKind tool,
+                              const CommentStyleChange& change);
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/redact_ui/redaction_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>

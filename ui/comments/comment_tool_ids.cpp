@@ -1,4 +1,4 @@
-#include "ui/comments/tool_commands.hpp"
+#include "ui/comments/comment_tool_ids.hpp"
 
 #include "ui/canvas/comment_kind.hpp"
 

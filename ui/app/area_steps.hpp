@@ -1,0 +1,73 @@
+#pragma once
+// The areas' steps as the composition calls them with the App: each over
+// the App's record of its area and the scope, with what the area hands back
+// (a made document to open) taken on by the App.
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/app/app.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/open_file.hpp"
+#include "ui/comments/attached_files.hpp"
+#include "ui/comments/comment_requests.hpp"
+#include "ui/comments/comment_summary.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
+#include "ui/links/document_overlays.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+inline void mark_pages_dialog_ui(App& app) { mark_pages_dialog_ui(app.redaction, area_scope(app)); }
+
+inline void redaction_search_dialog_ui(App& app) {
+    redaction_search_dialog_ui(app.redaction, area_scope(app));
+}
+
+inline void close_redaction_properties(App& app, bool confirmed) {
+    close_redaction_properties(app.redaction, confirmed);
+}
+
+inline void create_comment_summary(App& app) {
+    create_comment_summary(app.comment_summary_runs, area_scope(app),
+                           app.dialogs.tool_dialogs.summary_sort);
+}
+
+// The finished summary opens as a new unsaved tab.
+inline void poll_comment_summary(App& app) {
+    if (auto made = poll_comment_summary(app.comment_summary_runs, area_scope(app)))
+        open_generated_document(app, made->name, std::move(made->bytes), made->notice);
+}
+
+// The attached file opens as an unsaved document, from memory.
+inline void open_attachment_tab(App& app, AttachmentToOpen attachment) {
+    app.look.content_shown = true;
+    open_file_bytes(app, attachment.name, std::move(attachment.bytes),
+                    [shown = std::move(attachment.shown)](App& into, const std::string& e) {
+                        set_status_message(into.notice, "Couldn't open {name}: {e}",
+                                           {{"name", shown}, {"e", e}});
+                    });
+}
+
+inline void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {
+    if (auto attachment = open_attachment(area_scope(app), document, index, open))
+        open_attachment_tab(app, std::move(*attachment));
+}
+
+inline void carry_out_comment_requests(App& app, DocumentId document) {
+    if (auto attachment = carry_out_comment_requests(app.comment_tools, app.dialogs.comment_props,
+                                                     area_scope(app), document))
+        open_attachment_tab(app, std::move(*attachment));
+}
+
+// The page overlays' inputs for the tab, links blocked while a modal state
+// holds the program.
+inline PageToolInputs page_tool_inputs(const App& app, const DocumentTab& tab,
+                                       const engine::Session* session,
+                                       std::vector<SignatureMark>& signatures) {
+    return page_tool_inputs(app.workspace, app.comment_tools, in_modal_state(app), tab, session,
+                            signatures);
+}
+
+}  // namespace ts::ui
