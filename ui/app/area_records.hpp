@@ -1,6 +1,7 @@
 #pragma once
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
+#include "ui/actions_ui/action_wizard_commands.hpp"
 #include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/dialogs/redaction_commands.hpp"
+#include "ui/sign_ui/digital_id_commands.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
@@ -47,6 +49,8 @@ void for_each_area_commands(Visit&& visit) {
     visit(protect_commands(), &App::dialogs);
     visit(comment_commands(), &App::comment_tools);
     visit(fill_sign_commands(), &App::fill_sign);
+    visit(digital_id_commands(), &App::sign);
+    visit(action_wizard_commands(), &App::action_wizard);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

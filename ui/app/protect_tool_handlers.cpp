@@ -1,12 +1,10 @@
-// The handlers of the signing, recognition, accessibility, script,
-// standards, comparison and Action Wizard commands.
-#include <algorithm>
+// The handlers of the recognition, accessibility, script, standards and
+// comparison commands.
 #include <array>
 
 #include "engine/camera.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
-#include "ui/actions_ui/action_wizard_dialog.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tool_handlers.hpp"
@@ -17,8 +15,6 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/sign_ui/certificate_actions.hpp"
-#include "ui/sign_ui/sign_area.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -34,37 +30,6 @@ bool open_dialog(App& app, const TargetPages&) {
 template <void (*Operation)(const AccessibilityScope&)>
 bool checker_command(App& app, const TargetPages&) {
     Operation(accessibility_scope(app));
-    return true;
-}
-
-std::uint64_t current_page(const App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    return tab ? tab->view.current_page : 0;
-}
-
-// ---- Signing ----
-
-template <bool Certify>
-bool sign_tool(App& app, const TargetPages&) {
-    app.workspace.page_tool =
-        PageTool{PageToolKind::Sign, Certify ? std::uint8_t{1} : std::uint8_t{0}, 0};
-    set_status_message(app.notice, "Drag to draw the area where the signature should appear.", {});
-    return true;
-}
-
-bool certify_invisible(App& app, const TargetPages&) {
-    start_signing(app.sign, area_scope(app), current_page(app), {}, std::nullopt, true);
-    return true;
-}
-
-bool validate(App& app, const TargetPages&) {
-    // A check still running after an open validates with this same trust
-    // list; the interface does not wait for it.
-    const bool checked = std::ranges::all_of(app.documents.engine.sessions,
-                                             [](const auto& s) { return s.signatures.ready(); });
-    if (checked)
-        apply_trusted_certificates(trust_scope(app), *app.documents.engine.trusted_certificates);
-    show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }
 
@@ -146,28 +111,7 @@ bool pdfa(App& app, const TargetPages&) {
     return true;
 }
 
-// The wizard opens on its list, with `preset` chosen when given.
-bool open_action_wizard(App& app, std::optional<std::string_view> preset) {
-    open_action_wizard(app.action_wizard, preset);
-    app.requests.dialog = DialogKind{Dialog::ActionWizard, 0};
-    return true;
-}
-
-bool action_wizard(App& app, const TargetPages&) { return open_action_wizard(app, std::nullopt); }
-
-bool distribution(App& app, const TargetPages&) {
-    return open_action_wizard(app, "Prepare for Distribution");
-}
-
-bool optimize_scans(App& app, const TargetPages&) {
-    return open_action_wizard(app, "Optimize Scanned Documents");
-}
-
 constexpr auto kHandlers = std::to_array<Handler>({
-    {"sign.digital", sign_tool<false>},
-    {"sign.certify", sign_tool<true>},
-    {"sign.certify_invisible", certify_invisible},
-    {"sign.validate", validate},
     {"ocr.recognize", open_dialog<Dialog::RecognizeText>},
     {"ocr.recognize_batch", recognize_batch},
     {"ocr.enhance_camera", enhance_camera},
@@ -183,9 +127,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"tools.document_js", document_scripts},
     {"standards.pdfa", pdfa},
     {"doc.compare", open_dialog<Dialog::CompareFiles>},
-    {"actions.wizard", action_wizard},
-    {"actions.distribution", distribution},
-    {"actions.optimize_scans", optimize_scans},
 });
 
 }  // namespace
