@@ -8,9 +8,12 @@
 #include "ui/app/app.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/form_commands.hpp"
+#include "ui/dialogs/marks_commands.hpp"
 #include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/editing/content_tool_commands.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -51,6 +54,10 @@ void for_each_area_commands(Visit&& visit) {
     visit(fill_sign_commands(), &App::fill_sign);
     visit(digital_id_commands(), &App::sign);
     visit(action_wizard_commands(), &App::action_wizard);
+    visit(form_commands(), &App::dialogs);
+    visit(content_tool_commands(), &App::editing);
+    visit(marks_commands(),
+          [](App& app) -> MarksDialogState& { return app.dialogs.tool_dialogs.marks; });
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

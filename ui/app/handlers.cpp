@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -128,7 +129,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     std::optional<bool> area_result;
     for_each_area_commands([&](auto commands, auto member) {
         const auto* command = area_result ? nullptr : find_area_command(commands, id);
-        if (command) area_result = command->run(app.*member, area_scope(app), pages);
+        if (command) area_result = command->run(std::invoke(member, app), area_scope(app), pages);
     });
     if (area_result) return *area_result;
     const std::array groups{file_handlers(),        edit_handlers(), view_handlers(),
