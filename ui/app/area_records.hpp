@@ -18,6 +18,8 @@
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
+#include "ui/organize/organize_area.hpp"
+#include "ui/panels/bookmark_commands.hpp"
 #include "ui/sign_ui/digital_id_commands.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
@@ -58,6 +60,8 @@ void for_each_area_commands(Visit&& visit) {
     visit(content_tool_commands(), &App::editing);
     visit(marks_commands(),
           [](App& app) -> MarksDialogState& { return app.dialogs.tool_dialogs.marks; });
+    visit(organize_commands(), &App::organize);
+    visit(bookmark_commands(), &App::panels);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's
