@@ -1,19 +1,18 @@
 #pragma once
 // The areas' steps as the composition calls them with the App: each over
 // the App's record of its area and the scope, with what the area hands back
-// (a made document to open) taken on by the App.
+// (an attached file to open) taken on by the App.
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/generated_document.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/comments/attached_files.hpp"
 #include "ui/comments/comment_requests.hpp"
 #include "ui/comments/comment_summary.hpp"
 #include "ui/dialogs/redaction_steps.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/links/document_overlays.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -34,20 +33,19 @@ inline void create_comment_summary(App& app) {
                            app.dialogs.tool_dialogs.summary_sort);
 }
 
-// The finished summary opens as a new unsaved tab.
 inline void poll_comment_summary(App& app) {
-    if (auto made = poll_comment_summary(app.comment_summary_runs, area_scope(app)))
-        open_generated_document(app, made->name, std::move(made->bytes), made->notice);
+    poll_comment_summary(app.comment_summary_runs, area_scope(app));
 }
 
 // The attached file opens as an unsaved document, from memory.
 inline void open_attachment_tab(App& app, AttachmentToOpen attachment) {
     app.look.content_shown = true;
-    open_file_bytes(app, attachment.name, std::move(attachment.bytes),
-                    [shown = std::move(attachment.shown)](App& into, const std::string& e) {
-                        set_status_message(into.notice, "Couldn't open {name}: {e}",
-                                           {{"name", shown}, {"e", e}});
-                    });
+    open_file_bytes(
+        area_scope(app), attachment.name, std::move(attachment.bytes),
+        [shown = std::move(attachment.shown)](const AreaScope& into, const std::string& e) {
+            set_status_message(into.notice, "Couldn't open {name}: {e}",
+                               {{"name", shown}, {"e", e}});
+        });
 }
 
 inline void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {

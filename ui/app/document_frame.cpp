@@ -14,7 +14,6 @@
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/info_banner.hpp"
-#include "ui/app/linked_pdf.hpp"
 #include "ui/app/revision_banner.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
@@ -196,8 +195,7 @@ void document_view(App& app, std::size_t tab_index) {
     if (app.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
         comment_waiting(tab))
         tab.one_shot_tool = true;
-    if (const auto file_link = take_page_overlay_outputs(area_scope(app), tab))
-        follow_file_link(app, tab, *file_link);
+    take_page_overlay_outputs(area_scope(app), tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
     if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))

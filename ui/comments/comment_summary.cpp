@@ -6,6 +6,7 @@
 #include "engine/derived_documents.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/export_names.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
@@ -44,20 +45,16 @@ void create_comment_summary(CommentSummaryRuns& runs, const AreaScope& scope,
     runs.name = name;
 }
 
-std::optional<MadeCommentSummary> poll_comment_summary(CommentSummaryRuns& runs,
-                                                       const AreaScope& scope) {
+void poll_comment_summary(CommentSummaryRuns& runs, const AreaScope& scope) {
     let_go_of_ended_runs(runs.dropped);
-    if (!runs.current) return std::nullopt;
+    if (!runs.current) return;
     auto state = take_tool_run_state(*runs.current);
-    if (!state.result) return std::nullopt;
+    if (!state.result) return;
     runs.current.reset();
-    if (state.cancelling) return std::nullopt;
-    if (!*state.result) {
-        summary_failed(scope.notice, state.result->error());
-        return std::nullopt;
-    }
-    return MadeCommentSummary{runs.name, std::move(**state.result),
-                              std::string(tr("Created a comment summary"))};
+    if (state.cancelling) return;
+    if (!*state.result) return summary_failed(scope.notice, state.result->error());
+    open_generated_document(scope, runs.name, std::move(**state.result),
+                            std::string(tr("Created a comment summary")));
 }
 
 std::optional<ProgressNotice> comment_summary_progress(const CommentSummaryRuns& runs) {

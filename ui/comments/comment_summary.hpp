@@ -2,8 +2,7 @@
 // The comment summary: a new PDF listing the active document's comments in
 // the order chosen in the Summarize Options dialog, opened as a new
 // unsaved tab. The comments are copied in the frame and the PDF is made on
-// a worker of its own ("tessolan-summary"); a later frame hands it to the
-// program to open.
+// a worker of its own ("tessolan-summary"); a later frame opens it.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -29,22 +28,14 @@ struct CommentSummaryRuns {
     std::vector<CommentSummaryRun> dropped;
 };
 
-// A finished summary, for the program to open as a new unsaved tab with
-// its notice.
-struct MadeCommentSummary {
-    std::string name;
-    cos::SharedBytes bytes;
-    std::string notice;  // "Created a comment summary", translated
-};
-
 // Starts the summary of the active document's comments in `order` (the
 // Summarize Options dialog's choice, 0 to 3).
 void create_comment_summary(CommentSummaryRuns& runs, const AreaScope& scope, std::uint8_t order);
 
-// Once a frame: the finished summary, to be opened; its error shows
-// "Couldn't summarize comments: {e}"; a cancelled one says nothing.
-std::optional<MadeCommentSummary> poll_comment_summary(CommentSummaryRuns& runs,
-                                                       const AreaScope& scope);
+// Once a frame: the finished summary opens ("Created a comment summary"),
+// its error shows "Couldn't summarize comments: {e}"; a cancelled one says
+// nothing.
+void poll_comment_summary(CommentSummaryRuns& runs, const AreaScope& scope);
 
 // "Summarizing comments…" while a summary is made, and its Cancel.
 std::optional<ProgressNotice> comment_summary_progress(const CommentSummaryRuns& runs);

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -10,6 +11,7 @@
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
+#include "ui/files/linked_pdf.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -45,24 +47,22 @@ PageToolInputs page_tool_inputs(const Workspace& workspace, const CommentToolSta
     return tools;
 }
 
-std::optional<LinkAction::GoToFile> take_page_overlay_outputs(const AreaScope& scope,
-                                                              DocumentTab& tab) {
+void take_page_overlay_outputs(const AreaScope& scope, DocumentTab& tab) {
     PageOverlayState& overlays = tab.frame.area.overlays;
     if (overlays.hover_tip.text) ImGui::SetTooltip("%s", overlays.hover_tip.text->c_str());
     std::optional<LinkAction> link = std::exchange(overlays.followed_link, std::nullopt);
-    if (!link) return std::nullopt;
+    if (!link) return;
     const LinkOutcome outcome = follow_link(tab.view, *link, tab.pages);
     if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
         set_notice_text(scope.notice, shown_text(*notice));
     } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
         check_document_address(scope.requests, scope.notice, uri->address, LinkSource::Link);
     } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {
-        return *file;
+        follow_file_link(scope, tab, *file);
     } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {
         // Layer visibility is not switchable in the view yet.
         base::logf(base::LogLevel::debug, "page-view", "layer link followed; layers unchanged");
     }
-    return std::nullopt;
 }
 
 }  // namespace ts::ui

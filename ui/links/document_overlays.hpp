@@ -2,7 +2,6 @@
 // The document view's side of the page overlays: what it hands them each
 // frame from the workspace, the comment tools and the session, and what it
 // does with their outputs (the tooltip of the page area, a followed link).
-#include <optional>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -23,9 +22,7 @@ PageToolInputs page_tool_inputs(const Workspace& workspace, const CommentToolSta
                                 bool modal, const DocumentTab& tab, const engine::Session* session,
                                 std::vector<SignatureMark>& signatures);
 
-// Shows the frame's hover tip and performs a followed link; a link to
-// another file is handed back for the program to follow.
-std::optional<LinkAction::GoToFile> take_page_overlay_outputs(const AreaScope& scope,
-                                                              DocumentTab& tab);
+// Shows the frame's hover tip and performs a followed link.
+void take_page_overlay_outputs(const AreaScope& scope, DocumentTab& tab);
 
 }  // namespace ts::ui
