@@ -7,7 +7,6 @@
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/comments/comment_summary.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/save_run.hpp"
