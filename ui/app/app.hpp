@@ -6,7 +6,7 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -34,8 +34,7 @@
 #include "ui/print_ui/print_dialog_state.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/recovery/recovery_state.hpp"
-#include "ui/redact_ui/redact_dialogs_state.hpp"
-#include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/redact_ui/redact_area.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
@@ -86,17 +85,11 @@ struct App {
     std::shared_ptr<CombineGridState> combine_grid = make_combine_grid_state();
     Recognition recognition;
     ExportRuns export_runs;
-    // The look of new redaction marks: the one new marks take (the
-    // properties dialog edits it live), the saved defaults and, while that
-    // dialog is open, what Cancel restores.
-    RedactPrefs current_redact_props;
-    RedactPrefs redact_prefs;
+    RedactArea redaction;
     FillSignState fill_sign;
     PrintDialogState print_dialog;
     PrintJobs print_jobs;
     SignState sign;
-    std::optional<RedactPrefs> redact_props_backup;
-    RedactDialogs redact;
     AssistantState assistant;  // the local assistant's session
 
     // Settings: the record's values and the parts held as bytes.

@@ -1,21 +1,31 @@
 #pragma once
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
+#include "ui/actions_ui/action_wizard_commands.hpp"
+#include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/view_commands.hpp"
+#include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/form_commands.hpp"
+#include "ui/dialogs/marks_commands.hpp"
+#include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/redaction_commands.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
+#include "ui/editing/content_tool_commands.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/bookmark_commands.hpp"
+#include "ui/sign_ui/digital_id_commands.hpp"
+#include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -46,6 +56,16 @@ void for_each_area_commands(Visit&& visit) {
     visit(link_commands(), &App::web_link_search);
     visit(view_commands(), &App::chrome);
     visit(dock_commands(), &App::docking);
+    visit(redaction_commands(), &App::redaction);
+    visit(protect_commands(), &App::dialogs);
+    visit(comment_commands(), &App::comment_tools);
+    visit(fill_sign_commands(), &App::fill_sign);
+    visit(digital_id_commands(), &App::sign);
+    visit(action_wizard_commands(), &App::action_wizard);
+    visit(form_commands(), &App::dialogs);
+    visit(content_tool_commands(), &App::editing);
+    visit(marks_commands(),
+          [](App& app) -> MarksDialogState& { return app.dialogs.tool_dialogs.marks; });
     visit(organize_commands(), &App::organize);
     visit(bookmark_commands(), &App::panels);
     visit(files_commands(), &App::files);

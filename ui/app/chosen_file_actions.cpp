@@ -46,8 +46,8 @@ void load_word_list(App& app, const ReadFile& file) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.redact.redact_search_words = std::move(joined);
-    app.redact.redact_search_mode = RedactionSearchMode::WordList;
+    app.redaction.dialogs.redact_search_words = std::move(joined);
+    app.redaction.dialogs.redact_search_mode = RedactionSearchMode::WordList;
 }
 
 // Files already read for the Combine list; their times are not known.

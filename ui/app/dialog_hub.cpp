@@ -342,13 +342,13 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         }
         case Dialog::RedactPages:
-            mark_pages_body(app.redact, active_page_count(app), outcome, palette);
+            mark_pages_body(app.redaction.dialogs, active_page_count(app), outcome, palette);
             return;
         case Dialog::RedactSearch:
-            redact_search_body(app.redact, outcome, palette);
+            redact_search_body(app.redaction.dialogs, outcome, palette);
             return;
         case Dialog::RedactProps:
-            redact_props_body(app.current_redact_props, outcome, palette);
+            redact_props_body(app.redaction.current_props, outcome, palette);
             return;
         case Dialog::RedactApply: {
             const engine::Session* session = active_document(app).second;

@@ -18,7 +18,7 @@
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/files/document_opening.hpp"

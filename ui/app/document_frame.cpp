@@ -9,9 +9,8 @@
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/comment_requests.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/copying.hpp"
-#include "ui/app/document_overlays.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
@@ -43,6 +42,7 @@
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/links/document_overlays.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 #include "ui/organize/organize_page_grid.hpp"
 #include "ui/prepare/field_selection.hpp"
@@ -196,7 +196,7 @@ void document_view(App& app, std::size_t tab_index) {
     if (app.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
         comment_waiting(tab))
         tab.one_shot_tool = true;
-    take_page_overlay_outputs(app, tab);
+    take_page_overlay_outputs(area_scope(app), tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
     if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))

@@ -19,7 +19,7 @@
 #include "forms/testing/form_pdf.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/tab_list.hpp"

@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/custom_stamp_files.hpp"
+#include "ui/dialogs/custom_stamp_files.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/run_guarded.hpp"
@@ -45,7 +45,9 @@ struct PickRunner {
     void operator()(const AttachFileComment& pick) const {
         attach_picked_file(pick, edit_scope(app), app.comment_tools, paths);
     }
-    void operator()(const MakeCustomStamp&) const { on_stamp_file_chosen(app, paths); }
+    void operator()(const MakeCustomStamp&) const {
+        on_stamp_file_chosen(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), paths);
+    }
     void operator()(const PendingOptimizedCopy& pick) const {
         save_optimized_copy_to_chosen_path(pick, app.notice, paths);
     }

@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/document_files/document_reloads.hpp"
@@ -21,7 +21,7 @@
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/recognition_scopes.hpp"
-#include "ui/app/redaction_steps.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/document_files/document_reloads.hpp"
@@ -124,7 +124,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
     poll_signing(app.sign, area_scope(app));
-    finish_redaction_search(app);
+    finish_redaction_search(app.redaction, area_scope(app));
     poll_combine_job(app);
     poll_text_recognition(ocr_scope(app));
     poll_optimization(optimize_scope(app.optimize, area_scope(app)));

@@ -12,7 +12,7 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
@@ -112,7 +112,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
         add("running-edit", running_edit_notice(running, std::chrono::steady_clock::now()),
             &running.work->cancel_button);
     }
-    add("redaction-search", redaction_search_notice(app.redact), nullptr);
+    add("redaction-search", redaction_search_notice(app.redaction.dialogs), nullptr);
     if (!app.transfers.image_pdf_jobs.empty())
         add("images-to-pdf",
             ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
@@ -131,7 +131,8 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("reload", reload_progress(app.files.reloads, std::chrono::steady_clock::now()), nullptr);
     add("extract", extract_progress(app.organize.extract_runs),
         extract_cancel(app.organize.extract_runs));
-    add("comment-summary", comment_summary_progress(app), comment_summary_cancel(app));
+    add("comment-summary", comment_summary_progress(app.comment_summary_runs),
+        comment_summary_cancel(app.comment_summary_runs));
     return boxes;
 }
 

@@ -147,7 +147,7 @@ TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
              auto search = std::make_unique<RunningRedactSearch>(std::move(receiver));
              search->page_count = 4;
              search->progress = std::make_shared<std::atomic<std::uint64_t>>(1);
-             app.redact.search = std::move(search);
+             app.redaction.dialogs.search = std::move(search);
          }},
     };
     for (const Case& c : cases) {

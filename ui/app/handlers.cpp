@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,14 @@
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/comments/comment_commands.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"
+#include "ui/forms/field_tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -125,7 +129,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     std::optional<bool> area_result;
     for_each_area_commands([&](auto commands, auto member) {
         const auto* command = area_result ? nullptr : find_area_command(commands, id);
-        if (command) area_result = command->run(app.*member, area_scope(app), pages);
+        if (command) area_result = command->run(std::invoke(member, app), area_scope(app), pages);
     });
     if (area_result) return *area_result;
     const std::array groups{file_handlers(), edit_handlers(), view_handlers(),
@@ -135,7 +139,11 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
             if (handler.id == id) return handler.run(app, pages);
         }
     }
-    if (!run_tool_command(app, id)) {
+    // The tool families, matched by the shape of their ids.
+    const AreaScope scope = area_scope(app);
+    if (!run_comment_tool_command(app.comment_tools, scope, id) &&
+        !run_field_tool_command(scope, id) &&
+        !run_fill_sign_tool_command(app.fill_sign, scope, id)) {
         base::logf(base::LogLevel::warn, "tessolan::commands", "no handler for {}", id);
     }
     return true;

@@ -43,8 +43,8 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::Cut:
             return cut_image(edit_scope(app), app.snapshots, action.page, action.image);
         case ImageMenuActionKind::Redact:
-            return mark_image_for_redaction(edit_scope(app), app.current_redact_props, action.page,
-                                            action.image);
+            return mark_image_for_redaction(edit_scope(app), app.redaction.current_props,
+                                            action.page, action.image);
         case ImageMenuActionKind::CreateLink:
             return create_link_on_image(app, action.page, action.image);
         case ImageMenuActionKind::RecognizeText:

@@ -15,7 +15,7 @@
 #include "engine/open_session.hpp"
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/comment_summary.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/files/open_file.hpp"
@@ -346,13 +346,13 @@ TEST(CommentSummaryRun, TheSummaryIsMadeOnAWorkerWhileTheFramesGoOnThenOpens) {
     ASSERT_TRUE(maker) << "the frame made the summary";
     EXPECT_NE(*maker, std::this_thread::get_id());
     EXPECT_TRUE(held.frames.frame_showing_progress());
-    ASSERT_TRUE(comment_summary_progress(app));
-    EXPECT_EQ(comment_summary_progress(app)->message, "Summarizing comments…");
+    ASSERT_TRUE(comment_summary_progress(app.comment_summary_runs));
+    EXPECT_EQ(comment_summary_progress(app.comment_summary_runs)->message, "Summarizing comments…");
     EXPECT_EQ(app.documents.tabs.size(), 1u);
 
     held.copy_gate->release();
     ASSERT_TRUE(held.frames_until([&] { return app.documents.tabs.size() == 2; }));
-    EXPECT_FALSE(comment_summary_progress(app));
+    EXPECT_FALSE(comment_summary_progress(app.comment_summary_runs));
     EXPECT_EQ(testing::active_file_name(app), "Summary of comments on Report.pdf");
     EXPECT_EQ(held.notice(), "Created a comment summary");
 }
@@ -364,8 +364,9 @@ TEST(CommentSummaryRun, ACancelledSummaryOpensNothingAndSaysNothing) {
     held.hold_making();
     create_comment_summary(app);
     ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
-    request_optimization_cancel(comment_summary_cancel(app));
-    EXPECT_FALSE(comment_summary_progress(app)->cancellable) << "Cancel is pressed once";
+    request_optimization_cancel(comment_summary_cancel(app.comment_summary_runs));
+    EXPECT_FALSE(comment_summary_progress(app.comment_summary_runs)->cancellable)
+        << "Cancel is pressed once";
     held.copy_gate->release();
     ASSERT_TRUE(held.frames_until([&] { return !app.comment_summary_runs.current; }));
     held.frames.frame();

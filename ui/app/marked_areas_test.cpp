@@ -85,7 +85,7 @@ TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));
-    app.current_redact_props = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
+    app.redaction.current_props = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
     EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0, 0, 1, 0.25}));
 }

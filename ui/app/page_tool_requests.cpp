@@ -87,7 +87,7 @@ void take_marked_area(App& app, DocumentTab& tab) {
     std::optional<MarkedArea> area = std::exchange(tab.page_tools.marked_area, std::nullopt);
     if (!area) return;
     if (app.workspace.page_tool.kind == PageToolKind::Redact)
-        tab.pending_edit = redaction_overlay_text(app.current_redact_props, area->page,
+        tab.pending_edit = redaction_overlay_text(app.redaction.current_props, area->page,
                                                   std::move(area->quads), app.comment_tools.author);
     else if (app.workspace.page_tool ==
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
@@ -145,7 +145,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
                               app.user_settings.initials, app.workspace.page_tool);
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
-    inputs.redact_preview = redact_hover_colour(app.current_redact_props);
+    inputs.redact_preview = redact_hover_colour(app.redaction.current_props);
     const engine::Session* session = session_of(app.documents, tab.document_id);
     inputs.session = session;
     refresh_comment_records(tab.comment_layer, session);

@@ -7,8 +7,8 @@
 
 #include "ui/app/number_text.hpp"
 #include "ui/canvas/comment_kind.hpp"
-#include "ui/comments/tool_commands.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/comments/comment_tool_ids.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/prepare/form_tools.hpp"
 
 namespace ts::ui {

@@ -170,8 +170,8 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
         size && std::isfinite(*size) && *size >= 4.0 && *size <= 300.0) {
         app.user_settings.fill_text_size = *size;
     }
-    set_parsed(record, "redact_prefs", read_redact_prefs, app.redact_prefs);
-    app.current_redact_props = app.redact_prefs;
+    set_parsed(record, "redact_prefs", read_redact_prefs, app.redaction.defaults);
+    app.redaction.current_props = app.redaction.defaults;
     set_parsed(record, "reading_colors", read_reading_colors, app.user_settings.reading_params);
 
     app.settings.ui_scale.factor.reset();

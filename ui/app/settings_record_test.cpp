@@ -98,9 +98,9 @@ App full_app(const std::filesystem::path& folder) {
                                          std::array<float, 5>{130, 120, 70.5f, 90, 110}};
     app.user_settings.combine_view = 1;
     app.user_settings.combine_zoom = 1.3f;
-    app.redact_prefs.fill.reset();
-    app.redact_prefs.use_code = true;
-    app.redact_prefs.codes = {"(b)(6)"};
+    app.redaction.defaults.fill.reset();
+    app.redaction.defaults.use_code = true;
+    app.redaction.defaults.codes = {"(b)(6)"};
     return app;
 }
 
@@ -131,8 +131,9 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
               R"j("fill":null,"font":"Helv","hover_fill":[0.89,0.13,0.13],"opacity":1.0,)j"
               R"j("outline":[0.89,0.13,0.13],"overlay":"","repeat":false,"size":0.0,)j"
               R"j("use_code":true,"use_overlay":false})j");
-    EXPECT_EQ(back.redact_prefs, app.redact_prefs);
-    EXPECT_EQ(back.current_redact_props, app.redact_prefs) << "new marks start from the stored";
+    EXPECT_EQ(back.redaction.defaults, app.redaction.defaults);
+    EXPECT_EQ(back.redaction.current_props, app.redaction.defaults)
+        << "new marks start from the stored";
     EXPECT_EQ(record["default_zoom"], "150%");
     EXPECT_EQ(record["default_layout"], "two-page");
     EXPECT_EQ(record["theme"], "Dark");

@@ -10,7 +10,7 @@
 
 #include "engine/web_links.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/document_overlays.hpp"
+#include "ui/links/document_overlays.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_session_areas.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/app/comment_restyle.hpp"
+#include "ui/comments/comment_restyle.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/tool_choice.hpp"
@@ -245,7 +245,7 @@ std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& pa
             if (const auto colour = comment_tool_properties(kind, app.comment_tools)) {
                 CommentStyleChange change;
                 change.colour = *colour;
-                restyle_selected_comment(app, kind, change);
+                restyle_selected_comment(area_scope(app), kind, change);
             }
         }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/comment_restyle.hpp"
+#include "ui/comments/comment_restyle.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"

@@ -1,8 +1,7 @@
 #pragma once
-// The tool commands' handlers: the table of exact ids, and the families
-// matched by their shape (measuring, comment tools, field tools, Fill & Sign).
+// The tool commands' handlers that still run over the App; the tool
+// families matched by their shape are their areas'.
 #include <span>
-#include <string_view>
 
 #include "ui/commands/handlers.hpp"
 
@@ -10,8 +9,5 @@ namespace ts::ui {
 
 std::span<const Handler> tool_handlers();
 std::span<const Handler> protect_tool_handlers();
-
-// Runs a command of the tool families; false for any other id.
-bool run_tool_command(App& app, std::string_view id);
 
 }  // namespace ts::ui

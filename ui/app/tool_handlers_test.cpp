@@ -7,9 +7,9 @@
 #include "ui/canvas/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/comments/tool_commands.hpp"
+#include "ui/comments/comment_tool_ids.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/text_util.hpp"
@@ -205,9 +205,9 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
 
     app.documents.tabs[*app.documents.active_tab].view.current_page = 1;
     EXPECT_TRUE(run_command(app, "redact.pages"));
-    EXPECT_EQ(app.redact.redact_pages_from, 2u);
-    EXPECT_EQ(app.redact.redact_pages_to, 3u);
-    EXPECT_TRUE(app.redact.redact_pages_current_only);
+    EXPECT_EQ(app.redaction.dialogs.redact_pages_from, 2u);
+    EXPECT_EQ(app.redaction.dialogs.redact_pages_to, 3u);
+    EXPECT_TRUE(app.redaction.dialogs.redact_pages_current_only);
 
     // The openers: the list mode, a preset chosen by the two that name one;
     // the plain opener keeps the choice and closes an editor left open.

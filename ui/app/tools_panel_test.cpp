@@ -10,7 +10,7 @@
 #include "ui/app/organize_panel.hpp"
 #include "ui/app/panel_body.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/panels/redaction_footer.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/panels/tool_group_list.hpp"

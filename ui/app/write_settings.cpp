@@ -114,7 +114,7 @@ std::string write_settings(const App& app) {
     record["actions"] = json_list(app.user_settings.actions, action_json);
     record["combine_columns"] = combine_columns_json(app.user_settings.combine_columns);
     record["combine_zoom"] = static_cast<double>(app.user_settings.combine_zoom);
-    record["redact_prefs"] = write_redact_prefs(app.redact_prefs);
+    record["redact_prefs"] = write_redact_prefs(app.redaction.defaults);
     return compact_json(record);
 }
 

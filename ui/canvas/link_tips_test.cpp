@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/app/app.hpp"
-#include "ui/app/document_overlays.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 

@@ -2,21 +2,13 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/tools_pane.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-void reveal_tools_panel(Workspace& workspace) {
-    workspace.tools_panel_open = true;
-    workspace.panel_reveal_queue.push_back(PanelId::Tools);
-}
-
-}  // namespace
 
 std::string_view workspace_mode_name(WorkspaceMode mode) {
     switch (mode) {
@@ -59,14 +51,7 @@ void enter_workspace_mode(const AreaScope& scope, WorkspaceMode mode) {
 }
 
 void open_tools_pane(const AreaScope& scope, std::string_view pane_id) {
-    scope.workspace.tools_pane = std::string(pane_id);
-    reveal_tools_panel(scope.workspace);
-    if (!active_document_tab(scope.documents)) return;
-    if (pane_id == "organize") {
-        select_current_page(*active_document_tab(scope.documents));
-    } else {
-        active_document_tab(scope.documents)->page_grid = false;
-    }
+    open_tools_pane(scope.workspace, scope.documents, pane_id);
 }
 
 bool prepare_form_active(const Workspace& workspace) {

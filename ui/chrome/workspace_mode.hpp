@@ -23,6 +23,7 @@ void enter_workspace_mode(const AreaScope& scope, WorkspaceMode mode);
 // Sets the mode (through the full switch when `full_switch`), then sets
 // aside or brings back the side panel around Read mode.
 void set_workspace_mode(const AreaScope& scope, WorkspaceMode mode, bool full_switch);
+// The tools pane for the scope's workspace and documents.
 void open_tools_pane(const AreaScope& scope, std::string_view pane_id);
 // Whether the form-authoring keys apply.
 bool prepare_form_active(const Workspace& workspace);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/comments/tool_commands.hpp"
+#include "ui/comments/comment_tool_ids.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {

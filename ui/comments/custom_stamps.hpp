@@ -50,7 +50,7 @@ void stamps_palette(const StampPaletteScope& scope, const ThemePalette& palette)
 void delete_custom_stamp(std::vector<CustomStamp>& stamps, Workspace& workspace, std::size_t index);
 
 // Starts the file dialog for a new stamp (one dialog at a time); its answer
-// goes to the Create Custom Stamp dialog (ui/app's on_stamp_file_chosen).
+// goes to the Create Custom Stamp dialog (on_stamp_file_chosen).
 void pick_stamp_file(FileTransfers& transfers, NoticeState& notice,
                      std::weak_ptr<ShellContext> shell);
 

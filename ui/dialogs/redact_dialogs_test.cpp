@@ -61,7 +61,7 @@ struct RedactFrames : AppFrames {
     // Frames until the search has answered (at most 60 s).
     bool search_answered() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app.redact.search) {
+        while (app.redaction.dialogs.search) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -82,14 +82,14 @@ TEST(RedactPropsDialog, CancelRestoresWhatWasThereOnOpeningEscapeAndAClickBeside
     for (const auto& [name, close] : cases) {
         SCOPED_TRACE(name);
         RedactFrames frames;
-        frames.app.current_redact_props.overlay = "before";
-        const RedactPrefs opened = frames.app.current_redact_props;
+        frames.app.redaction.current_props.overlay = "before";
+        const RedactPrefs opened = frames.app.redaction.current_props;
         frames.open("redact.properties");
-        EXPECT_EQ(frames.app.redact_props_backup, opened);
-        frames.app.current_redact_props.overlay = "typed";
-        frames.app.current_redact_props.make_default = false;
+        EXPECT_EQ(frames.app.redaction.props_backup, opened);
+        frames.app.redaction.current_props.overlay = "typed";
+        frames.app.redaction.current_props.make_default = false;
         frames.frame();
-        EXPECT_EQ(frames.app.current_redact_props.overlay, "typed") << "edits apply live";
+        EXPECT_EQ(frames.app.redaction.current_props.overlay, "typed") << "edits apply live";
         RedactPrefs typed = opened;
         typed.overlay = "typed";
         typed.make_default = false;
@@ -107,15 +107,16 @@ TEST(RedactPropsDialog, CancelRestoresWhatWasThereOnOpeningEscapeAndAClickBeside
         }
         EXPECT_FALSE(frames.dialog_open());
         if (close == Close::Cancel) {
-            EXPECT_EQ(frames.app.current_redact_props, opened) << "every field, the tick included";
-            EXPECT_FALSE(frames.app.redact_props_backup);
+            EXPECT_EQ(frames.app.redaction.current_props, opened)
+                << "every field, the tick included";
+            EXPECT_FALSE(frames.app.redaction.props_backup);
         } else {
-            EXPECT_EQ(frames.app.current_redact_props, typed);
-            EXPECT_EQ(frames.app.redact_props_backup, opened);
+            EXPECT_EQ(frames.app.redaction.current_props, typed);
+            EXPECT_EQ(frames.app.redaction.props_backup, opened);
             frames.open("redact.properties");
-            EXPECT_EQ(frames.app.redact_props_backup, typed) << "replaced at the next opening";
+            EXPECT_EQ(frames.app.redaction.props_backup, typed) << "replaced at the next opening";
         }
-        EXPECT_EQ(frames.app.redact_prefs, RedactPrefs{});
+        EXPECT_EQ(frames.app.redaction.defaults, RedactPrefs{});
     }
 }
 
@@ -123,14 +124,14 @@ TEST(RedactPropsDialog, OkSavesTheDefaultsOnlyWhenTicked) {
     for (const bool tick : {true, false}) {
         RedactFrames frames;
         frames.open("redact.properties");
-        frames.app.current_redact_props.opacity = 0.5;
-        frames.app.current_redact_props.make_default = tick;
+        frames.app.redaction.current_props.opacity = 0.5;
+        frames.app.redaction.current_props.make_default = tick;
         frames.frame();
         frames.click_footer("OK", 0);
         EXPECT_FALSE(frames.dialog_open());
-        EXPECT_EQ(frames.app.current_redact_props.opacity, 0.5) << "new marks keep the change";
-        EXPECT_EQ(frames.app.redact_prefs.opacity, tick ? 0.5 : 1.0) << tick;
-        EXPECT_FALSE(frames.app.redact_props_backup);
+        EXPECT_EQ(frames.app.redaction.current_props.opacity, 0.5) << "new marks keep the change";
+        EXPECT_EQ(frames.app.redaction.defaults.opacity, tick ? 0.5 : 1.0) << tick;
+        EXPECT_FALSE(frames.app.redaction.props_backup);
     }
 }
 
@@ -138,7 +139,7 @@ TEST(RedactPropsDialog, OkSavesTheDefaultsOnlyWhenTicked) {
 // it is still a pick, and unticks "No colour".
 TEST(RedactPropsDialog, PickingTheBlackShownWithoutAFillSetsTheFill) {
     RedactFrames frames;
-    frames.app.current_redact_props.fill.reset();
+    frames.app.redaction.current_props.fill.reset();
     frames.open("redact.properties");
     const auto shown = [&] {
         return testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
@@ -153,7 +154,7 @@ TEST(RedactPropsDialog, PickingTheBlackShownWithoutAFillSetsTheFill) {
     const WidgetNode* black = shown().only(WidgetRole::Button, tr("Black"));
     ASSERT_NE(black, nullptr) << "the picker is open";
     testing::click_at(frames, testing::centre_of(*black));
-    EXPECT_EQ(frames.app.current_redact_props.fill, (Rgb01{0, 0, 0}));
+    EXPECT_EQ(frames.app.redaction.current_props.fill, (Rgb01{0, 0, 0}));
     const WidgetNode* unticked = shown().only(WidgetRole::CheckBox, tr("No colour"));
     ASSERT_NE(unticked, nullptr);
     EXPECT_EQ(unticked->toggled, WidgetToggle::False);
@@ -161,8 +162,8 @@ TEST(RedactPropsDialog, PickingTheBlackShownWithoutAFillSetsTheFill) {
 
 TEST(RedactPropsDialog, ClickedCodesKeepTheirOrderAndAnotherPresetEmptiesThem) {
     RedactFrames frames;
-    frames.app.current_redact_props.use_overlay = true;
-    frames.app.current_redact_props.use_code = true;
+    frames.app.redaction.current_props.use_overlay = true;
+    frames.app.redaction.current_props.use_code = true;
     frames.open("redact.properties");
     ImGuiWindow* props = nullptr;
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
@@ -186,9 +187,9 @@ TEST(RedactPropsDialog, ClickedCodesKeepTheirOrderAndAnotherPresetEmptiesThem) {
     };
     testing::click_at(frames, code_at(10, 2));
     testing::click_at(frames, code_at(7, 3));
-    EXPECT_EQ(frames.app.current_redact_props.codes,
+    EXPECT_EQ(frames.app.redaction.current_props.codes,
               (std::vector<std::string>{"(b)(7)(C)", "(b)(6)"}));
-    EXPECT_EQ(mark_overlay_text(frames.app.current_redact_props), "(b)(6), (b)(7)(C)");
+    EXPECT_EQ(mark_overlay_text(frames.app.redaction.current_props), "(b)(6), (b)(7)(C)");
 }
 
 TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
@@ -200,16 +201,16 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
     frames.shell.press_key(ImGuiKey_Tab);
     frames.frame();
     frames.frame();
-    EXPECT_EQ(frames.app.redact.redact_search_query, "Page");
-    EXPECT_FALSE(frames.app.redact.search);
-    EXPECT_FALSE(frames.app.redact.redact_search_result) << "Tab never searches";
+    EXPECT_EQ(frames.app.redaction.dialogs.redact_search_query, "Page");
+    EXPECT_FALSE(frames.app.redaction.dialogs.search);
+    EXPECT_FALSE(frames.app.redaction.dialogs.redact_search_result) << "Tab never searches";
 
     testing::click_at(frames, field);
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     ASSERT_TRUE(frames.search_answered());
-    ASSERT_TRUE(frames.app.redact.hits) << "the matches are listed to be checked";
-    EXPECT_EQ(frames.app.redact.hits->marks.size(), 3u);
+    ASSERT_TRUE(frames.app.redaction.dialogs.hits) << "the matches are listed to be checked";
+    EXPECT_EQ(frames.app.redaction.dialogs.hits->marks.size(), 3u);
     EXPECT_EQ(frames.marks(), 0u) << "nothing is marked before Mark";
     frames.frame();  // the list makes the window taller
     frames.frame();
@@ -220,7 +221,7 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
             list = window;
     ASSERT_NE(list, nullptr);
     const int index = 0;
-    ASSERT_EQ(frames.app.redact.hits->marks[0].text, "Page");
+    ASSERT_EQ(frames.app.redaction.dialogs.hits->marks[0].text, "Page");
     const ImGuiID first = ImHashStr("p. 1: Page", 0, ImHashData(&index, sizeof index, list->ID));
     std::optional<ImVec2> at;
     for (float y = list->DC.CursorStartPos.y; !at && y < list->Pos.y + list->Size.y; y += 2.0f) {
@@ -231,19 +232,19 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
     }
     ASSERT_TRUE(at) << "the first match's box";
     testing::click_at(frames, *at);
-    EXPECT_EQ(chosen_hit_count(*frames.app.redact.hits), 2u);
+    EXPECT_EQ(chosen_hit_count(*frames.app.redaction.dialogs.hits), 2u);
     frames.click_footer("Mark", 0);
-    EXPECT_FALSE(frames.app.redact.hits);
+    EXPECT_FALSE(frames.app.redaction.dialogs.hits);
     EXPECT_EQ(frames.marks(), 2u);
     EXPECT_TRUE(frames.dialog_open()) << "the dialog stays for another search";
-    ASSERT_TRUE(frames.app.redact.redact_search_result);
-    EXPECT_EQ(redact_search_result_text(frames.app.redact.redact_search_result->marks),
+    ASSERT_TRUE(frames.app.redaction.dialogs.redact_search_result);
+    EXPECT_EQ(redact_search_result_text(frames.app.redaction.dialogs.redact_search_result->marks),
               "2 match(es) marked for redaction.");
     frames.frame();
     frames.frame();
     frames.click_footer("Find", 0, "Close");
     ASSERT_TRUE(frames.search_answered());
-    EXPECT_EQ(frames.app.redact.hits->marks.size(), 3u) << "Find runs it again";
+    EXPECT_EQ(frames.app.redaction.dialogs.hits->marks.size(), 3u) << "Find runs it again";
     frames.frame();
     frames.frame();
     frames.click_footer("Mark", 1, "Close");
@@ -256,24 +257,24 @@ TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
     EXPECT_EQ(word_list_count_text("Smith\n  Smith  \n\nsmith"), "2 word(s) or phrase(s)")
         << "the trimmed repeat drops, another case stays";
     EXPECT_EQ(word_list_count_text(" \n\t\n"), "0 word(s) or phrase(s)");
-    frames.app.redact.redact_search_query = "zzz";
+    frames.app.redaction.dialogs.redact_search_query = "zzz";
 
-    frames.app.redact.redact_search_mode = RedactionSearchMode::Pattern;
+    frames.app.redaction.dialogs.redact_search_mode = RedactionSearchMode::Pattern;
     frames.open("redact.search");
     const ImVec2 whole = frames.item("Whole words only", 10.0f);
     testing::click_at(frames, whole);
-    EXPECT_FALSE(frames.app.redact.redact_search_whole_words) << "greyed in Patterns";
-    frames.app.redact.redact_search_mode = RedactionSearchMode::SingleWord;
+    EXPECT_FALSE(frames.app.redaction.dialogs.redact_search_whole_words) << "greyed in Patterns";
+    frames.app.redaction.dialogs.redact_search_mode = RedactionSearchMode::SingleWord;
     frames.frame();
     testing::click_at(frames, whole);
-    EXPECT_TRUE(frames.app.redact.redact_search_whole_words);
-    EXPECT_EQ(frames.app.redact.redact_search_query, "zzz") << "the text stays";
+    EXPECT_TRUE(frames.app.redaction.dialogs.redact_search_whole_words);
+    EXPECT_EQ(frames.app.redaction.dialogs.redact_search_query, "zzz") << "the text stays";
 
     frames.click_footer("Find", 0);
     ASSERT_TRUE(frames.search_answered());
-    ASSERT_TRUE(frames.app.redact.redact_search_result);
-    EXPECT_FALSE(frames.app.redact.hits);
-    EXPECT_EQ(frames.app.redact.redact_search_result->marks, 0u);
+    ASSERT_TRUE(frames.app.redaction.dialogs.redact_search_result);
+    EXPECT_FALSE(frames.app.redaction.dialogs.hits);
+    EXPECT_EQ(frames.app.redaction.dialogs.redact_search_result->marks, 0u);
     EXPECT_EQ(redact_search_result_text(0), "No matches.");
 }
 
@@ -297,14 +298,14 @@ TEST(RedactSearchDialog, TheNoteIsMutedAndTheResultSecondary) {
 TEST(MarkPageRangeDialog, TheEndIsRaisedToTheStartAndOkMarksTheRange) {
     RedactFrames frames;
     frames.open("redact.pages");
-    EXPECT_TRUE(frames.app.redact.redact_pages_current_only);
-    EXPECT_EQ(frames.app.redact.redact_pages_to, 3u);
-    frames.app.redact.redact_pages_current_only = false;
-    frames.app.redact.redact_pages_from = 3;
-    frames.app.redact.redact_pages_to = 2;
+    EXPECT_TRUE(frames.app.redaction.dialogs.redact_pages_current_only);
+    EXPECT_EQ(frames.app.redaction.dialogs.redact_pages_to, 3u);
+    frames.app.redaction.dialogs.redact_pages_current_only = false;
+    frames.app.redaction.dialogs.redact_pages_from = 3;
+    frames.app.redaction.dialogs.redact_pages_to = 2;
     frames.frame();
-    EXPECT_EQ(frames.app.redact.redact_pages_to, 3u);
-    frames.app.redact.redact_pages_from = 2;
+    EXPECT_EQ(frames.app.redaction.dialogs.redact_pages_to, 3u);
+    frames.app.redaction.dialogs.redact_pages_from = 2;
     frames.frame();
     frames.click_footer("OK", 0);
     EXPECT_FALSE(frames.dialog_open());

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/custom_stamp_files.hpp"
 #include "ui/comments/custom_stamps.hpp"
+#include "ui/dialogs/custom_stamp_files.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 
@@ -19,7 +19,8 @@ struct StampDialog : ::testing::Test {
 
     void SetUp() override {
         frames.start();
-        begin_custom_stamp(app, "Logo.png", cos::share_bytes({1, 2, 3}));
+        begin_custom_stamp(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), "Logo.png",
+                           cos::share_bytes({1, 2, 3}));
         frames.frame();
         frames.frame();
     }
@@ -83,7 +84,8 @@ TEST_F(StampDialog, TheNextStampStartsInTheLastStampsCategory) {
     pending().category = "Signs";
     click(0);
     ASSERT_EQ(app.user_settings.custom_stamps.size(), 1u);
-    begin_custom_stamp(app, "seal.final.png", cos::share_bytes({4}));
+    begin_custom_stamp(app.dialogs.tool_dialogs.pending_stamp, area_scope(app), "seal.final.png",
+                       cos::share_bytes({4}));
     EXPECT_EQ(pending().category, "Signs");
     EXPECT_EQ(pending().name, "seal.final");
     frames.frame();

@@ -209,7 +209,7 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->x1, 40, 0.01);
     EXPECT_FALSE(image_page_rect(app.documents, 0, 1));
-    mark_image_for_redaction(edit_scope(app), app.current_redact_props, 0, 0);
+    mark_image_for_redaction(edit_scope(app), app.redaction.current_props, 0, 0);
     EXPECT_EQ(notice(), "The image is marked for redaction. Apply it with Redact a PDF");
     EXPECT_EQ(engine::count_redaction_marks(session()), 1u);
     const auto saved_file = saved();

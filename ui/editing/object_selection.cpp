@@ -17,7 +17,7 @@
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
-#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"

@@ -186,14 +186,14 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
 
     App app = default_app();
     pick_with_answer(app, kWordList, {fits});
-    EXPECT_EQ(app.redact.redact_search_words, "beta\nalpha\ngamma");
-    EXPECT_EQ(app.redact.redact_search_mode, RedactionSearchMode::WordList);
+    EXPECT_EQ(app.redaction.dialogs.redact_search_words, "beta\nalpha\ngamma");
+    EXPECT_EQ(app.redaction.dialogs.redact_search_mode, RedactionSearchMode::WordList);
 
     const std::string refused = "over.txt is too large for a word list (at most 1 MB).";
     App by_path = default_app();
     pick_with_answer(by_path, kWordList, {over});
     EXPECT_EQ(notice_of(by_path), refused);
-    EXPECT_TRUE(by_path.redact.redact_search_words.empty());
+    EXPECT_TRUE(by_path.redaction.dialogs.redact_search_words.empty());
     App already_read = default_app();
     apply_read_files(already_read, kWordList, 0,
                      {{"over.txt", cos::Bytes(kMaxWordListBytes + 1, ' ')}});

@@ -7,7 +7,7 @@
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_painting.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {

@@ -5,7 +5,7 @@
 #include "engine/signature_placement.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/testing/comment_app.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {

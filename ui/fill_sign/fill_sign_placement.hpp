@@ -13,7 +13,7 @@
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/fill_sign_items.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {

@@ -18,7 +18,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/fill_sign/signature_import.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/testing/app_frames.hpp"

@@ -7,7 +7,7 @@
 #include "ui/fill_sign/fill_sign_placement.hpp"
 #include "ui/fill_sign/signature_capture_dialog.hpp"
 #include "ui/fill_sign/signature_import.hpp"
-#include "ui/forms/tool_commands.hpp"
+#include "ui/forms/form_tool_ids.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
