@@ -8,6 +8,8 @@
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/editing/edit_commands.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -39,6 +41,10 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(home_commands(), &App::home);
+    visit(editing_commands(), [](App& app) {
+        return EditCommandRecords{app.combine, app.snapshots};
+    });
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

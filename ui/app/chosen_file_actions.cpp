@@ -9,11 +9,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/create_combined.hpp"
-#include "ui/app/loaded_font.hpp"
+#include "ui/editing/loaded_font.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/pick_continuations.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/ocr_ui/ocr_files.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
@@ -147,7 +147,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
     if (files.empty()) return;
     switch (static_cast<FilePickPurpose>(purpose)) {
         case FilePickPurpose::LoadFont:
-            load_document_font(app, payload, std::move(files.front()));
+            load_document_font(area_scope(app), payload, std::move(files.front()));
             return;
         case FilePickPurpose::CombineFiles:
             add_combine_files(app.combine, app.documents, app.notice,

@@ -17,10 +17,10 @@
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/extract_run.hpp"
 #include "ui/app/opening.hpp"
@@ -457,7 +457,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
                 app.comment_summary_runs.current || app.panels.accessibility.check ||
                 !app.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
-            poll_comparison(app);
+            poll_comparison(app.compare, app.panels.compare, area_scope(app));
             poll_split(app);
             poll_extract(app);
             poll_comment_summary(app);

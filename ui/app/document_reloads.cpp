@@ -7,7 +7,6 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/document_script_requests.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"

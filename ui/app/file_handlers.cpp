@@ -2,8 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/export_actions.hpp"
-#include "ui/app/home_requests.hpp"
+#include "ui/export_ui/export_actions.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
@@ -57,7 +56,7 @@ bool pick_files(App& app, const TargetPages&) {
 
 template <std::uint8_t Format>
 bool export_as(App& app, const TargetPages&) {
-    export_document_as(app, Format);
+    export_document_as(area_scope(app), Format);
     return true;
 }
 
@@ -111,7 +110,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"create.file", call<show_open_dialog>},
     {"file.open_recent", open_recent},
     {"file.clear_recent", clear_recent},
-    {"file.pin_folder", call<pick_folder_to_pin>},
     {"create.blank", made_with_records<create_blank_pdf>},
     {"create.multiple", pick_files<5>},
     {"create.multiple_separate", pick_files<6>},

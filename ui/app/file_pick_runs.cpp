@@ -9,8 +9,8 @@
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/folder_writes.hpp"
-#include "ui/app/image_picks.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/editing/image_picks.hpp"
+#include "ui/ocr_ui/ocr_files.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
@@ -34,10 +34,10 @@ struct PickRunner {
     }
     void operator()(const PurposePick& pick) const { run_purpose_pick(app, pick, paths); }
     void operator()(const ReplaceAddedImage& pick) const {
-        read_replacement_image(app, pick.target, paths.front());
+        read_replacement_image(area_scope(app), pick.target, paths.front());
     }
     void operator()(const ReplacePageImage& pick) const {
-        read_replacement_image_on_page(app, pick.target, paths.front());
+        read_replacement_image_on_page(area_scope(app), pick.target, paths.front());
     }
     void operator()(const SaveResultFiles& pick) const {
         write_files_to_folder(app, pick.files, paths.front());

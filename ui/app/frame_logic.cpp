@@ -4,17 +4,16 @@
 
 #include "ui/actions_ui/action_run.hpp"
 #include "ui/actions_ui/actions_area.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
-#include "ui/app/document_script_requests.hpp"
-#include "ui/app/export_actions.hpp"
+#include "ui/export_ui/export_actions.hpp"
 #include "ui/app/extract_run.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
@@ -24,7 +23,7 @@
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/export_ui/export_tool.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
 #include "ui/app/split_run.hpp"
@@ -119,7 +118,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_saves(app);
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
-    poll_office_exports(app);
+    poll_office_exports(area_scope(app));
     poll_image_pdf_jobs(app);
     poll_signing(app.sign, area_scope(app));
     finish_redaction_search(app);
@@ -127,7 +126,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_text_recognition(ocr_scope(app));
     poll_optimization(optimize_scope(app.optimize, area_scope(app)));
     poll_action_run(action_scope(app.action_wizard, area_scope(app)));
-    poll_comparison(app);
+    poll_comparison(app.compare, app.panels.compare, area_scope(app));
     poll_web_link_search(app.web_link_search, area_scope(app));
     poll_split(app);
     take_accessibility_check(accessibility_scope(app));

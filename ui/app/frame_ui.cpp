@@ -13,7 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
@@ -121,7 +121,7 @@ std::vector<ProgressBox> progress_boxes(App& app) {
             nullptr);
     add("combine", combine_progress(app), nullptr);
     add("combine-checks", combine_checking_progress(app), nullptr);
-    add("comparison", comparison_progress(app), comparison_cancel(app));
+    add("comparison", comparison_progress(app.compare), comparison_cancel(app.compare));
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app), split_cancel(app));

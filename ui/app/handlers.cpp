@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -125,12 +126,13 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     std::optional<bool> area_result;
     for_each_area_commands([&](auto commands, auto member) {
         const auto* command = area_result ? nullptr : find_area_command(commands, id);
-        if (command) area_result = command->run(app.*member, area_scope(app), pages);
+        if (!command) return;
+        auto&& area = std::invoke(member, app);
+        area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
-    const std::array groups{file_handlers(),        edit_handlers(), view_handlers(),
-                            page_handlers(),        help_handlers(), tool_handlers(),
-                            protect_tool_handlers()};
+    const std::array groups{file_handlers(), view_handlers(), page_handlers(),
+                            help_handlers(), tool_handlers(), protect_tool_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {
             if (handler.id == id) return handler.run(app, pages);

@@ -6,14 +6,17 @@
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
-#include "ui/app/home_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
+#include "ui/app/open_dialog.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/app/panel_layout.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_ui/combine_view.hpp"
-#include "ui/compare_ui/compare_view.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/compare_ui/compare_view.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 
@@ -121,6 +124,13 @@ MainChoice choose_full_screen_content(const App& app) {
     return comparison_or_document(app, *app.documents.active_tab);
 }
 
+HomeElsewhere home_elsewhere(App& app) {
+    return {[&app](std::string_view command) { invoke_command(app, command); },
+            [&app](std::string_view tool_group) { open_tools_pane(app, tool_group); },
+            [&app] { show_open_dialog(app); },
+            [&app](const std::string& path) { open_paths(app, path); }};
+}
+
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
@@ -153,7 +163,7 @@ void view_scroll_area(App& app) {
                           ImGuiWindowFlags_NoScrollbar);
     ImGui::PopStyleVar();
     const FloatingScrollBars bars;
-    show_home_page(palette, app);
+    show_home_page(palette, app.home, area_scope(app), home_elsewhere(app));
     bars.finish();
     ImGui::EndChild();
 }

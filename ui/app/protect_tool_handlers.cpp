@@ -9,7 +9,7 @@
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
 #include "ui/actions_ui/action_wizard_dialog.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"

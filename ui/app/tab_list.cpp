@@ -4,7 +4,6 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/document_script_requests.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"

@@ -9,8 +9,8 @@
 #include "engine/render_settings.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/export_actions.hpp"
-#include "ui/app/image_picks.hpp"
+#include "ui/export_ui/export_actions.hpp"
+#include "ui/editing/image_picks.hpp"
 #include "ui/app/measure_commands.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
@@ -92,13 +92,13 @@ bool flatten(App& app, const TargetPages&) {
 }
 
 bool import_data(App& app, const TargetPages&) {
-    pick_data_to_import(app);
+    pick_data_to_import(area_scope(app));
     return true;
 }
 
 template <bool Comments>
 bool export_data(App& app, const TargetPages&) {
-    export_comment_or_form_data(app, Comments, !Comments);
+    export_comment_or_form_data(area_scope(app), Comments, !Comments);
     return true;
 }
 
@@ -127,7 +127,7 @@ bool detect_fields(App& app, const TargetPages&) {
 }
 
 bool merge_data(App& app, const TargetPages&) {
-    pick_data_files_to_merge(app);
+    pick_data_files_to_merge(area_scope(app));
     return true;
 }
 
@@ -200,7 +200,7 @@ bool link_tool(App& app, const TargetPages&) {
 }
 
 bool add_image(App& app, const TargetPages&) {
-    pick_image_to_add(app);
+    pick_image_to_add(area_scope(app));
     return true;
 }
 

@@ -21,7 +21,7 @@
 #include "sign/verify_signatures.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/app/app.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/watched_files.hpp"
 #include "ui/canvas/signature_marks.hpp"

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cos/object.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
@@ -48,6 +49,12 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    // Opens bytes made in memory (a report, say) in a new tab in front, as an
+    // unsaved document read from disk would open; a failure, now or once the
+    // open worker answered, goes to `failed` with its reason.
+    std::function<void(const std::string& name, cos::SharedBytes bytes,
+                       std::function<void(const std::string& reason)> failed)>
+        open_file_bytes;
 };
 
 // The pages a command acts on (0-based).
