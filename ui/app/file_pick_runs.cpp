@@ -6,7 +6,7 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/editing/image_picks.hpp"
@@ -65,7 +65,7 @@ struct PickRunner {
         on_ocr_folder_chosen(ocr_scope(app), pick, paths);
     }
     void operator()(const AddCombineFolder& pick) const {
-        combine_folder_picked(app, pick.include_subfolders, paths);
+        combine_folder_picked(app.combine, area_scope(app), pick.include_subfolders, paths);
     }
 };
 

@@ -11,7 +11,7 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
@@ -119,8 +119,8 @@ std::vector<ProgressBox> progress_boxes(App& app) {
         add("images-to-pdf",
             ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
             nullptr);
-    add("combine", combine_progress(app), nullptr);
-    add("combine-checks", combine_checking_progress(app), nullptr);
+    add("combine", combine_progress(app.combine), nullptr);
+    add("combine-checks", combine_checking_progress(app.combine), nullptr);
     add("comparison", comparison_progress(app.compare), comparison_cancel(app.compare));
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));

@@ -6,6 +6,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/combine_ui/combine_list.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -64,6 +66,13 @@ bool open_generated_document(App& app, const std::string& name, cos::SharedBytes
     };
     open_new_document_tab(app, name, std::move(bytes), std::move(end));
     return !*failed;
+}
+
+void poll_combine_job(App& app, OpenGenerated open) {
+    std::optional<MadeCombine> made = take_combine_results(app.combine, area_scope(app));
+    if (!made) return;
+    open(app, "Combined.pdf", std::move(made->bytes), made->notice,
+         [](App& opened) { close_combine_tool(opened.documents, opened.combine); });
 }
 
 }  // namespace ts::ui

@@ -27,4 +27,9 @@ bool open_generated_document(App& app, const std::string& name, cos::SharedBytes
 using OpenGenerated = bool (*)(App&, const std::string&, cos::SharedBytes, const std::string&,
                                std::function<void(App&)>);
 
+// Takes what the Combine tool's worker did, and opens a finished combine as
+// "Combined.pdf"; the tool is emptied only once the tab is open, so a
+// failed open keeps the list.
+void poll_combine_job(App& app, OpenGenerated open = open_generated_document);
+
 }  // namespace ts::ui

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/combine_tool.hpp"
 #include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/inspector_panel.hpp"
@@ -13,6 +12,8 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
+#include "ui/combine_grid/grid_hooks.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_view.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/compare_ui/compare_view.hpp"
@@ -122,6 +123,11 @@ MainChoice choose_main_content(const App& app) {
 MainChoice choose_full_screen_content(const App& app) {
     if (!app.documents.active_tab) return {MainContent::Nothing};
     return comparison_or_document(app, *app.documents.active_tab);
+}
+
+CombineScope combine_scope(App& app) {
+    return combine_scope(app.combine, combine_grid_hooks(app.combine_grid, app.chrome.palette_open),
+                         area_scope(app));
 }
 
 HomeElsewhere home_elsewhere(App& app) {

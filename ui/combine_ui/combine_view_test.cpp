@@ -9,7 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/app/combine_tool.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_job.hpp"
@@ -542,7 +544,7 @@ TEST_F(CombineUnlockWorker, APromptClosedDuringTheTryStoresNothing) {
     // The worker takes its work in order: once a later addition is in, the
     // try has come back too.
     add_combine_files(app.combine, app.documents, app.notice,
-                      {named_file("three.pdf", lettered_pdf('C', 1))}, combine_work(app));
+                      {named_file("three.pdf", lettered_pdf('C', 1))}, combine_work(area_scope(app)));
     ASSERT_TRUE(frames_until([&] { return !combine_files_checking(app.combine); }));
     ASSERT_EQ(app.combine.combine_files.size(), 3u);
     EXPECT_TRUE(is_locked(app.combine.combine_files[0]));
