@@ -49,6 +49,7 @@ AreaScope area_scope(App& app) {
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
+            .dialogs = app.dialogs,
             .open_file_bytes =
                 [&app](const std::string& name, cos::SharedBytes bytes,
                        std::function<void(const std::string& reason)> failed) {

@@ -13,6 +13,8 @@
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
+#include "ui/organize/organize_area.hpp"
+#include "ui/panels/bookmark_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -41,6 +43,8 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(organize_commands(), &App::organize);
+    visit(bookmark_commands(), &App::panels);
     visit(home_commands(), &App::home);
     visit(editing_commands(), [](App& app) {
         return EditCommandRecords{app.combine, app.snapshots};

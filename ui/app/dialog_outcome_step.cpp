@@ -18,14 +18,11 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/export_ui/export_tool.hpp"
-#include "ui/app/rotate_pages.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/app/split_files.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
@@ -43,6 +40,9 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/organize/extract_pages.hpp"
+#include "ui/organize/rotate_pages.hpp"
+#include "ui/organize/split_files.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/page_geometry.hpp"
@@ -308,14 +308,17 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         app.dialogs.property_dialogs.duplicate_field.name.reset();
         apply_edit(edit_scope(app), std::move(*edit));
     }
-    if (outcome.extract_confirmed) run_extract_pages(app);
+    if (outcome.extract_confirmed)
+        run_extract_pages(app.organize.extract_runs, area_scope(app),
+                          app.dialogs.dialog_states.extract);
     if (auto edit = take(outcome.link_edit)) {
         apply_edit(edit_scope(app), std::move(*edit));
         app.dialogs.property_dialogs.link_props.reset();
     }
     if (auto edit = take(outcome.document_js_edit)) apply_document_js_edit(app, std::move(*edit));
     if (outcome.pdfa_convert_confirmed) convert_to_pdfa(app);
-    if (outcome.rotate_confirmed) apply_page_subset_choice(app);
+    if (outcome.rotate_confirmed)
+        apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
     if (outcome.word_list_import)
         pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents,
                                static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
@@ -334,7 +337,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         if (auto edit = take(outcome.number_pages_edit))
             apply_edit(edit_scope(app), std::move(*edit));
     }
-    if (auto split = take(outcome.split_request)) run_split(app, *split);
+    if (auto split = take(outcome.split_request))
+        run_split(app.organize.split_runs, area_scope(app), *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);

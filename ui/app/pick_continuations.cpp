@@ -4,7 +4,6 @@
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_path_steps.hpp"
 #include "ui/files/convert_into_folder.hpp"
@@ -29,13 +28,6 @@ PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> 
                       [](App& app, std::vector<std::string> p, const std::string& folder) {
                           convert_files_into_folder(app.transfers, app.documents, app.gui_context,
                                                     std::move(p), folder);
-                      });
-}
-
-PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted) {
-    return first_path(app, std::move(extracted),
-                      [](App& app, ExtractedFiles e, const std::string& folder) {
-                          write_extracted_files_to_folder(app, std::move(e), folder);
                       });
 }
 

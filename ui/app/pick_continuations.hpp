@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/requests/pick_actions.hpp"
 
 namespace ts::ui {
 
 PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> paths);
-PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted);
 
 // The images of Create PDF from images: a failure names the whole path.
 void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths);

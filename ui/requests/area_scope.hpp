@@ -17,6 +17,7 @@
 
 namespace ts::ui {
 
+struct Dialogs;
 struct Documents;
 struct EditScope;
 struct FileTransfers;
@@ -49,6 +50,7 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    Dialogs& dialogs;  // the states a command fills before it asks for its dialog
     // Opens bytes made in memory (a report, say) in a new tab in front, as an
     // unsaved document read from disk would open; a failure, now or once the
     // open worker answered, goes to `failed` with its reason.
