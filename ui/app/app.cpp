@@ -1,10 +1,12 @@
 #include "ui/app/app.hpp"
 
 #include "ui/a11y_ui/accessibility_scope.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/organize/page_insertion.hpp"
 
 namespace ts::ui {
 
@@ -50,13 +52,25 @@ AreaScope area_scope(App& app) {
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
             .dialogs = app.dialogs,
-            .open_file_bytes =
-                [&app](const std::string& name, cos::SharedBytes bytes,
-                       std::function<void(const std::string& reason)> failed) {
-                    open_file_bytes(app, name, std::move(bytes),
-                                    [failed = std::move(failed)](App&, const std::string& reason) {
-                                        failed(reason);
-                                    });
+            .open_scope = [&app] { return open_scope(app); }};
+}
+
+OpenScope open_scope(App& app) {
+    return {.opening = app.opening,
+            .recovery = app.recovery,
+            .content_shown = app.look.content_shown,
+            .add_tab =
+                [&app](OpenedTab tab) {
+                    return add_document_tab(app, std::move(tab.name), std::move(tab.path),
+                                            tab.file_size, std::move(tab.session), tab.activate,
+                                            tab.stamp, std::move(tab.reading));
+                },
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); },
+            .answers_held = [&app] { return modal_besides_password_prompt(app); },
+            .insert_protected_source =
+                [&app](PasswordRequest request, std::string password) {
+                    insert_protected_source(area_scope(app), std::move(request),
+                                            std::move(password));
                 }};
 }
 

@@ -10,7 +10,6 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/export_ui/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
@@ -18,10 +17,8 @@
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
@@ -31,6 +28,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/convert_into_folder.hpp"
+#include "ui/files/create_combined.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/links/link_area.hpp"
@@ -68,12 +67,12 @@ void step_language(App& app, ShellContext&) {
 // page for a render worker's; idle, they sleep.
 // Should they fail to start, the first open tells why.
 void step_open_worker(App& app, ShellContext& context) {
-    if (can_use_worker(app)) start_open_worker(app.opening);
+    if (can_use_worker(area_scope(app))) start_open_worker(app.opening);
     set_open_worker_context(app.opening, context);
 }
 
 void step_open_results(App& app, ShellContext& context) {
-    take_open_results(app);
+    take_open_results(area_scope(app));
     continue_startup_opening(app);
     show_open_progress(app, context.input_time());
 }
@@ -123,7 +122,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_image_pdf_jobs(app);
     poll_signing(app.sign, area_scope(app));
     finish_redaction_search(app);
-    poll_combine_job(app);
+    poll_combine_job(app.combine, area_scope(app));
     poll_text_recognition(ocr_scope(app));
     poll_optimization(optimize_scope(app.optimize, area_scope(app)));
     poll_action_run(action_scope(app.action_wizard, area_scope(app)));
@@ -133,7 +132,7 @@ void step_tool_polls(App& app, ShellContext&) {
     take_accessibility_check(accessibility_scope(app));
     poll_folder_writes(app);
     poll_conversions(app.transfers, app.notice);
-    poll_combined_creations(app);
+    poll_combined_creations(app.combined_creations, area_scope(app));
     poll_document_reloads(app);
     poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
     poll_comment_summary(app);
@@ -192,7 +191,7 @@ ExtractHandOver extract_hand_over(App& app, OpenGenerated open) {
         .open =
             [&app, open](const std::string& name, cos::SharedBytes bytes, const std::string& notice,
                          AfterExtract then) {
-                return open(app, name, std::move(bytes), notice, over_app(std::move(then)));
+                return open(area_scope(app), name, std::move(bytes), notice, std::move(then));
             },
         .write_to_folder =
             [&app](std::vector<ResultFile> files, const std::string& folder, AfterExtract then) {

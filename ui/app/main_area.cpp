@@ -6,8 +6,6 @@
 #include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/inspector_panel.hpp"
-#include "ui/app/open_dialog.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
@@ -132,9 +130,7 @@ CombineScope combine_scope(App& app) {
 
 HomeElsewhere home_elsewhere(App& app) {
     return {[&app](std::string_view command) { invoke_command(app, command); },
-            [&app](std::string_view tool_group) { open_tools_pane(app, tool_group); },
-            [&app] { show_open_dialog(app); },
-            [&app](const std::string& path) { open_paths(app, path); }};
+            [&app](std::string_view tool_group) { open_tools_pane(app, tool_group); }};
 }
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {

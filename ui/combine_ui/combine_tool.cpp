@@ -56,11 +56,11 @@ CombineWork combine_work(const AreaScope& scope) {
     return {scope.shell, !scope.shell || scope.synchronous_work};
 }
 
-std::optional<MadeCombine> take_combine_results(CombineState& combine, const AreaScope& scope) {
+void poll_combine_job(CombineState& combine, const AreaScope& scope, OpenGenerated open) {
     take_checked_combine_files(combine, scope.documents, scope.notice);
     take_tried_unlock(combine, scope.notice);
     std::optional<FinishedCombine> finished = take_finished_combine(combine);
-    if (!finished) return std::nullopt;
+    if (!finished) return;
     if (!finished->result) {
         std::string names;
         for (const CombineEntry& entry : combine.combine_files)
@@ -69,11 +69,12 @@ std::optional<MadeCombine> take_combine_results(CombineState& combine, const Are
                    finished->result.error().message());
         set_status_message(scope.notice, "Couldn't combine files: {e}",
                            {{"e", finished->result.error().message()}});
-        return std::nullopt;
+        return;
     }
-    return MadeCombine{
-        std::move(*finished->result),
-        fill_placeholders(tr("Combined {n} files"), {{"n", std::to_string(finished->files)}})};
+    const std::string notice =
+        fill_placeholders(tr("Combined {n} files"), {{"n", std::to_string(finished->files)}});
+    open(scope, "Combined.pdf", std::move(*finished->result), notice,
+         [&combine](const AreaScope& opened) { close_combine_tool(opened.documents, combine); });
 }
 
 CombineGathered read_chosen_combine_files(const std::vector<std::string>& paths,

@@ -1,14 +1,15 @@
 #pragma once
 // The Combine files tool in the program: the records its view works on,
-// the files it adds from a folder, and the combine its worker finished.
+// the files it adds from a folder, and the finished combine opened as a
+// new tab.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cos/object.hpp"
 #include "ui/combine_ui/combine_frame.hpp"
 #include "ui/combine_ui/combine_list.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/widgets/notices.hpp"
 
@@ -19,15 +20,11 @@ CombineScope combine_scope(CombineState& combine, CombineGridHooks grid, const A
 // Files added are checked on the tool's worker when there is a window.
 CombineWork combine_work(const AreaScope& scope);
 
-// A finished combine waiting to open as "Combined.pdf", with the notice the
-// tab shows once it is open.
-struct MadeCombine {
-    cos::SharedBytes bytes;
-    std::string notice;
-};
-// Takes the files the worker checked and the unlock it tried; a combine
-// that failed says so, one that was made is handed back to be opened.
-std::optional<MadeCombine> take_combine_results(CombineState& combine, const AreaScope& scope);
+// Takes the files the worker checked, and opens a finished combine as
+// "Combined.pdf"; the tool is emptied only once the tab is open, so a
+// failed open keeps the list.
+void poll_combine_job(CombineState& combine, const AreaScope& scope,
+                      OpenGenerated open = open_generated_document);
 
 // Reads chosen files for the Combine list, in order, while they fit into
 // `room`: a file past it is refused, and one that can't be read stops the

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/app/generated_document.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
@@ -302,8 +301,10 @@ TEST_F(CombineView, TheUnreadableFilesPromptClosesOnEscapeOrABackdropClick) {
 TEST_F(CombineView, AFailedOpenOfTheResultKeepsTheList) {
     add({named_file("A.pdf", lettered_pdf('A', 1)), named_file("B.pdf", lettered_pdf('B', 1))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);
-    poll_combine_job(app, [](App&, const std::string&, cos::SharedBytes, const std::string&,
-                             std::function<void(App&)>) { return false; });
+    poll_combine_job(app.combine, area_scope(app), [](const AreaScope&, const std::string&, cos::SharedBytes,
+                             const std::string&, std::function<void(const AreaScope&)>) {
+        return false;
+    });
     EXPECT_EQ(app.combine.combine_files.size(), 2u);
     EXPECT_TRUE(app.documents.combine_tab_open);
     EXPECT_FALSE(app.combine.job);
@@ -313,7 +314,7 @@ TEST_F(CombineView, AnEngineRefusalKeepsTheListAndSaysWhy) {
     add({named_file("A.pdf", lettered_pdf('A', 1)),
          named_file("L.pdf", qpdf_made(lettered_pdf('L', 1), "--encrypt u o 256 --"))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);
-    poll_combine_job(app);
+    poll_combine_job(app.combine, area_scope(app));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't combine files: ")) << *app.notice.notice;
     EXPECT_EQ(app.combine.combine_files.size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -45,9 +46,9 @@ void open_made_report(CompareRuns& runs, CompareState& compare, const AreaScope&
         set_notice_display(scope.notice, report->error());
         return;
     }
-    NoticeState& notice = scope.notice;
-    scope.open_file_bytes("Compare Report.pdf", std::move(**report),
-                          [&notice](const std::string& e) { set_notice_text(notice, e); });
+    open_file_bytes(
+        scope, "Compare Report.pdf", std::move(**report),
+        [](const AreaScope& into, const std::string& e) { set_notice_text(into.notice, e); });
 }
 
 // Finds the differences again, on the documents as they are now, before

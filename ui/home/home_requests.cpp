@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
@@ -37,10 +39,11 @@ void on_folder_to_pin_chosen(HomeState& home, NoticeState& notice,
     pin_folder(home, notice, chosen_paths.front());
 }
 
-void apply_card_requests(const HomeElsewhere& elsewhere, HomeRequests& requests) {
+void apply_card_requests(const AreaScope& scope, const HomeElsewhere& elsewhere,
+                         HomeRequests& requests) {
     if (requests.command) elsewhere.run_command(*requests.command);
     if (requests.tool_group) elsewhere.open_tools_pane(*requests.tool_group);
-    if (requests.open_file) elsewhere.show_open_dialog();
+    if (requests.open_file) show_open_dialog(scope);
 }
 
 void apply_folder_requests(HomeState& home, const AreaScope& scope, const HomeElsewhere& elsewhere,
@@ -48,12 +51,12 @@ void apply_folder_requests(HomeState& home, const AreaScope& scope, const HomeEl
     if (requests.pin) pick_folder_to_pin(home, scope);
     if (requests.unpin) unpin_folder(home, *requests.unpin);
     if (requests.toggle_expanded) toggle_expanded_folder(home, *requests.toggle_expanded);
-    if (requests.open_folder_file) elsewhere.open_path(*requests.open_folder_file);
+    if (requests.open_folder_file) open_paths(scope, *requests.open_folder_file);
 }
 
 void apply_recent_requests(const AreaScope& scope, const HomeElsewhere& elsewhere,
                            HomeRequests& requests) {
-    if (requests.open_recent) elsewhere.open_path(*requests.open_recent);
+    if (requests.open_recent) open_paths(scope, *requests.open_recent);
     if (requests.remove_recent) {
         std::erase_if(scope.user_settings.recent_files,
                       [&](const RecentFile& f) { return f.path == *requests.remove_recent; });
@@ -65,7 +68,7 @@ void show_home_page(const ThemePalette& palette, HomeState& home, const AreaScop
                     const HomeElsewhere& elsewhere) {
     HomeRequests requests;
     draw_home_cards(palette, requests);
-    apply_card_requests(elsewhere, requests);
+    apply_card_requests(scope, elsewhere, requests);
     draw_pinned_folders(palette, home, scope.shell, requests);
     apply_folder_requests(home, scope, elsewhere, requests);
     draw_recent_files(palette, scope.user_settings.recent_files, requests);

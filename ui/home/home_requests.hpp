@@ -17,8 +17,6 @@ namespace ts::ui {
 struct HomeElsewhere {
     std::function<void(std::string_view command)> run_command;
     std::function<void(std::string_view tool_group)> open_tools_pane;
-    std::function<void()> show_open_dialog;
-    std::function<void(const std::string& path)> open_path;
 };
 
 // Asks for a folder in the folder dialog "Pin a folder to Home".
@@ -30,7 +28,8 @@ void on_folder_to_pin_chosen(HomeState& home, NoticeState& notice,
                              const std::vector<std::string>& chosen_paths);
 
 // A help link's command, a Recommended tools tile, the Open file tile.
-void apply_card_requests(const HomeElsewhere& elsewhere, HomeRequests& requests);
+void apply_card_requests(const AreaScope& scope, const HomeElsewhere& elsewhere,
+                         HomeRequests& requests);
 void apply_folder_requests(HomeState& home, const AreaScope& scope, const HomeElsewhere& elsewhere,
                            HomeRequests& requests);
 void apply_recent_requests(const AreaScope& scope, const HomeElsewhere& elsewhere,

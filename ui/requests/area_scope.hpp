@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cos/object.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
@@ -24,6 +23,7 @@ struct FileTransfers;
 struct FileWatcher;
 struct HeldSettings;
 struct NoticeState;
+struct OpenScope;
 struct ProgressNotice;
 struct Requests;
 struct UserSettings;
@@ -51,12 +51,9 @@ struct AreaScope {
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
     Dialogs& dialogs;  // the states a command fills before it asks for its dialog
-    // Opens bytes made in memory (a report, say) in a new tab in front, as an
-    // unsaved document read from disk would open; a failure, now or once the
-    // open worker answered, goes to `failed` with its reason.
-    std::function<void(const std::string& name, cos::SharedBytes bytes,
-                       std::function<void(const std::string& reason)> failed)>
-        open_file_bytes;
+    // The records and steps an open of a document works on, for the areas
+    // that open what they made or were handed.
+    std::function<OpenScope()> open_scope;
 };
 
 // The pages a command acts on (0-based).
