@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/dock_frame.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/inspector_panel.hpp"
+#include "ui/app/panel_body.hpp"
 #include "ui/app/panel_layout.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_grid/grid_hooks.hpp"
-#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_view.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/compare_ui/compare_view.hpp"
 #include "ui/home/home_requests.hpp"
+#include "ui/docking/dock_frame.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 
@@ -52,7 +52,9 @@ MainChoice comparison_or_document(const App& app, std::size_t active) {
 void show_choice(App& app, const MainChoice& choice) {
     switch (choice.content) {
         case MainContent::DockLayout:
-            show_dock_layout(app);
+            show_dock_layout(app.docking, area_scope(app), [&](PanelId panel, Color32 canvas) {
+                inspector_panel_body(app, canvas, panel);
+            });
             break;
         case MainContent::CombinePanel:
             show_combine_panel(combine_scope(app));
@@ -129,8 +131,7 @@ CombineScope combine_scope(App& app) {
 }
 
 HomeElsewhere home_elsewhere(App& app) {
-    return {[&app](std::string_view command) { invoke_command(app, command); },
-            [&app](std::string_view tool_group) { open_tools_pane(app, tool_group); }};
+    return {[&app](std::string_view command) { invoke_command(app, command); }};
 }
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {

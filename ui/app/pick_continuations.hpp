@@ -13,6 +13,8 @@
 
 namespace ts::ui {
 
+struct App;
+
 PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> paths);
 
 // The images of Create PDF from images: a failure names the whole path.

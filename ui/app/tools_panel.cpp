@@ -13,13 +13,13 @@
 #include "ui/app/app.hpp"
 #include "ui/editing/image_section.hpp"
 #include "ui/app/organize_panel.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/editing/text_edit_section.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/comments/measure_panel.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/format_text_panel.hpp"
-#include "ui/editing/text_edit_section.hpp"
 #include "ui/fill_sign/fill_sign_rail.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/redaction_footer.hpp"
@@ -266,7 +266,7 @@ void show_tools_panel(App& app, const ThemePalette& palette) {
         app.workspace.tools_panel_open = false;
     if (ImGui::BeginChild("tool-catalog", ImVec2(0.0f, 0.0f), false)) {
         if (const auto opened = show_tool_catalog(app.panels.tool_lists_expanded, palette))
-            open_tools_pane(app, *opened);
+            open_tools_pane(area_scope(app), *opened);
     }
     ImGui::EndChild();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"
@@ -42,7 +43,7 @@ void on_folder_to_pin_chosen(HomeState& home, NoticeState& notice,
 void apply_card_requests(const AreaScope& scope, const HomeElsewhere& elsewhere,
                          HomeRequests& requests) {
     if (requests.command) elsewhere.run_command(*requests.command);
-    if (requests.tool_group) elsewhere.open_tools_pane(*requests.tool_group);
+    if (requests.tool_group) open_tools_pane(scope, *requests.tool_group);
     if (requests.open_file) show_open_dialog(scope);
 }
 

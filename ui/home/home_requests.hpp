@@ -16,7 +16,6 @@ namespace ts::ui {
 // What the page's clicks ask of the rest of the program.
 struct HomeElsewhere {
     std::function<void(std::string_view command)> run_command;
-    std::function<void(std::string_view tool_group)> open_tools_pane;
 };
 
 // Asks for a folder in the folder dialog "Pin a folder to Home".
