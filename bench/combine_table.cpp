@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <random>
 
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/combine_view.hpp"

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/app/home_requests.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -85,7 +86,8 @@ void BM_HomeFrame(benchmark::State& state) {
     app.home.folder_scan = std::make_shared<FolderScanSlot>();
     const auto held = app.home.folder_scan;
     const ThemePalette palette = theme_palette(ui.context());
-    for (auto _ : state) ui.frame([&] { show_home_page(palette, app); });
+    for (auto _ : state)
+        ui.frame([&] { show_home_page(palette, app.home, area_scope(app), home_elsewhere(app)); });
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 

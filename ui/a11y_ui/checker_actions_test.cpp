@@ -10,7 +10,7 @@
 #include "engine/save_session.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
 #include "ui/a11y_ui/testing/checker_wait.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/tags_ui/tags_panel.hpp"

@@ -12,7 +12,7 @@
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
 #include "ui/a11y_ui/testing/checker_wait.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/chrome/side_panel.hpp"

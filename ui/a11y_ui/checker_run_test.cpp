@@ -21,7 +21,7 @@
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/chrome/side_panel.hpp"

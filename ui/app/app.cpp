@@ -1,6 +1,9 @@
 #include "ui/app/app.hpp"
 
-#include "ui/app/document_script_requests.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/export_ui/export_tool.hpp"
+#include "ui/js_ui/document_script_requests.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/organize/page_insertion.hpp"
@@ -83,6 +86,22 @@ void hand_over_signature_check(App& app, DocumentId document) {
 
 PrintScope print_scope(App& app) {
     return {edit_scope(app), app.print_dialog, app.print_jobs, app.transfers, app.progress_notice};
+}
+
+AccessibilityScope accessibility_scope(App& app) {
+    return accessibility_scope(app.panels.tags_panel, app.panels.accessibility, area_scope(app));
+}
+
+ExportScope export_scope(App& app) { return export_scope(app.export_runs, area_scope(app)); }
+
+OcrScope ocr_scope(App& app) { return ocr_scope(app.recognition, area_scope(app)); }
+
+void handle_document_script_requests(App& app, DocumentId document,
+                                     engine::ScriptEffects effects) {
+    const ScriptEffectTargets targets{
+        app.print_dialog, app.dialogs.console_log,
+        [&app](std::string_view command) { tell_command_availability(app, command); }};
+    handle_document_script_requests(area_scope(app), targets, document, std::move(effects));
 }
 
 bool dialog_open(const App& app) { return app.requests.dialog.has_value(); }

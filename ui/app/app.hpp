@@ -55,7 +55,9 @@
 namespace ts::ui {
 
 class ShellContext;
+struct AccessibilityScope;
 struct ControlChannel;
+struct ExportScope;
 
 struct App {
     // The areas, each with its own record.
@@ -138,6 +140,16 @@ void hand_over_signature_check(App& app, DocumentId document);
 
 // What the print flow works on.
 PrintScope print_scope(App& app);
+
+// What the areas' runs over the app's records work on: the accessibility
+// checker, the export tool and text recognition.
+AccessibilityScope accessibility_scope(App& app);
+ExportScope export_scope(App& app);
+OcrScope ocr_scope(App& app);
+
+// Consumes the effects a document's scripts left, with the app's records.
+void handle_document_script_requests(App& app, DocumentId document,
+                                     engine::ScriptEffects effects);
 
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);

@@ -16,6 +16,8 @@
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/redaction_commands.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/editing/edit_commands.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
 #include "ui/editing/content_tool_commands.hpp"
@@ -69,6 +71,10 @@ void for_each_area_commands(Visit&& visit) {
     visit(organize_commands(), &App::organize);
     visit(bookmark_commands(), &App::panels);
     visit(files_commands(), &App::files);
+    visit(home_commands(), &App::home);
+    visit(editing_commands(), [](App& app) {
+        return EditCommandRecords{app.combine, app.snapshots};
+    });
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -1,16 +1,13 @@
 #include "ui/app/chosen_file_actions.hpp"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "create/text_decode.hpp"
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/combine_tool.hpp"
-#include "ui/app/loaded_font.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
+#include "ui/editing/loaded_font.hpp"
 #include "ui/app/pick_continuations.hpp"
-#include "ui/app/recognition_scopes.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
@@ -19,18 +16,13 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/ocr_ui/ocr_files.hpp"
 #include "ui/organize/page_insertion.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-std::optional<std::int64_t> modified_seconds(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<std::int64_t>(info.st_mtime);
-}
 
 bool too_large_word_list(NoticeState& notice, const std::string& name, std::uint64_t size) {
     if (size <= kMaxWordListBytes) return false;
@@ -59,44 +51,7 @@ std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files) {
     return inputs;
 }
 
-// Whether a chosen file still fits into the Combine list: the list's room
-// is taken before the file is read, so nothing past it is read at all.
-bool fits_combine_list(const std::string& path, std::uint64_t& room) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > room) room = 0;
-    if (room == 0) return false;
-    if (!error) room -= size;
-    return true;
-}
-
 }  // namespace
-
-CombineGathered read_chosen_combine_files(const std::vector<std::string>& paths,
-                                          std::uint64_t room) {
-    CombineGathered gathered;
-    for (const std::string& path : paths) {
-        std::string name = path_file_name(path, kUnnamedChosenFile);
-        if (!fits_combine_list(path, room)) {
-            gathered.before.push_back(
-                [name](NoticeState& notice) { refuse_past_combine_limit(notice, name); });
-            continue;
-        }
-        auto bytes =
-            read_for_purpose(static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), path);
-        if (!bytes) {
-            gathered.before.push_back([name, e = bytes.error()](NoticeState& notice) {
-                set_status_message(notice, kCouldNotRead, {{"name", name}, {"e", e}});
-            });
-            gathered.inputs.clear();
-            return gathered;
-        }
-        gathered.inputs.push_back({CombineFromFile{}, std::move(name), std::nullopt,
-                                   std::make_shared<const cos::Bytes>(std::move(*bytes)),
-                                   modified_seconds(path)});
-    }
-    return gathered;
-}
 
 void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t payload,
                         std::vector<std::string> paths) {
@@ -122,7 +77,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
             [paths = std::move(paths), room = combine_room_left(app.combine)] {
                 return read_chosen_combine_files(paths, room);
             },
-            combine_work(app));
+            combine_work(area_scope(app)));
         return;
     }
     std::vector<ReadFile> files;
@@ -148,11 +103,11 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
     if (files.empty()) return;
     switch (static_cast<FilePickPurpose>(purpose)) {
         case FilePickPurpose::LoadFont:
-            load_document_font(app, payload, std::move(files.front()));
+            load_document_font(area_scope(app), payload, std::move(files.front()));
             return;
         case FilePickPurpose::CombineFiles:
             add_combine_files(app.combine, app.documents, app.notice,
-                              combine_inputs(std::move(files)), combine_work(app));
+                              combine_inputs(std::move(files)), combine_work(area_scope(app)));
             return;
         case FilePickPurpose::InsertFiles:
             insert_files_at_position(area_scope(app), std::move(files));

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/combine_ui/combine_adding.hpp"
 #include "ui/requests/pick_actions.hpp"
 #include "ui/requests/read_file.hpp"
 
@@ -19,12 +18,6 @@ struct App;
 // first failure stops everything; unknown purposes do nothing.
 void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t payload,
                         std::vector<std::string> paths);
-
-// Reads chosen files for the Combine list, in order, while they fit into
-// `room`: a file past it is refused, and one that can't be read stops the
-// reading and leaves every file out. Runs on the Combine tool's worker.
-CombineGathered read_chosen_combine_files(const std::vector<std::string>& paths,
-                                          std::uint64_t room);
 
 // Files already in memory, by purpose 0 to 7; others do nothing.
 void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,

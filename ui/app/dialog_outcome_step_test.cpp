@@ -16,10 +16,10 @@
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/document_files/saving.hpp"
@@ -458,7 +458,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
                 app.organize.extract_runs.current || app.comment_summary_runs.current ||
                 app.panels.accessibility.check || !app.files.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
-            poll_comparison(app);
+            poll_comparison(app.compare, app.panels.compare, area_scope(app));
             poll_split(app.organize.split_runs, area_scope(app));
             poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
             poll_comment_summary(app);

@@ -10,7 +10,7 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/copying.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
@@ -198,7 +198,7 @@ void document_view(App& app, std::size_t tab_index) {
         tab.one_shot_tool = true;
     take_page_overlay_outputs(area_scope(app), tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
-        copy_selected_text(app, tab_index);
+        copy_selected_text(area_scope(app), tab_index);
     if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))
         ask_local_ai_about_selection(app.documents, app.requests.assistant, tab_index);
     // Prepare Form works on the widgets themselves: nothing is filled in.

@@ -7,7 +7,7 @@
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -104,7 +104,7 @@ void open_dropped(App& app, const std::string& path) {
                                   app.documents.combine_tab_selected;
     if (combine_selected) {
         if (is_absolute(path) && is_directory(path)) {
-            add_combine_folder(app, path, true);
+            add_combine_folder(app.combine, area_scope(app), path, true);
         } else if (is_absolute(path)) {
             apply_chosen_files(app, kCombine, 0, {path});
         } else if (auto bytes = read_dropped(app, path, name)) {

@@ -1,8 +1,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/export_actions.hpp"
-#include "ui/app/home_requests.hpp"
+#include "ui/export_ui/export_actions.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/files/document_opening.hpp"
@@ -54,7 +53,7 @@ bool print_dialog(App& app, const TargetPages&) {
 
 template <std::uint8_t Format>
 bool export_as(App& app, const TargetPages&) {
-    export_document_as(app, Format);
+    export_document_as(area_scope(app), Format);
     return true;
 }
 
@@ -83,7 +82,6 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"file.open", call_in_scope<show_open_dialog>},
     {"create.file", call_in_scope<show_open_dialog>},
     {"file.open_recent", open_recent},
-    {"file.pin_folder", call<pick_folder_to_pin>},
     {"create.blank", made_with_records<create_blank_pdf>},
     {"create.images", call<pick_images_for_new_pdf>},
     {"create.clipboard", made_with_records<create_pdf_from_clipboard>},

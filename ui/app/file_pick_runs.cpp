@@ -6,10 +6,10 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/combine_tool.hpp"
 #include "ui/dialogs/custom_stamp_files.hpp"
-#include "ui/app/image_picks.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
+#include "ui/editing/image_picks.hpp"
+#include "ui/ocr_ui/ocr_files.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
@@ -34,10 +34,10 @@ struct PickRunner {
     }
     void operator()(const PurposePick& pick) const { run_purpose_pick(app, pick, paths); }
     void operator()(const ReplaceAddedImage& pick) const {
-        read_replacement_image(app, pick.target, paths.front());
+        read_replacement_image(area_scope(app), pick.target, paths.front());
     }
     void operator()(const ReplacePageImage& pick) const {
-        read_replacement_image_on_page(app, pick.target, paths.front());
+        read_replacement_image_on_page(area_scope(app), pick.target, paths.front());
     }
     void operator()(const SaveResultFiles& pick) const {
         write_files_to_folder(app.files.folder_writes, area_scope(app), pick.files, paths.front());
@@ -67,7 +67,7 @@ struct PickRunner {
         on_ocr_folder_chosen(ocr_scope(app), pick, paths);
     }
     void operator()(const AddCombineFolder& pick) const {
-        combine_folder_picked(app, pick.include_subfolders, paths);
+        combine_folder_picked(app.combine, area_scope(app), pick.include_subfolders, paths);
     }
 };
 

@@ -4,24 +4,22 @@
 
 #include "ui/actions_ui/action_run.hpp"
 #include "ui/actions_ui/actions_area.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/app/combine_tool.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/document_files/document_reloads.hpp"
-#include "ui/app/document_script_requests.hpp"
-#include "ui/app/export_actions.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
+#include "ui/export_ui/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/recognition_scopes.hpp"
 #include "ui/dialogs/redaction_steps.hpp"
+#include "ui/export_ui/export_tool.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/document_files/document_reloads.hpp"
@@ -121,15 +119,15 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_saves(app.files.saves, area_scope(app));
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
-    poll_office_exports(app);
+    poll_office_exports(area_scope(app));
     poll_image_pdf_jobs(app);
     poll_signing(app.sign, area_scope(app));
     finish_redaction_search(app.redaction, area_scope(app));
-    poll_combine_job(app);
+    poll_combine_job(app.combine, area_scope(app));
     poll_text_recognition(ocr_scope(app));
     poll_optimization(optimize_scope(app.optimize, area_scope(app)));
     poll_action_run(action_scope(app.action_wizard, area_scope(app)));
-    poll_comparison(app);
+    poll_comparison(app.compare, app.panels.compare, area_scope(app));
     poll_web_link_search(app.web_link_search, area_scope(app));
     poll_split(app.organize.split_runs, area_scope(app));
     take_accessibility_check(accessibility_scope(app));

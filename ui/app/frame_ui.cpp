@@ -11,9 +11,9 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/combine_tool.hpp"
 #include "ui/comments/comment_summary.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
@@ -117,9 +117,9 @@ std::vector<ProgressBox> progress_boxes(App& app) {
         add("images-to-pdf",
             ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
             nullptr);
-    add("combine", combine_progress(app), nullptr);
-    add("combine-checks", combine_checking_progress(app), nullptr);
-    add("comparison", comparison_progress(app), comparison_cancel(app));
+    add("combine", combine_progress(app.combine), nullptr);
+    add("combine-checks", combine_checking_progress(app.combine), nullptr);
+    add("comparison", comparison_progress(app.compare), comparison_cancel(app.compare));
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
     add("split", split_progress(app.organize.split_runs), split_cancel(app.organize.split_runs));

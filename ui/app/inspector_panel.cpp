@@ -7,10 +7,10 @@
 #include "engine/permission_queries.hpp"
 #include "engine/render_settings.hpp"
 #include "ui/a11y_ui/checker_actions.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -96,9 +96,9 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
         if (DocumentTab* older = tab_of(app, compare.older))
             reveal_rect(*older, change.old_side.page, change_rect(change.old_side));
     } else if (std::holds_alternative<comparing::MarkDifferences>(request)) {
-        mark_compared_differences(app);
+        mark_compared_differences(app.compare, app.panels.compare, area_scope(app));
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
-        open_compare_report(app);
+        open_compare_report(app.compare, app.panels.compare, area_scope(app));
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
         // The run marked both versions; no mark outlives its comparison.
         for (DocumentTab& shown : app.documents.tabs) {
@@ -172,11 +172,6 @@ void draw_frame(PanelContext& context) {
 }
 
 }  // namespace
-
-std::string added_comments_text(std::uint64_t n) {
-    if (n == 1) return std::string(tr("Added 1 comment"));
-    return fill_placeholders(tr("Added {n} comments"), {{"n", std::to_string(n)}});
-}
 
 bool panel_can_edit(const engine::Session& session) {
     const engine::PermissionState state = engine::permission_state(session);

@@ -20,9 +20,6 @@ void show_inspector_panel(App& app);
 // document that has gone, or for an index out of range, is skipped.
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests);
 
-// "Added 1 comment", else "Added {n} comments".
-std::string added_comments_text(std::uint64_t n);
-
 // Whether the session's document may be edited, or commented on, under its
 // protection.
 bool panel_can_edit(const engine::Session& session);

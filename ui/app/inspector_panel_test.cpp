@@ -13,7 +13,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/compare_tool.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_mapping.hpp"
@@ -69,7 +69,7 @@ struct InspectorFrames {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((app.compare.job || app.compare.reports.current) &&
                std::chrono::steady_clock::now() < give_up)
-            poll_comparison(app);
+            poll_comparison(app.compare, app.panels.compare, area_scope(app));
         ASSERT_FALSE(app.compare.job);
         ASSERT_FALSE(app.compare.reports.current);
     }

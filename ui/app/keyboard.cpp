@@ -10,7 +10,7 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -320,7 +320,7 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_X)) tab->queued_action = QueuedTabAction{6, 0, true, {}};
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
-        copy_text_or_image(app);
+        copy_text_or_image(area_scope(app), app.snapshots);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/app/document_frame.hpp"
-#include "ui/app/home_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/panel_body.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
+#include "ui/combine_grid/grid_hooks.hpp"
 #include "ui/combine_ui/combine_view.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/compare_ui/compare_view.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_frame.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
@@ -124,6 +125,15 @@ MainChoice choose_full_screen_content(const App& app) {
     return comparison_or_document(app, *app.documents.active_tab);
 }
 
+CombineScope combine_scope(App& app) {
+    return combine_scope(app.combine, combine_grid_hooks(app.combine_grid, app.chrome.palette_open),
+                         area_scope(app));
+}
+
+HomeElsewhere home_elsewhere(App& app) {
+    return {[&app](std::string_view command) { invoke_command(app, command); }};
+}
+
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
@@ -156,7 +166,7 @@ void view_scroll_area(App& app) {
                           ImGuiWindowFlags_NoScrollbar);
     ImGui::PopStyleVar();
     const FloatingScrollBars bars;
-    show_home_page(palette, app);
+    show_home_page(palette, app.home, area_scope(app), home_elsewhere(app));
     bars.finish();
     ImGui::EndChild();
 }

@@ -16,6 +16,8 @@
 namespace ts::ui {
 
 struct App;
+struct CombineScope;
+struct HomeElsewhere;
 struct ThemePalette;
 class PanelLayout;
 
@@ -36,6 +38,12 @@ MainChoice choose_main_content(const App& app);
 MainChoice choose_full_screen_content(const App& app);
 // Read mode's choice, also what the document area shows in other modes.
 MainChoice choose_read_mode_content(const App& app);
+
+// The records the Combine view works on, with its page grid.
+CombineScope combine_scope(App& app);
+
+// What the Home page's clicks ask of the app.
+HomeElsewhere home_elsewhere(App& app);
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout);
 void show_main_content(App& app);

@@ -4,7 +4,6 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/document_script_requests.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/initial_view.hpp"

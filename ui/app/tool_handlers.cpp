@@ -6,8 +6,14 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/export_actions.hpp"
-#include "ui/app/image_picks.hpp"
+#include "ui/export_ui/export_actions.hpp"
+#include "ui/editing/image_picks.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/side_panels.hpp"
+#include "ui/chrome/view_operations.hpp"
+#include "ui/chrome/workspace_mode.hpp"
+#include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 
 namespace ts::ui {
@@ -15,23 +21,23 @@ namespace ts::ui {
 namespace {
 
 bool import_data(App& app, const TargetPages&) {
-    pick_data_to_import(app);
+    pick_data_to_import(area_scope(app));
     return true;
 }
 
 template <bool Comments>
 bool export_data(App& app, const TargetPages&) {
-    export_comment_or_form_data(app, Comments, !Comments);
+    export_comment_or_form_data(area_scope(app), Comments, !Comments);
     return true;
 }
 
 bool merge_data(App& app, const TargetPages&) {
-    pick_data_files_to_merge(app);
+    pick_data_files_to_merge(area_scope(app));
     return true;
 }
 
 bool add_image(App& app, const TargetPages&) {
-    pick_image_to_add(app);
+    pick_image_to_add(area_scope(app));
     return true;
 }
 

@@ -11,9 +11,9 @@
 #include "engine/session_queries.hpp"
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/image_section.hpp"
+#include "ui/editing/image_section.hpp"
 #include "ui/app/organize_panel.hpp"
-#include "ui/app/text_edit_section.hpp"
+#include "ui/editing/text_edit_section.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/custom_stamps.hpp"
@@ -115,15 +115,16 @@ void selection_labels(App& app) {
 void edit_sections(App& app, const ThemePalette& palette) {
     if (app.workspace.page_tool == PageTool::EditText) selection_labels(app);
     if (const DocumentTab* tab = active_document_tab(app.documents); tab && tab->text_edit) {
-        show_text_edit_section(app, *app.documents.active_tab);
+        show_text_edit_section(area_scope(app), *app.documents.active_tab);
         return;
     }
     if (const auto item = selected_item(app)) {
         const AddedItemRef ref = *active_document_tab(app.documents)->selected_added_item;
         if (const auto* image = std::get_if<edit::AddedImage>(&*item)) {
-            show_added_image_section(app, ref, *image);
+            show_added_image_section(area_scope(app), ref, *image);
         } else {
-            show_added_text_section(app, ref, std::get<edit::AddedText>(*item));
+            show_added_text_section(area_scope(app), app.panels.new_text_format, ref,
+                                    std::get<edit::AddedText>(*item));
         }
         return;
     }

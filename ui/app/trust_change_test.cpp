@@ -20,7 +20,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/verify_signatures.hpp"
 #include "ui/app/main_area.hpp"
-#include "ui/app/recognition_scopes.hpp"
+#include "ui/app/app.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/document_files/closing.hpp"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/canvas/side_panels.hpp"
 #include "ui/canvas/workspace.hpp"
 
 namespace ts::ui {
@@ -40,10 +41,5 @@ void choose_side_panel(Workspace& workspace, SidePanel panel);
 // Closes the chosen panel from the rail: sets the closed-by-user flags
 // (Comments also its own) and queues nothing.
 void close_side_panel(Workspace& workspace);
-
-// Shows the side panel numbered `panel` (kNoSidePanel closes it): forgets
-// the panel saved for leaving Read mode, keeps the closed-by-user flags and
-// asks the docking layout to show the side panel.
-void show_side_panel(Workspace& workspace, std::uint8_t panel);
 
 }  // namespace ts::ui

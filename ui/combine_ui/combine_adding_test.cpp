@@ -8,7 +8,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/files/pick_purposes.hpp"
@@ -41,7 +41,7 @@ struct CombineAdding : ::testing::Test {
     }
     void add(std::vector<CombineInput> inputs) {
         add_combine_files(app.combine, app.documents, app.notice, std::move(inputs),
-                          combine_work(app));
+                          combine_work(area_scope(app)));
     }
     // Frames as the shell asks for them, until `done`; false when none is
     // asked for within the longest wait.
@@ -66,7 +66,7 @@ TEST_F(CombineAdding, TheWorkerChecksTheFilesWhileTheFramesGoOn) {
     EXPECT_TRUE(combine_view_shown(app.documents)) << "the view shows at once";
     EXPECT_TRUE(app.combine.combine_files.empty());
     EXPECT_TRUE(app.combine.undo_steps.empty());
-    const std::optional<ProgressNotice> box = combine_checking_progress(app);
+    const std::optional<ProgressNotice> box = combine_checking_progress(app.combine);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->message, "Checking files…");
 
@@ -82,7 +82,7 @@ TEST_F(CombineAdding, TheWorkerChecksTheFilesWhileTheFramesGoOn) {
         EXPECT_EQ(entry.page_sizes->size(), entry.page_count);
         EXPECT_EQ(entry.id, i);
     }
-    EXPECT_FALSE(combine_checking_progress(app).has_value());
+    EXPECT_FALSE(combine_checking_progress(app.combine).has_value());
 }
 
 TEST_F(CombineAdding, ClosingTheToolDropsTheFilesStillBeingChecked) {
@@ -145,7 +145,7 @@ TEST_F(CombineReading, ChosenPaths) {
 }
 
 TEST_F(CombineReading, AFolder) {
-    expect_read_on_the_worker([&] { add_combine_folder(app, root, false); });
+    expect_read_on_the_worker([&] { add_combine_folder(app.combine, area_scope(app), root, false); });
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/canvas/tab_order.hpp"
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_order.hpp"
@@ -202,7 +202,7 @@ TEST_F(CombineList, AFolderIsAddedInNaturalOrderAndAPipeInItIsPassedOver) {
     std::ofstream(folder.path() / "page2.pdf", std::ios::binary) << lettered_pdf('A', 2);
     std::ofstream(folder.path() / "notes.txt") << "plain words";
     ::mkfifo((folder.path() / "x.pdf").c_str(), 0600);
-    add_combine_folder(app, folder.path().string(), false);
+    add_combine_folder(app.combine, area_scope(app), folder.path().string(), false);
     std::vector<std::string> names;
     for (const CombineEntry& entry : app.combine.combine_files) names.push_back(entry.name);
     EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "page2.pdf", "page10.pdf"}))
@@ -215,7 +215,7 @@ TEST_F(CombineList, AFolderPastTheFileLimitAddsTheFirstThousandAndSaysSo) {
     const std::string pdf = lettered_pdf('A', 1);
     for (std::size_t i = 0; i <= kCombineFolderFileLimit; ++i)
         std::ofstream(folder.path() / ("f" + std::to_string(i) + ".pdf"), std::ios::binary) << pdf;
-    add_combine_folder(app, folder.path().string(), false);
+    add_combine_folder(app.combine, area_scope(app), folder.path().string(), false);
     EXPECT_EQ(app.combine.combine_files.size(), kCombineFolderFileLimit);
     EXPECT_EQ(notice(), "Added the first 1000 files in " + folder.path().filename().string());
 }
@@ -224,7 +224,7 @@ TEST_F(CombineList, AnEmptyFolderSaysSoAndStillShowsTheView) {
     TestFolder folder;
     std::ofstream(folder.path() / "archive.zip") << "PK";
     app.documents.active_tab = 0;
-    add_combine_folder(app, folder.path().string(), true);
+    add_combine_folder(app.combine, area_scope(app), folder.path().string(), true);
     EXPECT_TRUE(app.combine.combine_files.empty());
     EXPECT_EQ(notice(),
               "No PDFs, images or text files found in " + folder.path().filename().string());

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "ui/app/combine_tool.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_toolbar.hpp"

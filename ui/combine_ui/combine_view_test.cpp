@@ -9,7 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/app/combine_tool.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_job.hpp"
@@ -300,7 +301,7 @@ TEST_F(CombineView, TheUnreadableFilesPromptClosesOnEscapeOrABackdropClick) {
 TEST_F(CombineView, AFailedOpenOfTheResultKeepsTheList) {
     add({named_file("A.pdf", lettered_pdf('A', 1)), named_file("B.pdf", lettered_pdf('B', 1))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);
-    poll_combine_job(app, [](const AreaScope&, const std::string&, cos::SharedBytes,
+    poll_combine_job(app.combine, area_scope(app), [](const AreaScope&, const std::string&, cos::SharedBytes,
                              const std::string&, std::function<void(const AreaScope&)>) {
         return false;
     });
@@ -313,7 +314,7 @@ TEST_F(CombineView, AnEngineRefusalKeepsTheListAndSaysWhy) {
     add({named_file("A.pdf", lettered_pdf('A', 1)),
          named_file("L.pdf", qpdf_made(lettered_pdf('L', 1), "--encrypt u o 256 --"))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);
-    poll_combine_job(app);
+    poll_combine_job(app.combine, area_scope(app));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't combine files: ")) << *app.notice.notice;
     EXPECT_EQ(app.combine.combine_files.size(), 2u);
 }
@@ -544,7 +545,7 @@ TEST_F(CombineUnlockWorker, APromptClosedDuringTheTryStoresNothing) {
     // The worker takes its work in order: once a later addition is in, the
     // try has come back too.
     add_combine_files(app.combine, app.documents, app.notice,
-                      {named_file("three.pdf", lettered_pdf('C', 1))}, combine_work(app));
+                      {named_file("three.pdf", lettered_pdf('C', 1))}, combine_work(area_scope(app)));
     ASSERT_TRUE(frames_until([&] { return !combine_files_checking(app.combine); }));
     ASSERT_EQ(app.combine.combine_files.size(), 3u);
     EXPECT_TRUE(is_locked(app.combine.combine_files[0]));

@@ -18,7 +18,6 @@ struct Handler {
 };
 
 std::span<const Handler> file_handlers();
-std::span<const Handler> edit_handlers();
 std::span<const Handler> view_handlers();
 std::span<const Handler> help_handlers();
 

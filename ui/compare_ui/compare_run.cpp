@@ -2,7 +2,7 @@
 
 #include "base/log.hpp"
 #include "ui/chrome/side_panel.hpp"
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 

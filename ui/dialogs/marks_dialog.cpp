@@ -12,7 +12,7 @@
 #include "ui/canvas/tab_state.hpp"
 #include "ui/dialogs/decoration_preview.hpp"
 #include "ui/dialogs/mark_checks.hpp"
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"

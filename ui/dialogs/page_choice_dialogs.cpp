@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/color.hpp"

@@ -18,7 +18,7 @@
 #include "ui/dialogs/initial_view_tab.hpp"
 #include "ui/dialogs/security_tab.hpp"
 #include "ui/dialogs/shared_footer.hpp"
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"

@@ -123,6 +123,10 @@ std::string export_images(const ExportJob& job, const ExportReporter& report) {
 
 }  // namespace
 
+ExportScope export_scope(ExportRuns& runs, const AreaScope& scope) {
+    return {runs, scope.notice, scope.shell};
+}
+
 ExportRequest export_request(const engine::Session& session, const ExportDialogState& settings,
                              ExportKind kind) {
     ExportRequest request;

@@ -13,6 +13,7 @@
 #include "ui/dialogs/dialog_settings.hpp"
 #include "ui/export_ui/export_runs.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
@@ -44,6 +45,8 @@ struct ExportScope {
     NoticeState& notice;
     const std::shared_ptr<ShellContext>& shell;  // null in headless runs
 };
+
+ExportScope export_scope(ExportRuns& runs, const AreaScope& scope);
 
 using ExportReporter = ToolRunReporter<ExportCount, std::string>;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs that move comments and form field values between the
 // active document and data files, and what an export carries through its
-// dialog; ui/app/export_actions.hpp runs the export and the import.
+// dialog; ui/export_ui/export_actions.hpp runs the export and the import.
 #include <string>
 #include <string_view>
 

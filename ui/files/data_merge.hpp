@@ -2,7 +2,7 @@
 // Merging data files into a spreadsheet: the field values of several
 // form-data files or filled PDF forms, chosen in one dialog, go into one CSV
 // table saved through a second. No open document is used. Here: the two
-// dialogs and the writing of the table; ui/app/export_actions.hpp asks.
+// dialogs and the writing of the table; ui/export_ui/export_actions.hpp asks.
 #include <cstddef>
 #include <string>
 #include <vector>

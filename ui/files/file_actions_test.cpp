@@ -14,8 +14,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/image_picks.hpp"
+#include "ui/editing/image_picks.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/export_ui/export_actions.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/earlier_versions.hpp"
@@ -221,14 +222,14 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
         open_generated_document(area_scope(app), "doc.pdf", shared(testing::pdf_bytes(1)), ""));
     app.transfers.preset_file_answer =
         std::vector<std::string>{testing::write_pdf(folder.path() / "i.png")};
-    pick_image_to_add(app);
+    pick_image_to_add(area_scope(app));
     session_of(app.documents, app.documents.tabs[0].document_id)->edit_count +=
         1;  // an edit meanwhile
     run_file_picks(app);
     EXPECT_EQ(notice_of(app), kDocumentChangedNotice);
 
     // Only one dialog at a time.
-    pick_button_icon(app, "field");
+    pick_button_icon(area_scope(app), "field");
     pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents, {});
     EXPECT_EQ(notice_of(app), kAnotherDialogOpen);
     run_file_picks(app);
@@ -257,7 +258,7 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
     for (const Case& c : cases) {
         App app = default_app();
         if (c.merge)
-            read_data_files_to_merge(app, c.paths);
+            read_data_files_to_merge(area_scope(app), c.paths);
         else
             read_images_for_new_pdf(app, c.paths);
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
@@ -265,7 +266,7 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
 
     // A one-target dialog acts on the first path only.
     App app = default_app();
-    on_button_icon_chosen(app, "f")(area_scope(app),
+    on_button_icon_chosen("f")(area_scope(app),
                                     {(folder.path() / "first.png").string(), good});
     EXPECT_TRUE(notice_of(app).find("first.png") != std::string::npos) << notice_of(app);
 }

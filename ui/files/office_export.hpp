@@ -3,7 +3,7 @@
 // Word, PowerPoint, HTML or RTF file before anything is asked, and the
 // bytes wait in the save dialog's continuation until a path comes back.
 // Here: the dialog and the writing of a made file; the export itself is
-// ui/app/export_actions.hpp.
+// ui/export_ui/export_actions.hpp.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/forms/field_appearance_controls.hpp"
 #include "ui/forms/field_options_controls.hpp"
 #include "ui/i18n/placeholders.hpp"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/home_requests.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -238,7 +238,7 @@ TEST(PinFolder, ChosenFolderIsPinnedByItsRealBytes) {
     const fs::path odd = folder.path() / "scans-\xE9";
     fs::create_directory(odd);
     App app;
-    on_folder_to_pin_chosen(app, {odd.string(), "/ignored"});
+    on_folder_to_pin_chosen(app.home, app.notice, {odd.string(), "/ignored"});
     ASSERT_EQ(app.home.pinned_folders, std::vector<std::string>{odd.string()});
     EXPECT_TRUE(fs::is_directory(app.home.pinned_folders[0]));
     EXPECT_EQ(app.notice.notice.value_or(""), "Pinned scans-\uFFFD to Home");

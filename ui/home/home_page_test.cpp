@@ -7,10 +7,11 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/home_requests.hpp"
+#include "ui/app/main_area.hpp"
 #include "ui/home/folder_card.hpp"
 #include "ui/home/folder_path.hpp"
 #include "ui/home/home_cards.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
@@ -32,7 +33,10 @@ struct HomeFrames {
 
     void frame() {
         ui.frame([&] {
-            texts = logged_text([&] { show_home_page(theme_palette(ui.context()), app); });
+            texts = logged_text([&] {
+                show_home_page(theme_palette(ui.context()), app.home, area_scope(app),
+                               home_elsewhere(app));
+            });
         });
     }
     std::size_t count(std::string_view text) const {
@@ -359,7 +363,8 @@ TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
     frames.app.documents.active_tab = 0;
     HomeRequests requests;
     requests.open_folder_file = "/x//b.pdf";
-    apply_folder_requests(frames.app, requests);
+    apply_folder_requests(frames.app.home, area_scope(frames.app), home_elsewhere(frames.app),
+                          requests);
     EXPECT_EQ(frames.app.documents.active_tab, b);
     EXPECT_EQ(frames.app.documents.tabs.size(), 2u);
     EXPECT_TRUE(frames.app.opening.pending_opens.empty());
@@ -369,10 +374,10 @@ TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
     App app;
     HomeRequests requests;
     requests.toggle_expanded = "/a";
-    apply_folder_requests(app, requests);
+    apply_folder_requests(app.home, area_scope(app), home_elsewhere(app), requests);
     EXPECT_EQ(app.home.expanded_folders, std::vector<std::string>{"/a"});
     app.home.expanded_folders.push_back("/a");
-    apply_folder_requests(app, requests);
+    apply_folder_requests(app.home, area_scope(app), home_elsewhere(app), requests);
     EXPECT_TRUE(app.home.expanded_folders.empty());
 }
 

@@ -6,7 +6,7 @@
 
 #include "base/white_space.hpp"
 #include "engine/web_links.hpp"
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
 #include "ui/widgets/labels.hpp"

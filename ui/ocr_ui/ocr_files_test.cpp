@@ -11,7 +11,6 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/recognition_scopes.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/scanned_pages.hpp"

@@ -11,7 +11,6 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/recognition_scopes.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/command_output.hpp"

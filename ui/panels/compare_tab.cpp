@@ -7,7 +7,7 @@
 #include <array>
 
 #include "ui/chrome/panel_label.hpp"
-#include "ui/editing/dialog_pieces.hpp"
+#include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/widgets/buttons.hpp"

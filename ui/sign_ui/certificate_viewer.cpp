@@ -14,7 +14,7 @@
 #include "sign/digest.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
-#include "ui/sign_ui/dialog_pieces.hpp"
+#include "ui/sign_ui/sign_dialog_widgets.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"

@@ -16,7 +16,7 @@
 #include "ui/local_file/local_file.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/sign_ui/dialog_pieces.hpp"
+#include "ui/sign_ui/sign_dialog_widgets.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/sign_ui/sign_dialog.hpp"

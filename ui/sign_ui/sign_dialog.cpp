@@ -23,7 +23,7 @@
 #include "ui/requests/requests.hpp"
 #include "ui/sign_ui/appearance_block.hpp"
 #include "ui/sign_ui/appearance_choice.hpp"
-#include "ui/sign_ui/dialog_pieces.hpp"
+#include "ui/sign_ui/sign_dialog_widgets.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/id_setup_dialog.hpp"
 #include "ui/sign_ui/signature_picture_pick.hpp"

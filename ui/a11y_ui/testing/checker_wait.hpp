@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ui/a11y_ui/checker_commands.hpp"
-#include "ui/app/accessibility_host.hpp"
+#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 
 namespace ts::ui::testing {

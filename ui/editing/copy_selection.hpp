@@ -1,0 +1,18 @@
+#pragma once
+// The Copy of the selected text, or of the selected image.
+#include <cstddef>
+
+#include "ui/canvas/tab_state.hpp"
+#include "ui/requests/area_scope.hpp"
+
+namespace ts::ui {
+
+struct Snapshots;
+
+// Puts the tab's selected text on the clipboard; true when it did.
+bool copy_selected_text(const AreaScope& scope, std::size_t tab_index);
+// The Copy of the active tab: its selected text; with no text selected, its
+// selected image as a file. True when either was taken.
+bool copy_text_or_image(const AreaScope& scope, const Snapshots& snapshots);
+
+}  // namespace ts::ui
