@@ -129,7 +129,10 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     std::optional<bool> area_result;
     for_each_area_commands([&](auto commands, auto member) {
         const auto* command = area_result ? nullptr : find_area_command(commands, id);
-        if (command) area_result = command->run(std::invoke(member, app), area_scope(app), pages);
+        if (!command) return;
+        // An area reached through a lambda may be a record of references, made here.
+        auto&& area = std::invoke(member, app);
+        area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
     const std::array groups{file_handlers(), view_handlers(), help_handlers(), tool_handlers(),
