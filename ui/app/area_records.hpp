@@ -6,6 +6,13 @@
 
 #include "ui/app/app.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
+#include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/marks_dialog.hpp"
+#include "ui/dialogs/number_pages_dialog.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/page_boxes_dialog.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/links/link_area.hpp"
@@ -32,6 +39,25 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> ProtectDialogState& { return app.dialogs.tool_dialogs.protect; });
     visit(stamp_dialogs(),
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
+    visit(document_js_dialogs(),
+          [](App& app) -> DocumentJsState& { return app.dialogs.tool_dialogs.document_js; });
+    visit(hidden_information_dialogs(),
+          [](App& app) -> ToolDialogStates& { return app.dialogs.tool_dialogs; });
+    visit(marks_dialogs(),
+          [](App& app) -> MarksDialogState& { return app.dialogs.tool_dialogs.marks; });
+    visit(pdfa_dialogs(),
+          [](App& app) -> PdfaDialogState& { return app.dialogs.tool_dialogs.pdfa; });
+    visit(number_pages_dialogs(),
+          [](App& app) -> PageLabelState& { return app.dialogs.dialog_states.number_pages; });
+    visit(duplicate_field_dialogs(), [](App& app) -> DuplicateFieldState& {
+        return app.dialogs.property_dialogs.duplicate_field;
+    });
+    visit(page_boxes_dialogs(), [](App& app) -> PageBoxesDialogState& {
+        return app.dialogs.dialog_states.page_boxes;
+    });
+    visit(replace_pages_dialogs(), [](App& app) -> std::optional<ReplacePagesState>& {
+        return app.dialogs.tool_dialogs.replace_pages;
+    });
 }
 
 // Likewise for the areas' commands.

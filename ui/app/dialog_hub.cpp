@@ -21,19 +21,11 @@
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
-#include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/export_dialog.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
-#include "ui/dialogs/header_footer_dialog.hpp"
-#include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/js_console_dialog.hpp"
-#include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/number_pages_dialog.hpp"
-#include "ui/dialogs/page_boxes_dialog.hpp"
-#include "ui/dialogs/page_choice_dialogs.hpp"
-#include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
@@ -87,47 +79,6 @@ void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette)
          engine::outline_entries(app.documents.engine, tab->document_id))
         inputs.bookmark_pages.push_back(page);
     split_body(app.dialogs.dialog_states.split, inputs, outcome, palette);
-}
-
-void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const auto [tab, session] = active_document(app);
-    if (!session) {
-        outcome.close_requested = true;
-        return;
-    }
-    heading("Set Page Boxes", palette);
-    page_boxes_body(app.dialogs.dialog_states.page_boxes, app.settings.units,
-                    tab->view.current_page, engine::page_boxes(*session), outcome, palette);
-}
-
-// The file is read and kept only when the pick comes back to the same
-// dialog, still open.
-void pick_mark_source(App& app) {
-    const std::uint64_t generation = app.requests.dialog_changes;
-    start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
-                      [&app, generation](const AreaScope&, const std::vector<std::string>& paths) {
-                          if (!paths.empty())
-                              take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
-                                                      app.notice, generation, paths.front());
-                      });
-}
-
-void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const auto [tab, session] = active_document(app);
-    if (!session) {
-        outcome.close_requested = true;
-        return;
-    }
-    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
-    const std::uint8_t kind = std::min<std::uint8_t>(app.requests.dialog->payload, 2);
-    card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
-    if (kind == 0) {
-        header_footer_body(marks.header_footer, app.settings.units, palette);
-    } else if (watermark_background_rows(marks, kind)) {
-        pick_mark_source(app);
-    }
-    marks_footer(marks, kind, *tab, outcome, palette);
 }
 
 std::uint64_t extract_count(App& app) {
@@ -189,7 +140,6 @@ float dialog_width(Dialog kind) {
     switch (kind) {
         case Dialog::Properties:
         case Dialog::JsConsole:
-        case Dialog::DocumentJs:
             return 640.0f;
         case Dialog::About:
         case Dialog::RedactProps:
@@ -199,11 +149,6 @@ float dialog_width(Dialog kind) {
             return 600.0f;
         case Dialog::Print:
             return 820.0f;
-        case Dialog::Sanitize:
-        case Dialog::RemoveHidden:
-            return 440.0f;
-        case Dialog::Marks:
-            return 720.0f;
         case Dialog::RedactSearch:
         case Dialog::RedactApply:
             return 420.0f;
@@ -224,16 +169,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     switch (kind) {
         case Dialog::JsConsole:
             js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
-            return;
-        case Dialog::DocumentJs:
-            document_js_body(app.documents, app.dialogs.tool_dialogs.document_js, outcome,
-                             theme_palette(imgui));
-            return;
-        case Dialog::PdfA:
-            pdfa_body(app.documents, app.dialogs.tool_dialogs.pdfa,
-                      {app.notice, repaint_from_worker(context.weak_from_this()),
-                       app.synchronous_work},
-                      outcome, theme_palette(imgui));
             return;
         case Dialog::SummarizeComments:
             summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
@@ -261,16 +196,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::OverwriteChanged:
             overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
             return;
-        case Dialog::NumberPages:
-            heading("Number pages", palette);
-            if (active_document(app).second)
-                number_pages_body(app.dialogs.dialog_states.number_pages, active_page_count(app),
-                                  outcome, palette.text_secondary);
-            return;
         case Dialog::Split:
             return split_dialog(app, outcome, palette);
-        case Dialog::PageBoxes:
-            return page_boxes_dialog(app, outcome, palette);
         case Dialog::Export: {
             constexpr std::array<std::string_view, 3> kExportTitles = {
                 "Export to Image", "Export to Text", "Export All Images"};
@@ -299,33 +226,11 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::CommentProps:
             comment_props_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
-        case Dialog::DuplicateField:
-            duplicate_field_body(app.dialogs.property_dialogs.duplicate_field,
-                                 active_page_count(app), outcome, theme_palette(imgui));
-            return;
-        case Dialog::ReplacePages:
-            if (!app.dialogs.tool_dialogs.replace_pages) {
-                outcome.close_requested = true;
-                return;
-            }
-            replace_pages_body(*app.dialogs.tool_dialogs.replace_pages, active_page_count(app),
-                               outcome, theme_palette(imgui));
-            return;
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
         case Dialog::LinkProps:
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
             return;
-        case Dialog::RemoveHidden:
-            remove_hidden_body(app.dialogs.tool_dialogs.hidden_scan,
-                               app.dialogs.tool_dialogs.hidden_items, outcome,
-                               theme_palette(imgui));
-            return;
-        case Dialog::Sanitize:
-            sanitize_body(outcome, theme_palette(imgui));
-            return;
-        case Dialog::Marks:
-            return marks_dialog(app, outcome, palette);
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette,
                               repaint_from_worker(app.gui_context));

@@ -92,6 +92,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
             record.replace_from = 2;
             record.replace_to = 3;
             record.replace_range_edited = edited;
+            record.confirmed = true;
             record.replacement =
                 cos::share_bytes(cos::Bytes(replacement.begin(), replacement.end()));
             app.dialogs.tool_dialogs.replace_pages = std::move(record);
@@ -119,14 +120,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"2 replace, selection",
          {Dialog::ReplacePages, 0},
          replace_record({0}, false),
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Replace page",
          {},
          true},
         {"2 replace, no selection: the range shown",
          {Dialog::ReplacePages, 0},
          replace_record({}, false),
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Replace pages",
          {},
          true},
@@ -139,7 +140,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "moved on"});
              app.notice.notice.reset();
          },
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          std::string(kDocumentChangedNotice),
          true},
@@ -190,11 +191,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"10 duplicate field edit",
          {Dialog::DuplicateField, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.duplicate_field_edit = rotate;
-             o.close_requested = true;
-         },
+         [&](App& app) { app.dialogs.property_dialogs.duplicate_field.confirmed_edit = rotate; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
@@ -284,8 +282,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"19 watermark",
          {Dialog::Marks, 1},
-         [](App& app) { app.dialogs.tool_dialogs.marks.watermark.text = "DRAFT"; },
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.marks.watermark.text = "DRAFT";
+             app.dialogs.tool_dialogs.marks.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add watermark",
          {},
          true},
@@ -295,22 +296,23 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              app.dialogs.tool_dialogs.marks.header_footer.texts[1] = "Minutes";
              app.dialogs.tool_dialogs.marks.pages =
                  PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+             app.dialogs.tool_dialogs.marks.confirmed = true;
          },
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add header & footer",
          {},
          true},
         {"19 background",
          {Dialog::Marks, 2},
-         [](App&) {},
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.tool_dialogs.marks.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add background",
          {},
          true},
         {"20 crop box without margins is removed",
          {Dialog::PageBoxes, 0},
-         nothing,
-         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.page_boxes.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Crop pages",
          {},
          true},
@@ -319,8 +321,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.dialogs.dialog_states.page_boxes.boxes_kind = 0;
              app.dialogs.dialog_states.page_boxes.boxes_pages = 1;
+             app.dialogs.dialog_states.page_boxes.confirmed = true;
          },
-         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Set page boxes",
          {},
          true},
@@ -336,21 +339,18 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"22 number pages",
          {Dialog::NumberPages, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.number_pages_edit = rotate;
-             o.number_pages_confirmed = o.close_requested = true;
+         [&](App& app) {
+             app.dialogs.dialog_states.number_pages.edit = rotate;
+             app.dialogs.dialog_states.number_pages.confirmed = true;
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
         {"22, 34 number pages cancelled drops its edit",
          {Dialog::NumberPages, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.number_pages_edit = rotate;
-             o.close_requested = true;
-         },
+         [&](App& app) { app.dialogs.dialog_states.number_pages.edit = rotate; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -476,7 +476,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         }
         EXPECT_EQ(app.notice.notice, row.notice);
         EXPECT_EQ(app.requests.dialog != row.shown, row.closes);
-        EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
+        EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit)
+            << "an unapplied edit goes with the record";
     }
 }
 
@@ -488,7 +489,7 @@ TEST(DialogOutcomes, ABackgroundFromColourStartsPaleYellow) {
     const DialogKind background{Dialog::Marks, 2};
     app.requests.dialog = background;
     DialogOutcome outcome = fresh_outcome(background);
-    outcome.marks_confirmed = outcome.close_requested = true;
+    app.dialogs.tool_dialogs.marks.confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     const engine::Session* session = tab_session(app.documents, 0);
     ASSERT_TRUE(session && session->document);
@@ -521,7 +522,7 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         boxes.boxes_loaded_kind = 3;
         app.requests.dialog = DialogKind{Dialog::PageBoxes, 0};
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.page_boxes_confirmed = outcome.close_requested = true;
+        boxes.confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
         const engine::Session* session = tab_session(app.documents, 0);
         if (c.pages.empty()) {
@@ -701,7 +702,7 @@ TEST(DialogOutcomes, ARefusedScriptDeleteEmptiesTheBuffersARefusedSaveKeepsThem)
         state.source = "go();";
         app.requests.dialog = DialogKind{Dialog::DocumentJs, 0};
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{
+        state.edit = engine::edits::SetDocumentJavaScript{
             "init", deletes ? std::nullopt : std::optional<std::string>("go();")};
         apply_dialog_outcome(app, outcome, false);
         ASSERT_TRUE(app.notice.notice);

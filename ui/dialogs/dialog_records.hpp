@@ -28,6 +28,7 @@ struct ReplacePagesState {
     bool replace_range_edited = false;
     cos::SharedBytes replacement = std::make_shared<const cos::Bytes>();
     PickBinding binding;  // the pick that chose the replacement file
+    bool confirmed = false;  // the dialog's OK of this frame
 };
 
 struct HiddenItem {

@@ -19,6 +19,7 @@ struct PageBoxesDialogState {
     std::array<double, 4> boxes_margins{};  // left, bottom, right, top, in points
     std::uint8_t boxes_unit = 0;            // 0 in, 1 mm, 2 cm, 3 pt
     std::uint8_t boxes_kind = 1;            // organize::BoxKind; CropBox
+    bool confirmed = false;                 // the dialog's OK of this frame
 };
 
 struct SplitDialogState {

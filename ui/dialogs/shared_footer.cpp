@@ -19,15 +19,6 @@ void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_c
             }
             return;
         }
-        case Dialog::NumberPages: {
-            const std::string ok(tr("OK")), cancel(tr("Cancel"));
-            const RowButton buttons[] = {{ok, true}, {cancel, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                outcome.number_pages_confirmed = *clicked == 0;
-                outcome.close_requested = true;
-            }
-            return;
-        }
         case Dialog::Recovery: {
             const std::string recover(tr("Recover")), discard(tr("Discard"));
             const RowButton buttons[] = {{recover, true}, {discard, false}};

@@ -50,6 +50,7 @@ struct MarksDialogState {
     bool from_file = false;
     PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
                           PageSubset::AllInRange};
+    bool confirmed = false;  // the dialog's OK of this frame
 };
 
 // The Protect Using Password dialog; its command resets it on opening.
