@@ -17,26 +17,18 @@
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
-#include "ui/dialogs/create_images_dialog.hpp"
-#include "ui/dialogs/export_dialog.hpp"
-#include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
-#include "ui/dialogs/js_console_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/redact_dialogs.hpp"
-#include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shared_footer.hpp"
-#include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
-#include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
@@ -79,12 +71,6 @@ void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette)
          engine::outline_entries(app.documents.engine, tab->document_id))
         inputs.bookmark_pages.push_back(page);
     split_body(app.dialogs.dialog_states.split, inputs, outcome, palette);
-}
-
-std::uint64_t extract_count(App& app) {
-    const auto [tab, session] = active_document(app);
-    if (!session) return 0;
-    return tab->selected_pages.empty() ? 1 : tab->selected_pages.size();
 }
 
 // A scroll area up to the window's height less 120 (at least 200), as
@@ -139,9 +125,7 @@ float dialog_width(Dialog kind) {
     if (area_width) return *area_width;
     switch (kind) {
         case Dialog::Properties:
-        case Dialog::JsConsole:
             return 640.0f;
-        case Dialog::About:
         case Dialog::RedactProps:
             return 780.0f;
         case Dialog::FieldProps:
@@ -167,22 +151,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
-        case Dialog::JsConsole:
-            js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
-            return;
-        case Dialog::SummarizeComments:
-            summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
-            return;
-        case Dialog::About:
-            about_body(imgui, outcome, built_contributors(), built_models());
-            vertical_gap(16.0f);
-            shared_dialog_footer(kind, outcome);
-            return;
-        case Dialog::Shortcuts:
-            shortcuts_body(imgui);
-            vertical_gap(16.0f);
-            shared_dialog_footer(kind, outcome);
-            return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
             return;
@@ -198,27 +166,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Split:
             return split_dialog(app, outcome, palette);
-        case Dialog::Export: {
-            constexpr std::array<std::string_view, 3> kExportTitles = {
-                "Export to Image", "Export to Text", "Export All Images"};
-            heading(kExportTitles[std::min<std::size_t>(app.requests.dialog->payload, 2)], palette);
-            export_body(app.dialogs.dialog_states.export_settings, app.requests.dialog->payload,
-                        active_page_count(app), outcome, palette);
-            return;
-        }
-        case Dialog::Extract:
-            heading("Extract pages", palette);
-            extract_body(app.dialogs.dialog_states.extract, extract_count(app), outcome);
-            return;
-        case Dialog::RotatePages:
-            heading("Rotate Pages", palette);
-            rotate_body(app.dialogs.dialog_states.rotate_pages, active_page_count(app), outcome,
-                        palette);
-            return;
-        case Dialog::CreateImages:
-            heading("Create PDF from images", palette);
-            create_images_body(app.dialogs.tool_dialogs.images_to_pdf, outcome);
-            return;
         case Dialog::Properties:
             document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
                                      app.settings.units, outcome, theme_palette(imgui));

@@ -464,14 +464,13 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     const bool DialogOutcome::*flags[] = {
         &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
         &DialogOutcome::properties_confirmed,
-        &DialogOutcome::export_confirmed,
+
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
         &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
-        &DialogOutcome::rotate_confirmed,
+
         &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
         &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
-        &DialogOutcome::summarize_confirmed,     &DialogOutcome::extract_confirmed,
-        &DialogOutcome::create_images_confirmed,
+
         &DialogOutcome::accessibility_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);
@@ -484,6 +483,11 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit);
     EXPECT_FALSE(app.dialogs.dialog_states.page_boxes.confirmed);
     EXPECT_FALSE(app.dialogs.tool_dialogs.marks.confirmed);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.summary_confirmed);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.images_to_pdf.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.extract.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.rotate_pages.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.export_settings.confirmed);
     EXPECT_FALSE(app.dialogs.property_dialogs.duplicate_field.confirmed_edit);
     EXPECT_FALSE(app.dialogs.tool_dialogs.replace_pages &&
                  app.dialogs.tool_dialogs.replace_pages->confirmed);

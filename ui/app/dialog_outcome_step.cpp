@@ -178,13 +178,15 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     // made so far, and the backup until the next opening replaces it.
     if (shown.kind == Dialog::RedactProps && outcome.close_requested)
         close_redaction_properties(app, outcome.redact_props_confirmed);
-    if (outcome.summarize_confirmed) create_comment_summary(app);
-    if (outcome.extract_confirmed) run_extract_pages(app);
+    if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
+        create_comment_summary(app);
+    if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false)) run_extract_pages(app);
     if (auto edit = take(outcome.link_edit)) {
         apply_edit(edit_scope(app), std::move(*edit));
         app.dialogs.property_dialogs.link_props.reset();
     }
-    if (outcome.rotate_confirmed) apply_page_subset_choice(app);
+    if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
+        apply_page_subset_choice(app);
     if (outcome.word_list_import)
         pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents,
                                static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
@@ -192,7 +194,9 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
     if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
-    if (shown.kind == Dialog::Export && outcome.export_confirmed) export_outcome(app, shown.payload);
+    if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
+        shown.kind == Dialog::Export)
+        export_outcome(app, shown.payload);
     if (auto split = take(outcome.split_request)) run_split(app, *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
@@ -205,7 +209,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
-    images_outcome(app, outcome.create_images_confirmed, shown);
+    images_outcome(app, std::exchange(app.dialogs.tool_dialogs.images_to_pdf.confirmed, false),
+                   shown);
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
 }
 

@@ -177,8 +177,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"8 summary",
          {Dialog::SummarizeComments, 0},
-         nothing,
-         [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.tool_dialogs.summary_confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Created a comment summary",
          true},
@@ -198,8 +198,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"11 extract",
          {Dialog::Extract, 0},
-         nothing,
-         [](DialogOutcome& o) { o.extract_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.extract.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Extracted 1 page",
          true},
@@ -215,8 +215,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"13 rotate pages",
          {Dialog::RotatePages, 0},
-         nothing,
-         [](DialogOutcome& o) { o.rotate_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.rotate_pages.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate pages",
          {},
          true},
@@ -275,8 +275,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"19 export asks for a folder",
          {Dialog::Export, 1},
          // Cancelled: nothing is written, nothing said.
-         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
-         [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.transfers.preset_file_answer = std::vector<std::string>{};
+             app.dialogs.dialog_states.export_settings.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -394,8 +397,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"30 images",
          {Dialog::CreateImages, 0},
          // An empty list of images makes nothing and says nothing.
-         [](App& app) { app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace(); },
-         [](DialogOutcome& o) { o.create_images_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
+             app.dialogs.tool_dialogs.images_to_pdf.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},

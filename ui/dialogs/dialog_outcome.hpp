@@ -26,19 +26,14 @@ struct DialogOutcome : DialogFrame {
     // The edit slots: an edit left unapplied is dropped with the record.
     std::optional<engine::DocumentEdit> link_edit;
     bool properties_confirmed = false;
-    bool export_confirmed = false;
     bool field_props_confirmed = false;
     bool bulk_field_props_confirmed = false;
     bool comment_props_confirmed = false;
     bool alt_text_confirmed = false;
-    bool rotate_confirmed = false;
     bool print_confirmed = false;
     bool revert_confirmed = false;
     bool save_over_confirmed = false;
     bool save_as_confirmed = false;
-    bool summarize_confirmed = false;
-    bool extract_confirmed = false;
-    bool create_images_confirmed = false;
     bool accessibility_confirmed = false;
     bool redact_props_confirmed = false;
 };

@@ -32,6 +32,7 @@ struct ExtractDialogState {
     std::string extract_base_name;
     bool extract_delete = false;
     bool extract_separate = false;
+    bool confirmed = false;  // the dialog's Extract of this frame
 };
 
 struct RotatePagesState {
@@ -41,6 +42,7 @@ struct RotatePagesState {
     std::uint64_t rotate_to = 1;
     std::uint8_t rotate_parity = 0;       // 0 every page, 1 even pages, 2 odd pages
     std::uint8_t rotate_orientation = 0;  // 0 any, 1 landscape, 2 portrait
+    bool confirmed = false;               // the dialog's OK of this frame
 };
 
 struct ExportDialogState {
@@ -50,6 +52,7 @@ struct ExportDialogState {
     std::uint32_t export_min_pixels = 0;
     std::uint8_t export_format = 0;  // 0 PNG, 1 JPEG, 2 TIFF
     std::uint8_t export_jpeg_quality = 85;
+    bool confirmed = false;  // the dialog's Export of this frame
 };
 
 }  // namespace ts::ui

@@ -114,7 +114,7 @@ void open_duplicate_field(const Documents& documents, Dialogs& dialogs, Requests
     const DocumentTab* tab = active_document_tab(documents);
     DuplicateFieldState& state = dialogs.property_dialogs.duplicate_field;
     state = DuplicateFieldState{std::move(field_name), 1, 1,
-                                std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1)};
+                                std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1), {}};
     requests.dialog = DialogKind{Dialog::DuplicateField, 0};
 }
 

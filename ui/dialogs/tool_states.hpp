@@ -79,6 +79,7 @@ struct ToolDialogStates {
     DocumentJsState document_js;
     PdfaDialogState pdfa;
     std::uint8_t summary_sort = 0;  // 0 page, 1 author, 2 date, 3 type
+    bool summary_confirmed = false;  // Summarize's Create of this frame
 };
 
 }  // namespace ts::ui
