@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/app/view_menu.hpp"
+#include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 

@@ -19,11 +19,15 @@
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
+#include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/links/link_area.hpp"
+#include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
@@ -47,6 +51,13 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> ProtectDialogState& { return app.dialogs.tool_dialogs.protect; });
     visit(stamp_dialogs(),
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
+    visit(recovery_dialogs(), &App::recovery);
+    visit(redaction_dialogs(), &App::redact);
+    visit(split_dialogs(),
+          [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
+    visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {
+        return app.dialogs.property_dialogs.link_props;
+    });
     visit(about_dialogs(), &App::dialogs);
     visit(shortcuts_dialogs(), &App::dialogs);
     visit(js_console_dialogs(), &App::dialogs);

@@ -1,7 +1,7 @@
 #include "ui/app/comment_restyle.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/editing/apply_edit.hpp"
 

@@ -15,7 +15,7 @@
 #include "ui/app/area_records.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
-#include "ui/app/shell_uploader.hpp"
+#include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
@@ -24,16 +24,13 @@
 #include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/shared_footer.hpp"
-#include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/links/link_dialog.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -60,19 +57,6 @@ std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
     return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
 }
 
-void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    heading("Split document", palette);
-    const auto [tab, session] = active_document(app);
-    if (!session) return;
-    SplitInputs inputs;
-    inputs.page_count = tab->pages.size();
-    inputs.selection.assign(tab->selected_pages.begin(), tab->selected_pages.end());
-    for (const auto& [page, title] :
-         engine::outline_entries(app.documents.engine, tab->document_id))
-        inputs.bookmark_pages.push_back(page);
-    split_body(app.dialogs.dialog_states.split, inputs, outcome, palette);
-}
-
 // A scroll area up to the window's height less 120 (at least 200), as
 // tall as its contents were last frame.
 void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
@@ -89,8 +73,8 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
     ImGui::EndChild();
 }
 
-// The bodies the form-preparation and link tools draw; the window closes
-// at once while their state is absent.
+// The bodies the form-preparation tools draw; the window closes at once
+// while their state is absent.
 void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
     PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (kind == Dialog::FieldProps && states.field_props) {
@@ -104,12 +88,6 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
         // OK alone does not close: the outcome step decides after applying.
         outcome.bulk_field_props_confirmed = answer.ok;
         outcome.close_requested = answer.cancel;
-    } else if (kind == Dialog::LinkProps && states.link_props) {
-        const LinkDialogAnswer answer =
-            link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.ok)
-            outcome.link_edit = confirmed_link_edit(app.documents, app.notice, *states.link_props);
-        outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;
     }
@@ -133,9 +111,6 @@ float dialog_width(Dialog kind) {
             return 600.0f;
         case Dialog::Print:
             return 820.0f;
-        case Dialog::RedactSearch:
-        case Dialog::RedactApply:
-            return 420.0f;
         default:
             return kDefaultDialogWidth;
     }
@@ -154,18 +129,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
             return;
-        case Dialog::Recovery:
-            recovery_prompt_body(app.recovery, theme_palette(imgui));
-            shared_dialog_footer(kind, outcome);
-            return;
         case Dialog::Revert:
             revert_dialog_body(app.documents, outcome, theme_palette(imgui));
             return;
         case Dialog::OverwriteChanged:
             overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
             return;
-        case Dialog::Split:
-            return split_dialog(app, outcome, palette);
         case Dialog::Properties:
             document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
                                      app.settings.units, outcome, theme_palette(imgui));
@@ -175,7 +144,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
-        case Dialog::LinkProps:
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
             return;
         case Dialog::Print:
@@ -193,21 +161,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                 renderpool::set_result_waker(*preview.pool, repaint_from_worker(app.gui_context));
             return;
         }
-        case Dialog::RedactPages:
-            mark_pages_body(app.redact, active_page_count(app), outcome, palette);
-            return;
-        case Dialog::RedactSearch:
-            redact_search_body(app.redact, outcome, palette);
-            return;
         case Dialog::RedactProps:
             redact_props_body(app.current_redact_props, outcome, palette);
             return;
-        case Dialog::RedactApply: {
-            const engine::Session* session = active_document(app).second;
-            redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, outcome,
-                              palette);
-            return;
-        }
         case Dialog::AccessibilityOptions:
             return accessibility_options_body(app.panels.accessibility.choices,
                                               active_page_count(app), outcome, palette);

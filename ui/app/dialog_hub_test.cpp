@@ -17,7 +17,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/one_page_app.hpp"
-#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/scoped_pseudo_language.hpp"
 #include "ui/testing/text_layout_faults.hpp"
 #include "ui/testing/untranslated_texts.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -462,7 +462,7 @@ TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
 // left in the dialogs' own states.
 void expect_defaults(const DialogOutcome& o, const App& app) {
     const bool DialogOutcome::*flags[] = {
-        &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
+        &DialogOutcome::close_requested,
         &DialogOutcome::properties_confirmed,
 
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
@@ -476,9 +476,9 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);
     EXPECT_FALSE(o.revision_to_open);
-    EXPECT_FALSE(o.recovery_choice);
-    EXPECT_FALSE(o.split_candidate);
-    EXPECT_FALSE(o.split_request);
+    EXPECT_FALSE(app.recovery.choice);
+    EXPECT_FALSE(app.dialogs.dialog_states.split.request);
+    EXPECT_FALSE(app.redact.word_list_import);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.confirmed);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit);
     EXPECT_FALSE(app.dialogs.dialog_states.page_boxes.confirmed);
@@ -491,7 +491,8 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     EXPECT_FALSE(app.dialogs.property_dialogs.duplicate_field.confirmed_edit);
     EXPECT_FALSE(app.dialogs.tool_dialogs.replace_pages &&
                  app.dialogs.tool_dialogs.replace_pages->confirmed);
-    EXPECT_FALSE(o.link_edit);
+    EXPECT_FALSE(app.dialogs.property_dialogs.link_props &&
+                 app.dialogs.property_dialogs.link_props->confirmed_edit);
 }
 
 TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {

@@ -26,7 +26,7 @@
 #include "ui/app/rotate_pages.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/split_files.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
@@ -56,34 +56,12 @@ std::optional<T> take(std::optional<T>& slot) {
     return std::exchange(slot, std::nullopt);
 }
 
-void apply_redactions_outcome(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
-    const std::uint64_t marks = session ? engine::count_redaction_marks(*session) : 0;
-    // Nothing to apply: an empty edit would still be an undo step and a
-    // claim that something was redacted.
-    if (marks == 0) {
-        set_status_message(app.notice, "There are no redaction marks to apply", {});
-        return;
-    }
-    // Said once the edit has landed: only then is it known what went whole.
-    apply_edit(edit_scope(app), engine::edits::ApplyRedactions{},
-               [document = tab->document_id, marks](const EditScope& landed) {
-                   const engine::Session* applied = session_of(landed.documents, document);
-                   if (applied == nullptr) return;
-                   set_notice_text(landed.notice,
-                                   redactions_applied_notice(marks, applied->removed_whole));
-               });
-}
-
 void confirmed_kind_outcome(App& app, DialogKind kind) {
     switch (kind.kind) {
         case Dialog::RedactPages:
             return mark_pages_dialog_ui(app);
         case Dialog::RedactSearch:
             return redaction_search_dialog_ui(app);
-        case Dialog::RedactApply:
-            return apply_redactions_outcome(app);
         default:
             return;
     }
@@ -165,7 +143,7 @@ void save_pending_elsewhere(App& app) {
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (!app.requests.dialog) return;
     const DialogKind shown = *app.requests.dialog;
-    if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
+    if (auto choice = take(app.recovery.choice)) apply_recovery_choice(app, *choice);
     if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
     if (outcome.revert_confirmed) revert_to_saved(app);
     if (outcome.save_over_confirmed) save_pending_anyway(app);
@@ -181,15 +159,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
         create_comment_summary(app);
     if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false)) run_extract_pages(app);
-    if (auto edit = take(outcome.link_edit)) {
-        apply_edit(edit_scope(app), std::move(*edit));
-        app.dialogs.property_dialogs.link_props.reset();
-    }
     if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
         apply_page_subset_choice(app);
-    if (outcome.word_list_import)
-        pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents,
-                               static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
     if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
     if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
@@ -197,7 +168,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
         shown.kind == Dialog::Export)
         export_outcome(app, shown.payload);
-    if (auto split = take(outcome.split_request)) run_split(app, *split);
+    if (auto split = take(app.dialogs.dialog_states.split.request)) run_split(app, *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);

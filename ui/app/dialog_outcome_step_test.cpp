@@ -109,11 +109,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
     const Row rows[] = {
         {"1 recovery",
          {Dialog::Recovery, 0},
-         nothing,
-         [](DialogOutcome& o) {
-             o.recovery_choice = RecoveryChoice::Discard;
-             o.close_requested = true;
-         },
+         [](App& app) { app.recovery.choice = RecoveryChoice::Discard; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -205,11 +202,10 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"12 link edit",
          {Dialog::LinkProps, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.link_edit = rotate;
-             o.close_requested = true;
+         [&](App& app) {
+             app.dialogs.property_dialogs.link_props.emplace().confirmed_edit = rotate;
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
@@ -223,8 +219,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // The word list's file dialog opens; nothing is announced.
         {"14 word list",
          {Dialog::RedactSearch, 0},
-         nothing,
-         [](DialogOutcome& o) { o.word_list_import = true; },
+         [](App& app) { app.redact.word_list_import = true; },
+         [](DialogOutcome&) {},
          {},
          {},
          false},
@@ -360,11 +356,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // The folder dialog is cancelled: nothing is written or said.
         {"23 split",
          {Dialog::Split, 0},
-         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
-         [](DialogOutcome& o) {
-             o.split_request = SplitRequest{};
-             o.close_requested = true;
+         [](App& app) {
+             app.transfers.preset_file_answer = std::vector<std::string>{};
+             app.dialogs.dialog_states.split.request = SplitRequest{};
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},

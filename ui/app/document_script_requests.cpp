@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/print_ui/print_settings.hpp"

@@ -11,7 +11,7 @@
 #include "ui/app/open_file.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
-#include "ui/app/run_guarded.hpp"
+#include "ui/widgets/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
@@ -182,7 +182,7 @@ void take_pending_page_insertion(App& app, double input_time) {
                 std::vector<ChosenFile> files =
                     std::move(app.transfers.pending_page_insertion->files);
                 app.transfers.pending_page_insertion.reset();
-                run_guarded(app, [&] { insert_pages_from_chosen_file(app, std::move(files)); });
+                run_guarded(app.notice, [&] { insert_pages_from_chosen_file(app, std::move(files)); });
             }
         }
     }
@@ -221,7 +221,7 @@ void take_creation_picks(App& app) {
         std::vector<ReadFile> files;
         for (ChosenFile& file : pick.files)
             files.push_back({std::move(file.name), file.bytes ? *file.bytes : cos::Bytes{}});
-        run_guarded(app, [&] {
+        run_guarded(app.notice, [&] {
             apply_read_files(app, static_cast<std::uint8_t>(FilePickPurpose::CreateCombined), 0,
                              std::move(files));
         });

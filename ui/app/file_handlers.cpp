@@ -8,7 +8,7 @@
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/print_ui/print_settings.hpp"

@@ -11,7 +11,7 @@
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/recognition_scopes.hpp"
-#include "ui/app/run_guarded.hpp"
+#include "ui/widgets/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/files/file_picks.hpp"
@@ -83,7 +83,7 @@ void run_file_picks(App& app) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }
-        run_guarded(app, [&] { std::visit(PickRunner{app, pick.paths}, pick.then); });
+        run_guarded(app.notice, [&] { std::visit(PickRunner{app, pick.paths}, pick.then); });
     }
 }
 

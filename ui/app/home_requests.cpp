@@ -6,7 +6,7 @@
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/translate.hpp"

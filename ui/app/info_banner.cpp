@@ -8,7 +8,7 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/banner_actions.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/editing/overlay_rows.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"

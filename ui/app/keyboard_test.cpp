@@ -22,7 +22,7 @@
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/view_menu.hpp"
 #include "ui/chrome/menu_items.hpp"
+#include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
 
 namespace ts::ui {

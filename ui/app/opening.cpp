@@ -19,7 +19,7 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"

@@ -17,7 +17,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"

@@ -5,7 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 
 namespace ts::ui {
 

@@ -6,8 +6,8 @@
 
 #include "ui/app/opening.hpp"
 #include "ui/canvas/camera_corners.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/languages.hpp"

@@ -6,9 +6,9 @@
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/handlers.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/handlers.hpp"
+#include "ui/commands/tab_cycle.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/widgets/notice.hpp"
 

@@ -13,7 +13,7 @@
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/commands/tab_cycle.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

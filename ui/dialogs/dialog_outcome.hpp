@@ -15,16 +15,9 @@
 
 namespace ts::ui {
 
-enum class RecoveryChoice : std::uint8_t { Discard, Recover };
-
 struct DialogOutcome : DialogFrame {
-    bool word_list_import = false;
     std::optional<std::uint64_t> revision_to_open;
-    std::optional<RecoveryChoice> recovery_choice;
-    std::optional<SplitRequest> split_candidate;
-    std::optional<SplitRequest> split_request;
     // The edit slots: an edit left unapplied is dropped with the record.
-    std::optional<engine::DocumentEdit> link_edit;
     bool properties_confirmed = false;
     bool field_props_confirmed = false;
     bool bulk_field_props_confirmed = false;

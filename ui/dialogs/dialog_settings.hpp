@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "ui/dialogs/split_request.hpp"
 #include "ui/widgets/page_range_row.hpp"
 
 namespace ts::ui {
@@ -26,6 +28,7 @@ struct SplitDialogState {
     std::uint8_t split_mode = 0;  // 0 pages per file, 1 before selected pages, 2 size, 3 bookmarks
     std::uint64_t split_pages_per_file = 1;
     double split_max_megabytes = 2.0;
+    std::optional<SplitRequest> request;  // Split's choice of this frame
 };
 
 struct ExtractDialogState {

@@ -20,7 +20,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

@@ -16,7 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/settings_record.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/translate.hpp"

@@ -8,7 +8,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/settings/json_tree.hpp"

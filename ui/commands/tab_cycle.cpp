@@ -1,4 +1,4 @@
-#include "ui/commands/invoke.hpp"
+#include "ui/commands/tab_cycle.hpp"
 
 #include <optional>
 
