@@ -2,7 +2,6 @@
 // middle, beside an empty frame of the same context and window size. The
 // grid lays its cards out from their index and draws only the cards in
 // view; the frame also counts the thumbnails it asked for.
-#include "ui/organize/page_grid.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "ui/canvas/document_tab.hpp"
+#include "ui/organize/organize_page_grid.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace {

@@ -44,7 +44,8 @@ AreaScope area_scope(App& app) {
             .synchronous_work = app.synchronous_work,
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
-                [&app](engine::DocumentId document) { hand_over_signature_check(app, document); }};
+                [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
+            .dialogs = app.dialogs};
 }
 
 TrustScope trust_scope(App& app) { return trust_scope(area_scope(app)); }

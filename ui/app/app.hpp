@@ -9,10 +9,8 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
-#include "ui/app/extract_run.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/save_run.hpp"
-#include "ui/app/split_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -32,6 +30,7 @@
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
+#include "ui/organize/organize_area.hpp"
 #include "ui/panels/panels_state.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
 #include "ui/print_ui/print_jobs.hpp"
@@ -71,13 +70,12 @@ struct App {
     Panels panels;
     CompareRuns compare;
     WebLinkSearch web_link_search;                 // for "Create links from URLs"
-    SplitRuns split_runs;                          // Split document cutting its parts
+    OrganizeArea organize;                         // Split document and Extract pages runs
     SaveRuns saves;                                // Save and Save As writing files
     FolderWrites folder_writes;                    // result files going into folders
     // Create PDF from several files, oldest first.
     std::vector<CombinedCreation> combined_creations;
     DocumentReloads reloads;                       // changed files and Revert opening again
-    ExtractRuns extract_runs;                      // Extract pages copying them out
     CommentSummaryRuns comment_summary_runs;       // comment summaries being made
     CommentToolState comment_tools;
     Editing editing;

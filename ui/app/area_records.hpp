@@ -30,6 +30,8 @@
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
+#include "ui/organize/organize_area.hpp"
+#include "ui/panels/bookmark_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -99,6 +101,8 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(organize_commands(), &App::organize);
+    visit(bookmark_commands(), &App::panels);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

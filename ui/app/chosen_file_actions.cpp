@@ -11,7 +11,6 @@
 #include "ui/app/create_combined.hpp"
 #include "ui/app/loaded_font.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/page_insertion.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/combine_ui/combine_list.hpp"
@@ -20,6 +19,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/organize/page_insertion.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -154,10 +154,10 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
                               combine_inputs(std::move(files)), combine_work(app));
             return;
         case FilePickPurpose::InsertFiles:
-            insert_files_at_position(app, std::move(files));
+            insert_files_at_position(area_scope(app), std::move(files));
             return;
         case FilePickPurpose::ReplaceFromFile:
-            use_as_replacement_source(app, std::move(files.front()));
+            use_as_replacement_source(area_scope(app), std::move(files.front()));
             return;
         case FilePickPurpose::RecognizeFiles:
             start_ocr_files(ocr_scope(app), std::move(files));

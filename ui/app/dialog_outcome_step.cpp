@@ -18,14 +18,11 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/app/recognition_scopes.hpp"
-#include "ui/app/rotate_pages.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/app/split_files.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/app/compare_tool.hpp"
@@ -39,6 +36,9 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/organize/extract_pages.hpp"
+#include "ui/organize/rotate_pages.hpp"
+#include "ui/organize/split_files.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/page_geometry.hpp"
@@ -158,9 +158,11 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         close_redaction_properties(app, outcome.redact_props_confirmed);
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
         create_comment_summary(app);
-    if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false)) run_extract_pages(app);
+    if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false))
+        run_extract_pages(app.organize.extract_runs, area_scope(app),
+                          app.dialogs.dialog_states.extract);
     if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
-        apply_page_subset_choice(app);
+        apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
     if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
     if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
@@ -168,7 +170,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
         shown.kind == Dialog::Export)
         export_outcome(app, shown.payload);
-    if (auto split = take(app.dialogs.dialog_states.split.request)) run_split(app, *split);
+    if (auto split = take(app.dialogs.dialog_states.split.request))
+        run_split(app.organize.split_runs, area_scope(app), *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);

@@ -22,16 +22,17 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/document_reloads.hpp"
-#include "ui/app/extract_run.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/app/split_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/organize/extract_run.hpp"
+#include "ui/organize/split_run.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -455,13 +456,13 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // worker; their notice or folder dialog comes when the frames take
         // in the result.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((app.compare.job || app.split_runs.current || app.extract_runs.current ||
-                app.comment_summary_runs.current || app.panels.accessibility.check ||
-                !app.reloads.running.empty()) &&
+        while ((app.compare.job || app.organize.split_runs.current ||
+                app.organize.extract_runs.current || app.comment_summary_runs.current ||
+                app.panels.accessibility.check || !app.reloads.running.empty()) &&
                std::chrono::steady_clock::now() < give_up) {
             poll_comparison(app);
-            poll_split(app);
-            poll_extract(app);
+            poll_split(app.organize.split_runs, area_scope(app));
+            poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
             poll_comment_summary(app);
             take_accessibility_check(accessibility_scope(app));
             poll_document_reloads(app);

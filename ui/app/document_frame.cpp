@@ -43,7 +43,7 @@
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
 #include "ui/local_ai/assistant_host.hpp"
-#include "ui/organize/page_grid.hpp"
+#include "ui/organize/organize_page_grid.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
 #include "ui/shell/shell_context.hpp"

@@ -10,13 +10,13 @@
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/page_insertion.hpp"
 #include "ui/widgets/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/local_file/local_file.hpp"
+#include "ui/organize/page_insertion.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/sign_ui/signature_capture_area.hpp"
 #include "ui/widgets/notice.hpp"
@@ -182,7 +182,9 @@ void take_pending_page_insertion(App& app, double input_time) {
                 std::vector<ChosenFile> files =
                     std::move(app.transfers.pending_page_insertion->files);
                 app.transfers.pending_page_insertion.reset();
-                run_guarded(app.notice, [&] { insert_pages_from_chosen_file(app, std::move(files)); });
+                run_guarded(app.notice, [&] {
+                    insert_pages_from_chosen_file(area_scope(app), std::move(files));
+                });
             }
         }
     }

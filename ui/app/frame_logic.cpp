@@ -15,7 +15,6 @@
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
-#include "ui/app/extract_run.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/folder_writes.hpp"
@@ -27,8 +26,9 @@
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
-#include "ui/app/split_run.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/startup_opening.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/convert_into_folder.hpp"
@@ -36,6 +36,7 @@
 #include "ui/i18n/languages.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
+#include "ui/organize/organize_area.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/sign_ui/sign_area.hpp"
 #include "ui/updates/update_check.hpp"
@@ -129,13 +130,13 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_action_run(action_scope(app.action_wizard, area_scope(app)));
     poll_comparison(app);
     poll_web_link_search(app.web_link_search, area_scope(app));
-    poll_split(app);
+    poll_split(app.organize.split_runs, area_scope(app));
     take_accessibility_check(accessibility_scope(app));
     poll_folder_writes(app);
     poll_conversions(app.transfers, app.notice);
     poll_combined_creations(app);
     poll_document_reloads(app);
-    poll_extract(app);
+    poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
     poll_comment_summary(app);
 }
 
@@ -175,6 +176,34 @@ void frame_logic(App& app, ShellContext& context,
         if (observer) observer(step.name);
         step.run(app, context);
     }
+}
+
+namespace {
+
+// What follows a made file runs over the program as it is then.
+std::function<void(App&)> over_app(AfterExtract then) {
+    if (!then) return {};
+    return [then = std::move(then)](App& app) { then(area_scope(app)); };
+}
+
+}  // namespace
+
+ExtractHandOver extract_hand_over(App& app, OpenGenerated open) {
+    return {
+        .open =
+            [&app, open](const std::string& name, cos::SharedBytes bytes, const std::string& notice,
+                         AfterExtract then) {
+                return open(app, name, std::move(bytes), notice, over_app(std::move(then)));
+            },
+        .write_to_folder =
+            [&app](std::vector<ResultFile> files, const std::string& folder, AfterExtract then) {
+                write_files_to_folder(app, std::move(files), folder, over_app(std::move(then)));
+            }};
+}
+
+TabActionServices tab_action_services(App& app) {
+    return {.save_tab = [&app](std::size_t tab_index) { save_tab_command(app, tab_index, false); },
+            .run_command = [&app](std::string_view command) { invoke_command(app, command); }};
 }
 
 bool same_dialog(const std::optional<DialogKind>& a, const std::optional<DialogKind>& b) {

@@ -6,6 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "ui/app/generated_document.hpp"
+#include "ui/organize/extract_run.hpp"
+#include "ui/organize/queued_tab_actions.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -23,6 +27,14 @@ std::span<const FrameStep> frame_logic_steps();
 // Runs every step; the observer (tests) hears each step's name before it runs.
 void frame_logic(App& app, ShellContext& context,
                  const std::function<void(std::string_view step)>& observer = {});
+
+// The program's open of a made document and its folder writes, which the
+// extract hands its files to; `open` stands in for the open in tests.
+ExtractHandOver extract_hand_over(App& app, OpenGenerated open = open_generated_document);
+
+// Saving a tab and running a command, which a page command queued on a tab
+// may ask for.
+TabActionServices tab_action_services(App& app);
 
 // Equal when both are none, or the same kind with equal payloads for the
 // three kinds that carry one.

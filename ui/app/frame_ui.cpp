@@ -18,16 +18,14 @@
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/document_reloads.hpp"
-#include "ui/app/extract_run.hpp"
 #include "ui/app/folder_writes.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
-#include "ui/app/queued_tab_actions.hpp"
 #include "ui/app/save_run.hpp"
-#include "ui/app/split_run.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/chrome_frame.hpp"
@@ -36,6 +34,9 @@
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/organize/extract_run.hpp"
+#include "ui/organize/queued_tab_actions.hpp"
+#include "ui/organize/split_run.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/local_ai/assistant_host.hpp"
@@ -124,13 +125,14 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("comparison", comparison_progress(app), comparison_cancel(app));
     add("web-links", web_link_search_notice(app.web_link_search),
         web_link_search_cancel(app.web_link_search));
-    add("split", split_progress(app), split_cancel(app));
+    add("split", split_progress(app.organize.split_runs), split_cancel(app.organize.split_runs));
     add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
     add("folder-writes", folder_write_progress(app), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
     add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
     add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
-    add("extract", extract_progress(app), extract_cancel(app));
+    add("extract", extract_progress(app.organize.extract_runs),
+        extract_cancel(app.organize.extract_runs));
     add("comment-summary", comment_summary_progress(app), comment_summary_cancel(app));
     return boxes;
 }
@@ -294,7 +296,7 @@ void draw_frame(App& app, ShellContext& context) {
     show_mode_bar(app, separator);
     layout.end();
     show_main_area(app, palette, layout);
-    run_pending_tab_action(app);
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
     if (app.chrome.palette_open) {
         show_palette(app, context);
     } else {

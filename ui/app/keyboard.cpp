@@ -12,7 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/copying.hpp"
-#include "ui/app/queued_tab_actions.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -23,6 +23,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
+#include "ui/organize/queued_tab_actions.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/close_signals.hpp"
@@ -333,7 +334,9 @@ void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
         hold_object_selection_input(tab.object_selection, !tab.takes_input);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
-    if (!run_pending_tab_action(app) || app.requests.pending_close) return;
+    if (!run_pending_tab_action(area_scope(app), tab_action_services(app)) ||
+        app.requests.pending_close)
+        return;
     for (const QueuedCommand& command : held) {
         const DocumentTab* tab = active_document_tab(app.documents);
         const bool runs = command.with_tab ? tab && tab->document_id == command.document : !tab;

@@ -16,12 +16,12 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/extract_pages.hpp"
-#include "ui/app/extract_run.hpp"
 #include "ui/app/generated_document.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/organize/extract_pages.hpp"
+#include "ui/organize/extract_run.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -200,20 +200,21 @@ TEST(ExtractRun, PagesAreCopiedOnAWorkerWhileTheFramesGoOnThenOpenedAndDeleted) 
     App& app = held.app;
     held.open_gate->release();
     held.hold_making();
-    run_extract_pages(app);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
     const std::optional<std::thread::id> copier = held.copy_gate->reached_by(kMadeOpenWait);
     ASSERT_TRUE(copier) << "the frame copied the pages";
     EXPECT_NE(*copier, std::this_thread::get_id());
     EXPECT_TRUE(held.frames.frame_showing_progress());
-    ASSERT_TRUE(extract_progress(app));
-    EXPECT_EQ(extract_progress(app)->message, "Extracting pages…");
-    EXPECT_TRUE(extract_progress(app)->cancellable);
+    ASSERT_TRUE(extract_progress(app.organize.extract_runs));
+    EXPECT_EQ(extract_progress(app.organize.extract_runs)->message, "Extracting pages…");
+    EXPECT_TRUE(extract_progress(app.organize.extract_runs)->cancellable);
     EXPECT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(held.pages(), 10u);
 
     held.copy_gate->release();
     ASSERT_TRUE(held.frames_until([&] { return held.pages() == 8; }));
-    EXPECT_FALSE(extract_progress(app));
+    EXPECT_FALSE(extract_progress(app.organize.extract_runs));
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.active_tab, 0u) << "the source is active again";
     EXPECT_EQ(held.undo_steps(), 1u);
@@ -231,14 +232,15 @@ TEST(ExtractRun, TheDeleteIsRefusedWhenTheSourceChangedMeanwhile) {
         HeldExtract held;
         App& app = held.app;
         held.hold_making();
-        run_extract_pages(app);
+        run_extract_pages(app.organize.extract_runs, area_scope(app),
+                          app.dialogs.dialog_states.extract);
         if (while_copying) {
             ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
             ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
             held.copy_gate->release();
         } else {
             held.copy_gate->release();
-            ASSERT_TRUE(held.frames_until([&] { return !app.extract_runs.current; }));
+            ASSERT_TRUE(held.frames_until([&] { return !app.organize.extract_runs.current; }));
             ASSERT_TRUE(held.open_gate->reached_by(kMadeOpenWait));
             ASSERT_EQ(app.opening.pending_opens.size(), 1u) << "the copy waits to open";
             ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
@@ -262,7 +264,8 @@ TEST(ExtractRun, ASourceClosedWhileItsPagesAreCopiedStillGivesTheCopy) {
     App& app = held.app;
     held.open_gate->release();
     held.hold_making();
-    run_extract_pages(app);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
     ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
     app.documents.tabs.clear();
     app.documents.active_tab.reset();
@@ -279,16 +282,18 @@ TEST(ExtractRun, SeparateFilesCountTheirPagesAndACancelDropsThem) {
     App& app = held.app;
     app.dialogs.dialog_states.extract = {"Report", true, true};
     held.hold_making();
-    run_extract_pages(app);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
     ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
-    ASSERT_TRUE(extract_progress(app));
-    EXPECT_EQ(extract_progress(app)->message, "Extracting… 0 of 2");
-    OptimizationCancel* cancel = extract_cancel(app);
+    ASSERT_TRUE(extract_progress(app.organize.extract_runs));
+    EXPECT_EQ(extract_progress(app.organize.extract_runs)->message, "Extracting… 0 of 2");
+    OptimizationCancel* cancel = extract_cancel(app.organize.extract_runs);
     ASSERT_NE(cancel, nullptr);
     request_optimization_cancel(cancel);
-    EXPECT_FALSE(extract_progress(app)->cancellable) << "Cancel is pressed once";
+    EXPECT_FALSE(extract_progress(app.organize.extract_runs)->cancellable)
+        << "Cancel is pressed once";
     held.copy_gate->release();
-    ASSERT_TRUE(held.frames_until([&] { return !app.extract_runs.current; }));
+    ASSERT_TRUE(held.frames_until([&] { return !app.organize.extract_runs.current; }));
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open) << "no folder asked for";
     EXPECT_EQ(held.notice(), "");
     EXPECT_EQ(held.pages(), 10u);
@@ -300,16 +305,19 @@ TEST(ExtractRun, ASecondExtractReplacesARunningOneWithoutWaitingForIt) {
     held.open_gate->release();
     app.dialogs.dialog_states.extract = {"Report", false, false};
     held.hold_making();
-    run_extract_pages(app);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
     ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
     // The first copy is still held; the second takes only page 3.
     app.documents.tabs[0].selected_pages = {2};
-    run_extract_pages(app);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
     held.frames.frame();
-    EXPECT_EQ(app.extract_runs.dropped.size(), 1u);
+    EXPECT_EQ(app.organize.extract_runs.dropped.size(), 1u);
     held.copy_gate->release();
-    ASSERT_TRUE(held.frames_until(
-        [&] { return app.documents.tabs.size() == 2 && app.extract_runs.dropped.empty(); }));
+    ASSERT_TRUE(held.frames_until([&] {
+        return app.documents.tabs.size() == 2 && app.organize.extract_runs.dropped.empty();
+    }));
     held.frames.frame();
     EXPECT_EQ(app.documents.tabs.size(), 2u) << "the replaced copy never opens";
     EXPECT_EQ(session_pages(*tab_session(app.documents, 1)).size(), 1u);
@@ -321,8 +329,9 @@ TEST(ExtractRun, ADocumentThatCannotBeCutIsReportedWithoutAWorker) {
     const std::string view_only = engine::testing::view_only_file();
     testing::add_tab_of(app, engine::testing::shared(view_only));
     app.documents.active_tab = 0;
-    run_extract_pages(app);
-    EXPECT_FALSE(app.extract_runs.current);
+    run_extract_pages(app.organize.extract_runs, area_scope(app),
+                      app.dialogs.dialog_states.extract);
+    EXPECT_FALSE(app.organize.extract_runs.current);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't extract pages: ")) << *app.notice.notice;
 }

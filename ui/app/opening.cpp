@@ -15,7 +15,6 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/page_insertion.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -25,6 +24,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
+#include "ui/organize/page_insertion.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -344,7 +344,8 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     PasswordRequest request = std::move(*app.requests.password_request);
     app.requests.password_request.reset();
     if (request.insert) {
-        if (password) insert_protected_source(app, std::move(request), std::move(*password));
+        if (password)
+            insert_protected_source(area_scope(app), std::move(request), std::move(*password));
         return;
     }
     if (!password) {

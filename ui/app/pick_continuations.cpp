@@ -5,7 +5,6 @@
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -94,13 +93,6 @@ PickContinuation on_export_path_chosen(App& app, engine::OfficeExport exported) 
     return first_path(app, std::move(exported),
                       [](App& app, engine::OfficeExport e, const std::string& path) {
                           if (e.bytes) write_exported_file(app.notice, *e.bytes, path, e.left_out);
-                      });
-}
-
-PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted) {
-    return first_path(app, std::move(extracted),
-                      [](App& app, ExtractedFiles e, const std::string& folder) {
-                          write_extracted_files_to_folder(app, std::move(e), folder);
                       });
 }
 

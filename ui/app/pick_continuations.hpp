@@ -10,7 +10,6 @@
 
 #include "cos/document.hpp"
 #include "engine/office_export.hpp"
-#include "ui/app/extract_pages.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
 #include "ui/requests/pick_actions.hpp"
@@ -24,7 +23,6 @@ PickContinuation on_data_to_import_chosen(App& app);
 PickContinuation on_data_export_path_chosen(App& app, DataExport what);
 PickContinuation on_conversion_folder_chosen(App& app, std::vector<std::string> paths);
 PickContinuation on_export_path_chosen(App& app, engine::OfficeExport exported);
-PickContinuation on_extract_folder_chosen(App& app, ExtractedFiles extracted);
 
 // The images of Create PDF from images: a failure names the whole path.
 void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths);

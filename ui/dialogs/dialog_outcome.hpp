@@ -17,7 +17,6 @@ namespace ts::ui {
 
 struct DialogOutcome : DialogFrame {
     std::optional<std::uint64_t> revision_to_open;
-    // The edit slots: an edit left unapplied is dropped with the record.
     bool properties_confirmed = false;
     bool field_props_confirmed = false;
     bool bulk_field_props_confirmed = false;

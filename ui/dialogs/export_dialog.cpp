@@ -10,6 +10,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/page_range_row.hpp"

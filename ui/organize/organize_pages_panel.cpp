@@ -12,7 +12,7 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/organize/organize_range_row.hpp"
-#include "ui/organize/page_operations.hpp"
+#include "ui/organize/page_action_buttons.hpp"
 #include "ui/organize/page_ranges.hpp"
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/toolkit/named_keys.hpp"

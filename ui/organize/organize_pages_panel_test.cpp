@@ -1,5 +1,6 @@
 // Headless frames of the Organize Pages panel: the range field, the page
 // subsets, the target pages and what the actions hand back.
+
 #include "ui/organize/organize_pages_panel.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/organize/organize_range_row.hpp"
-#include "ui/organize/page_operations.hpp"
+#include "ui/organize/page_action_buttons.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"

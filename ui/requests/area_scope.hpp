@@ -16,6 +16,7 @@
 
 namespace ts::ui {
 
+struct Dialogs;
 struct Documents;
 struct EditScope;
 struct FileTransfers;
@@ -48,6 +49,7 @@ struct AreaScope {
     // Hands the document's signature check, when the step just taken left it
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
+    Dialogs& dialogs;  // the states a command fills before it asks for its dialog
 };
 
 // The pages a command acts on (0-based).

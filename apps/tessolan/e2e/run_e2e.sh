@@ -4063,19 +4063,23 @@ check_soak() {
   kill "$sampler" 2>/dev/null
   wait "$sampler" 2>/dev/null
   qpdf --check "$work/docs/doc-$cycles.pdf" >/dev/null 2>&1 || fail "the last saved document is unsound"
-  local most_size most_threads most_own most_resident samples
+  local most_size most_threads most_own least_own most_resident samples
   samples=$(wc -l <"$work/samples.txt")
-  read -r most_size most_threads most_own most_resident <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 }
-    $4 > o { o = $4 } $5 > r { r = $5 } END { print s, t, o, r }' "$work/samples.txt")"
+  read -r most_size most_threads most_own least_own most_resident <<<"$(awk '$2 > s { s = $2 } $3 > t { t = $3 }
+    $4 > o { o = $4 } NR == 1 || $4 < l { l = $4 } $5 > r { r = $5 } END { print s, t, o, l, r }' "$work/samples.txt")"
   echo "soak: $cycles cycles in $seconds s, $samples samples; most address space $((most_size / 1024)) MB," \
-    "most threads $most_threads ($most_own of the program's own), most resident $((most_resident / 1024)) MB"
+    "most threads $most_threads ($most_own of the program's own, $least_own between cycles)," \
+    "most resident $((most_resident / 1024)) MB"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/samples.txt" "$E2E_SHOT_DIR/tessolan-soak-samples.txt"
   (( cycles >= 2 )) || fail "only $cycles cycles in $seconds s"
   (( samples >= seconds / 10 )) || fail "only $samples samples in $seconds s"
   # Three documents open, one of them recognized now and then.
   (( most_size < 1536 * 1024 )) || fail "address space reached $((most_size / 1024)) MB"
-  # The worker bound (at most 32) and the program's fixed threads.
-  (( most_own <= 48 )) || fail "the program held $most_own threads of its own"
+  # The worker bound (at most 32) over the program's fixed threads, the
+  # fewest it held: those include the Vulkan driver's own pool, which takes
+  # the program's name and, like llvmpipe's, follows the processors.
+  (( most_own <= least_own + 32 )) ||
+    fail "the program held $most_own threads of its own, $least_own at the fewest"
   grep -a "could not spawn\|Resource temporarily unavailable" "$log" && fail "a thread or an allocation was refused"
   quit_within_a_second "$app"
 }

@@ -1,14 +1,11 @@
-#include "ui/app/extract_pages.hpp"
+#include "ui/organize/extract_pages.hpp"
 
 #include <functional>
 #include <vector>
 
 #include "engine/derived_documents.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/extract_run.hpp"
-#include "ui/app/folder_writes.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/dialogs/dialog_settings.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
@@ -39,19 +36,19 @@ std::vector<ExtractPart> extract_parts(const ExtractName& name, const std::strin
 
 // Once every file is written: the pages go, if the document is still as
 // it was when they were extracted.
-void delete_extracted_pages(App& app, const ExtractedFiles& extracted) {
-    const engine::Session* session = session_of(app.documents, extracted.source);
+void delete_extracted_pages(const AreaScope& scope, const ExtractedFiles& extracted) {
+    const engine::Session* session = session_of(scope.documents, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "The pages were extracted but not deleted, because the document "
                            "changed while you were choosing a folder.",
                            {});
         return;
     }
-    apply_edit(edit_scope(app), engine::edits::DeletePages{extracted.pages});
+    apply_edit(scope.edit_scope(), engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace
@@ -62,35 +59,34 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
     return {base, base != output_base_name(document_name)};
 }
 
-void run_extract_pages(App& app) {
-    if (!commit_pending_text_edit(edit_scope(app))) return;
-    const DocumentTab* tab = active_document_tab(app.documents);
+void run_extract_pages(ExtractRuns& runs, const AreaScope& scope, const ExtractDialogState& state) {
+    if (!commit_pending_text_edit(scope.edit_scope())) return;
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     std::vector<std::uint64_t> pages(tab->selected_pages.begin(), tab->selected_pages.end());
     if (pages.empty()) pages.push_back(tab->view.current_page);
     const engine::DocumentId id = tab->document_id;
-    const engine::Session* session = session_of(app.documents, id);
+    const engine::Session* session = session_of(scope.documents, id);
     const std::string document_name = session ? extract_base_name(session->file_name) : "";
-    auto source = engine::extract_source(app.documents.engine, id);
+    auto source = engine::extract_source(scope.documents.engine, id);
     if (!source) {
-        set_status_message(app.notice, "Couldn't extract pages: {e}",
+        set_status_message(scope.notice, "Couldn't extract pages: {e}",
                            {{"e", source.error().message()}});
         return;
     }
-    const ExtractDialogState& state = app.dialogs.dialog_states.extract;
     const ExtractName name = extract_name(state.extract_base_name, document_name);
     ExtractPlan plan{id, session->edit_count, pages, state.extract_delete, state.extract_separate};
-    start_extract(app, std::move(*source),
+    start_extract(runs, scope, std::move(*source),
                   extract_parts(name, document_name, pages, state.extract_separate),
                   std::move(plan));
 }
 
-void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+void write_extracted_files_to_folder(const WriteExtracted& write, const ExtractedFiles& extracted,
                                      const std::string& folder) {
-    std::function<void(App&)> then;
+    AfterExtract then;
     if (extracted.delete_pages)
-        then = [extracted](App& into) { delete_extracted_pages(into, extracted); };
-    write_files_to_folder(app, extracted.files, folder, std::move(then));
+        then = [extracted](const AreaScope& into) { delete_extracted_pages(into, extracted); };
+    write(extracted.files, folder, std::move(then));
 }
 
 }  // namespace ts::ui

@@ -11,7 +11,8 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct SplitRuns;
 
 // A bookmark title made fit for a file name: Unicode letters and digits and
 // " -_.,()" stay, anything else becomes "_".
@@ -26,6 +27,6 @@ std::vector<std::string> split_part_names(
 
 // Starts cutting the active document's parts (poll_split takes them); a
 // document that cannot be cut gives "Couldn't split: {e}" at once.
-void run_split(App& app, const SplitRequest& request);
+void run_split(SplitRuns& runs, const AreaScope& scope, const SplitRequest& request);
 
 }  // namespace ts::ui

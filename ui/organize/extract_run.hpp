@@ -5,19 +5,18 @@
 // extract, drops them.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/derived_documents.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/tool_run/tool_run.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 using ExtractCount = ToolRunCount;
 
@@ -46,20 +45,38 @@ struct ExtractRuns {
     std::vector<ExtractRun> dropped;
 };
 
+// What runs once the made files are where they go, over the program as it
+// is then.
+using AfterExtract = std::function<void(const AreaScope& scope)>;
+
+// The services of the program the made files are handed to: `open` opens
+// the one new document as an unsaved tab, shows `notice` and then runs
+// `then` (false when the open failed at once); `write_to_folder` writes the
+// separate files into the chosen folder and runs `then` once every file
+// was written. An empty `then` runs nothing.
+using OpenExtracted = std::function<bool(const std::string& name, cos::SharedBytes bytes,
+                                         const std::string& notice, AfterExtract then)>;
+using WriteExtracted = std::function<void(std::vector<ResultFile> files, const std::string& folder,
+                                          AfterExtract then)>;
+struct ExtractHandOver {
+    OpenExtracted open;
+    WriteExtracted write_to_folder;
+};
+
 // Starts making `parts` from `source` on the worker as the current extract;
 // one running before stops unseen.
-void start_extract(App& app, engine::SplitSource source, std::vector<ExtractPart> parts,
-                   ExtractPlan plan);
+void start_extract(ExtractRuns& runs, const AreaScope& scope, engine::SplitSource source,
+                   std::vector<ExtractPart> parts, ExtractPlan plan);
 
-// Once a frame: one document opens through `open` ("Extracted {n} pages"),
-// then its pages are deleted when asked and the source is as it was; the
-// separate files go to the folder dialog; an error shows "Couldn't extract
-// pages: {e}"; a cancelled extract says nothing.
-void poll_extract(App& app, OpenGenerated open = open_generated_document);
+// Once a frame: one document opens through `hand_over.open` ("Extracted {n}
+// pages"), then its pages are deleted when asked and the source is as it
+// was; the separate files go to the folder dialog; an error shows
+// "Couldn't extract pages: {e}"; a cancelled extract says nothing.
+void poll_extract(ExtractRuns& runs, const AreaScope& scope, const ExtractHandOver& hand_over);
 
 // "Extracting pages…", or "Extracting… {d} of {t}" for separate files, while
 // an extract runs, and its Cancel.
-std::optional<ProgressNotice> extract_progress(const App& app);
-OptimizationCancel* extract_cancel(App& app);
+std::optional<ProgressNotice> extract_progress(const ExtractRuns& runs);
+OptimizationCancel* extract_cancel(ExtractRuns& runs);
 
 }  // namespace ts::ui

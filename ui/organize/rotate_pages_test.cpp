@@ -1,5 +1,6 @@
 // The pages the Rotate Pages choice names, and the notice when none match.
-#include "ui/app/rotate_pages.hpp"
+
+#include "ui/organize/rotate_pages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,13 @@ TEST(RotatePagesAction, NothingMatchingSaysSoAndAddsNoStep) {
         testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(3)));
     app.documents.active_tab = 0;
     app.dialogs.dialog_states.rotate_pages = {90, 2, 8, 3, 0, 0};
-    apply_page_subset_choice(app);
+    apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "No pages match those choices");
     EXPECT_TRUE(engine::find_session(app.documents.engine, id)->undo.empty());
 
     app.dialogs.dialog_states.rotate_pages = {180, 0, 1, 1, 2, 0};
-    apply_page_subset_choice(app);
+    apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
     const engine::Session& session = *engine::find_session(app.documents.engine, id);
     ASSERT_EQ(session.undo.size(), 1u);
     EXPECT_EQ(session.undo.back().label.text, "Rotate pages");

@@ -1,12 +1,14 @@
 // Queued tab actions on real sessions: each runs once for the active tab,
 // a refused pending edit drops the frame's commands, and a camera clean-up
 // that is refused or off leaves the document as it was.
-#include "ui/app/queued_tab_actions.hpp"
+
+#include "ui/organize/queued_tab_actions.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/camera_cleanup.hpp"
@@ -37,15 +39,15 @@ TEST_F(TabActions, AnActionRunsOnceAndOnlyForTheActiveTab) {
     ASSERT_EQ(app.documents.active_tab, 1u);
     tab(0).queued_action = QueuedTabAction{6, 0, false, {}};
     tab(1).queued_action = QueuedTabAction{6, 0, false, {}};
-    EXPECT_TRUE(run_pending_tab_action(app));
+    EXPECT_TRUE(run_pending_tab_action(area_scope(app), tab_action_services(app)));
     EXPECT_EQ(app.editing.page_clipboard.source_document, tab(1).document_id);
     EXPECT_FALSE(tab(1).queued_action);
     EXPECT_TRUE(tab(0).queued_action) << "a tab behind waits";
 
     tab(1).selected_pages = {2};
     tab(1).queued_action = QueuedTabAction{7, 0, false, {}};
-    run_pending_tab_action(app);
-    run_pending_tab_action(app);
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
     EXPECT_EQ(page_count(1), 4u) << "pasted once: " << notice();
 }
 
@@ -53,7 +55,7 @@ TEST_F(TabActions, ACutTakesTheFlag) {
     open("a.pdf", 3);
     tab(0).selected_pages = {1};
     tab(0).queued_action = QueuedTabAction{6, 0, true, {}};
-    run_pending_tab_action(app);
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
     EXPECT_EQ(notice(), "Cut 1 page");
     EXPECT_EQ(page_count(0), 2u);
 }
@@ -64,7 +66,7 @@ TEST_F(TabActions, ARefusedPendingEditDropsTheFramesCommands) {
     app.requests.queued_commands = app.requests.held_commands;
     tab(0).pending_edit = engine::edits::DeletePages{{0}};
     tab(0).queued_action = QueuedTabAction{5, 0, false, {}};
-    EXPECT_FALSE(run_pending_tab_action(app));
+    EXPECT_FALSE(run_pending_tab_action(area_scope(app), tab_action_services(app)));
     EXPECT_TRUE(app.requests.held_commands.empty());
     EXPECT_TRUE(app.requests.queued_commands.empty());
     EXPECT_TRUE(notice().starts_with("Delete page failed: ")) << notice();
@@ -77,7 +79,7 @@ TEST_F(TabActions, EndingTheCameraModeRunsTheCommandAfter) {
     app.workspace.page_tool = PageTool::EnhanceCamera;
     tab(0).page_tools.camera_corners.phase = CameraCorners::Idle;
     tab(0).queued_action = QueuedTabAction{12, 0, false, "page.rotate"};
-    run_pending_tab_action(app);
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
     EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Rotate page");
@@ -88,7 +90,7 @@ TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpe
     CameraCorners& pick = tab(0).page_tools.camera_corners;
     pick.phase = CameraCorners::Idle;
     tab(0).queued_action = QueuedTabAction{8, 0, false, {}};
-    run_pending_tab_action(app);
+    run_pending_tab_action(area_scope(app), tab_action_services(app));
     ASSERT_TRUE(tab(0).camera_cleanup.run) << "the picture is made on a worker";
     wait_for_tool_run(tab(0).camera_cleanup.run->worker, std::nullopt);
     poll_camera_cleanup(edit_scope(app));
@@ -101,11 +103,25 @@ TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpe
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
 }
 
+TEST_F(TabActions, ASaveWritesTheActiveTabToItsFile) {
+    open("a.pdf", 3);
+    tab(0).pending_edit = engine::edits::DeletePages{{0}};
+    tab(0).queued_action = QueuedTabAction{3, 0, false, {}};
+    EXPECT_TRUE(run_pending_tab_action(area_scope(app), tab_action_services(app)));
+    EXPECT_FALSE(tab_session(app.documents, 0)->dirty) << notice();
+
+    App reopened = default_app();
+    open_paths(reopened, (folder.path() / "a.pdf").string());
+    ASSERT_EQ(reopened.documents.tabs.size(), 1u) << reopened.notice.notice.value_or("");
+    EXPECT_EQ(tab_session(reopened.documents, 0)->structure.inspected.pages.size(), 2u)
+        << "the file holds the edit";
+}
+
 TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
     open("a.pdf", 1);
     for (const std::uint8_t code : {10, 11}) {
         tab(0).queued_action = QueuedTabAction{code, 0, true, {}};
-        run_pending_tab_action(app);
+        run_pending_tab_action(area_scope(app), tab_action_services(app));
     }
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
     EXPECT_FALSE(app.notice.notice);

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "engine/engine_error.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/pick_actions.hpp"
 #include "ui/tool_run/tool_run.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 using SplitCount = ToolRunCount;
 
@@ -36,10 +35,10 @@ void track_split(SplitRuns& runs, SplitRun run);
 // Once a frame: the finished split's parts go to the folder dialog ("Choose
 // a folder for the split files"), its error to "Couldn't split: {e}"; a
 // cancelled one says nothing.
-void poll_split(App& app);
+void poll_split(SplitRuns& runs, const AreaScope& scope);
 
 // "Splitting… {d} of {t}" while a split runs, and its Cancel.
-std::optional<ProgressNotice> split_progress(const App& app);
-OptimizationCancel* split_cancel(App& app);
+std::optional<ProgressNotice> split_progress(const SplitRuns& runs);
+OptimizationCancel* split_cancel(SplitRuns& runs);
 
 }  // namespace ts::ui

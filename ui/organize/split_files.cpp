@@ -1,4 +1,4 @@
-#include "ui/app/split_files.hpp"
+#include "ui/organize/split_files.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -7,13 +7,12 @@
 
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/split_run.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/organize/split_run.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -123,21 +122,21 @@ SplitOutcome named_parts(const engine::SplitSource& source, const SplitRequest& 
 
 }  // namespace
 
-void run_split(App& app, const SplitRequest& request) {
-    if (!commit_pending_text_edit(edit_scope(app))) return;
-    const DocumentTab* tab = active_document_tab(app.documents);
+void run_split(SplitRuns& runs, const AreaScope& scope, const SplitRequest& request) {
+    if (!commit_pending_text_edit(scope.edit_scope())) return;
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;
-    const engine::Session* session = session_of(app.documents, id);
+    const engine::Session* session = session_of(scope.documents, id);
     const std::string base = session ? extract_base_name(session->file_name) : "document";
-    auto source = engine::split_source(app.documents.engine, id);
+    auto source = engine::split_source(scope.documents.engine, id);
     if (!source) {
-        set_status_message(app.notice, "Couldn't split: {e}", {{"e", source.error().message()}});
+        set_status_message(scope.notice, "Couldn't split: {e}", {{"e", source.error().message()}});
         return;
     }
     Bookmarks bookmarks;
     if (std::holds_alternative<split_request::AtBookmarks>(request))
-        bookmarks = engine::outline_entries(app.documents.engine, id);
+        bookmarks = engine::outline_entries(scope.documents.engine, id);
     SplitRun run = start_tool_run<SplitCount, SplitOutcome>(
         "tessolan-split",
         [source = std::move(*source), request, base,
@@ -151,10 +150,10 @@ void run_split(App& app, const SplitRequest& request) {
             return SplitOutcome(std::unexpected(
                 engine::EngineError::with_text(engine::EngineError::Kind::Message, std::move(e))));
         },
-        repaint_from_worker(app.gui_context));
+        repaint_from_worker(scope.shell));
     // A split still running is dropped with its parts: only the latest
     // asks for a folder.
-    track_split(app.split_runs, std::move(run));
+    track_split(runs, std::move(run));
 }
 
 }  // namespace ts::ui

@@ -10,7 +10,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // 0-based pages of the choice before the filters: all pages, the
 // selection (or the current page), or from..to cut to the document.
@@ -24,7 +24,8 @@ std::vector<std::uint64_t> pages_to_rotate(const RotatePagesState& state,
                                            std::uint64_t current_page,
                                            const std::vector<PageInfo>& pages);
 
-// Turns the chosen pages of the active document, or says that none match.
-void apply_page_subset_choice(App& app);
+// Turns the pages of the active document that the dialog's `choice` names,
+// or says that none match.
+void apply_page_subset_choice(const AreaScope& scope, const RotatePagesState& choice);
 
 }  // namespace ts::ui

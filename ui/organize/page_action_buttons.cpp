@@ -1,4 +1,4 @@
-#include "ui/organize/page_operations.hpp"
+#include "ui/organize/page_action_buttons.hpp"
 
 #include <imgui.h>
 

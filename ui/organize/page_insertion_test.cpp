@@ -1,6 +1,7 @@
 // Inserting pages from chosen and dropped files, the replacement pick, and
 // the result on disk as qpdf reads it.
-#include "ui/app/page_insertion.hpp"
+
+#include "ui/organize/page_insertion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,8 @@ TEST(InsertPages, PositionsFollowTheRememberedPlaceTheSelectionOrTheCurrentPage)
         a.tab().pending_insert_position = c.remembered;
         a.tab().selected_pages = c.selected;
         a.tab().view.current_page = c.current;
-        insert_files_at_position(a.app, {read_file("two.pdf", pdf_of_width(2, 300)),
-                                         read_file("three.pdf", pdf_of_width(3, 400))});
+        insert_files_at_position(area_scope(a.app), {read_file("two.pdf", pdf_of_width(2, 300)),
+                                                     read_file("three.pdf", pdf_of_width(3, 400))});
         std::vector<int> expected(c.pages, 200);
         expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(c.start),
                         {300, 300, 400, 400, 400});
@@ -131,7 +132,7 @@ TEST(InsertPages, AFileThatFailsIsReportedAndTheOthersGoInBackToBack) {
     for (const auto& c : cases) {
         InsertApp a(pdf_of_width(4, 200));
         a.tab().pending_insert_position = 1;
-        insert_pages_from_chosen_file(a.app, c.files);
+        insert_pages_from_chosen_file(area_scope(a.app), c.files);
         EXPECT_EQ(a.widths(), (std::vector<int>{200, 300, 300, 400, 200, 200, 200}));
         EXPECT_EQ(a.session().undo.size(), 2u);
         EXPECT_EQ(a.tab().selected_pages, range(1, 4));
@@ -161,7 +162,7 @@ TEST(InsertPages, AProtectedFileAsksForItsPassword) {
         SCOPED_TRACE(cancel ? "cancelled" : "answered");
         InsertApp a(pdf_of_width(4, 200));
         a.tab().pending_insert_position = 1;
-        insert_pages_from_chosen_file(a.app, files);
+        insert_pages_from_chosen_file(area_scope(a.app), files);
         EXPECT_EQ(a.widths(), (std::vector<int>{200, 300, 300, 400, 200, 200, 200}));
         ASSERT_TRUE(a.app.requests.password_request) << a.notice();
         EXPECT_EQ(a.app.requests.password_request->name, "locked.pdf");
@@ -191,7 +192,7 @@ TEST(InsertPages, AnInsertionOutlivingTheFramesWaitSelectsItsPagesOnceTheyAreIn)
     InsertApp a(pdf_of_width(3, 200));
     a.tab().view.current_page = 2;
     testing::HeldEdits held(a.app);
-    insert_files_at_position(a.app, {read_file("two.pdf", pdf_of_width(2, 300))});
+    insert_files_at_position(area_scope(a.app), {read_file("two.pdf", pdf_of_width(2, 300))});
     ASSERT_TRUE(held.running());
     EXPECT_TRUE(a.tab().selected_pages.empty()) << "the selection waits for the pages";
     held.finish();
@@ -201,9 +202,9 @@ TEST(InsertPages, AnInsertionOutlivingTheFramesWaitSelectsItsPagesOnceTheyAreIn)
 
 TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {
     App app = default_app();
-    insert_files_at_position(app, {read_file("a.pdf", pdf_of_width(1, 200))});
-    insert_pages_from_chosen_file(app, {{"a.pdf", std::nullopt, nullptr}});
-    use_as_replacement_source(app, read_file("a.pdf", pdf_of_width(1, 200)));
+    insert_files_at_position(area_scope(app), {read_file("a.pdf", pdf_of_width(1, 200))});
+    insert_pages_from_chosen_file(area_scope(app), {{"a.pdf", std::nullopt, nullptr}});
+    use_as_replacement_source(area_scope(app), read_file("a.pdf", pdf_of_width(1, 200)));
     EXPECT_FALSE(app.notice.notice);
     EXPECT_FALSE(app.requests.dialog);
     for (const auto pick :
@@ -240,7 +241,7 @@ TEST(ReplacementSource, TheDialogOpensOnTheSelectedRange) {
         InsertApp a(pdf_of_width(8, 200));
         a.tab().selected_pages = c.selected;
         a.tab().view.current_page = c.current;
-        use_as_replacement_source(a.app, read_file("new.pdf", pdf_of_width(3, 300)));
+        use_as_replacement_source(area_scope(a.app), read_file("new.pdf", pdf_of_width(3, 300)));
         ASSERT_TRUE(a.app.dialogs.tool_dialogs.replace_pages);
         const ReplacePagesState& state = *a.app.dialogs.tool_dialogs.replace_pages;
         EXPECT_EQ(state.replace_from, c.from);
@@ -257,10 +258,10 @@ TEST(ReplacementSource, TheDialogOpensOnTheSelectedRange) {
 
 TEST(ReplacementSource, AnUnreadableFileOpensNoDialogAndKeepsTheLastOne) {
     InsertApp a(pdf_of_width(3, 200));
-    use_as_replacement_source(a.app, read_file("good.pdf", pdf_of_width(2, 300)));
+    use_as_replacement_source(area_scope(a.app), read_file("good.pdf", pdf_of_width(2, 300)));
     a.app.requests.dialog.reset();
     const std::string text = "%PDF-1.7 nothing";
-    use_as_replacement_source(a.app, {"bad.pdf", cos::Bytes(text.begin(), text.end())});
+    use_as_replacement_source(area_scope(a.app), {"bad.pdf", cos::Bytes(text.begin(), text.end())});
     EXPECT_TRUE(a.notice().starts_with("Couldn't use bad.pdf: ")) << a.notice();
     EXPECT_FALSE(a.app.requests.dialog);
     ASSERT_TRUE(a.app.dialogs.tool_dialogs.replace_pages);
@@ -299,8 +300,8 @@ TEST(InsertPages, DroppedFilesAndADraggedPageSaveAsQpdfReadsThem) {
     InsertApp a(bytes);
     a.tab().pending_insert_position = 4;
     insert_pages_from_chosen_file(
-        a.app, {{"two.pdf", write("two.pdf", pdf_of_width(2, 300)), nullptr},
-                {"three.pdf", write("three.pdf", pdf_of_width(3, 400)), nullptr}});
+        area_scope(a.app), {{"two.pdf", write("two.pdf", pdf_of_width(2, 300)), nullptr},
+                            {"three.pdf", write("three.pdf", pdf_of_width(3, 400)), nullptr}});
     EXPECT_EQ(a.session().undo.size(), 2u);
     EXPECT_EQ(a.tab().selected_pages, range(4, 9));
     const std::string saved = (dir / "saved.pdf").string();

@@ -14,19 +14,19 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // Files chosen in the Insert dialog.
-void insert_files_at_position(App& app, std::vector<ReadFile> files);
+void insert_files_at_position(const AreaScope& scope, std::vector<ReadFile> files);
 // Files dropped on the document, read here when they come as paths.
-void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files);
+void insert_pages_from_chosen_file(const AreaScope& scope, std::vector<ChosenFile> files);
 
 // The answer to the password prompt of a protected file to insert: its pages
 // go where the prompt was asked for; a wrong password asks again.
-void insert_protected_source(App& app, PasswordRequest request, std::string password);
+void insert_protected_source(const AreaScope& scope, PasswordRequest request, std::string password);
 
 // The first file of a replacement pick opens the Replace Pages dialog on the
 // selected pages (else the current one).
-void use_as_replacement_source(App& app, ReadFile file);
+void use_as_replacement_source(const AreaScope& scope, ReadFile file);
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/organize/page_grid.hpp"
+#include "ui/organize/organize_page_grid.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,7 +1,8 @@
 // The page grid's layout, and headless frames of the grid: clicks, the
 // card buttons and menu, drags, the zoom, the scroll to a card and which
 // thumbnails it asks for.
-#include "ui/organize/page_grid.hpp"
+
+#include "ui/organize/organize_page_grid.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
-#include "ui/app/extract_run.hpp"
+#include "ui/organize/extract_run.hpp"
 
+#include <memory>
 #include <utility>
 
-#include "ui/app/app.hpp"
-#include "ui/app/extract_pages.hpp"
-#include "ui/app/pick_continuations.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/organize/extract_pages.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
@@ -42,39 +41,45 @@ std::string extracted_notice(std::size_t pages) {
 
 // Once the copy is open in its own tab: its pages go from the source, when
 // the source is still open and as it was when they were copied.
-void delete_extracted_pages(App& app, const ExtractPlan& plan) {
-    const std::optional<std::size_t> tab = tab_of_document(app.documents, plan.source);
-    const engine::Session* session = session_of(app.documents, plan.source);
+void delete_extracted_pages(const AreaScope& scope, const ExtractPlan& plan) {
+    const std::optional<std::size_t> tab = tab_of_document(scope.documents, plan.source);
+    const engine::Session* session = session_of(scope.documents, plan.source);
     if (!tab || !session) return;
     if (session->edit_count != plan.edit_count) {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "The pages were extracted but not deleted, because the document "
                            "changed meanwhile.",
                            {});
         return;
     }
-    app.documents.active_tab = *tab;
-    apply_edit(edit_scope(app), engine::edits::DeletePages{plan.pages});
+    scope.documents.active_tab = *tab;
+    apply_edit(scope.edit_scope(), engine::edits::DeletePages{plan.pages});
 }
 
-void ask_for_folder(App& app, const ExtractPlan& plan, std::vector<ResultFile> files) {
+void ask_for_folder(const AreaScope& scope, const ExtractHandOver& hand_over,
+                    const ExtractPlan& plan, std::vector<ResultFile> files) {
     ExtractedFiles extracted;
     extracted.files = std::move(files);
     extracted.source = plan.source;
     extracted.edit_count = plan.edit_count;
     extracted.pages = plan.pages;
     extracted.delete_pages = plan.delete_pages;
-    if (!names_are_plain(app.notice, extracted.files)) return;
+    if (!names_are_plain(scope.notice, extracted.files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Choose a folder for the extracted pages"));
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      on_extract_folder_chosen(app, std::move(extracted)));
+    auto held = std::make_shared<ExtractedFiles>(std::move(extracted));
+    start_file_dialog(scope.transfers, scope.notice, scope.shell, std::move(request), {},
+                      [held, write = hand_over.write_to_folder](
+                          const AreaScope&, const std::vector<std::string>& paths) {
+                          if (paths.empty()) return;
+                          write_extracted_files_to_folder(write, std::move(*held), paths.front());
+                      });
 }
 
 }  // namespace
 
-void start_extract(App& app, engine::SplitSource source, std::vector<ExtractPart> parts,
-                   ExtractPlan plan) {
+void start_extract(ExtractRuns& runs, const AreaScope& scope, engine::SplitSource source,
+                   std::vector<ExtractPart> parts, ExtractPlan plan) {
     ExtractRun run = start_tool_run<ExtractCount, ExtractOutcome>(
         "tessolan-extract",
         [source = std::move(source), parts = std::move(parts)](const ExtractReporter& report) {
@@ -84,16 +89,14 @@ void start_extract(App& app, engine::SplitSource source, std::vector<ExtractPart
             return ExtractOutcome(std::unexpected(
                 engine::EngineError::with_text(engine::EngineError::Kind::Message, std::move(e))));
         },
-        repaint_from_worker(app.gui_context));
-    ExtractRuns& runs = app.extract_runs;
+        repaint_from_worker(scope.shell));
     // The replaced extract is told to stop: its files would never be used.
     if (runs.current) request_optimization_cancel(&runs.current->shared->control);
     replace_tool_run(runs.current, runs.dropped, std::move(run));
     runs.plan = std::move(plan);
 }
 
-void poll_extract(App& app, OpenGenerated open) {
-    ExtractRuns& runs = app.extract_runs;
+void poll_extract(ExtractRuns& runs, const AreaScope& scope, const ExtractHandOver& hand_over) {
     let_go_of_ended_runs(runs.dropped);
     if (!runs.current) return;
     auto state = take_tool_run_state(*runs.current);
@@ -103,21 +106,21 @@ void poll_extract(App& app, OpenGenerated open) {
     ExtractOutcome& outcome = *state.result;
     if (!outcome) {
         if (outcome.error().kind() != engine::EngineError::Kind::Cancelled)
-            set_status_message(app.notice, "Couldn't extract pages: {e}",
+            set_status_message(scope.notice, "Couldn't extract pages: {e}",
                                {{"e", outcome.error().message()}});
         return;
     }
-    if (plan.separate) return ask_for_folder(app, plan, std::move(*outcome));
+    if (plan.separate) return ask_for_folder(scope, hand_over, plan, std::move(*outcome));
     ResultFile& file = outcome->front();
-    std::function<void(App&)> then;
+    AfterExtract then;
     // The pages go only once their copy is safely open in its own tab.
-    if (plan.delete_pages) then = [plan](App& opened) { delete_extracted_pages(opened, plan); };
-    open(app, file.name, std::move(file.bytes), extracted_notice(plan.pages.size()),
-         std::move(then));
+    if (plan.delete_pages)
+        then = [plan](const AreaScope& opened) { delete_extracted_pages(opened, plan); };
+    hand_over.open(file.name, std::move(file.bytes), extracted_notice(plan.pages.size()),
+                   std::move(then));
 }
 
-std::optional<ProgressNotice> extract_progress(const App& app) {
-    const ExtractRuns& runs = app.extract_runs;
+std::optional<ProgressNotice> extract_progress(const ExtractRuns& runs) {
     if (!runs.current) return std::nullopt;
     if (runs.plan.separate)
         return count_progress_notice("Extracting… {d} of {t}", *runs.current, true);
@@ -125,8 +128,8 @@ std::optional<ProgressNotice> extract_progress(const App& app) {
     return ProgressNotice{std::string(tr("Extracting pages…")), 0.0f, !cancelling, true};
 }
 
-OptimizationCancel* extract_cancel(App& app) {
-    return app.extract_runs.current ? &app.extract_runs.current->shared->control : nullptr;
+OptimizationCancel* extract_cancel(ExtractRuns& runs) {
+    return runs.current ? &runs.current->shared->control : nullptr;
 }
 
 }  // namespace ts::ui

@@ -15,17 +15,17 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/extract_pages.hpp"
-#include "ui/app/extract_run.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/split_files.hpp"
-#include "ui/app/split_run.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/organize/extract_pages.hpp"
+#include "ui/organize/extract_run.hpp"
+#include "ui/organize/split_files.hpp"
+#include "ui/organize/split_run.hpp"
 #include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
@@ -146,11 +146,11 @@ std::vector<fs::path> files_in(const fs::path& folder) {
 // parts (or a minute has gone).
 void finish_split(App& app) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (app.split_runs.current && std::chrono::steady_clock::now() < give_up) {
-        poll_split(app);
+    while (app.organize.split_runs.current && std::chrono::steady_clock::now() < give_up) {
+        poll_split(app.organize.split_runs, area_scope(app));
         std::this_thread::yield();
     }
-    ASSERT_FALSE(app.split_runs.current) << "the split did not finish";
+    ASSERT_FALSE(app.organize.split_runs.current) << "the split did not finish";
 }
 
 TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
@@ -158,7 +158,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     App app = default_app();
     open_tab(app, bookmarked(30, {0, 9, 19}, {"One", "Two: more", "Three"}), "Book.pdf");
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    run_split(app, split_request::AtBookmarks{});
+    run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
@@ -178,7 +178,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     EXPECT_EQ(files[2].filename(), "Book - Two_ more.pdf");
     const auto first_size = fs::file_size(files[0]);
 
-    run_split(app, split_request::AtBookmarks{});
+    run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
@@ -196,7 +196,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     const std::string title(300, 'T');
     open_tab(app, bookmarked(3, {0, 1}, {title, title}), "t.pdf");
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    run_split(app, split_request::AtBookmarks{});
+    run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
@@ -207,7 +207,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + " (2).pdf")));
 
     app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
-    run_split(app, split_request::EveryNPages{1});
+    run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
@@ -230,7 +230,7 @@ struct HeldSplit {
             if (std::this_thread::get_id() != frame) gate->pass();
             return std::int64_t{0};
         };
-        run_split(app, split_request::EveryNPages{1});
+        run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
     }
 };
 
@@ -238,19 +238,19 @@ TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
     HeldSplit held;
     App& app = held.app;
     ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30))) << "the frame cut the parts";
-    poll_split(app);
+    poll_split(app.organize.split_runs, area_scope(app));
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
-    ASSERT_TRUE(split_progress(app));
-    EXPECT_EQ(split_progress(app)->message, "Splitting… 0 of 3");
-    EXPECT_TRUE(split_progress(app)->cancellable);
+    ASSERT_TRUE(split_progress(app.organize.split_runs));
+    EXPECT_EQ(split_progress(app.organize.split_runs)->message, "Splitting… 0 of 3");
+    EXPECT_TRUE(split_progress(app.organize.split_runs)->cancellable);
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open) << "no folder asked for yet";
     EXPECT_FALSE(app.notice.notice);
     EXPECT_TRUE(files_in(held.folder.path()).empty());
 
     held.gate->release();
     finish_split(app);
-    EXPECT_FALSE(split_progress(app));
+    EXPECT_FALSE(split_progress(app.organize.split_runs));
     run_file_picks(app);
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(files_in(held.folder.path()).size(), 3u);
@@ -262,13 +262,13 @@ TEST(SplitFiles, ACancelledSplitAsksForNoFolderAndSaysNothing) {
     HeldSplit held;
     App& app = held.app;
     ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30)));
-    OptimizationCancel* cancel = split_cancel(app);
+    OptimizationCancel* cancel = split_cancel(app.organize.split_runs);
     ASSERT_NE(cancel, nullptr);
     {
         const std::lock_guard lock(cancel->mutex);
         cancel->cancel_requested = true;
     }
-    EXPECT_FALSE(split_progress(app)->cancellable) << "Cancel is pressed once";
+    EXPECT_FALSE(split_progress(app.organize.split_runs)->cancellable) << "Cancel is pressed once";
     held.gate->release();
     finish_split(app);
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
@@ -283,9 +283,10 @@ TEST(SplitFiles, ASecondSplitReplacesARunningOneWithoutWaitingForIt) {
     App& app = held.app;
     ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30)));
     // The first worker is still held in its first part.
-    run_split(app, split_request::EveryNPages{2});
-    ASSERT_TRUE(split_progress(app));
-    EXPECT_TRUE(split_progress(app)->cancellable) << "the box is the new split's";
+    run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{2});
+    ASSERT_TRUE(split_progress(app.organize.split_runs));
+    EXPECT_TRUE(split_progress(app.organize.split_runs)->cancellable)
+        << "the box is the new split's";
     held.gate->release();
     finish_split(app);
     run_file_picks(app);
@@ -293,19 +294,20 @@ TEST(SplitFiles, ASecondSplitReplacesARunningOneWithoutWaitingForIt) {
     EXPECT_EQ(files_in(held.folder.path()).size(), 2u) << "the first split's parts are dropped";
     EXPECT_EQ(*app.notice.notice, "Wrote 2 files to " + held.folder.path().string());
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!app.split_runs.dropped.empty() && std::chrono::steady_clock::now() < give_up) {
-        poll_split(app);
+    while (!app.organize.split_runs.dropped.empty() && std::chrono::steady_clock::now() < give_up) {
+        poll_split(app.organize.split_runs, area_scope(app));
         std::this_thread::yield();
     }
-    EXPECT_TRUE(app.split_runs.dropped.empty()) << "the replaced split is let go once it stops";
+    EXPECT_TRUE(app.organize.split_runs.dropped.empty())
+        << "the replaced split is let go once it stops";
 }
 
 TEST(SplitFiles, ADocumentThatCannotBeCutIsReportedWithoutAWorker) {
     App app = default_app();
     const std::string view_only = engine::testing::view_only_file();
     open_tab(app, {view_only.begin(), view_only.end()}, "v.pdf");
-    run_split(app, split_request::EveryNPages{1});
-    EXPECT_FALSE(app.split_runs.current);
+    run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
+    EXPECT_FALSE(app.organize.split_runs.current);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't split: ")) << *app.notice.notice;
 }
@@ -340,11 +342,11 @@ TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
 // files and the frame went on with them (or a minute has gone).
 void finish_extract(App& app, OpenGenerated open = open_generated_document) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (app.extract_runs.current && std::chrono::steady_clock::now() < give_up) {
-        poll_extract(app, open);
+    while (app.organize.extract_runs.current && std::chrono::steady_clock::now() < give_up) {
+        poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app, open));
         std::this_thread::yield();
     }
-    ASSERT_FALSE(app.extract_runs.current) << "the extract did not finish";
+    ASSERT_FALSE(app.organize.extract_runs.current) << "the extract did not finish";
 }
 
 struct ExtractCase {
@@ -364,7 +366,8 @@ struct ExtractCase {
 
 TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     ExtractCase c;
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(finish_file_runs(c.app));
@@ -393,7 +396,8 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
         ExtractCase c;
         c.app.documents.tabs[0].selected_pages = t.selected;
         c.app.dialogs.dialog_states.extract = {t.typed, false, true};
-        run_extract_pages(c.app);
+        run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                          c.app.dialogs.dialog_states.extract);
         finish_extract(c.app);
         run_file_picks(c.app);
         ASSERT_TRUE(finish_file_runs(c.app));
@@ -407,7 +411,8 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
 
 TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     ExtractCase c;
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     // The preset answer is taken on the next run of the picks: edit first.
     ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
@@ -422,7 +427,8 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
 
 TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     ExtractCase c;
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     c.app.documents.tabs.clear();
     c.app.documents.active_tab.reset();
@@ -438,7 +444,8 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
 TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     ExtractCase c;
     c.app.dialogs.dialog_states.extract = {"Report", true, false};
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app, [](App& app, const std::string&, cos::SharedBytes, const std::string&,
                              std::function<void(App&)>) {
         set_notice_text(app.notice, "the open failed");
@@ -474,7 +481,7 @@ TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
     HeldWrites writes(app);
     open_tab(app, engine::testing::text_pages(3), "Three.pdf");
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    run_split(app, split_request::EveryNPages{1});
+    run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
     finish_split(app);
     run_file_picks(app);
     ASSERT_TRUE(writes.held()) << "the frame wrote the parts";
@@ -495,7 +502,8 @@ TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
 TEST(ExtractFiles, ThePagesGoOnlyOnceEveryFileIsWritten) {
     ExtractCase c;
     HeldWrites writes(c.app);
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(writes.held());
@@ -524,9 +532,10 @@ TEST(ExtractFiles, ADocumentChangedOrClosedWhileTheFilesAreWrittenKeepsItsPages)
     for (const auto& change : changes) {
         ExtractCase c;
         HeldWrites writes(c.app);
-        run_extract_pages(c.app);
+        run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                          c.app.dialogs.dialog_states.extract);
         finish_extract(c.app);
-    finish_extract(c.app);
+        finish_extract(c.app);
         run_file_picks(c.app);
         ASSERT_TRUE(writes.held());
         change(c);
@@ -546,7 +555,8 @@ TEST(ExtractFiles, AFailedWriteIsReportedAndDeletesNothing) {
     ExtractCase c;
     c.app.transfers.preset_file_answer =
         std::vector<std::string>{(c.folder.path() / "gone").string()};
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     run_file_picks(c.app);
     ASSERT_TRUE(finish_file_runs(c.app));
@@ -562,7 +572,8 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
     // A selection left over from a longer document: the fourth page is gone.
     c.id = open_tab(c.app, engine::testing::text_pages(3), "Short.pdf");
     c.app.documents.tabs.back().selected_pages = {0, 1, 2, 3, 4, 5};
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     ASSERT_TRUE(c.app.notice.notice);
     EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't extract pages: "))
@@ -577,7 +588,8 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
 TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {
     ExtractCase c;
     c.app.dialogs.dialog_states.extract = {"Report", true, false};
-    run_extract_pages(c.app);
+    run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
+                      c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
     ASSERT_EQ(c.app.documents.tabs.size(), 2u);
     EXPECT_EQ(c.app.documents.active_tab, 0u) << "the source is active again";

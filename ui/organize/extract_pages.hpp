@@ -9,10 +9,11 @@
 
 #include "engine/engine.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/organize/extract_run.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct ExtractDialogState;
 
 // The name rule: the typed base (made fit for a file name) when it is not
 // empty, and whether it differs from the document's own name.
@@ -32,12 +33,13 @@ struct ExtractedFiles {
 };
 
 // Takes a copy of the active document and starts copying the pages out of
-// it on a worker (poll_extract goes on with them).
-void run_extract_pages(App& app);
+// it on a worker as the Extract Pages dialog's `choice` says (poll_extract
+// goes on with them).
+void run_extract_pages(ExtractRuns& runs, const AreaScope& scope, const ExtractDialogState& choice);
 
-// The separate files written into the chosen folder, then the pages deleted
-// when asked and the source unchanged.
-void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+// The separate files written into the chosen folder through `write`, then
+// the pages deleted when asked and the source unchanged.
+void write_extracted_files_to_folder(const WriteExtracted& write, const ExtractedFiles& extracted,
                                      const std::string& folder);
 
 }  // namespace ts::ui

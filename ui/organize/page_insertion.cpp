@@ -1,4 +1,4 @@
-#include "ui/app/page_insertion.hpp"
+#include "ui/organize/page_insertion.hpp"
 
 #include <expected>
 #include <limits>
@@ -8,14 +8,16 @@
 #include "engine/derived_documents.hpp"
 #include "engine/source_documents.hpp"
 #include "organize/page_refs.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/local_file/local_file.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -80,13 +82,13 @@ std::expected<InsertSource, NoSource> source_pdf(engine::Engine& engine, NoticeS
 }
 
 // One "Insert pages from {name}" step; the pages it inserted, none if refused.
-std::optional<std::uint64_t> insert_source(App& app, DocumentId document, const std::string& name,
-                                           InsertSource source, std::uint64_t at,
-                                           std::uint64_t select_from) {
+std::optional<std::uint64_t> insert_source(const AreaScope& scope, DocumentId document,
+                                           const std::string& name, InsertSource source,
+                                           std::uint64_t at, std::uint64_t select_from) {
     const std::uint64_t end = saturating_sum(at, source.pages);
     // Each file's pages, once in the document, are selected with those
     // inserted before them: after the last file, all of them.
-    if (!apply_edit(edit_scope(app),
+    if (!apply_edit(scope.edit_scope(),
                     engine::edits::InsertPagesFrom{name, std::nullopt, std::move(source.bytes), at,
                                                    false, std::move(source.opened)},
                     select_inserted_pages(document, select_from, end)))
@@ -94,14 +96,14 @@ std::optional<std::uint64_t> insert_source(App& app, DocumentId document, const 
     return end - at;
 }
 
-void ask_source_password(App& app, const std::string& name, const NoSource& why,
+void ask_source_password(const AreaScope& scope, const std::string& name, const NoSource& why,
                          DocumentId document, std::uint64_t at) {
     PasswordRequest request;
     request.name = name;
     request.bytes = why.locked;
     request.insert = InsertTarget{document, at};
     if (why.wrong_password) request.message = "Incorrect password. Try again.";
-    app.requests.password_request = std::move(request);
+    scope.requests.password_request = std::move(request);
 }
 
 // The file's bytes: read from its path, or those it came with.
@@ -116,70 +118,72 @@ std::optional<cos::SharedBytes> chosen_bytes(NoticeState& notice, const ChosenFi
 }
 
 // The one insertion both routes take.
-void insert_files(App& app, std::vector<ChosenFile> files) {
-    DocumentTab* tab = active_document_tab(app.documents);
+void insert_files(const AreaScope& scope, std::vector<ChosenFile> files) {
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     const std::optional<std::uint64_t> remembered = std::exchange(tab->pending_insert_position, {});
     const std::uint64_t fallback = position_after_selection(*tab);
-    const engine::Session* session = session_of(app.documents, tab->document_id);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
     const std::uint64_t page_count = session ? session->structure.inspected.pages.size() : 0;
     const std::uint64_t start = std::min(remembered.value_or(fallback), page_count);
     const DocumentId document = tab->document_id;
     std::uint64_t position = start;
     for (const ChosenFile& file : files) {
-        const std::optional<cos::SharedBytes> bytes = chosen_bytes(app.notice, file);
+        const std::optional<cos::SharedBytes> bytes = chosen_bytes(scope.notice, file);
         if (!bytes) continue;
-        auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
+        auto source = source_pdf(scope.documents.engine, scope.notice, file.name, *bytes);
         if (!source) {
             // The first protected file asks for its password; its pages go
             // where they would have gone, before those of the files after it.
-            if (source.error().locked && !app.requests.password_request) {
-                ask_source_password(app, file.name, source.error(), document, position);
+            if (source.error().locked && !scope.requests.password_request) {
+                ask_source_password(scope, file.name, source.error(), document, position);
             } else if (source.error().locked) {
                 set_notice_display(
-                    app.notice, engine::source_error(
-                                    file.name, engine::SourceOpenError::of(
-                                                   engine::SourceOpenError::Kind::NeedsPassword)));
+                    scope.notice,
+                    engine::source_error(
+                        file.name,
+                        engine::SourceOpenError::of(engine::SourceOpenError::Kind::NeedsPassword)));
             }
             continue;
         }
         if (const auto inserted =
-                insert_source(app, document, file.name, std::move(*source), position, start))
+                insert_source(scope, document, file.name, std::move(*source), position, start))
             position += *inserted;
     }
 }
 
 }  // namespace
 
-void insert_files_at_position(App& app, std::vector<ReadFile> files) {
+void insert_files_at_position(const AreaScope& scope, std::vector<ReadFile> files) {
     std::vector<ChosenFile> chosen;
     chosen.reserve(files.size());
     for (ReadFile& file : files)
         chosen.push_back({std::move(file.name), std::nullopt,
                           std::make_shared<const cos::Bytes>(std::move(file.bytes))});
-    insert_files(app, std::move(chosen));
+    insert_files(scope, std::move(chosen));
 }
 
-void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files) {
-    insert_files(app, std::move(files));
+void insert_pages_from_chosen_file(const AreaScope& scope, std::vector<ChosenFile> files) {
+    insert_files(scope, std::move(files));
 }
 
-void insert_protected_source(App& app, PasswordRequest request, std::string password) {
+void insert_protected_source(const AreaScope& scope, PasswordRequest request,
+                             std::string password) {
     const InsertTarget target = *request.insert;
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab || tab->document_id != target.document) return;
-    auto source = pdf_source(app.notice, request.name, request.bytes, std::move(password));
+    auto source = pdf_source(scope.notice, request.name, request.bytes, std::move(password));
     if (!source) {
         if (source.error().locked) {
-            ask_source_password(app, request.name, source.error(), target.document, target.at);
+            ask_source_password(scope, request.name, source.error(), target.document, target.at);
         }
         return;
     }
-    insert_source(app, target.document, request.name, std::move(*source), target.at, target.at);
+    insert_source(scope, target.document, request.name, std::move(*source), target.at, target.at);
 }
 
-void use_as_replacement_source(App& app, ReadFile file) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void use_as_replacement_source(const AreaScope& scope, ReadFile file) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     auto bytes = std::make_shared<const cos::Bytes>(std::move(file.bytes));
     std::string reason;
@@ -192,7 +196,7 @@ void use_as_replacement_source(App& app, ReadFile file) {
         count = *counted;
     }
     if (!reason.empty()) {
-        set_status_message(app.notice, "Couldn't use {name}: {e}",
+        set_status_message(scope.notice, "Couldn't use {name}: {e}",
                            {{"name", file.name}, {"e", reason}});
         return;
     }
@@ -206,9 +210,9 @@ void use_as_replacement_source(App& app, ReadFile file) {
     state.replace_start = 1;
     state.replace_range_edited = false;
     state.replacement = std::move(bytes);
-    state.binding = binding_for_active_document(app.documents);
-    app.dialogs.tool_dialogs.replace_pages = std::move(state);
-    app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
+    state.binding = binding_for_active_document(scope.documents);
+    scope.dialogs.tool_dialogs.replace_pages = std::move(state);
+    scope.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
 }
 
 }  // namespace ts::ui

@@ -1,11 +1,11 @@
-#include "ui/app/rotate_pages.hpp"
+#include "ui/organize/rotate_pages.hpp"
 
 #include <algorithm>
 
 #include "engine/page_display.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -41,18 +41,18 @@ std::vector<std::uint64_t> pages_to_rotate(const RotatePagesState& state,
                                 state.rotate_parity, state.rotate_orientation);
 }
 
-void apply_page_subset_choice(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
+void apply_page_subset_choice(const AreaScope& scope, const RotatePagesState& state) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    const engine::Session* session = tab ? session_of(scope.documents, tab->document_id) : nullptr;
     if (!session) return;
-    const RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     std::vector<std::uint64_t> pages = pages_to_rotate(
         state, tab->selected_pages, tab->view.current_page, session_pages(*session));
     if (pages.empty()) {
-        set_status_message(app.notice, "No pages match those choices", {});
+        set_status_message(scope.notice, "No pages match those choices", {});
         return;
     }
-    apply_edit(edit_scope(app), engine::edits::RotatePages{std::move(pages), state.rotate_degrees});
+    apply_edit(scope.edit_scope(),
+               engine::edits::RotatePages{std::move(pages), state.rotate_degrees});
 }
 
 }  // namespace ts::ui
