@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "base/log.hpp"
-#include "ui/app/file_logger.hpp"
+#include "ui/shell/file_logger.hpp"
 
 namespace {
 

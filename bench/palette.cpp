@@ -1,7 +1,7 @@
 // The command palette's candidates, as gathered once per frame while the
 // palette is open, beside a plain case-folded substring filter over the same
 // labels, and the command table's lookup by id.
-#include "ui/commands/palette.hpp"
+#include "ui/commands/command_palette.hpp"
 
 #include <benchmark/benchmark.h>
 

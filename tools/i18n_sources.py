@@ -65,7 +65,7 @@ TABLE_ARRAYS = [
 # Arrays of rows, each row's field (by its position among the row's string
 # literals) looked up by value: the undo steps' labels that carry a name.
 ROW_ARRAYS = [
-    ("", "ui/i18n/labels.cpp", "kNamePatterns", 1),
+    ("", "ui/i18n/composed_labels.cpp", "kNamePatterns", 1),
 ]
 # Functions that return a table of English texts the interface looks up by
 # value: the labels written into a visible signature, which the sign page

@@ -49,7 +49,7 @@ class Tables(unittest.TestCase):
             ("", "Mobile", "libs/optimize/settings.cpp"),
             ("", "Standard", "libs/optimize/settings.cpp"),
             ("field type", "Signature", "ui/panels/fields_tab.cpp"),
-            ("", "Import {name}", "ui/i18n/labels.cpp"),
+            ("", "Import {name}", "ui/i18n/composed_labels.cpp"),
         ]:
             with self.subTest(source=source):
                 self.assertIn((context, source, where), found)

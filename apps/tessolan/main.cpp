@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "renderpool/worker_thread.hpp"
-#include "ui/app/file_logger.hpp"
+#include "ui/shell/file_logger.hpp"
 #include "ui/app/startup.hpp"
 
 int main(int argc, char** argv) {

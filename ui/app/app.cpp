@@ -1,11 +1,11 @@
 #include "ui/app/app.hpp"
 
 #include "ui/a11y_ui/accessibility_scope.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
 
 namespace ts::ui {

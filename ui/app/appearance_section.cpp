@@ -6,7 +6,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/preferences/theme_cards.hpp"

@@ -21,7 +21,26 @@
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
 #include "ui/editing/content_tool_commands.hpp"
+#include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
+#include "ui/dialogs/export_dialog.hpp"
+#include "ui/dialogs/extract_dialog.hpp"
+#include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/js_console_dialog.hpp"
+#include "ui/dialogs/marks_dialog.hpp"
+#include "ui/dialogs/number_pages_dialog.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/page_boxes_dialog.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
+#include "ui/dialogs/rotate_dialog.hpp"
+#include "ui/dialogs/shortcuts_dialog.hpp"
+#include "ui/dialogs/split_dialog.hpp"
+#include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/links/link_area.hpp"
+#include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
@@ -49,6 +68,47 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> ProtectDialogState& { return app.dialogs.tool_dialogs.protect; });
     visit(stamp_dialogs(),
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
+    visit(recovery_dialogs(), &App::recovery);
+    visit(redaction_dialogs(), &App::redact);
+    visit(split_dialogs(),
+          [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
+    visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {
+        return app.dialogs.property_dialogs.link_props;
+    });
+    visit(about_dialogs(), &App::dialogs);
+    visit(shortcuts_dialogs(), &App::dialogs);
+    visit(js_console_dialogs(), &App::dialogs);
+    visit(summarize_dialogs(),
+          [](App& app) -> ToolDialogStates& { return app.dialogs.tool_dialogs; });
+    visit(extract_dialogs(),
+          [](App& app) -> ExtractDialogState& { return app.dialogs.dialog_states.extract; });
+    visit(rotate_pages_dialogs(),
+          [](App& app) -> RotatePagesState& { return app.dialogs.dialog_states.rotate_pages; });
+    visit(export_dialogs(), [](App& app) -> ExportDialogState& {
+        return app.dialogs.dialog_states.export_settings;
+    });
+    visit(create_images_dialogs(), [](App& app) -> ImagesToPdfDialog& {
+        return app.dialogs.tool_dialogs.images_to_pdf;
+    });
+    visit(document_js_dialogs(),
+          [](App& app) -> DocumentJsState& { return app.dialogs.tool_dialogs.document_js; });
+    visit(hidden_information_dialogs(),
+          [](App& app) -> ToolDialogStates& { return app.dialogs.tool_dialogs; });
+    visit(marks_dialogs(),
+          [](App& app) -> MarksDialogState& { return app.dialogs.tool_dialogs.marks; });
+    visit(pdfa_dialogs(),
+          [](App& app) -> PdfaDialogState& { return app.dialogs.tool_dialogs.pdfa; });
+    visit(number_pages_dialogs(),
+          [](App& app) -> PageLabelState& { return app.dialogs.dialog_states.number_pages; });
+    visit(duplicate_field_dialogs(), [](App& app) -> DuplicateFieldState& {
+        return app.dialogs.property_dialogs.duplicate_field;
+    });
+    visit(page_boxes_dialogs(), [](App& app) -> PageBoxesDialogState& {
+        return app.dialogs.dialog_states.page_boxes;
+    });
+    visit(replace_pages_dialogs(), [](App& app) -> std::optional<ReplacePagesState>& {
+        return app.dialogs.tool_dialogs.replace_pages;
+    });
 }
 
 // Likewise for the areas' commands.

@@ -1,4 +1,5 @@
-// The menus' clicks: the commands they run and the recent files they open.
+#include "ui/app/command_menu.hpp"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/chrome/menu_items.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/files/document_opening.hpp"

@@ -9,7 +9,7 @@
 #include "ui/app/control/control_channel.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
-#include "ui/app/motion.hpp"
+#include "ui/shell/system_motion.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"

@@ -10,7 +10,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
-#include "ui/app/shell_uploader.hpp"
+#include "ui/shell/shell_uploader.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {

@@ -15,41 +15,22 @@
 #include "ui/app/area_records.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
-#include "ui/app/shell_uploader.hpp"
+#include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
-#include "ui/dialogs/create_images_dialog.hpp"
-#include "ui/dialogs/document_js_dialog.hpp"
-#include "ui/dialogs/export_dialog.hpp"
-#include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
-#include "ui/dialogs/header_footer_dialog.hpp"
-#include "ui/dialogs/hidden_info_dialog.hpp"
-#include "ui/dialogs/js_console_dialog.hpp"
-#include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/number_pages_dialog.hpp"
-#include "ui/dialogs/page_boxes_dialog.hpp"
-#include "ui/dialogs/page_choice_dialogs.hpp"
-#include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/redact_dialogs.hpp"
-#include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shared_footer.hpp"
-#include "ui/dialogs/shortcuts_dialog.hpp"
-#include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
-#include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/links/link_dialog.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -76,66 +57,6 @@ std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
     return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
 }
 
-void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    heading("Split document", palette);
-    const auto [tab, session] = active_document(app);
-    if (!session) return;
-    SplitInputs inputs;
-    inputs.page_count = tab->pages.size();
-    inputs.selection.assign(tab->selected_pages.begin(), tab->selected_pages.end());
-    for (const auto& [page, title] :
-         engine::outline_entries(app.documents.engine, tab->document_id))
-        inputs.bookmark_pages.push_back(page);
-    split_body(app.dialogs.dialog_states.split, inputs, outcome, palette);
-}
-
-void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const auto [tab, session] = active_document(app);
-    if (!session) {
-        outcome.close_requested = true;
-        return;
-    }
-    heading("Set Page Boxes", palette);
-    page_boxes_body(app.dialogs.dialog_states.page_boxes, app.settings.units,
-                    tab->view.current_page, engine::page_boxes(*session), outcome, palette);
-}
-
-// The file is read and kept only when the pick comes back to the same
-// dialog, still open.
-void pick_mark_source(App& app) {
-    const std::uint64_t generation = app.requests.dialog_changes;
-    start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
-                      [&app, generation](const AreaScope&, const std::vector<std::string>& paths) {
-                          if (!paths.empty())
-                              take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
-                                                      app.notice, generation, paths.front());
-                      });
-}
-
-void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const auto [tab, session] = active_document(app);
-    if (!session) {
-        outcome.close_requested = true;
-        return;
-    }
-    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
-    const std::uint8_t kind = std::min<std::uint8_t>(app.requests.dialog->payload, 2);
-    card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
-    if (kind == 0) {
-        header_footer_body(marks.header_footer, app.settings.units, palette);
-    } else if (watermark_background_rows(marks, kind)) {
-        pick_mark_source(app);
-    }
-    marks_footer(marks, kind, *tab, outcome, palette);
-}
-
-std::uint64_t extract_count(App& app) {
-    const auto [tab, session] = active_document(app);
-    if (!session) return 0;
-    return tab->selected_pages.empty() ? 1 : tab->selected_pages.size();
-}
-
 // A scroll area up to the window's height less 120 (at least 200), as
 // tall as its contents were last frame.
 void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
@@ -152,8 +73,8 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
     ImGui::EndChild();
 }
 
-// The bodies the form-preparation and link tools draw; the window closes
-// at once while their state is absent.
+// The bodies the form-preparation tools draw; the window closes at once
+// while their state is absent.
 void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
     PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (kind == Dialog::FieldProps && states.field_props) {
@@ -167,12 +88,6 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
         // OK alone does not close: the outcome step decides after applying.
         outcome.bulk_field_props_confirmed = answer.ok;
         outcome.close_requested = answer.cancel;
-    } else if (kind == Dialog::LinkProps && states.link_props) {
-        const LinkDialogAnswer answer =
-            link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.ok)
-            outcome.link_edit = confirmed_link_edit(app.documents, app.notice, *states.link_props);
-        outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;
     }
@@ -188,10 +103,7 @@ float dialog_width(Dialog kind) {
     if (area_width) return *area_width;
     switch (kind) {
         case Dialog::Properties:
-        case Dialog::JsConsole:
-        case Dialog::DocumentJs:
             return 640.0f;
-        case Dialog::About:
         case Dialog::RedactProps:
             return 780.0f;
         case Dialog::FieldProps:
@@ -199,14 +111,6 @@ float dialog_width(Dialog kind) {
             return 600.0f;
         case Dialog::Print:
             return 820.0f;
-        case Dialog::Sanitize:
-        case Dialog::RemoveHidden:
-            return 440.0f;
-        case Dialog::Marks:
-            return 720.0f;
-        case Dialog::RedactSearch:
-        case Dialog::RedactApply:
-            return 420.0f;
         default:
             return kDefaultDialogWidth;
     }
@@ -222,75 +126,14 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
-        case Dialog::JsConsole:
-            js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
-            return;
-        case Dialog::DocumentJs:
-            document_js_body(app.documents, app.dialogs.tool_dialogs.document_js, outcome,
-                             theme_palette(imgui));
-            return;
-        case Dialog::PdfA:
-            pdfa_body(app.documents, app.dialogs.tool_dialogs.pdfa,
-                      {app.notice, repaint_from_worker(context.weak_from_this()),
-                       app.synchronous_work},
-                      outcome, theme_palette(imgui));
-            return;
-        case Dialog::SummarizeComments:
-            summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
-            return;
-        case Dialog::About:
-            about_body(imgui, outcome, built_contributors(), built_models());
-            vertical_gap(16.0f);
-            shared_dialog_footer(kind, outcome);
-            return;
-        case Dialog::Shortcuts:
-            shortcuts_body(imgui);
-            vertical_gap(16.0f);
-            shared_dialog_footer(kind, outcome);
-            return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
-            return;
-        case Dialog::Recovery:
-            recovery_prompt_body(app.recovery, theme_palette(imgui));
-            shared_dialog_footer(kind, outcome);
             return;
         case Dialog::Revert:
             revert_dialog_body(app.documents, outcome, theme_palette(imgui));
             return;
         case Dialog::OverwriteChanged:
             overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
-            return;
-        case Dialog::NumberPages:
-            heading("Number pages", palette);
-            if (active_document(app).second)
-                number_pages_body(app.dialogs.dialog_states.number_pages, active_page_count(app),
-                                  outcome, palette.text_secondary);
-            return;
-        case Dialog::Split:
-            return split_dialog(app, outcome, palette);
-        case Dialog::PageBoxes:
-            return page_boxes_dialog(app, outcome, palette);
-        case Dialog::Export: {
-            constexpr std::array<std::string_view, 3> kExportTitles = {
-                "Export to Image", "Export to Text", "Export All Images"};
-            heading(kExportTitles[std::min<std::size_t>(app.requests.dialog->payload, 2)], palette);
-            export_body(app.dialogs.dialog_states.export_settings, app.requests.dialog->payload,
-                        active_page_count(app), outcome, palette);
-            return;
-        }
-        case Dialog::Extract:
-            heading("Extract pages", palette);
-            extract_body(app.dialogs.dialog_states.extract, extract_count(app), outcome);
-            return;
-        case Dialog::RotatePages:
-            heading("Rotate Pages", palette);
-            rotate_body(app.dialogs.dialog_states.rotate_pages, active_page_count(app), outcome,
-                        palette);
-            return;
-        case Dialog::CreateImages:
-            heading("Create PDF from images", palette);
-            create_images_body(app.dialogs.tool_dialogs.images_to_pdf, outcome);
             return;
         case Dialog::Properties:
             document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
@@ -299,33 +142,10 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::CommentProps:
             comment_props_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
-        case Dialog::DuplicateField:
-            duplicate_field_body(app.dialogs.property_dialogs.duplicate_field,
-                                 active_page_count(app), outcome, theme_palette(imgui));
-            return;
-        case Dialog::ReplacePages:
-            if (!app.dialogs.tool_dialogs.replace_pages) {
-                outcome.close_requested = true;
-                return;
-            }
-            replace_pages_body(*app.dialogs.tool_dialogs.replace_pages, active_page_count(app),
-                               outcome, theme_palette(imgui));
-            return;
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
-        case Dialog::LinkProps:
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
             return;
-        case Dialog::RemoveHidden:
-            remove_hidden_body(app.dialogs.tool_dialogs.hidden_scan,
-                               app.dialogs.tool_dialogs.hidden_items, outcome,
-                               theme_palette(imgui));
-            return;
-        case Dialog::Sanitize:
-            sanitize_body(outcome, theme_palette(imgui));
-            return;
-        case Dialog::Marks:
-            return marks_dialog(app, outcome, palette);
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette,
                               repaint_from_worker(app.gui_context));
@@ -341,21 +161,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                 renderpool::set_result_waker(*preview.pool, repaint_from_worker(app.gui_context));
             return;
         }
-        case Dialog::RedactPages:
-            mark_pages_body(app.redaction.dialogs, active_page_count(app), outcome, palette);
-            return;
-        case Dialog::RedactSearch:
-            redact_search_body(app.redaction.dialogs, outcome, palette);
-            return;
         case Dialog::RedactProps:
             redact_props_body(app.redaction.current_props, outcome, palette);
             return;
-        case Dialog::RedactApply: {
-            const engine::Session* session = active_document(app).second;
-            redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, outcome,
-                              palette);
-            return;
-        }
         case Dialog::AccessibilityOptions:
             return accessibility_options_body(app.panels.accessibility.choices,
                                               active_page_count(app), outcome, palette);

@@ -17,7 +17,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/one_page_app.hpp"
-#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/scoped_pseudo_language.hpp"
 #include "ui/testing/text_layout_faults.hpp"
 #include "ui/testing/untranslated_texts.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -458,31 +458,41 @@ TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
     EXPECT_EQ(about_tab(frames.shell.context().imgui()), 1) << "reopens on Contributors";
 }
 
-// Every field of the record but kind_after at its default.
-void expect_defaults(const DialogOutcome& o) {
+// Every field of the record but kind_after at its default, and no answer
+// left in the dialogs' own states.
+void expect_defaults(const DialogOutcome& o, const App& app) {
     const bool DialogOutcome::*flags[] = {
-        &DialogOutcome::close_requested,         &DialogOutcome::word_list_import,
-        &DialogOutcome::number_pages_confirmed,  &DialogOutcome::properties_confirmed,
-        &DialogOutcome::page_boxes_confirmed,
-        &DialogOutcome::marks_confirmed,         &DialogOutcome::export_confirmed,
+        &DialogOutcome::close_requested,
+        &DialogOutcome::properties_confirmed,
+
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
         &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
-        &DialogOutcome::replace_confirmed,       &DialogOutcome::rotate_confirmed,
+
         &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
         &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
-        &DialogOutcome::summarize_confirmed,     &DialogOutcome::extract_confirmed,
-        &DialogOutcome::create_images_confirmed,
+
         &DialogOutcome::accessibility_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);
     EXPECT_FALSE(o.revision_to_open);
-    EXPECT_FALSE(o.recovery_choice);
-    EXPECT_FALSE(o.split_candidate);
-    EXPECT_FALSE(o.split_request);
-    EXPECT_FALSE(o.number_pages_edit);
-    EXPECT_FALSE(o.duplicate_field_edit);
-    EXPECT_FALSE(o.link_edit);
+    EXPECT_FALSE(app.recovery.choice);
+    EXPECT_FALSE(app.dialogs.dialog_states.split.request);
+    EXPECT_FALSE(app.redact.word_list_import);
+    EXPECT_FALSE(app.dialogs.dialog_states.number_pages.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit);
+    EXPECT_FALSE(app.dialogs.dialog_states.page_boxes.confirmed);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.marks.confirmed);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.summary_confirmed);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.images_to_pdf.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.extract.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.rotate_pages.confirmed);
+    EXPECT_FALSE(app.dialogs.dialog_states.export_settings.confirmed);
+    EXPECT_FALSE(app.dialogs.property_dialogs.duplicate_field.confirmed_edit);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.replace_pages &&
+                 app.dialogs.tool_dialogs.replace_pages->confirmed);
+    EXPECT_FALSE(app.dialogs.property_dialogs.link_props &&
+                 app.dialogs.property_dialogs.link_props->confirmed_edit);
 }
 
 TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {
@@ -496,7 +506,7 @@ TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {
                 if (window.begin(dialog_width(kind.kind))) show_modal_dialog(app, outcome, context);
                 window.end();
             });
-            expect_defaults(outcome);
+            expect_defaults(outcome, app);
             EXPECT_EQ(outcome.kind_after, kind);
         }
     }

@@ -93,6 +93,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
             record.replace_from = 2;
             record.replace_to = 3;
             record.replace_range_edited = edited;
+            record.confirmed = true;
             record.replacement =
                 cos::share_bytes(cos::Bytes(replacement.begin(), replacement.end()));
             app.dialogs.tool_dialogs.replace_pages = std::move(record);
@@ -109,25 +110,22 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
     const Row rows[] = {
         {"1 recovery",
          {Dialog::Recovery, 0},
-         nothing,
-         [](DialogOutcome& o) {
-             o.recovery_choice = RecoveryChoice::Discard;
-             o.close_requested = true;
-         },
+         [](App& app) { app.recovery.choice = RecoveryChoice::Discard; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         {"2 replace, selection",
          {Dialog::ReplacePages, 0},
          replace_record({0}, false),
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Replace page",
          {},
          true},
         {"2 replace, no selection: the range shown",
          {Dialog::ReplacePages, 0},
          replace_record({}, false),
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Replace pages",
          {},
          true},
@@ -140,7 +138,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "moved on"});
              app.notice.notice.reset();
          },
-         [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          std::string(kDocumentChangedNotice),
          true},
@@ -177,8 +175,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"8 summary",
          {Dialog::SummarizeComments, 0},
-         nothing,
-         [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.tool_dialogs.summary_confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Created a comment summary",
          true},
@@ -191,43 +189,39 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"10 duplicate field edit",
          {Dialog::DuplicateField, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.duplicate_field_edit = rotate;
-             o.close_requested = true;
-         },
+         [&](App& app) { app.dialogs.property_dialogs.duplicate_field.confirmed_edit = rotate; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
         {"11 extract",
          {Dialog::Extract, 0},
-         nothing,
-         [](DialogOutcome& o) { o.extract_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.extract.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Extracted 1 page",
          true},
         {"12 link edit",
          {Dialog::LinkProps, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.link_edit = rotate;
-             o.close_requested = true;
+         [&](App& app) {
+             app.dialogs.property_dialogs.link_props.emplace().confirmed_edit = rotate;
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
         {"13 rotate pages",
          {Dialog::RotatePages, 0},
-         nothing,
-         [](DialogOutcome& o) { o.rotate_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.rotate_pages.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate pages",
          {},
          true},
         // The word list's file dialog opens; nothing is announced.
         {"14 word list",
          {Dialog::RedactSearch, 0},
-         nothing,
-         [](DialogOutcome& o) { o.word_list_import = true; },
+         [](App& app) { app.redact.word_list_import = true; },
+         [](DialogOutcome&) {},
          {},
          {},
          false},
@@ -278,15 +272,21 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"19 export asks for a folder",
          {Dialog::Export, 1},
          // Cancelled: nothing is written, nothing said.
-         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
-         [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.transfers.preset_file_answer = std::vector<std::string>{};
+             app.dialogs.dialog_states.export_settings.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         {"19 watermark",
          {Dialog::Marks, 1},
-         [](App& app) { app.dialogs.tool_dialogs.marks.watermark.text = "DRAFT"; },
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.marks.watermark.text = "DRAFT";
+             app.dialogs.tool_dialogs.marks.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add watermark",
          {},
          true},
@@ -296,22 +296,23 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              app.dialogs.tool_dialogs.marks.header_footer.texts[1] = "Minutes";
              app.dialogs.tool_dialogs.marks.pages =
                  PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+             app.dialogs.tool_dialogs.marks.confirmed = true;
          },
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add header & footer",
          {},
          true},
         {"19 background",
          {Dialog::Marks, 2},
-         [](App&) {},
-         [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.tool_dialogs.marks.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Add background",
          {},
          true},
         {"20 crop box without margins is removed",
          {Dialog::PageBoxes, 0},
-         nothing,
-         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.dialog_states.page_boxes.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Crop pages",
          {},
          true},
@@ -320,8 +321,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.dialogs.dialog_states.page_boxes.boxes_kind = 0;
              app.dialogs.dialog_states.page_boxes.boxes_pages = 1;
+             app.dialogs.dialog_states.page_boxes.confirmed = true;
          },
-         [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Set page boxes",
          {},
          true},
@@ -337,32 +339,29 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"22 number pages",
          {Dialog::NumberPages, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.number_pages_edit = rotate;
-             o.number_pages_confirmed = o.close_requested = true;
+         [&](App& app) {
+             app.dialogs.dialog_states.number_pages.edit = rotate;
+             app.dialogs.dialog_states.number_pages.confirmed = true;
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Rotate page",
          {},
          true},
         {"22, 34 number pages cancelled drops its edit",
          {Dialog::NumberPages, 0},
-         nothing,
-         [&](DialogOutcome& o) {
-             o.number_pages_edit = rotate;
-             o.close_requested = true;
-         },
+         [&](App& app) { app.dialogs.dialog_states.number_pages.edit = rotate; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         // The folder dialog is cancelled: nothing is written or said.
         {"23 split",
          {Dialog::Split, 0},
-         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
-         [](DialogOutcome& o) {
-             o.split_request = SplitRequest{};
-             o.close_requested = true;
+         [](App& app) {
+             app.transfers.preset_file_answer = std::vector<std::string>{};
+             app.dialogs.dialog_states.split.request = SplitRequest{};
          },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -395,8 +394,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"30 images",
          {Dialog::CreateImages, 0},
          // An empty list of images makes nothing and says nothing.
-         [](App& app) { app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace(); },
-         [](DialogOutcome& o) { o.create_images_confirmed = o.close_requested = true; },
+         [](App& app) {
+             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
+             app.dialogs.tool_dialogs.images_to_pdf.confirmed = true;
+         },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -477,7 +479,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         }
         EXPECT_EQ(app.notice.notice, row.notice);
         EXPECT_EQ(app.requests.dialog != row.shown, row.closes);
-        EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
+        EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit)
+            << "an unapplied edit goes with the record";
     }
 }
 
@@ -489,7 +492,7 @@ TEST(DialogOutcomes, ABackgroundFromColourStartsPaleYellow) {
     const DialogKind background{Dialog::Marks, 2};
     app.requests.dialog = background;
     DialogOutcome outcome = fresh_outcome(background);
-    outcome.marks_confirmed = outcome.close_requested = true;
+    app.dialogs.tool_dialogs.marks.confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     const engine::Session* session = tab_session(app.documents, 0);
     ASSERT_TRUE(session && session->document);
@@ -522,7 +525,7 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         boxes.boxes_loaded_kind = 3;
         app.requests.dialog = DialogKind{Dialog::PageBoxes, 0};
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.page_boxes_confirmed = outcome.close_requested = true;
+        boxes.confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
         const engine::Session* session = tab_session(app.documents, 0);
         if (c.pages.empty()) {
@@ -702,7 +705,7 @@ TEST(DialogOutcomes, ARefusedScriptDeleteEmptiesTheBuffersARefusedSaveKeepsThem)
         state.source = "go();";
         app.requests.dialog = DialogKind{Dialog::DocumentJs, 0};
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{
+        state.edit = engine::edits::SetDocumentJavaScript{
             "init", deletes ? std::nullopt : std::optional<std::string>("go();")};
         apply_dialog_outcome(app, outcome, false);
         ASSERT_TRUE(app.notice.notice);

@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
-#include "ui/app/run_guarded.hpp"
+#include "ui/widgets/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/document_opening.hpp"
@@ -184,8 +184,9 @@ void take_pending_page_insertion(App& app, double input_time) {
                 std::vector<ChosenFile> files =
                     std::move(app.transfers.pending_page_insertion->files);
                 app.transfers.pending_page_insertion.reset();
-                run_guarded(
-                    app, [&] { insert_pages_from_chosen_file(area_scope(app), std::move(files)); });
+                run_guarded(app.notice, [&] {
+                    insert_pages_from_chosen_file(area_scope(app), std::move(files));
+                });
             }
         }
     }
@@ -224,7 +225,7 @@ void take_creation_picks(App& app) {
         std::vector<ReadFile> files;
         for (ChosenFile& file : pick.files)
             files.push_back({std::move(file.name), file.bytes ? *file.bytes : cos::Bytes{}});
-        run_guarded(app, [&] {
+        run_guarded(app.notice, [&] {
             apply_read_files(app, static_cast<std::uint8_t>(FilePickPurpose::CreateCombined), 0,
                              std::move(files));
         });

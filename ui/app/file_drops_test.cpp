@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

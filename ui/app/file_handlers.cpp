@@ -3,7 +3,7 @@
 #include "ui/app/app.hpp"
 #include "ui/export_ui/export_actions.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"

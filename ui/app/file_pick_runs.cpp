@@ -10,7 +10,7 @@
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/editing/image_picks.hpp"
 #include "ui/ocr_ui/ocr_files.hpp"
-#include "ui/app/run_guarded.hpp"
+#include "ui/widgets/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/files/file_picks.hpp"
@@ -85,7 +85,7 @@ void run_file_picks(App& app) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }
-        run_guarded(app, [&] { std::visit(PickRunner{app, pick.paths}, pick.then); });
+        run_guarded(app.notice, [&] { std::visit(PickRunner{app, pick.paths}, pick.then); });
     }
 }
 

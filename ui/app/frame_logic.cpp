@@ -21,7 +21,7 @@
 #include "ui/dialogs/redaction_steps.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/startup_opening.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/document_files/save_run.hpp"
 #include "ui/document_files/saving.hpp"

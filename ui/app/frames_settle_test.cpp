@@ -17,7 +17,7 @@
 #include "ui/links/document_address.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
-#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/scoped_pseudo_language.hpp"
 #include "ui/testing/text_layout_faults.hpp"
 #include "ui/testing/untranslated_texts.hpp"
 

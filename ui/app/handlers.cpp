@@ -1,6 +1,6 @@
 // The road every command takes: the dispatcher's checks, then the handler
 // of its id, with the App that the handlers compose.
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 
 #include <array>
 #include <exception>
@@ -15,14 +15,13 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/catalog_lookup.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"
 #include "ui/forms/field_tool_commands.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/widgets/notice.hpp"

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/updates/update_check.hpp"
 #include "ui/widgets/notice.hpp"
 

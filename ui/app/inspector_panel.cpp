@@ -17,7 +17,7 @@
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"

@@ -20,7 +20,7 @@
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/document_opening.hpp"

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/sign_ui/sign_area.hpp"
 

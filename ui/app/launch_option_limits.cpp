@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "ui/app/app.hpp"
-#include "ui/app/number_text.hpp"
+#include "ui/settings/number_text.hpp"
 #include "ui/canvas/zoom.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 
 namespace ts::ui {
 

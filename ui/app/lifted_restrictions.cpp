@@ -5,7 +5,7 @@
 #include "base/log.hpp"
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"

@@ -12,7 +12,7 @@
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_grid/grid_hooks.hpp"
 #include "ui/combine_ui/combine_view.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/compare_ui/compare_view.hpp"
 #include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_frame.hpp"

@@ -8,7 +8,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/theme_menu.hpp"
 #include "ui/chrome/menu_items.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
 
 namespace ts::ui {

@@ -12,7 +12,7 @@
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/scoped_pseudo_language.hpp"
 #include "ui/testing/text_layout_faults.hpp"
 #include "ui/testing/untranslated_texts.hpp"
 

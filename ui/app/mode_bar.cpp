@@ -12,7 +12,7 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
@@ -24,7 +24,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {

@@ -4,7 +4,7 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/organize/organize_pages_panel.hpp"
 
 namespace ts::ui {

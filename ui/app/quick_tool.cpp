@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "ui/app/number_text.hpp"
+#include "ui/settings/number_text.hpp"
 #include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_tool_ids.hpp"
 #include "ui/forms/form_tool_ids.hpp"

@@ -9,8 +9,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/create_app.hpp"
-#include "ui/app/file_logger.hpp"
-#include "ui/app/x11_clipboard.hpp"
+#include "ui/shell/file_logger.hpp"
+#include "ui/zoom_snap/x11_clipboard.hpp"
 #include "ui/portable/portable.hpp"
 
 namespace ts::ui {

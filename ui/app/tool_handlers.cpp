@@ -13,8 +13,19 @@
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/handlers.hpp"
+#include "ui/comments/measure_tool.hpp"
+#include "ui/comments/text_markups.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/fill_sign/fill_sign_state.hpp"
+#include "ui/i18n/composed_labels.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/js_ui/script_requests.hpp"
+#include "ui/prepare/form_tools.hpp"
+#include "ui/sign_ui/signature_capture_area.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 

@@ -3,7 +3,7 @@
 // families matched by their shape are their areas'.
 #include <span>
 
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 
 namespace ts::ui {
 

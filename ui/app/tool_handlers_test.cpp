@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "ui/canvas/camera_corners.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/comments/comment_tool_ids.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/forms/form_tool_ids.hpp"

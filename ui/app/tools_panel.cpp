@@ -15,7 +15,7 @@
 #include "ui/app/organize_panel.hpp"
 #include "ui/editing/text_edit_section.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/comments/measure_panel.hpp"
 #include "ui/comments/stamp_list.hpp"

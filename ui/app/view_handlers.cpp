@@ -3,7 +3,14 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/theme_preference.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
+#include "ui/canvas/navigation.hpp"
+#include "ui/canvas/side_panels.hpp"
+#include "ui/chrome/view_operations.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/canvas/tab_order.hpp"
+#include "ui/docking/dock_request.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 

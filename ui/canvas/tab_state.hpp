@@ -21,7 +21,7 @@
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/image_selection.hpp"
 #include "ui/canvas/measure_tool_state.hpp"
-#include "ui/canvas/object_selection.hpp"
+#include "ui/canvas/object_selection_state.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"

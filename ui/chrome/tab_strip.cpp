@@ -21,7 +21,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {

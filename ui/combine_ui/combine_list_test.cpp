@@ -14,6 +14,7 @@
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
+#include "ui/canvas/tab_order.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

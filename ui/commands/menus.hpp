@@ -9,7 +9,6 @@
 
 namespace ts::ui {
 
-struct App;
 struct CombineState;
 struct Documents;
 struct UserSettings;
@@ -28,17 +27,9 @@ struct MenuRow {
 std::vector<MenuRow> menu_rows(const Documents& documents, const CombineState& combine,
                                const UserSettings& user_settings, std::string_view menu);
 
-// Draws, in table order, every row whose menu is `menu`; runs a clicked
-// entry and closes the menu. "Open Recent" is a submenu of recent files.
-// Call between BeginMenu and EndMenu.
-void command_menu(App& app, std::string_view menu);
-
 // The body of the "Open Recent" submenu: fills `picked` or `clear` and
 // closes the menu when one of them is chosen.
 void recent_files_menu(const std::vector<RecentFile>& recent_files,
                        std::optional<std::string>& picked, bool& clear);
-
-// A picked recent file: switches to the tab that shows it, else opens it.
-void open_recent_file(App& app, const std::string& path);
 
 }  // namespace ts::ui

@@ -5,7 +5,7 @@
 
 #include "text/text_queries.hpp"
 #include "ui/comments/comment_names.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 
 namespace ts::ui {
 

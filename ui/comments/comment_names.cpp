@@ -7,7 +7,7 @@
 #include "base/utf8.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/bidi/paragraphs.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 
 namespace ts::ui {
 

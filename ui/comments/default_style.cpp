@@ -6,7 +6,7 @@
 #include "ui/command_rules/availability.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/commands/handlers.hpp"
+#include "ui/app/handlers.hpp"
 #include "ui/comments/header_footer_state.hpp"
 #include "ui/testing/pointer_drag.hpp"
 #include "ui/testing/recorded_widgets.hpp"

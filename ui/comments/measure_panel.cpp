@@ -19,7 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 

@@ -11,7 +11,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/control_row.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/number_fields.hpp"
 
 namespace ts::ui {

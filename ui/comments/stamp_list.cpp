@@ -11,7 +11,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {

@@ -7,15 +7,17 @@
 #include <string>
 
 #include "engine/version_text.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -38,7 +40,7 @@ void about_tab_row(ImGuiContext* context) {
     ImGui::Separator();
 }
 
-void about_tab_contents(const ThemePalette& palette, DialogOutcome& outcome) {
+void about_tab_contents(const ThemePalette& palette, DialogFrame& outcome) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     file_type_badge(40.0f);
     ImGui::SameLine(0.0f, 12.0f);
@@ -280,7 +282,7 @@ void set_credits_view_state(ImGuiContext* context, const CreditsViewState& state
     memory_insert(context, view_id(), state, MemoryLife::Context);
 }
 
-void about_body(ImGuiContext* context, DialogOutcome& outcome,
+void about_body(ImGuiContext* context, DialogFrame& outcome,
                 std::span<const ContributorRecord> contributors,
                 std::span<const ModelRecord> models) {
     const ThemePalette palette = theme_palette(context);
@@ -298,5 +300,21 @@ void about_body(ImGuiContext* context, DialogOutcome& outcome,
             break;
     }
 }
+
+namespace {
+
+void about_dialog(Dialogs&, const AreaScope&, DialogFrame& frame, ShellContext& context) {
+    about_body(context.imgui(), frame, built_contributors(), built_models());
+    vertical_gap(16.0f);
+    close_footer(frame);
+}
+
+constexpr DialogEntry<Dialogs> kAboutDialogs[] = {
+    {.kind = Dialog::About, .width = 780.0f, .draw = about_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<Dialogs>> about_dialogs() { return kAboutDialogs; }
 
 }  // namespace ts::ui

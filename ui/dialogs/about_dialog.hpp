@@ -2,13 +2,14 @@
 // The About dialog: the program's name, version, licence and credits
 // ("About"), the contributors compiled in ("Contributors") and the models
 // credited ("Models"). It changes nothing; a community link only leaves
-// its command for the outcome step.
+// its command to run once the dialog has closed.
 #include <imgui.h>
 
 #include <span>
 
 #include "ui/dialogs/credits.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
@@ -21,8 +22,11 @@ void set_about_tab(ImGuiContext* context, std::uint8_t tab);
 CreditsViewState credits_view_state(ImGuiContext* context);
 void set_credits_view_state(ImGuiContext* context, const CreditsViewState& state);
 
-void about_body(ImGuiContext* context, DialogOutcome& outcome,
+void about_body(ImGuiContext* context, DialogFrame& frame,
                 std::span<const ContributorRecord> contributors,
                 std::span<const ModelRecord> models);
+
+// The dialog, with its Close; it keeps nothing in the dialogs' record.
+std::span<const DialogEntry<Dialogs>> about_dialogs();
 
 }  // namespace ts::ui

@@ -33,7 +33,7 @@ ImGuiTable* table_in(std::string_view child) {
 TEST(AboutDialog, TheModelTitlesFitTheirColumnsWithoutModelRows) {
     testing::WidgetFrame ui(false, ImVec2(900, 600));
     set_about_tab(ui.context(), 2);
-    DialogOutcome outcome;
+    DialogFrame outcome;
     const auto body = [&] { about_body(ui.context(), outcome, {}, {}); };
     for (int i = 0; i < 3; ++i) ui.frame(body);
     const ImGuiTable* table = table_in("credits_models");

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "ui/i18n/placeholders.hpp"
+#include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -20,14 +22,24 @@ void radio(const char* label, std::uint8_t& mode, std::uint8_t value) {
     if (themed_radio_button(tr(label), mode == value).clicked) mode = value;
 }
 
-void create_images_footer(DialogOutcome& outcome) {
+void create_images_footer(ImagesToPdfDialog& dialog, DialogFrame& frame) {
     const std::string create(tr("Create")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{create, true}, {cancel, false}};
     const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.create_images_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    dialog.confirmed = *clicked == 0;
+    frame.close_requested = true;
 }
+
+void create_images_dialog(ImagesToPdfDialog& dialog, const AreaScope&, DialogFrame& frame,
+                          ShellContext& context) {
+    dialog_title("Create PDF from images", theme_palette(context.imgui()));
+    create_images_body(dialog, frame);
+}
+
+constexpr DialogEntry<ImagesToPdfDialog> kCreateImagesDialogs[] = {
+    {.kind = Dialog::CreateImages, .draw = create_images_dialog},
+};
 
 }  // namespace
 
@@ -43,10 +55,14 @@ void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector
     requests.dialog = DialogKind{Dialog::CreateImages, 0};
 }
 
-void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {
+std::span<const DialogEntry<ImagesToPdfDialog>> create_images_dialogs() {
+    return kCreateImagesDialogs;
+}
+
+void create_images_body(ImagesToPdfDialog& dialog, DialogFrame& frame) {
     if (!dialog.image_files) {
-        outcome.create_images_confirmed = false;
-        outcome.close_requested = true;
+        dialog.confirmed = false;
+        frame.close_requested = true;
         return;
     }
     const std::string count =
@@ -70,7 +86,7 @@ void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {
     ImGui::TextUnformatted(
         std::string(tr("DPI sets the printed page size without resampling the image.")).c_str());
     vertical_gap(12.0f);
-    create_images_footer(outcome);
+    create_images_footer(dialog, frame);
 }
 
 }  // namespace ts::ui

@@ -2,11 +2,12 @@
 // The Create PDF from images dialog: the resolution at which the chosen
 // images become pages. Create only records the choice; the outcome step
 // builds the PDF.
+#include <span>
 #include <vector>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/file_lists.hpp"
 #include "ui/requests/read_file.hpp"
 #include "ui/requests/requests.hpp"
@@ -17,6 +18,9 @@ namespace ts::ui {
 // resolution and 300 DPI; an empty one changes nothing.
 void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector<ReadFile> images);
 
-void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome);
+void create_images_body(ImagesToPdfDialog& dialog, DialogFrame& frame);
+
+// The dialog over the images chosen, which keep its Create of the frame.
+std::span<const DialogEntry<ImagesToPdfDialog>> create_images_dialogs();
 
 }  // namespace ts::ui

@@ -15,39 +15,18 @@
 
 namespace ts::ui {
 
-enum class RecoveryChoice : std::uint8_t { Discard, Recover };
-
 struct DialogOutcome : DialogFrame {
-    bool word_list_import = false;
     std::optional<std::uint64_t> revision_to_open;
-    std::optional<RecoveryChoice> recovery_choice;
-    std::optional<SplitRequest> split_candidate;
-    std::optional<SplitRequest> split_request;
-    // The edit slots: an edit left unapplied is dropped with the record.
-    std::optional<engine::DocumentEdit> number_pages_edit;
-    bool number_pages_confirmed = false;
-    std::optional<engine::DocumentEdit> duplicate_field_edit;
-    std::optional<engine::DocumentEdit> link_edit;
-    std::optional<engine::edits::SetDocumentJavaScript> document_js_edit;  // no script: delete
     bool properties_confirmed = false;
-    bool page_boxes_confirmed = false;
-    bool marks_confirmed = false;
-    bool export_confirmed = false;
     bool field_props_confirmed = false;
     bool bulk_field_props_confirmed = false;
     bool comment_props_confirmed = false;
     bool alt_text_confirmed = false;
-    bool replace_confirmed = false;
-    bool rotate_confirmed = false;
     bool print_confirmed = false;
     bool revert_confirmed = false;
     bool save_over_confirmed = false;
     bool save_as_confirmed = false;
-    bool summarize_confirmed = false;
-    bool extract_confirmed = false;
-    bool create_images_confirmed = false;
     bool accessibility_confirmed = false;
-    bool pdfa_convert_confirmed = false;
     bool redact_props_confirmed = false;
 };
 

@@ -28,6 +28,7 @@ struct ReplacePagesState {
     bool replace_range_edited = false;
     cos::SharedBytes replacement = std::make_shared<const cos::Bytes>();
     PickBinding binding;  // the pick that chose the replacement file
+    bool confirmed = false;  // the dialog's OK of this frame
 };
 
 struct HiddenItem {
@@ -48,6 +49,7 @@ struct ImagesToPdfDialog {
     std::optional<std::vector<ChosenFile>> image_files;
     std::uint8_t resolution_mode = 0;  // 0 the image's own, 1 72 DPI, 2 custom_dpi
     double custom_dpi = 300.0;
+    bool confirmed = false;  // the dialog's Create of this frame
 };
 
 }  // namespace ts::ui

@@ -4,10 +4,13 @@
 #include <imgui_stdlib.h>
 
 #include <array>
+#include <utility>
 
 #include "base/white_space.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
@@ -74,7 +77,7 @@ void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemeP
     }
 }
 
-void document_js_body(const Documents& documents, DocumentJsState& state, DialogOutcome& outcome,
+void document_js_body(const Documents& documents, DocumentJsState& state, DialogFrame& frame,
                       const ThemePalette& palette) {
     card_text(tr("Document JavaScripts"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
@@ -91,12 +94,41 @@ void document_js_body(const Documents& documents, DocumentJsState& state, Dialog
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Delete"};
     const std::optional<std::string_view> clicked = footer_button_row("Save", kFurther);
     if (clicked == "Save" && !name.empty()) {
-        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{name, state.source};
+        state.edit = engine::edits::SetDocumentJavaScript{name, state.source};
     } else if (clicked == "Delete" && lists_name(scripts, name)) {
-        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{name, std::nullopt};
+        state.edit = engine::edits::SetDocumentJavaScript{name, std::nullopt};
     } else if (clicked == "Close") {
-        outcome.close_requested = true;
+        frame.close_requested = true;
     }
 }
+
+namespace {
+
+void document_js_dialog(DocumentJsState& state, const AreaScope& scope, DialogFrame& frame,
+                        ShellContext& context) {
+    document_js_body(scope.documents, state, frame, theme_palette(context.imgui()));
+}
+
+// "Delete" empties the name and the text as it asks for the edit, whether
+// the engine takes it or not; a saved script keeps them.
+void apply_script_edit(DocumentJsState& state, const AreaScope& scope, DialogFrame&) {
+    std::optional<engine::edits::SetDocumentJavaScript> edit =
+        std::exchange(state.edit, std::nullopt);
+    if (!edit) return;
+    if (!edit->script) {
+        state.name.clear();
+        state.source.clear();
+    }
+    apply_edit(scope.edit_scope(), std::move(*edit));
+}
+
+constexpr DialogEntry<DocumentJsState> kDocumentJsDialogs[] = {
+    {.kind = Dialog::DocumentJs, .width = 640.0f, .draw = document_js_dialog,
+     .before_close = apply_script_edit},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<DocumentJsState>> document_js_dialogs() { return kDocumentJsDialogs; }
 
 }  // namespace ts::ui

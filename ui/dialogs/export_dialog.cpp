@@ -7,7 +7,11 @@
 #include <string_view>
 
 #include "ui/i18n/placeholders.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -99,7 +103,7 @@ void choose_export_format(ExportDialogState& state, std::uint8_t format) {
 }
 
 void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t page_count,
-                 DialogOutcome& outcome, const ThemePalette& palette) {
+                 DialogFrame& frame, const ThemePalette& palette) {
     if (payload == 0) {
         export_resolution_row(state.export_dpi);
         export_format_row(state);
@@ -116,8 +120,28 @@ void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t p
     const RowButton buttons[] = {{export_label, true, 0.0f, any}, {cancel, false}};
     const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.export_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    state.confirmed = *clicked == 0;
+    frame.close_requested = true;
 }
+
+namespace {
+
+void export_dialog(ExportDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                   ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    constexpr std::array<std::string_view, 3> kExportTitles = {
+        "Export to Image", "Export to Text", "Export All Images"};
+    const std::uint8_t payload = scope.requests.dialog->payload;
+    dialog_title(kExportTitles[std::min<std::size_t>(payload, 2)], palette);
+    export_body(state, payload, active_page_count(scope.documents), frame, palette);
+}
+
+constexpr DialogEntry<ExportDialogState> kExportDialogs[] = {
+    {.kind = Dialog::Export, .draw = export_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<ExportDialogState>> export_dialogs() { return kExportDialogs; }
 
 }  // namespace ts::ui

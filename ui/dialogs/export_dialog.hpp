@@ -3,10 +3,11 @@
 // options of the chosen export, what it writes, and the pages. OK only
 // records the choice; the outcome step asks for a folder and runs it.
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -22,6 +23,10 @@ std::string min_size_text(std::uint32_t pixels);
 void choose_export_format(ExportDialogState& state, std::uint8_t format);
 
 void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t page_count,
-                 DialogOutcome& outcome, const ThemePalette& palette);
+                 DialogFrame& frame, const ThemePalette& palette);
+
+// Export to Image (payload 0), to Text (1) and All Images (2), over the
+// settings kept from one export to the next and its Export of the frame.
+std::span<const DialogEntry<ExportDialogState>> export_dialogs();
 
 }  // namespace ts::ui

@@ -59,7 +59,7 @@ TEST(ExportDialog, TheFooterIsExportAndCancelWithExportOnlyForAPage) {
         testing::WidgetFrame ui;
         ExportDialogState state;
         state.export_range = c.range;
-        DialogOutcome outcome;
+        DialogFrame outcome;
         const auto draw = [&] {
             ui.frame([&] { export_body(state, 1, c.pages, outcome, light_palette()); });
         };

@@ -4,7 +4,9 @@
 #include <imgui_stdlib.h>
 
 #include "ui/i18n/placeholders.hpp"
+#include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -23,14 +25,31 @@ void extract_file_name_row(std::string& name) {
     ImGui::InputText("##extract-name", &name);
 }
 
-void extract_footer(DialogOutcome& outcome) {
+void extract_footer(ExtractDialogState& state, DialogFrame& frame) {
     const std::string extract(tr("Extract")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{extract, true}, {cancel, false}};
     const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.extract_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    state.confirmed = *clicked == 0;
+    frame.close_requested = true;
 }
+
+// The selected pages, or the current one without a selection.
+std::uint64_t extract_count(Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
+    if (!tab || !session_of(documents, tab->document_id)) return 0;
+    return tab->selected_pages.empty() ? 1 : tab->selected_pages.size();
+}
+
+void extract_dialog(ExtractDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                    ShellContext& context) {
+    dialog_title("Extract pages", theme_palette(context.imgui()));
+    extract_body(state, extract_count(scope.documents), frame);
+}
+
+constexpr DialogEntry<ExtractDialogState> kExtractDialogs[] = {
+    {.kind = Dialog::Extract, .draw = extract_dialog},
+};
 
 }  // namespace
 
@@ -53,14 +72,16 @@ std::string pages_selected_text(std::uint64_t count) {
     return fill_placeholders(tr("{n} pages selected."), {{"n", std::to_string(count)}});
 }
 
-void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome) {
+std::span<const DialogEntry<ExtractDialogState>> extract_dialogs() { return kExtractDialogs; }
+
+void extract_body(ExtractDialogState& state, std::uint64_t count, DialogFrame& frame) {
     ImGui::TextUnformatted(imgui_text(pages_selected_text(count)).c_str());
     vertical_gap(4.0f);
     extract_file_name_row(state.extract_base_name);
     add_themed_checkbox(tr("Delete pages after extracting"), state.extract_delete);
     add_themed_checkbox(tr("Extract pages as separate files"), state.extract_separate);
     vertical_gap(12.0f);
-    extract_footer(outcome);
+    extract_footer(state, frame);
 }
 
 }  // namespace ts::ui

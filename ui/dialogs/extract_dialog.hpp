@@ -3,12 +3,13 @@
 // file or files, and whether the pages are then deleted or written one per
 // file. Extract only records the choice; the outcome step runs it.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
 #include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -23,6 +24,9 @@ void open_extract_pages_dialog(const Documents& documents, Dialogs& dialogs, Req
 // "1 page selected." or "{n} pages selected.".
 std::string pages_selected_text(std::uint64_t count);
 
-void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome& outcome);
+void extract_body(ExtractDialogState& state, std::uint64_t count, DialogFrame& frame);
+
+// The dialog over its settings, which keep its Extract of the frame.
+std::span<const DialogEntry<ExtractDialogState>> extract_dialogs();
 
 }  // namespace ts::ui

@@ -139,7 +139,7 @@ TEST(RotateDialog, DirectionTextsAndTheRangeKeptInOrder) {
 TEST(RotateDialog, ThePageChoicesStandOneUnderTheOtherInTheSecondColumn) {
     testing::WidgetFrame ui;
     RotatePagesState state;
-    DialogOutcome outcome;
+    DialogFrame outcome;
     const auto draw = [&] { ui.frame([&] { rotate_body(state, 5, outcome, light_palette()); }); };
     draw();
     const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);

@@ -10,7 +10,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/property_outcome_step.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"

@@ -5,13 +5,18 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "base/thread_name.hpp"
 #include "redact/hidden_inventory.hpp"
 #include "ui/chrome/panel_label.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -104,7 +109,7 @@ bool can_remove_hidden(const std::vector<HiddenItem>& items) {
     return ticked_found && total > 0;
 }
 
-void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogOutcome& outcome,
+void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogFrame& frame,
                         const ThemePalette& palette) {
     heading("Remove hidden information", palette);
     vertical_gap(4.0f);
@@ -124,12 +129,12 @@ void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, Dialog
     const std::string remove(tr("Remove")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{remove, true, 0.0f, can_remove_hidden(items)}, {cancel, false}};
     if (const auto clicked = right_to_left_buttons(buttons)) {
-        if (*clicked == 0) outcome.confirmed_kind = DialogKind{Dialog::RemoveHidden, 0};
-        outcome.close_requested = true;
+        if (*clicked == 0) frame.confirmed_kind = DialogKind{Dialog::RemoveHidden, 0};
+        frame.close_requested = true;
     }
 }
 
-void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette) {
+void sanitize_body(DialogFrame& frame, const ThemePalette& palette) {
     heading("Sanitize document", palette);
     vertical_gap(8.0f);
     card_text(tr("Sanitizing removes hidden information from the document: metadata, file "
@@ -144,9 +149,60 @@ void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette) {
     const std::string sanitize(tr("Sanitize")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{sanitize, true}, {cancel, false}};
     if (const auto clicked = right_to_left_buttons(buttons)) {
-        if (*clicked == 0) outcome.confirmed_kind = DialogKind{Dialog::Sanitize, 0};
-        outcome.close_requested = true;
+        if (*clicked == 0) frame.confirmed_kind = DialogKind{Dialog::Sanitize, 0};
+        frame.close_requested = true;
     }
+}
+
+namespace {
+
+bool confirmed(const DialogFrame& frame, Dialog kind) {
+    return frame.confirmed_kind && frame.confirmed_kind->kind == kind;
+}
+
+void remove_hidden_dialog(ToolDialogStates& states, const AreaScope&, DialogFrame& frame,
+                          ShellContext& context) {
+    remove_hidden_body(states.hidden_scan, states.hidden_items, frame,
+                       theme_palette(context.imgui()));
+}
+
+void remove_confirmed_items(ToolDialogStates& states, const AreaScope& scope, DialogFrame& frame) {
+    if (!confirmed(frame, Dialog::RemoveHidden)) return;
+    HiddenRemoval removal = hidden_information_removal(states.hidden_items);
+    if (!apply_edit(scope.edit_scope(), std::move(removal.edit))) return;
+    if (removal.total == 1)
+        return set_status_message(scope.notice,
+                                  "Removed 1 hidden item. Save to remove them from the file.", {});
+    set_notice_text(scope.notice,
+                    fill_placeholders(tr("Removed {n} hidden items. Save to remove them from "
+                                         "the file."),
+                                      {{"n", fmt::to_string(removal.total)}}));
+}
+
+void sanitize_dialog(ToolDialogStates&, const AreaScope&, DialogFrame& frame,
+                     ShellContext& context) {
+    sanitize_body(frame, theme_palette(context.imgui()));
+}
+
+void sanitize_when_confirmed(ToolDialogStates&, const AreaScope& scope, DialogFrame& frame) {
+    if (confirmed(frame, Dialog::Sanitize) &&
+        apply_edit(scope.edit_scope(), engine::edits::SanitizeDocument{}))
+        set_status_message(scope.notice,
+                           "Document sanitized. Save to finish: saving rewrites the whole file.",
+                           {});
+}
+
+constexpr DialogEntry<ToolDialogStates> kHiddenInformationDialogs[] = {
+    {.kind = Dialog::RemoveHidden, .width = 440.0f, .draw = remove_hidden_dialog,
+     .before_close = remove_confirmed_items},
+    {.kind = Dialog::Sanitize, .width = 440.0f, .draw = sanitize_dialog,
+     .before_close = sanitize_when_confirmed},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<ToolDialogStates>> hidden_information_dialogs() {
+    return kHiddenInformationDialogs;
 }
 
 }  // namespace ts::ui

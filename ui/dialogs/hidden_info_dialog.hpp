@@ -1,15 +1,16 @@
 #pragma once
 // Remove hidden information (one row per kind the scan found, the ticked
-// ones removed) and Sanitize document (every kind at once): both only
-// record the confirmation for the outcome step.
+// ones removed) and Sanitize document (every kind at once): each removes
+// its kinds once its button was pressed, before the dialog closes.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/hidden_info_scan.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
@@ -35,8 +36,11 @@ void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palet
 bool can_remove_hidden(const std::vector<HiddenItem>& items);
 
 // "Scanning…" while the scan runs, then the rows.
-void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogOutcome& outcome,
+void remove_hidden_body(HiddenScan& scan, std::vector<HiddenItem>& items, DialogFrame& frame,
                         const ThemePalette& palette);
-void sanitize_body(DialogOutcome& outcome, const ThemePalette& palette);
+void sanitize_body(DialogFrame& frame, const ThemePalette& palette);
+
+// Both dialogs, over the tool dialogs' states (the scan and its rows).
+std::span<const DialogEntry<ToolDialogStates>> hidden_information_dialogs();
 
 }  // namespace ts::ui

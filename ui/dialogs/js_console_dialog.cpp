@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/multiline_box.hpp"
@@ -31,7 +32,7 @@ void js_console_log_view(const std::vector<std::string>& lines, const ThemePalet
     for (const std::string& line : lines) card_label(line, kMono, palette.text_primary);
 }
 
-void js_console_body(const Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+void js_console_body(const Documents& documents, Dialogs& dialogs, DialogFrame& frame,
                      const ThemePalette& palette) {
     card_text(tr("JavaScript Console"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
@@ -49,7 +50,22 @@ void js_console_body(const Documents& documents, Dialogs& dialogs, DialogOutcome
     if (input.ctrl_enter || clicked == "Run")
         run_js_console_input(documents, dialogs.console_input, dialogs.console_log);
     if (clicked == "Clear") dialogs.console_log.clear();
-    if (clicked == "Close") outcome.close_requested = true;
+    if (clicked == "Close") frame.close_requested = true;
 }
+
+namespace {
+
+void js_console_dialog(Dialogs& dialogs, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context) {
+    js_console_body(scope.documents, dialogs, frame, theme_palette(context.imgui()));
+}
+
+constexpr DialogEntry<Dialogs> kJsConsoleDialogs[] = {
+    {.kind = Dialog::JsConsole, .width = 640.0f, .draw = js_console_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<Dialogs>> js_console_dialogs() { return kJsConsoleDialogs; }
 
 }  // namespace ts::ui

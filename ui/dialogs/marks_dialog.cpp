@@ -7,17 +7,23 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/dialogs/decoration_preview.hpp"
+#include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/dialog_footer_cells.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
+#include "ui/settings/held_settings.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
@@ -236,7 +242,7 @@ bool watermark_background_rows(MarksDialogState& marks, std::uint8_t kind) {
 }
 
 void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
-                  DialogOutcome& outcome, const ThemePalette& palette) {
+                  DialogFrame& frame, const ThemePalette& palette) {
     const std::uint64_t page_count = tab.pages.size();
     vertical_gap(8.0f);
     card_text(tr("Page Range Options"), semibold_font(12.5f), palette.text_primary);
@@ -250,8 +256,74 @@ void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
     vertical_gap(10.0f);
     const auto clicked = ok_cancel_footer(mark_ok_enabled(marks, kind, page_count));
     if (!clicked) return;
-    outcome.close_requested = true;
-    outcome.marks_confirmed = *clicked == 0;
+    frame.close_requested = true;
+    marks.confirmed = *clicked == 0;
 }
+
+namespace {
+
+// The file is read and kept only when the pick comes back to the same
+// dialog, still open.
+void pick_mark_source(MarksDialogState& marks, const AreaScope& scope) {
+    const std::uint64_t generation = scope.requests.dialog_changes;
+    start_file_dialog(scope.transfers, scope.notice, scope.shell, mark_source_request(), {},
+                      [&marks, generation](const AreaScope& picked,
+                                           const std::vector<std::string>& paths) {
+                          if (!paths.empty())
+                              take_picked_mark_source(picked.requests, marks, picked.notice,
+                                                      generation, paths.front());
+                      });
+}
+
+void marks_dialog(MarksDialogState& marks, const AreaScope& scope, DialogFrame& frame,
+                  ShellContext& context) {
+    DocumentTab* tab = active_document_tab(scope.documents);
+    if (!tab || !session_of(scope.documents, tab->document_id)) {
+        frame.close_requested = true;
+        return;
+    }
+    const ThemePalette palette = theme_palette(context.imgui());
+    const std::uint8_t kind = std::min<std::uint8_t>(scope.requests.dialog->payload, 2);
+    card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+    if (kind == 0) {
+        header_footer_body(marks.header_footer, scope.settings.units, palette);
+    } else if (watermark_background_rows(marks, kind)) {
+        pick_mark_source(marks, scope);
+    }
+    marks_footer(marks, kind, *tab, frame, palette);
+}
+
+// Header & footer (0), watermark (1) or background (2) from the marks
+// settings, over the marks' page range.
+void add_confirmed_mark(MarksDialogState& marks, const AreaScope& scope, DialogFrame&) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    if (!std::exchange(marks.confirmed, false) || !tab || !scope.requests.dialog) return;
+    const std::uint8_t kind = scope.requests.dialog->payload;
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
+    const std::optional<engine::PictureSource> picture = placed_mark_source(marks);
+    if (kind == 0) {
+        apply_edit(scope.edit_scope(), header_footer_edit(marks, page_count));
+    } else if (kind == 1) {
+        apply_edit(scope.edit_scope(), engine::edits::AddWatermark{std::move(pages),
+                                                                   marks.watermark, picture,
+                                                                   marks.update});
+    } else if (kind == 2) {
+        apply_edit(scope.edit_scope(), engine::edits::AddBackground{std::move(pages), picture,
+                                                                    marks.background,
+                                                                    marks.update});
+    }
+}
+
+constexpr DialogEntry<MarksDialogState> kMarksDialogs[] = {
+    {.kind = Dialog::Marks, .width = 720.0f, .draw = marks_dialog,
+     .before_close = add_confirmed_mark},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<MarksDialogState>> marks_dialogs() { return kMarksDialogs; }
 
 }  // namespace ts::ui

@@ -4,12 +4,13 @@
 // the OK gating, and the pick of a source file.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/tool_states.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
@@ -47,6 +48,10 @@ bool watermark_background_rows(MarksDialogState& marks, std::uint8_t kind);
 
 // The page range, the preview, the text check and OK / Cancel.
 void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
-                  DialogOutcome& outcome, const ThemePalette& palette);
+                  DialogFrame& frame, const ThemePalette& palette);
+
+// The header & footer (payload 0), watermark (1) and background (2)
+// dialog over the marks settings; OK adds the mark over its page range.
+std::span<const DialogEntry<MarksDialogState>> marks_dialogs();
 
 }  // namespace ts::ui

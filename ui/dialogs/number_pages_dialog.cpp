@@ -3,11 +3,16 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "ui/canvas/documents.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/comments/page_label_rows.hpp"
-#include "ui/dialogs/shared_footer.hpp"
+#include "ui/dialogs/dialog_title.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -61,7 +66,7 @@ engine::edits::NumberPages number_pages_edit(const PageLabelState& state) {
             edit_style(state.style)};
 }
 
-void number_pages_body(PageLabelState& state, std::uint64_t page_count, DialogOutcome& outcome,
+void number_pages_body(PageLabelState& state, std::uint64_t page_count, DialogFrame& frame,
                        Color32 secondary_text) {
     normalise_label_range(state, page_count);
     if (ImGui::BeginTable("number_pages", 2, ImGuiTableFlags_SizingFixedFit)) {
@@ -76,8 +81,38 @@ void number_pages_body(PageLabelState& state, std::uint64_t page_count, DialogOu
                           {{"preview", label_preview(state)}});
     card_text(line, FontId{}, secondary_text);
     vertical_gap(16.0f);
-    outcome.number_pages_edit = number_pages_edit(state);
-    shared_dialog_footer(Dialog::NumberPages, outcome);
+    state.edit = number_pages_edit(state);
+    const std::string ok(tr("OK")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        state.confirmed = *clicked == 0;
+        frame.close_requested = true;
+    }
 }
+
+namespace {
+
+void number_pages_dialog(PageLabelState& state, const AreaScope& scope, DialogFrame& frame,
+                         ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    dialog_title("Number pages", palette);
+    if (active_session(scope.documents))
+        number_pages_body(state, active_page_count(scope.documents), frame, palette.text_secondary);
+}
+
+void apply_confirmed_numbering(PageLabelState& state, const AreaScope& scope, DialogFrame&) {
+    std::optional<engine::DocumentEdit> edit = std::exchange(state.edit, std::nullopt);
+    if (std::exchange(state.confirmed, false) && edit) apply_edit(scope.edit_scope(), std::move(*edit));
+}
+
+constexpr DialogEntry<PageLabelState> kNumberPagesDialogs[] = {
+    {.kind = Dialog::NumberPages,
+     .draw = number_pages_dialog,
+     .before_close = apply_confirmed_numbering},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<PageLabelState>> number_pages_dialogs() { return kNumberPagesDialogs; }
 
 }  // namespace ts::ui

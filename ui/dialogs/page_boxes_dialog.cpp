@@ -5,15 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/session_queries.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/dialogs/dialog_title.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/settings/held_settings.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/formatting.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -252,7 +260,7 @@ BoxPreview box_preview(const organize::PageBoxes& boxes, const std::array<double
 
 void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
                      std::uint64_t current_page, const std::vector<organize::PageBoxes>& boxes,
-                     DialogOutcome& outcome, const ThemePalette& palette) {
+                     DialogFrame& frame, const ThemePalette& palette) {
     reload_box_margins(state, unit_preference, current_page, boxes);
     const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
     page_boxes_grid(state, current_page, page_count);
@@ -264,8 +272,61 @@ void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.page_boxes_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    state.confirmed = *clicked == 0;
+    frame.close_requested = true;
+}
+
+namespace {
+
+void page_boxes_dialog(PageBoxesDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    const engine::Session* session = tab ? session_of(scope.documents, tab->document_id) : nullptr;
+    if (!session) {
+        frame.close_requested = true;
+        return;
+    }
+    const ThemePalette palette = theme_palette(context.imgui());
+    dialog_title("Set Page Boxes", palette);
+    page_boxes_body(state, scope.settings.units, tab->view.current_page,
+                    engine::page_boxes(*session), frame, palette);
+}
+
+void set_confirmed_boxes(PageBoxesDialogState& boxes, const AreaScope& scope, DialogFrame&) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    if (!std::exchange(boxes.confirmed, false) || !tab) return;
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::edits::SetPageBoxes edit;
+    constexpr std::array kChoices = {PageChoice::Kind::All, PageChoice::Kind::Current,
+                                     PageChoice::Kind::Range};
+    const PageChoice choice{kChoices[std::min<std::size_t>(boxes.boxes_pages, 2)],
+                            boxes.boxes_from, boxes.boxes_to};
+    edit.pages = selected_page_indices(choice, tab->view.current_page, page_count);
+    // An empty range changes nothing (an edit without pages would mean all).
+    if (edit.pages.empty()) return;
+    edit.box = static_cast<organize::BoxKind>(std::min<std::uint8_t>(boxes.boxes_kind, 4));
+    const bool zero = std::ranges::all_of(boxes.boxes_margins, [](double m) { return m == 0.0; });
+    // No margins take the box away, except the media box, which every page
+    // must keep.
+    if (zero && edit.box != organize::BoxKind::MediaBox) {
+        edit.change.kind = organize::BoxChange::Kind::Remove;
+    } else {
+        edit.change.kind = organize::BoxChange::Kind::Margins;
+        edit.change.values = boxes.boxes_margins;
+    }
+    apply_edit(scope.edit_scope(), std::move(edit));
+    boxes.boxes_loaded_kind = 5;
+}
+
+constexpr DialogEntry<PageBoxesDialogState> kPageBoxesDialogs[] = {
+    {.kind = Dialog::PageBoxes, .draw = page_boxes_dialog, .before_close = set_confirmed_boxes},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<PageBoxesDialogState>> page_boxes_dialogs() {
+    return kPageBoxesDialogs;
 }
 
 }  // namespace ts::ui

@@ -4,11 +4,12 @@
 // picture of the page with the box inset. OK only records the choice.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "organize/page_boxes.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -51,6 +52,10 @@ BoxPreview box_preview(const organize::PageBoxes& boxes, const std::array<double
 
 void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
                      std::uint64_t current_page, const std::vector<organize::PageBoxes>& boxes,
-                     DialogOutcome& outcome, const ThemePalette& palette);
+                     DialogFrame& frame, const ThemePalette& palette);
+
+// The dialog over the active document; OK sets the chosen box of the
+// chosen pages.
+std::span<const DialogEntry<PageBoxesDialogState>> page_boxes_dialogs();
 
 }  // namespace ts::ui

@@ -114,7 +114,7 @@ struct BoxesFrames {
     void frame() {
         recorded = testing::recorded_widgets(ui.context(), [&] {
             ui.frame([&] {
-                DialogOutcome outcome;
+                DialogFrame outcome;
                 page_boxes_body(state, state.boxes_unit, 0, pages, outcome,
                                 theme_palette(ui.context()));
             });
@@ -240,7 +240,7 @@ TEST(PageBoxesForm, ThePictureStandsUnderTheGrid) {
     const std::vector<organize::PageBoxes> pages = {boxes_with_crop({72, 72, 540, 720})};
     const auto draw = [&] {
         ui.frame([&] {
-            DialogOutcome outcome;
+            DialogFrame outcome;
             page_boxes_body(state, 1, 0, pages, outcome, dark_palette());
         });
     };

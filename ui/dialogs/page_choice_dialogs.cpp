@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/editing/dialog_footer_cells.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -29,20 +34,87 @@ void label(std::string_view text) {
 }
 
 
-bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
+bool ok_cancel(bool ok_enabled, DialogFrame& frame) {
     const auto clicked = ok_cancel_footer(ok_enabled);
-    if (clicked) outcome.close_requested = true;
+    if (clicked) frame.close_requested = true;
     return clicked == 0u;
 }
 
+void duplicate_field_dialog(DuplicateFieldState& state, const AreaScope& scope,
+                            DialogFrame& frame, ShellContext& context) {
+    duplicate_field_body(state, active_page_count(scope.documents), frame,
+                         theme_palette(context.imgui()));
+}
+
+void duplicate_confirmed_field(DuplicateFieldState& state, const AreaScope& scope, DialogFrame&) {
+    std::optional<engine::DocumentEdit> edit = std::exchange(state.confirmed_edit, std::nullopt);
+    if (!edit) return;
+    state.name.reset();
+    apply_edit(scope.edit_scope(), std::move(*edit));
+}
+
+void replace_pages_dialog(std::optional<ReplacePagesState>& state, const AreaScope& scope,
+                          DialogFrame& frame, ShellContext& context) {
+    if (!state) {
+        frame.close_requested = true;
+        return;
+    }
+    replace_pages_body(*state, active_page_count(scope.documents), frame,
+                       theme_palette(context.imgui()));
+}
+
+void replace_confirmed_pages(std::optional<ReplacePagesState>& state, const AreaScope& scope,
+                             DialogFrame&) {
+    if (!state || !state->confirmed) return;
+    const ReplacePagesState record = *std::exchange(state, std::nullopt);
+    if (!binding_passes(scope.documents, record.binding)) {
+        set_status_message(scope.notice, kDocumentChangedNotice, {});
+        return;
+    }
+    engine::edits::ReplacePages edit;
+    // A dialog opened without a selection shows (and so replaces) its range.
+    if (record.replace_range_edited || record.target_pages.empty()) {
+        for (std::uint64_t page = record.replace_from; page >= 1 && page <= record.replace_to;
+             ++page)
+            edit.pages.push_back(page - 1);
+    } else {
+        edit.pages = record.target_pages;
+    }
+    const std::uint64_t first = record.replace_start > 0 ? record.replace_start - 1 : 0;
+    for (std::uint64_t i = 0; i < edit.pages.size(); ++i) edit.source_pages.push_back(first + i);
+    edit.source_name = record.replacement_name;
+    edit.source = record.replacement;
+    apply_edit(scope.edit_scope(), std::move(edit));
+}
+
+constexpr DialogEntry<DuplicateFieldState> kDuplicateFieldDialogs[] = {
+    {.kind = Dialog::DuplicateField,
+     .draw = duplicate_field_dialog,
+     .before_close = duplicate_confirmed_field},
+};
+
+constexpr DialogEntry<std::optional<ReplacePagesState>> kReplacePagesDialogs[] = {
+    {.kind = Dialog::ReplacePages,
+     .draw = replace_pages_dialog,
+     .before_close = replace_confirmed_pages},
+};
+
 }  // namespace
+
+std::span<const DialogEntry<DuplicateFieldState>> duplicate_field_dialogs() {
+    return kDuplicateFieldDialogs;
+}
+
+std::span<const DialogEntry<std::optional<ReplacePagesState>>> replace_pages_dialogs() {
+    return kReplacePagesDialogs;
+}
 
 void open_duplicate_field(const Documents& documents, Dialogs& dialogs, Requests& requests,
                           std::string field_name) {
     const DocumentTab* tab = active_document_tab(documents);
     DuplicateFieldState& state = dialogs.property_dialogs.duplicate_field;
     state = DuplicateFieldState{std::move(field_name), 1, 1,
-                                std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1)};
+                                std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1), {}};
     requests.dialog = DialogKind{Dialog::DuplicateField, 0};
 }
 
@@ -57,9 +129,9 @@ std::vector<std::uint64_t> duplicate_field_pages(const DuplicateFieldState& stat
 }
 
 void duplicate_field_body(DuplicateFieldState& state, std::uint64_t page_count,
-                          DialogOutcome& outcome, const ThemePalette& palette) {
+                          DialogFrame& frame, const ThemePalette& palette) {
     if (!state.name) {
-        outcome.close_requested = true;
+        frame.close_requested = true;
         return;
     }
     const std::uint64_t count = std::max<std::uint64_t>(page_count, 1);
@@ -72,8 +144,8 @@ void duplicate_field_body(DuplicateFieldState& state, std::uint64_t page_count,
     vertical_gap(12.0f);
     std::vector<std::uint64_t> pages = duplicate_field_pages(state, page_count);
     // An empty page list would copy nothing and still be an undo step.
-    if (ok_cancel(!pages.empty(), outcome))
-        outcome.duplicate_field_edit = engine::edits::DuplicateField{*state.name, std::move(pages)};
+    if (ok_cancel(!pages.empty(), frame))
+        state.confirmed_edit = engine::edits::DuplicateField{*state.name, std::move(pages)};
 }
 
 ReplaceCounts clamp_replace_ranges(ReplacePagesState& state, std::uint64_t page_count) {
@@ -90,7 +162,7 @@ ReplaceCounts clamp_replace_ranges(ReplacePagesState& state, std::uint64_t page_
     return counts;
 }
 
-void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, DialogFrame& frame,
                         const ThemePalette& palette) {
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
     card_text(tr("Replace Pages"), semibold_font(18.0f), palette.text_primary);
@@ -134,7 +206,7 @@ void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, Dial
                                : "The replacement file doesn't have that many pages."),
               {}, palette.text_muted);
     vertical_gap(10.0f);
-    if (ok_cancel(counts.enough, outcome)) outcome.replace_confirmed = true;
+    if (ok_cancel(counts.enough, frame)) state.confirmed = true;
 }
 
 }  // namespace ts::ui

@@ -78,7 +78,7 @@ TEST(ReplaceRanges, ThePageCountsAreInTheSecondaryTextColour) {
     state.replacement_name = "new.pdf";
     state.target_pages = {0};
     state.replacement_page_count = 8;
-    DialogOutcome outcome;
+    DialogFrame outcome;
     ui.frame([&] { replace_pages_body(state, 9, outcome, palette); });
     ui.frame([&] { replace_pages_body(state, 9, outcome, palette); });
     const FontRef body = font_for(ui.context(), FontId{});

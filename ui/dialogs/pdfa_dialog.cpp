@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
@@ -209,7 +211,7 @@ void forget_pdfa_findings(PdfaDialogState& state) {
 }
 
 void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
-               DialogOutcome& outcome, const ThemePalette& palette) {
+               DialogFrame& frame, const ThemePalette& palette) {
     card_text("PDF/A", semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     const preflight::DeclaredConformance& declared = declared_of(documents, state);
@@ -233,8 +235,42 @@ void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWor
     constexpr std::array<std::string_view, 2> kFurther{"Verify", "Close"};
     const std::optional<std::string_view> clicked = footer_button_row("Save as PDF/A", kFurther);
     if (clicked == "Verify") verify_pdfa(documents, state, work);
-    if (clicked == "Save as PDF/A") outcome.pdfa_convert_confirmed = true;
-    if (clicked == "Close") outcome.close_requested = true;
+    if (clicked == "Save as PDF/A") state.convert_confirmed = true;
+    if (clicked == "Close") frame.close_requested = true;
 }
+
+namespace {
+
+void pdfa_dialog(PdfaDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                 ShellContext& context) {
+    pdfa_body(scope.documents, state,
+              {scope.notice, repaint_from_worker(context.weak_from_this()),
+               scope.synchronous_work},
+              frame, theme_palette(context.imgui()));
+}
+
+// The verdict is the converted document's: its check starts once the edit
+// has landed, and a refused or cancelled conversion has none.
+void convert_when_confirmed(PdfaDialogState& state, const AreaScope& scope, DialogFrame&) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    if (!std::exchange(state.convert_confirmed, false) || !tab) return;
+    apply_edit(scope.edit_scope(), engine::edits::SaveAsPdfA{state.level == 1},
+               [&state, document = tab->document_id,
+                synchronous = scope.synchronous_work](const EditScope& landed) {
+                   const DocumentTab* shown = active_document_tab(landed.documents);
+                   if (!shown || shown->document_id != document) return;
+                   verify_pdfa(landed.documents, state,
+                               {landed.notice, repaint_from_worker(landed.shell), synchronous},
+                               true);
+               });
+}
+
+constexpr DialogEntry<PdfaDialogState> kPdfaDialogs[] = {
+    {.kind = Dialog::PdfA, .draw = pdfa_dialog, .before_close = convert_when_confirmed},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<PdfaDialogState>> pdfa_dialogs() { return kPdfaDialogs; }
 
 }  // namespace ts::ui

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,8 @@
 #include "preflight/declared_conformance.hpp"
 #include "preflight/pdfa_check.hpp"
 #include "preflight/pdfa_finding.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/pdfa_check_run.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -32,6 +33,7 @@ struct PdfaDialogState {
     std::optional<PdfaCheck> check;            // while a verification runs
     std::vector<PdfaCheckRun> dropped_checks;  // no longer wanted, not yet ended
     PdfaCheckBody check_body = preflight::check_pdfa;
+    bool convert_confirmed = false;  // "Save as PDF/A" of this frame
 };
 
 // What a verification needs of the App.
@@ -62,9 +64,11 @@ void take_pdfa_check(const Documents& documents, PdfaDialogState& state, NoticeS
 // Unverified again; a check still running is no longer wanted.
 void forget_pdfa_findings(PdfaDialogState& state);
 
-// "Save as PDF/A" only records the choice; the outcome step runs the
-// conversion edit (a refused edit stops after the refusal's notice).
+// "Save as PDF/A" only records the choice; the conversion edit runs after
+// the window (a refused edit stops after the refusal's notice).
 void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
-               DialogOutcome& outcome, const ThemePalette& palette);
+               DialogFrame& frame, const ThemePalette& palette);
+
+std::span<const DialogEntry<PdfaDialogState>> pdfa_dialogs();
 
 }  // namespace ts::ui

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "a11y/figures.hpp"
+#include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/dialogs/alt_figure_preview.hpp"
@@ -38,6 +39,7 @@ struct DuplicateFieldState {
     std::uint8_t all = 1;             // 1 all pages, 0 the range
     std::uint64_t from = 1;           // 1-based
     std::uint64_t to = 1;
+    std::optional<engine::DocumentEdit> confirmed_edit;  // OK's copy, of one frame
 };
 
 struct AltTextState {

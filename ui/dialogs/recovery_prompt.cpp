@@ -8,6 +8,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -68,5 +69,26 @@ void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& pal
     recovery_rows(recovery, now < 0 ? 0 : static_cast<std::uint64_t>(now), palette);
     vertical_gap(16.0f);
 }
+
+namespace {
+
+void recovery_dialog(RecoveryState& recovery, const AreaScope&, DialogFrame& frame,
+                     ShellContext& context) {
+    recovery_prompt_body(recovery, theme_palette(context.imgui()));
+    const std::string recover(tr("Recover")), discard(tr("Discard"));
+    const RowButton buttons[] = {{recover, true}, {discard, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        recovery.choice = *clicked == 0 ? RecoveryChoice::Recover : RecoveryChoice::Discard;
+        frame.close_requested = true;
+    }
+}
+
+constexpr DialogEntry<RecoveryState> kRecoveryDialogs[] = {
+    {.kind = Dialog::Recovery, .draw = recovery_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<RecoveryState>> recovery_dialogs() { return kRecoveryDialogs; }
 
 }  // namespace ts::ui

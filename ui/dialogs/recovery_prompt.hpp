@@ -2,11 +2,12 @@
 // The body of the Recovery dialog: the snapshots on offer, each with its
 // name, its age and a mark when it is password-protected.
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_state.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -22,6 +23,9 @@ void recovery_heading(const ThemePalette& palette);
 void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const ThemePalette& palette);
 
 void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette);
+
+// The dialog over the recovery record: Recover or Discard is its choice.
+std::span<const DialogEntry<RecoveryState>> recovery_dialogs();
 
 // The prompt's opening line: a stop by the system says so; anything else
 // was a crash.

@@ -5,11 +5,20 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "engine/session_queries.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/command_rules/availability.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/redact_props_columns.hpp"
 #include "ui/redact_ui/redact_search_parts.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
@@ -81,7 +90,7 @@ FooterClicks right_aligned_button(std::string_view primary_label, bool primary_e
     return {clicked == 0u, clicked == 1u};
 }
 
-void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutcome& outcome,
+void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogFrame& outcome,
                      const ThemePalette& palette) {
     redact_heading("Mark Page Range", palette);
     std::uint8_t choice = state.redact_pages_current_only ? kCurrentPageChoice : kRangeChoice;
@@ -98,7 +107,7 @@ void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutco
     outcome.close_requested = clicks.primary || clicks.cancel;
 }
 
-void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const ThemePalette& palette) {
+void redact_search_body(RedactDialogs& state, DialogFrame& outcome, const ThemePalette& palette) {
     redact_heading("Find text and redact", palette);
     const bool single =
         search_mode_radio(state, "Single word or phrase", RedactionSearchMode::SingleWord);
@@ -110,7 +119,7 @@ void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const Them
     const bool several =
         search_mode_radio(state, "Multiple words or phrases", RedactionSearchMode::WordList);
     if (redact_words_area(state.redact_search_words, several, palette))
-        outcome.word_list_import = true;
+        state.word_list_import = true;
     vertical_gap(6.0f);
     const bool patterns = state.redact_search_mode == RedactionSearchMode::Pattern;
     redact_match_options(!patterns, state.redact_search_case_sensitive,
@@ -151,7 +160,7 @@ void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const Them
     outcome.close_requested = clicks.cancel;
 }
 
-void redact_apply_body(std::uint64_t marks, DialogOutcome& outcome, const ThemePalette& palette) {
+void redact_apply_body(std::uint64_t marks, DialogFrame& outcome, const ThemePalette& palette) {
     redact_heading("Apply redactions", palette);
     const std::string text =
         marks == 1
@@ -183,5 +192,65 @@ void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const Theme
     outcome.redact_props_confirmed = clicks.primary;
     outcome.close_requested = clicks.primary || clicks.cancel;
 }
+
+namespace {
+
+void mark_pages_dialog(RedactDialogs& state, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context) {
+    mark_pages_body(state, active_page_count(scope.documents), frame,
+                    theme_palette(context.imgui()));
+}
+
+void redact_search_dialog(RedactDialogs& state, const AreaScope&, DialogFrame& frame,
+                          ShellContext& context) {
+    redact_search_body(state, frame, theme_palette(context.imgui()));
+}
+
+// The word list's file dialog, asked for by "Import…".
+void import_word_list(RedactDialogs& state, const AreaScope& scope, DialogFrame&) {
+    if (!std::exchange(state.word_list_import, false)) return;
+    pick_files_for_purpose(scope.transfers, scope.notice, scope.shell, scope.documents,
+                           static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
+}
+
+void redact_apply_dialog(RedactDialogs&, const AreaScope& scope, DialogFrame& frame,
+                         ShellContext& context) {
+    const engine::Session* session = active_session(scope.documents);
+    redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, frame,
+                      theme_palette(context.imgui()));
+}
+
+void apply_confirmed_redactions(RedactDialogs&, const AreaScope& scope, DialogFrame& frame) {
+    if (!frame.confirmed_kind || frame.confirmed_kind->kind != Dialog::RedactApply) return;
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    const engine::Session* session = tab ? session_of(scope.documents, tab->document_id) : nullptr;
+    const std::uint64_t marks = session ? engine::count_redaction_marks(*session) : 0;
+    // Nothing to apply: an empty edit would still be an undo step and a
+    // claim that something was redacted.
+    if (marks == 0) {
+        set_status_message(scope.notice, "There are no redaction marks to apply", {});
+        return;
+    }
+    // Said once the edit has landed: only then is it known what went whole.
+    apply_edit(scope.edit_scope(), engine::edits::ApplyRedactions{},
+               [document = tab->document_id, marks](const EditScope& landed) {
+                   const engine::Session* applied = session_of(landed.documents, document);
+                   if (applied == nullptr) return;
+                   set_notice_text(landed.notice,
+                                   redactions_applied_notice(marks, applied->removed_whole));
+               });
+}
+
+constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
+    {.kind = Dialog::RedactPages, .draw = mark_pages_dialog},
+    {.kind = Dialog::RedactSearch, .width = 420.0f, .draw = redact_search_dialog,
+     .before_close = import_word_list},
+    {.kind = Dialog::RedactApply, .width = 420.0f, .draw = redact_apply_dialog,
+     .before_close = apply_confirmed_redactions},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<RedactDialogs>> redaction_dialogs() { return kRedactionDialogs; }
 
 }  // namespace ts::ui

@@ -3,9 +3,11 @@
 // (its search text and match options included) and Redaction Tool
 // Properties. They edit the redaction records and report what was chosen;
 // the outcome step runs the marking.
+#include <span>
 #include <string>
 
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/theme/palette.hpp"
@@ -27,14 +29,19 @@ struct FooterClicks {
 FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled = true,
                                   std::string_view cancel_label = "Cancel");
 
-void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutcome& outcome,
+void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogFrame& frame,
                      const ThemePalette& palette);
 
 // "Mark all" or Enter in the text field confirm without closing.
-void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const ThemePalette& palette);
+void redact_search_body(RedactDialogs& state, DialogFrame& frame, const ThemePalette& palette);
 
 // The confirmation before `marks` redaction marks are applied.
-void redact_apply_body(std::uint64_t marks, DialogOutcome& outcome, const ThemePalette& palette);
+void redact_apply_body(std::uint64_t marks, DialogFrame& frame, const ThemePalette& palette);
+
+// Mark Page Range, Find text and redact and Apply redactions over the
+// redaction dialogs' record. Marking runs in the composition, on the
+// confirmed kind; Apply applies the marks before the dialog closes.
+std::span<const DialogEntry<RedactDialogs>> redaction_dialogs();
 
 // Edits `current` live; OK and Cancel are reported in the outcome.
 void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette);

@@ -6,10 +6,12 @@
 #include <array>
 #include <string_view>
 
+#include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -76,14 +78,25 @@ void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count) {
     ImGui::PopStyleVar();
 }
 
-void rotate_footer(DialogOutcome& outcome) {
+void rotate_footer(RotatePagesState& state, DialogFrame& frame) {
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
-    outcome.rotate_confirmed = *clicked == 0;
-    outcome.close_requested = true;
+    state.confirmed = *clicked == 0;
+    frame.close_requested = true;
 }
+
+void rotate_pages_dialog(RotatePagesState& state, const AreaScope& scope, DialogFrame& frame,
+                         ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    dialog_title("Rotate Pages", palette);
+    rotate_body(state, active_page_count(scope.documents), frame, palette);
+}
+
+constexpr DialogEntry<RotatePagesState> kRotatePagesDialogs[] = {
+    {.kind = Dialog::RotatePages, .draw = rotate_pages_dialog},
+};
 
 }  // namespace
 
@@ -102,12 +115,16 @@ void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requ
     requests.dialog = DialogKind{Dialog::RotatePages, 0};
 }
 
-void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+std::span<const DialogEntry<RotatePagesState>> rotate_pages_dialogs() {
+    return kRotatePagesDialogs;
+}
+
+void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogFrame& frame,
                  const ThemePalette&) {
     rotate_pages_grid(state, std::max<std::uint64_t>(page_count, 1));
     state.rotate_to = std::max(state.rotate_to, state.rotate_from);
     vertical_gap(12.0f);
-    rotate_footer(outcome);
+    rotate_footer(state, frame);
 }
 
 }  // namespace ts::ui

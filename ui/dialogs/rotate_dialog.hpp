@@ -3,12 +3,13 @@
 // range) and the even/odd and landscape/portrait filters. OK only records
 // the choice; the outcome step turns the pages.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
 #include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -23,7 +24,10 @@ std::string rotate_direction_text(std::int64_t degrees);
 void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests);
 
 // `page_count` at least 1.
-void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
+void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogFrame& frame,
                  const ThemePalette& palette);
+
+// The dialog over its settings, which keep its OK of the frame.
+std::span<const DialogEntry<RotatePagesState>> rotate_pages_dialogs();
 
 }  // namespace ts::ui

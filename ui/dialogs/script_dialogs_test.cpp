@@ -11,7 +11,7 @@
 #include "engine/session_queries.hpp"
 #include "forms/document_javascripts.hpp"
 #include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/js_console_dialog.hpp"
 #include "ui/editing/undo_redo.hpp"

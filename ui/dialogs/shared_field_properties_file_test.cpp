@@ -15,7 +15,7 @@
 #include "forms/testing/page_form.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/property_outcome_step.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/shared_field_properties.hpp"

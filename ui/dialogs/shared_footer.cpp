@@ -9,35 +9,6 @@ namespace ts::ui {
 
 void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed) {
     switch (kind) {
-        case Dialog::Split: {
-            const std::string split(tr("Split")), cancel(tr("Cancel"));
-            const RowButton buttons[] = {{split, true, 0.0f, outcome.split_candidate.has_value()},
-                                         {cancel, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                if (*clicked == 0) outcome.split_request = outcome.split_candidate;
-                outcome.close_requested = true;
-            }
-            return;
-        }
-        case Dialog::NumberPages: {
-            const std::string ok(tr("OK")), cancel(tr("Cancel"));
-            const RowButton buttons[] = {{ok, true}, {cancel, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                outcome.number_pages_confirmed = *clicked == 0;
-                outcome.close_requested = true;
-            }
-            return;
-        }
-        case Dialog::Recovery: {
-            const std::string recover(tr("Recover")), discard(tr("Discard"));
-            const RowButton buttons[] = {{recover, true}, {discard, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                outcome.recovery_choice =
-                    *clicked == 0 ? RecoveryChoice::Recover : RecoveryChoice::Discard;
-                outcome.close_requested = true;
-            }
-            return;
-        }
         default: {
             if (properties_changed) {
                 const std::string ok(tr("OK")), cancel(tr("Cancel"));

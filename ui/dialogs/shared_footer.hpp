@@ -5,8 +5,7 @@
 
 namespace ts::ui {
 
-// The footer shared by Word count, Document Properties, About, Shortcuts,
-// Split, Number pages and Recovery.
+// The footer of Document Properties.
 // Document Properties shows "OK" and "Cancel" while `properties_changed`,
 // else a single "Close".
 void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);

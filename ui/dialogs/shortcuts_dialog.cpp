@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -113,5 +115,21 @@ void shortcuts_body(ImGuiContext* context) {
     }
     ImGui::EndChild();
 }
+
+namespace {
+
+void shortcuts_dialog(Dialogs&, const AreaScope&, DialogFrame& frame, ShellContext& context) {
+    shortcuts_body(context.imgui());
+    vertical_gap(16.0f);
+    close_footer(frame);
+}
+
+constexpr DialogEntry<Dialogs> kShortcutsDialogs[] = {
+    {.kind = Dialog::Shortcuts, .draw = shortcuts_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<Dialogs>> shortcuts_dialogs() { return kShortcutsDialogs; }
 
 }  // namespace ts::ui

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ui/command_table/command_table.hpp"
+#include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
@@ -33,5 +35,8 @@ std::vector<ShortcutRow> fixed_shortcut_rows(ImGuiContext* context);
 
 // The heading and the two-column grid "keys" in its scroll area.
 void shortcuts_body(ImGuiContext* context);
+
+// The dialog, with its Close; it keeps nothing in the dialogs' record.
+std::span<const DialogEntry<Dialogs>> shortcuts_dialogs();
 
 }  // namespace ts::ui

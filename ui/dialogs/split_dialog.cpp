@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/derived_documents.hpp"
 #include "organize/derived_document.hpp"
-#include "ui/dialogs/shared_footer.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/dialogs/dialog_title.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -102,7 +105,7 @@ SplitPreview split_preview(SplitDialogState& state, const SplitInputs& inputs) {
     return preview;
 }
 
-void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogOutcome& outcome,
+void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogFrame& frame,
                 const ThemePalette& palette) {
     if (inputs.selection.empty() && state.split_mode == 1) state.split_mode = 0;
     radio("Number of pages", state.split_mode, 0);
@@ -119,9 +122,39 @@ void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogOutcom
     SplitPreview preview = split_preview(state, inputs);
     vertical_gap(8.0f);
     card_text(preview.summary, FontId{}, palette.text_secondary);
-    outcome.split_candidate = std::move(preview.candidate);
     vertical_gap(16.0f);
-    shared_dialog_footer(Dialog::Split, outcome);
+    const std::string split(tr("Split")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{split, true, 0.0f, preview.candidate.has_value()},
+                                 {cancel, false}};
+    if (const auto clicked = right_to_left_buttons(buttons)) {
+        if (*clicked == 0) state.request = std::move(preview.candidate);
+        frame.close_requested = true;
+    }
 }
+
+namespace {
+
+void split_dialog(SplitDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                  ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    dialog_title("Split document", palette);
+    const DocumentTab* tab = active_document_tab(scope.documents);
+    if (!tab || !session_of(scope.documents, tab->document_id)) return;
+    SplitInputs inputs;
+    inputs.page_count = tab->pages.size();
+    inputs.selection.assign(tab->selected_pages.begin(), tab->selected_pages.end());
+    for (const auto& [page, title] :
+         engine::outline_entries(scope.documents.engine, tab->document_id))
+        inputs.bookmark_pages.push_back(page);
+    split_body(state, inputs, frame, palette);
+}
+
+constexpr DialogEntry<SplitDialogState> kSplitDialogs[] = {
+    {.kind = Dialog::Split, .draw = split_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<SplitDialogState>> split_dialogs() { return kSplitDialogs; }
 
 }  // namespace ts::ui

@@ -3,12 +3,13 @@
 // files that makes, and the Split button, offered only when the plan cuts.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
 #include "ui/dialogs/split_request.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -31,7 +32,11 @@ struct SplitPreview {
 // Mode 1 without a selection falls back to mode 0 (in `state`).
 SplitPreview split_preview(SplitDialogState& state, const SplitInputs& inputs);
 
-void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogOutcome& outcome,
+void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogFrame& frame,
                 const ThemePalette& palette);
+
+// The dialog over the active document; Split leaves its choice in the
+// settings, which the composition cuts the document by.
+std::span<const DialogEntry<SplitDialogState>> split_dialogs();
 
 }  // namespace ts::ui

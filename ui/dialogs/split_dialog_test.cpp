@@ -194,7 +194,7 @@ TEST(SplitDialog, OnlyTheBookmarksChoiceIsAThemedRadioButton) {
     testing::WidgetFrame ui;
     SplitDialogState state;
     const SplitInputs inputs{10, {2}, {0, 5}};
-    DialogOutcome outcome;
+    DialogFrame outcome;
     const auto draw = [&] {
         ui.frame([&] { split_body(state, inputs, outcome, light_palette()); });
     };

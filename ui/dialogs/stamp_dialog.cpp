@@ -12,7 +12,7 @@
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"

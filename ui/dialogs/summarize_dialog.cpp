@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -38,7 +39,8 @@ void summary_sort_row(std::uint8_t& sort) {
     }
 }
 
-void summarize_body(std::uint8_t& sort, DialogOutcome& outcome, const ThemePalette& palette) {
+void summarize_body(std::uint8_t& sort, bool& confirmed, DialogFrame& frame,
+                    const ThemePalette& palette) {
     card_text(tr("Summarize Options"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     card_text(tr("Choose a layout:"), {13.0f}, palette.text_primary);
@@ -51,8 +53,24 @@ void summarize_body(std::uint8_t& sort, DialogOutcome& outcome, const ThemePalet
     const std::optional<std::string_view> clicked =
         footer_button_row("Create PDF Comment Summary", kFurther);
     if (!clicked) return;
-    outcome.summarize_confirmed = *clicked == "Create PDF Comment Summary";
-    outcome.close_requested = true;
+    confirmed = *clicked == "Create PDF Comment Summary";
+    frame.close_requested = true;
 }
+
+namespace {
+
+void summarize_dialog(ToolDialogStates& states, const AreaScope&, DialogFrame& frame,
+                      ShellContext& context) {
+    summarize_body(states.summary_sort, states.summary_confirmed, frame,
+                   theme_palette(context.imgui()));
+}
+
+constexpr DialogEntry<ToolDialogStates> kSummarizeDialogs[] = {
+    {.kind = Dialog::SummarizeComments, .draw = summarize_dialog},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<ToolDialogStates>> summarize_dialogs() { return kSummarizeDialogs; }
 
 }  // namespace ts::ui

@@ -50,6 +50,7 @@ struct MarksDialogState {
     bool from_file = false;
     PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
                           PageSubset::AllInRange};
+    bool confirmed = false;  // the dialog's OK of this frame
 };
 
 // The Protect Using Password dialog; its command resets it on opening.
@@ -78,6 +79,7 @@ struct ToolDialogStates {
     DocumentJsState document_js;
     PdfaDialogState pdfa;
     std::uint8_t summary_sort = 0;  // 0 page, 1 author, 2 date, 3 type
+    bool summary_confirmed = false;  // Summarize's Create of this frame
 };
 
 }  // namespace ts::ui

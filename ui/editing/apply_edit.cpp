@@ -28,7 +28,7 @@
 #include "ui/editing/region_editor.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/open_worker/signature_checks.hpp"

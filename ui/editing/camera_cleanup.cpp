@@ -17,7 +17,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/editing_state.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"

@@ -12,7 +12,7 @@
 #include "engine/history_label.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"

@@ -14,7 +14,7 @@
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {

@@ -22,7 +22,7 @@
 #include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"

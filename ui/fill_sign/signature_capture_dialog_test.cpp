@@ -15,7 +15,7 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/settings_record.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/forms/form_tool_ids.hpp"

@@ -14,7 +14,7 @@
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 
 namespace ts::ui {
 

@@ -11,7 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

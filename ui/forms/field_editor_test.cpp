@@ -13,7 +13,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/canvas/page_mapping.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 

@@ -7,7 +7,7 @@
 #include "ui/canvas/tools_pane.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/forms/form_tool_ids.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/form_tools.hpp"
 #include "ui/widgets/notice.hpp"

@@ -12,7 +12,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/canvas/page_mapping.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_filling_step.hpp"
 #include "ui/testing/modal_windows.hpp"

@@ -17,7 +17,7 @@
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/rtl_label.hpp"
 #include "ui/widgets/text_fit.hpp"

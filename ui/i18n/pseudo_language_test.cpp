@@ -4,7 +4,7 @@
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/pseudo_language.hpp"
+#include "ui/testing/scoped_pseudo_language.hpp"
 
 namespace ts::ui {
 namespace {

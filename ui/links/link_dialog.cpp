@@ -3,13 +3,16 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/white_space.hpp"
 #include "engine/web_links.hpp"
 #include "ui/editing/dialog_footer_cells.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -146,5 +149,34 @@ std::optional<engine::DocumentEdit> confirmed_link_edit(Documents& documents, No
     }
     return link_dialog_command(state);
 }
+
+namespace {
+
+void link_dialog(std::optional<LinkDialogState>& state, const AreaScope& scope,
+                 DialogFrame& frame, ShellContext& context) {
+    if (!state) {
+        frame.close_requested = true;
+        return;
+    }
+    const LinkDialogAnswer answer = link_properties_dialog(
+        *state, active_page_count(scope.documents), theme_palette(context.imgui()));
+    if (answer.ok) state->confirmed_edit = confirmed_link_edit(scope.documents, scope.notice, *state);
+    frame.close_requested = answer.ok || answer.cancel;
+}
+
+void apply_confirmed_link(std::optional<LinkDialogState>& state, const AreaScope& scope,
+                          DialogFrame&) {
+    if (!state || !state->confirmed_edit) return;
+    apply_edit(scope.edit_scope(), std::move(*state->confirmed_edit));
+    state.reset();
+}
+
+constexpr DialogEntry<std::optional<LinkDialogState>> kLinkDialogs[] = {
+    {.kind = Dialog::LinkProps, .draw = link_dialog, .before_close = apply_confirmed_link},
+};
+
+}  // namespace
+
+std::span<const DialogEntry<std::optional<LinkDialogState>>> link_dialogs() { return kLinkDialogs; }
 
 }  // namespace ts::ui

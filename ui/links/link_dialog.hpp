@@ -4,11 +4,13 @@
 // engine checks the address and the area when the edit is applied.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
@@ -29,6 +31,7 @@ struct LinkDialogState {
     // names another link once the document changed under the dialog.
     engine::DocumentId document = 0;
     std::uint64_t edit_count = 0;
+    std::optional<engine::DocumentEdit> confirmed_edit;  // OK's edit, of one frame
 };
 
 inline constexpr std::string_view kLinkGone = "The link is no longer in the document";
@@ -58,5 +61,9 @@ engine::DocumentEdit link_dialog_command(const LinkDialogState& state);
 // longer the one the dialog was filled from.
 std::optional<engine::DocumentEdit> confirmed_link_edit(Documents& documents, NoticeState& notice,
                                                         const LinkDialogState& state);
+
+// The dialog over its state, present while it is open; OK's edit is
+// applied before the dialog closes, and the state goes with it.
+std::span<const DialogEntry<std::optional<LinkDialogState>>> link_dialogs();
 
 }  // namespace ts::ui

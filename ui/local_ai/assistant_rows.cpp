@@ -13,7 +13,7 @@
 #include "ui/local_ai/model_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {

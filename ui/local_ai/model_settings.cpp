@@ -15,7 +15,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 
 namespace ts::ui {
 

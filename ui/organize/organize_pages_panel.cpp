@@ -17,7 +17,7 @@
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/response.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/wrapped_text.hpp"
 
 namespace ts::ui {

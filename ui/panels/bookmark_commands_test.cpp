@@ -11,7 +11,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/side_panels.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -19,7 +19,7 @@
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 
 namespace ts::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"

@@ -12,7 +12,7 @@
 
 #include "print/paper.hpp"
 #include "print/print_handoff.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/print_ui/print_settings.hpp"
@@ -24,7 +24,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/control_row.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 #include "ui/widgets/wrapped_text.hpp"

@@ -70,6 +70,7 @@ struct RedactDialogs {
     std::optional<RedactSearchHits> hits;  // found, not marked yet
     bool mark_requested = false;           // the confirm marks the chosen hits, not a search
     bool marked_any = false;               // Cancel reads "Close" once marks were made
+    bool word_list_import = false;         // "Import…" of the word list, this frame
     std::unique_ptr<RunningRedactSearch> search;
 };
 

@@ -12,7 +12,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {

@@ -9,7 +9,7 @@
 
 #include "a11y/marked_text.hpp"
 #include "base/white_space.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/tags_ui/tag_properties.hpp"

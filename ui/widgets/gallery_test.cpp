@@ -8,7 +8,7 @@
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/page_gap.hpp"
 #include "ui/widgets/rtl_label.hpp"
 #include "ui/widgets/text_fit.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "create/image_export.hpp"
-#include "ui/app/x11_clipboard.hpp"
+#include "ui/zoom_snap/x11_clipboard.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

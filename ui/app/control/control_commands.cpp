@@ -7,7 +7,7 @@
 #include "ui/app/launch_options.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/invoke.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/files/document_opening.hpp"

@@ -12,7 +12,7 @@
 #include "ui/app/control/ui_state.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/state_texts.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {

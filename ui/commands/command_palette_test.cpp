@@ -1,5 +1,5 @@
 // What the palette lists for a query, and how its rows share their width.
-#include "ui/commands/palette.hpp"
+#include "ui/commands/command_palette.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/commands/palette_list.hpp"
+#include "ui/commands/command_palette_list.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/widgets/text_fit.hpp"

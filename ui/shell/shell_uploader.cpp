@@ -1,4 +1,4 @@
-#include "ui/app/shell_uploader.hpp"
+#include "ui/shell/shell_uploader.hpp"
 
 #include <cstdint>
 

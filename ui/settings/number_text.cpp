@@ -1,4 +1,4 @@
-#include "ui/app/number_text.hpp"
+#include "ui/settings/number_text.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/app/x11_clipboard.hpp"
+#include "ui/zoom_snap/x11_clipboard.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

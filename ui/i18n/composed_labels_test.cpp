@@ -1,4 +1,4 @@
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/app/motion.hpp"
+#include "ui/shell/system_motion.hpp"
 
 #include "base/log.hpp"
 #include "ui/shell/system_settings.hpp"

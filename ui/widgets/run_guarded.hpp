@@ -6,17 +6,17 @@
 
 namespace ts::ui {
 
-struct App;
+struct NoticeState;
 
 // The notice "That didn't work: an internal error stopped it ({m})."
-void notice_internal_error(App& app, std::exception_ptr panic);
+void notice_internal_error(NoticeState& notice, std::exception_ptr panic);
 
 template <typename Work>
-void run_guarded(App& app, Work&& work) {
+void run_guarded(NoticeState& notice, Work&& work) {
     try {
         work();
     } catch (...) {
-        notice_internal_error(app, std::current_exception());
+        notice_internal_error(notice, std::current_exception());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

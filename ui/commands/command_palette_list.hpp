@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/commands/palette.hpp"
+#include "ui/commands/command_palette.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {

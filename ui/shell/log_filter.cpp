@@ -1,4 +1,4 @@
-#include "ui/app/log_filter.hpp"
+#include "ui/shell/log_filter.hpp"
 
 #include <algorithm>
 #include <array>

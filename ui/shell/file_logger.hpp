@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/log.hpp"
-#include "ui/app/log_filter.hpp"
+#include "ui/shell/log_filter.hpp"
 
 namespace ts::ui {
 

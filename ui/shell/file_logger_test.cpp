@@ -1,4 +1,4 @@
-#include "ui/app/file_logger.hpp"
+#include "ui/shell/file_logger.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/commands/palette.hpp"
+#include "ui/commands/command_palette.hpp"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "engine/tool_catalog.hpp"
 #include "text/text_queries.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/combine_ui/combine_state.hpp"

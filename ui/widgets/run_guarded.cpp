@@ -1,11 +1,10 @@
-#include "ui/app/run_guarded.hpp"
+#include "ui/widgets/run_guarded.hpp"
 
-#include "ui/app/app.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-void notice_internal_error(App& app, std::exception_ptr panic) {
+void notice_internal_error(NoticeState& notice, std::exception_ptr panic) {
     std::string text = "unknown error";
     try {
         std::rethrow_exception(panic);
@@ -13,7 +12,7 @@ void notice_internal_error(App& app, std::exception_ptr panic) {
         text = error.what();
     } catch (...) {
     }
-    set_status_message(app.notice, "That didn't work: an internal error stopped it ({m}).",
+    set_status_message(notice, "That didn't work: an internal error stopped it ({m}).",
                        {{"m", text}});
 }
 

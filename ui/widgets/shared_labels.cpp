@@ -1,8 +1,8 @@
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 
 #include <cmath>
 
-#include "ui/i18n/labels.hpp"
+#include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/styled_color.hpp"

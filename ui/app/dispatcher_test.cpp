@@ -1,7 +1,7 @@
 // Availability and refusals on real files made here (plain, restricted by
 // qpdf, and the restricted file opened with its owner password), the pages a
 // command acts on, and faults inside a command.
-#include "ui/commands/dispatcher.hpp"
+#include "ui/app/dispatcher.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/invoke.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"

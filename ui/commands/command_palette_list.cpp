@@ -1,4 +1,4 @@
-#include "ui/commands/palette_list.hpp"
+#include "ui/commands/command_palette_list.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>

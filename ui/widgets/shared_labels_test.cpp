@@ -1,4 +1,4 @@
-#include "ui/widgets/labels.hpp"
+#include "ui/widgets/shared_labels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The handlers behind the commands: short glue from a command to App state
-// or to the operation of the feature that does the work.
+// The handler tables of the composition: short glue from a command to App
+// state or to the operation of the feature that does the work, each table
+// until its area hands the program its own commands.
 #include <span>
 #include <string_view>
 
