@@ -478,7 +478,7 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     EXPECT_FALSE(o.revision_to_open);
     EXPECT_FALSE(app.recovery.choice);
     EXPECT_FALSE(app.dialogs.dialog_states.split.request);
-    EXPECT_FALSE(app.redact.word_list_import);
+    EXPECT_FALSE(app.redaction.dialogs.word_list_import);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.confirmed);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.edit);
     EXPECT_FALSE(app.dialogs.dialog_states.page_boxes.confirmed);

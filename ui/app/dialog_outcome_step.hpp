@@ -4,6 +4,7 @@
 // then the dialog closes or takes the kind it asked for, and what must run
 // after it closed (a command, a revision, later jobs) runs.
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/recovery/recovery_state.hpp"
 
 namespace ts::ui {
 

@@ -220,7 +220,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // The word list's file dialog opens; nothing is announced.
         {"14 word list",
          {Dialog::RedactSearch, 0},
-         [](App& app) { app.redact.word_list_import = true; },
+         [](App& app) { app.redaction.dialogs.word_list_import = true; },
          [](DialogOutcome&) {},
          {},
          {},

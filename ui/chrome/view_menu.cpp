@@ -11,7 +11,6 @@
 #include "ui/chrome/view_changes.hpp"
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/style.hpp"
 

@@ -14,7 +14,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
