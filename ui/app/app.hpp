@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ui/actions_ui/action_wizard_state.hpp"
-#include "ui/app/applied_look.hpp"
+#include "ui/preferences/applied_look.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ui/app/app.hpp"
+#include "ui/chrome/help_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
@@ -43,6 +44,7 @@ void for_each_area_commands(Visit&& visit) {
     visit(link_commands(), &App::web_link_search);
     visit(organize_commands(), &App::organize);
     visit(bookmark_commands(), &App::panels);
+    visit(help_commands(), &App::updates);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -23,7 +23,7 @@
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
-#include "ui/app/panel_layout.hpp"
+#include "ui/panels/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/save_run.hpp"
 #include "ui/app/tab_strip.hpp"

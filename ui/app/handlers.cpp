@@ -129,7 +129,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
     });
     if (area_result) return *area_result;
     const std::array groups{file_handlers(), edit_handlers(), view_handlers(),
-                            help_handlers(), tool_handlers(), protect_tool_handlers()};
+                            tool_handlers(), protect_tool_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {
             if (handler.id == id) return handler.run(app, pages);

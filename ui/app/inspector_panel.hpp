@@ -4,6 +4,7 @@
 // requests its tabs raised, in a fixed order.
 #include <string>
 
+#include "ui/panels/inspector_frame.hpp"
 #include "ui/panels/inspector_requests.hpp"
 
 namespace ts::ui {
@@ -19,13 +20,5 @@ void show_inspector_panel(App& app);
 // attachment, layer and navigation requests. A request for a tab or
 // document that has gone, or for an index out of range, is skipped.
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests);
-
-// "Added 1 comment", else "Added {n} comments".
-std::string added_comments_text(std::uint64_t n);
-
-// Whether the session's document may be edited, or commented on, under its
-// protection.
-bool panel_can_edit(const engine::Session& session);
-bool panel_can_comment(const engine::Session& session);
 
 }  // namespace ts::ui

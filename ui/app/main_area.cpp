@@ -8,7 +8,7 @@
 #include "ui/app/document_frame.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
-#include "ui/app/panel_layout.hpp"
+#include "ui/panels/panel_layout.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_ui/combine_view.hpp"

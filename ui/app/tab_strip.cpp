@@ -10,12 +10,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/tab_row.hpp"
-#include "ui/app/theme_menu.hpp"
+#include "ui/preferences/theme_menu.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
@@ -201,8 +202,11 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
     place(x + kTabSpacing, centre_y, kStripTextButtonHeight);
     open_button(app);
 
-    tab_strip_right_group(app, context, {buttons.trailing, kStripIconSize, kStripTextButtonHeight},
-                          row.Max.x, centre_y, kTabSpacing);
+    if (const auto command = tab_strip_right_group(
+            app.settings.theme, app.requests, context,
+            {buttons.trailing, kStripIconSize, kStripTextButtonHeight}, row.Max.x, centre_y,
+            kTabSpacing))
+        invoke_command(app, *command);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "ui/app/theme_menu.hpp"
+#include "ui/preferences/theme_menu.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/recorded_widgets.hpp"

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/theme_preference.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/side_panels.hpp"
@@ -124,13 +124,13 @@ bool view_history(App& app, const TargetPages&) {
 }
 
 bool toggle_theme(App& app, const TargetPages&) {
-    set_theme_preference(app, app.look.dark_applied ? 1 : 2);
+    set_theme_preference(app.look, area_scope(app), app.look.dark_applied ? 1 : 2);
     return true;
 }
 
 template <std::uint8_t Preference>
 bool theme(App& app, const TargetPages&) {
-    set_theme_preference(app, Preference);
+    set_theme_preference(app.look, area_scope(app), Preference);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/theme_menu.hpp"
+#include "ui/preferences/theme_menu.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
@@ -87,7 +87,10 @@ void view_menu(App& app, Color32 caption_colour) {
         if (!tab_entries(app, *tab, caption_colour)) return;
     }
     command_menu(app, "View");
-    submenu("Display theme", app, appearance_menu);
+    submenu("Display theme", app, [](App& menu_app) {
+        if (const auto command = appearance_menu(menu_app.settings.theme, menu_app.requests))
+            invoke_command(menu_app, *command);
+    });
     submenu("Side panels", app, [](App& menu_app) { side_panels_menu(menu_app.workspace); });
 }
 
