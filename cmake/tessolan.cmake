@@ -56,20 +56,6 @@ function(ts_add_library name)
   endif()
 endfunction()
 
-# A benchmark or replay program whose one source includes the application
-# header (itself or through the frame harness) would parse it, half a minute
-# of compiling, on its own: it reuses the interface library's precompiled
-# header instead. Lighter sources keep their own includes, which load faster
-# than that header.
-function(ts_reuse_interface_pch target source)
-  if(TS_PCH AND NOT TS_FUZZ AND TARGET ts_ui)
-    file(STRINGS ${source} heavy REGEX "#include \"ui/(app/app|testing/app_frames)\\.hpp\"")
-    if(heavy)
-      target_precompile_headers(${target} REUSE_FROM ts_ui)
-    endif()
-  endif()
-endfunction()
-
 # ts_add_fuzzer(<name> <source> LIBS <targets...>)
 #   With TS_FUZZ (clang) this is a libFuzzer binary. Otherwise the same entry
 #   point is linked with a replay driver, and CTest runs it once over the
@@ -90,7 +76,6 @@ function(ts_add_fuzzer name source)
              COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
-  ts_reuse_interface_pch(fuzz_${name} ${source})
   if(NOT TS_FUZZ)
     ts_strip_debug_info(fuzz_${name})
   endif()
@@ -114,7 +99,6 @@ function(ts_add_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
-  ts_reuse_interface_pch(bench_${name} ${source})
   ts_strip_debug_info(bench_${name})
 endfunction()
 

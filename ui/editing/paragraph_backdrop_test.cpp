@@ -9,6 +9,7 @@
 
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/one_page_app.hpp"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
