@@ -1,9 +1,7 @@
 #pragma once
-// The inspector panel: the frame of the side panel's document tabs. It
-// draws the navigation panel for the active document, then carries out the
-// requests its tabs raised, in a fixed order.
-#include <string>
-
+// The inspector panel over the program: it draws the inspector's frame for
+// the active document, then carries out the requests its tabs raised, in a
+// fixed order, over the areas they reach.
 #include "ui/panels/inspector_frame.hpp"
 #include "ui/panels/inspector_requests.hpp"
 
