@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "ui/actions_ui/action_wizard_state.hpp"
-#include "ui/preferences/applied_look.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
@@ -32,6 +31,7 @@
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/preferences/applied_look.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/recovery/recovery_state.hpp"

@@ -12,7 +12,6 @@
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/app/number_text.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/preferences/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
@@ -27,6 +26,7 @@
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/organize/page_ranges.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/shell/text_util.hpp"
 
 namespace ts::ui {

@@ -8,12 +8,12 @@
 #include "ui/app/document_frame.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
-#include "ui/panels/panel_layout.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_ui/combine_view.hpp"
 #include "ui/compare_ui/compare_view.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/panels/panel_layout.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 

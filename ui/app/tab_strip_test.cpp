@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "ui/preferences/theme_menu.hpp"
 #include "ui/chrome/tab_layout.hpp"
+#include "ui/preferences/theme_menu.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 

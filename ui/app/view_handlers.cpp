@@ -1,7 +1,6 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/preferences/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/side_panels.hpp"
@@ -10,6 +9,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/docking/dock_request.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
-#include "ui/preferences/theme_menu.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
@@ -15,6 +14,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/preferences/theme_menu.hpp"
 #include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
