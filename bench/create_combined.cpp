@@ -2,7 +2,7 @@
 // multiple files" makes it (reading the sources, appending their pages,
 // writing the result and opening it as a tab), beside qpdf joining the same
 // ten files on disk into one.
-#include "ui/app/create_combined.hpp"
+#include "ui/files/create_combined.hpp"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -48,7 +48,7 @@ void BM_CreateCombinedPdf(benchmark::State& state) {
         for (std::size_t i = 0; i < kFiles; ++i)
             files.push_back({"part" + std::to_string(i) + ".pdf", bytes});
         state.ResumeTiming();
-        ts::ui::create_combined_pdf(*app, std::move(files));
+        ts::ui::create_combined_pdf(app->combined_creations, area_scope(*app), std::move(files));
         if (app->documents.tabs.size() != 1)
             state.SkipWithError(app->notice.notice.value_or("no tab").c_str());
         state.PauseTiming();

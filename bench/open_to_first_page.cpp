@@ -20,8 +20,8 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -185,7 +185,7 @@ ProgramOpen open_in_program(const LargeFile& file) {
     auto frames = std::make_unique<AppFrames>();
     frames->start();
     const SampleTimer timer;
-    open_paths(frames->app, file.path);
+    open_paths(area_scope(frames->app), file.path);
     const auto first_page_shown = [&] {
         const auto& tabs = frames->app.documents.tabs;
         return !tabs.empty() && tabs[0].caches.page_images.contains(0);

@@ -14,7 +14,7 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 
 namespace {
 
@@ -46,11 +46,11 @@ void BM_PastePages(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<ts::ui::App> app(ts::ui::default_app());
-        ts::ui::open_paths(*app, (folder() / "source.pdf").string());
+        ts::ui::open_paths(area_scope(*app), (folder() / "source.pdf").string());
         for (std::uint64_t i = 0; i < kCopied; ++i)
             app->documents.tabs.back().selected_pages.insert(i);
         ts::ui::copy_or_cut_pages(ts::ui::edit_scope(*app), false);
-        ts::ui::open_paths(*app, (folder() / "target.pdf").string());
+        ts::ui::open_paths(area_scope(*app), (folder() / "target.pdf").string());
         state.ResumeTiming();
         ts::ui::paste_pages(ts::ui::edit_scope(*app));
         state.PauseTiming();

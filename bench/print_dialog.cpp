@@ -14,7 +14,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/print_ui/print_settings.hpp"
@@ -78,7 +78,7 @@ void BM_SaveAsPdfOfFiveHundredPages(benchmark::State& state) {
     ts::ui::testing::write_file(path, std::string(pdf.begin(), pdf.end()));
     AppFrames frames;
     App& app = frames.app;
-    open_paths(app, path.string());
+    open_paths(area_scope(app), path.string());
     frames.start();
     const auto target = folder.path() / "out.pdf";
     for (auto _ : state) {

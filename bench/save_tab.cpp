@@ -14,7 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/app/saving.hpp"
 
@@ -45,7 +45,7 @@ void save_rounds(benchmark::State& state, bool rewrite) {
     const std::string own = (folder() / "own.pdf").string();
     std::filesystem::copy_file(source, own, std::filesystem::copy_options::overwrite_existing);
     ui::App app = ui::default_app();
-    ui::open_paths(app, own);
+    ui::open_paths(area_scope(app), own);
     const std::string target = rewrite ? (folder() / "rewritten.pdf").string() : own;
     for (auto _ : state) {
         state.PauseTiming();

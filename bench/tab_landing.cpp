@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -121,7 +121,7 @@ void landing(benchmark::State& state, bool read_ahead) {
     for (auto _ : state) {
         auto frames = std::make_unique<AppFrames>();
         frames->start();
-        open_paths(frames->app, path);
+        open_paths(area_scope(frames->app), path);
         PendingOpen& pending = frames->app.opening.pending_opens.at(0);
         if (pending.reply.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
             state.SkipWithError("the open did not answer");

@@ -9,9 +9,9 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ void BM_AutomaticReloadFrameOf30MiB(benchmark::State& state) {
     App app = default_app();
     app.synchronous_work = true;
     app.user_settings.reload_changed_files = false;
-    open_paths(app, path.string());
+    open_paths(area_scope(app), path.string());
     if (app.documents.tabs.empty()) {
         state.SkipWithError("the document did not open");
         return;

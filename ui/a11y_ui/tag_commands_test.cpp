@@ -12,13 +12,13 @@
 
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -39,7 +39,7 @@ struct TaggedFileFrames : AppFrames {
     void open(const std::string& bytes) {
         start();
         app.synchronous_work = true;
-        open_paths(app, testing::write_file(folder.path() / "tagged.pdf", bytes));
+        open_paths(area_scope(app), testing::write_file(folder.path() / "tagged.pdf", bytes));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         frame();
     }

@@ -1,6 +1,9 @@
 #include "ui/app/app.hpp"
 
 #include "ui/app/document_script_requests.hpp"
+#include "ui/app/tab_list.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/organize/page_insertion.hpp"
 
 namespace ts::ui {
 
@@ -45,7 +48,27 @@ AreaScope area_scope(App& app) {
             .edit_scope = [&app] { return edit_scope(app); },
             .hand_over_signature_check =
                 [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
-            .dialogs = app.dialogs};
+            .dialogs = app.dialogs,
+            .open_scope = [&app] { return open_scope(app); }};
+}
+
+OpenScope open_scope(App& app) {
+    return {.opening = app.opening,
+            .recovery = app.recovery,
+            .content_shown = app.look.content_shown,
+            .add_tab =
+                [&app](OpenedTab tab) {
+                    return add_document_tab(app, std::move(tab.name), std::move(tab.path),
+                                            tab.file_size, std::move(tab.session), tab.activate,
+                                            tab.stamp, std::move(tab.reading));
+                },
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); },
+            .answers_held = [&app] { return modal_besides_password_prompt(app); },
+            .insert_protected_source =
+                [&app](PasswordRequest request, std::string password) {
+                    insert_protected_source(area_scope(app), std::move(request),
+                                            std::move(password));
+                }};
 }
 
 TrustScope trust_scope(App& app) { return trust_scope(area_scope(app)); }

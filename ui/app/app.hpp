@@ -6,7 +6,6 @@
 
 #include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/app/save_run.hpp"
@@ -21,7 +20,9 @@
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
+#include "ui/files/create_combined.hpp"
 #include "ui/files/file_transfers.hpp"
+#include "ui/files/open_scope.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/links/web_link_search.hpp"
@@ -135,6 +136,9 @@ EditScope edit_scope(App& app);
 
 // What an area sees of the app.
 AreaScope area_scope(App& app);
+
+// What an open of a document works on.
+OpenScope open_scope(App& app);
 
 // What a change of the trusted certificates works on.
 TrustScope trust_scope(App& app);

@@ -5,10 +5,10 @@
 #include "base/utf8.hpp"
 #include "inspect/attachments.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/widgets/notice.hpp"
@@ -59,8 +59,8 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
     }
     app.look.content_shown = true;
     // From memory: an unsaved document, nothing written to disk.
-    open_file_bytes(app, name, std::move(bytes),
-                    [shown = entry.name](App& into, const std::string& e) {
+    open_file_bytes(area_scope(app), name, std::move(bytes),
+                    [shown = entry.name](const AreaScope& into, const std::string& e) {
                         set_status_message(into.notice, "Couldn't open {name}: {e}",
                                            {{"name", shown}, {"e", e}});
                     });

@@ -9,8 +9,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -51,7 +51,8 @@ struct Attachments : ::testing::Test {
     DocumentId document = 0;
 
     void SetUp() override {
-        open_paths(app, testing::write_file(folder.path() / "outer.pdf", pdf_with_attachments()));
+        open_paths(area_scope(app),
+                   testing::write_file(folder.path() / "outer.pdf", pdf_with_attachments()));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         document = app.documents.tabs[0].document_id;
         ASSERT_EQ(session_of(app.documents, document)->structure.inspected.attachments.size(), 2u);

@@ -8,14 +8,14 @@
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/loaded_font.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
+#include "ui/files/create_combined.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
@@ -103,7 +103,8 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
     const auto purpose = static_cast<FilePickPurpose>(purpose_number);
     if (purpose_number >= static_cast<std::uint8_t>(FilePickPurpose::OpenFiles)) return;
     if (purpose == FilePickPurpose::CreateCombined) {
-        if (!paths.empty()) create_combined_pdf(app, std::move(paths));
+        if (!paths.empty())
+            create_combined_pdf(app.combined_creations, area_scope(app), std::move(paths));
         return;
     }
     if (purpose == FilePickPurpose::CreateSeparate) {
@@ -163,7 +164,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             start_ocr_files(ocr_scope(app), std::move(files));
             return;
         case FilePickPurpose::CreateCombined:
-            create_combined_pdf(app, std::move(files));
+            create_combined_pdf(app.combined_creations, area_scope(app), std::move(files));
             return;
         case FilePickPurpose::CreateSeparate:
             convert_read_files_without_folder(app.transfers, app.documents, app.gui_context,
@@ -179,7 +180,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
 
 void run_purpose_pick(App& app, const PurposePick& pick, const std::vector<std::string>& paths) {
     if (pick.purpose == static_cast<std::uint8_t>(FilePickPurpose::OpenFiles)) {
-        for (const std::string& path : paths) open_paths(app, path);
+        for (const std::string& path : paths) open_paths(area_scope(app), path);
         return;
     }
     apply_chosen_files(app, pick.purpose, pick.target, paths);

@@ -16,11 +16,11 @@
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -53,7 +53,7 @@ class Closing : public ::testing::Test {
         for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
             paths.push_back(testing::write_pdf(folder.path() / name));
             bytes.push_back(read_all(paths.back()));
-            open_paths(app, paths.back());
+            open_paths(area_scope(app), paths.back());
         }
         ASSERT_EQ(app.documents.tabs.size(), 3u);
         for (std::size_t tab : changed) {
@@ -351,7 +351,7 @@ TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
         App& app = frames.app;
         app.synchronous_work = true;
         frames.start();
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         app.workspace.page_tool = comment_page_tool(static_cast<std::uint8_t>(CommentKind::Note));
         frames.frame();
         const ViewRect page = app.documents.tabs.at(0).view.page_screen_rects.at(0).rect;

@@ -56,8 +56,10 @@ void poll_combine_job(App& app, OpenGenerated open) {
     }
     const std::string notice =
         fill_placeholders(tr("Combined {n} files"), {{"n", std::to_string(finished->files)}});
-    open(app, "Combined.pdf", std::move(*finished->result), notice,
-         [](App& opened) { close_combine_tool(opened.documents, opened.combine); });
+    open(area_scope(app), "Combined.pdf", std::move(*finished->result), notice,
+         [&combine = app.combine](const AreaScope& opened) {
+             close_combine_tool(opened.documents, combine);
+         });
 }
 
 void add_combine_folder(App& app, const std::string& folder, bool include_subfolders) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/generated_document.hpp"
 #include "ui/combine_ui/combine_frame.hpp"
 #include "ui/combine_ui/combine_list.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {

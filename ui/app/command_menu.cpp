@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 #include "ui/toolkit/text.hpp"
@@ -28,7 +28,7 @@ void open_recent_file(App& app, const std::string& path) {
             return;
         }
     }
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
 }
 
 namespace {

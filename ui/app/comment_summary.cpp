@@ -5,9 +5,9 @@
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/export_names.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
@@ -55,7 +55,7 @@ void poll_comment_summary(App& app) {
     runs.current.reset();
     if (state.cancelling) return;
     if (!*state.result) return summary_failed(app, state.result->error());
-    open_generated_document(app, runs.name, std::move(**state.result),
+    open_generated_document(area_scope(app), runs.name, std::move(**state.result),
                             std::string(tr("Created a comment summary")));
 }
 

@@ -5,10 +5,10 @@
 #include "engine/compare_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/inspector_panel.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -47,8 +47,9 @@ void open_made_report(App& app) {
         set_notice_display(app.notice, report->error());
         return;
     }
-    open_file_bytes(app, "Compare Report.pdf", std::move(**report),
-                    [](App& into, const std::string& e) { set_notice_text(into.notice, e); });
+    open_file_bytes(
+        area_scope(app), "Compare Report.pdf", std::move(**report),
+        [](const AreaScope& into, const std::string& e) { set_notice_text(into.notice, e); });
 }
 
 // Finds the differences again, on the documents as they are now, before

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -14,7 +14,8 @@ namespace {
 TEST(Copying, NothingSelectedCopiesNothingAndSaysNothing) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
+    open_paths(area_scope(app),
+               testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_FALSE(copy_selected_text(app, 0));
     EXPECT_FALSE(copy_selected_text(app, 7));

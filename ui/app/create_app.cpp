@@ -11,10 +11,10 @@
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/kv_store.hpp"
@@ -58,7 +58,8 @@ std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& con
     app->sign.list_store_ids = true;
     if (context.clipboard) app->snapshots.image_clipboard = context.clipboard;
 
-    if (auto folder = recovery_folder_path()) offer_recovery(*app, RecoveryStore{*folder});
+    if (auto folder = recovery_folder_path())
+        offer_recovery(area_scope(*app), RecoveryStore{*folder});
 
     if (context.gpu_renderer) {
         base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);

@@ -1,7 +1,6 @@
 #include "ui/app/dialog_outcome_step.hpp"
 
 #include <fmt/format.h>
-
 #include <imgui.h>
 
 #include <algorithm>
@@ -17,9 +16,9 @@
 #include "ui/app/area_records.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/files/earlier_versions.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/saving.hpp"
@@ -264,7 +263,7 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
     std::vector<std::string> keys;
     for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
     if (choice == RecoveryChoice::Recover) {
-        recover_chosen_documents(app, keys);
+        recover_chosen_documents(area_scope(app), keys);
     } else {
         discard_all_recovery_snapshots(app.recovery, keys);
     }
@@ -345,7 +344,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     });
     close_decision(app, outcome, close_test);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
-    if (outcome.revision_to_open) open_revision(app, *outcome.revision_to_open);
+    if (outcome.revision_to_open) open_revision(area_scope(app), *outcome.revision_to_open);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -23,7 +22,7 @@
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -439,7 +438,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         SCOPED_TRACE(row.step);
         TestFolder folder;
         App app = default_app();
-        open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+        open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", 0));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         row.setup(app);
         const engine::Session* session = tab_session(app.documents, 0);
@@ -484,7 +483,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
 TEST(DialogOutcomes, ABackgroundFromColourStartsPaleYellow) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", 0));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const DialogKind background{Dialog::Marks, 2};
     app.requests.dialog = background;
@@ -502,7 +501,7 @@ TEST(DialogOutcomes, ABackgroundFromColourStartsPaleYellow) {
 TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", 0));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     app.documents.tabs[0].view.current_page = 1;
     PageBoxesDialogState& boxes = app.dialogs.dialog_states.page_boxes;
@@ -586,7 +585,7 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
         SCOPED_TRACE(c.marks);
         TestFolder folder;
         App app = default_app();
-        open_paths(app, write_document(folder.path() / "doc.pdf", c.marks));
+        open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", c.marks));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
@@ -623,8 +622,8 @@ TEST(DialogOutcomes, RedactionNoticeNamesAFormRemovedBeyondTheMark) {
     const auto bytes = pdf.finish(catalog);
     TestFolder folder;
     App app = default_app();
-    open_paths(app, testing::write_file(folder.path() / "doc.pdf",
-                                        std::string(bytes.begin(), bytes.end())));
+    open_paths(area_scope(app), testing::write_file(folder.path() / "doc.pdf",
+                                                    std::string(bytes.begin(), bytes.end())));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
@@ -650,7 +649,7 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
 
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", 0));
     app.dialogs.tool_dialogs.hidden_items = items;
     app.requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
@@ -694,8 +693,8 @@ TEST(DialogOutcomes, ARefusedScriptDeleteEmptiesTheBuffersARefusedSaveKeepsThem)
                                     " 0 R] >> >> >>");
         const auto bytes = pdf.finish(catalog);
         App app = default_app();
-        open_paths(app, testing::write_file(folder.path() / "kids.pdf",
-                                            std::string(bytes.begin(), bytes.end())));
+        open_paths(area_scope(app), testing::write_file(folder.path() / "kids.pdf",
+                                                        std::string(bytes.begin(), bytes.end())));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
         state.name = "init";
@@ -715,7 +714,7 @@ TEST(DialogOutcomes, ARefusedScriptDeleteEmptiesTheBuffersARefusedSaveKeepsThem)
 TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    open_paths(area_scope(app), write_document(folder.path() / "doc.pdf", 0));
     app.requests.dialog = DialogKind{Dialog::Properties, 2};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.command_id = "protect.password";

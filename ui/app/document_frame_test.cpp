@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/recorded_widgets.hpp"
@@ -32,7 +32,7 @@ TEST(DocumentFrame, TheComposersCommentGivesUpItsToolUnlessKept) {
         TestFolder folder;
         AppFrames frames;
         App& app = frames.app;
-        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 1));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf", 1));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.comment_tools.keep_tool_selected = c.keep;
         const PageTool tool = comment_page_tool(static_cast<std::uint8_t>(c.tool));

@@ -8,10 +8,10 @@
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/linked_pdf.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
+#include "ui/files/linked_pdf.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -58,7 +58,7 @@ void take_page_overlay_outputs(App& app, DocumentTab& tab) {
     } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
         check_document_address(app.requests, app.notice, uri->address, LinkSource::Link);
     } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {
-        follow_file_link(app, tab, *file);
+        follow_file_link(area_scope(app), tab, *file);
     } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {
         // Layer visibility is not switchable in the view yet.
         base::logf(base::LogLevel::debug, "page-view", "layer link followed; layers unchanged");

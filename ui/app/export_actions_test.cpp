@@ -21,12 +21,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/office_export.hpp"
 #include "ui/testing/documents.hpp"
@@ -78,7 +78,7 @@ struct Exchange {
     // Writes and opens a form; it becomes the active tab.
     engine::DocumentId open_form(const std::string& name, std::string_view a = "Ada",
                                  std::string_view b = "Oslo") {
-        open_paths(app, testing::write_file(path(name), form_pdf(a, b)));
+        open_paths(area_scope(app), testing::write_file(path(name), form_pdf(a, b)));
         EXPECT_TRUE(app.documents.active_tab);
         return app.documents.tabs.at(*app.documents.active_tab).document_id;
     }
@@ -210,14 +210,15 @@ std::string write_worded_pdf(const fs::path& path, std::size_t pages) {
 TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
+    open_paths(area_scope(app),
+               testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
     export_document_as(app, 0);
     EXPECT_EQ(app.notice.notice.value_or(""),
               "The document's security settings don't allow copying text and images");
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     EXPECT_TRUE(app.transfers.office_exports.empty());
 
-    open_paths(app, testing::write_pdf(folder.path() / "plain.pdf"));
+    open_paths(area_scope(app), testing::write_pdf(folder.path() / "plain.pdf"));
     const std::string path = (folder.path() / "plain.rtf").string();
     app.transfers.preset_file_answer = std::vector<std::string>{path};
     export_document_as(app, 3);
@@ -230,7 +231,7 @@ TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
 TEST(OfficeExport, TheWorkerExportsTheDocumentAsItWasWhenAsked) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_worded_pdf(folder.path() / "words.pdf", 3));
+    open_paths(area_scope(app), write_worded_pdf(folder.path() / "words.pdf", 3));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const std::string path = (folder.path() / "words.html").string();
     app.transfers.preset_file_answer = std::vector<std::string>{path};
@@ -251,7 +252,7 @@ TEST(OfficeExport, AnExportStillRunningIsStoppedWhenTheProgramEnds) {
     const std::string file = write_worded_pdf(folder.path() / "long.pdf", 200);
     {
         App app = default_app();
-        open_paths(app, file);
+        open_paths(area_scope(app), file);
         export_document_as(app, 0);
         EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     }  // the run's thread is told to stop and joined here, without a dialog

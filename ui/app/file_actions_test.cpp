@@ -13,14 +13,14 @@
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/create_combined.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/create_combined.hpp"
+#include "ui/files/earlier_versions.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/testing/documents.hpp"
@@ -69,8 +69,10 @@ const engine::Session* active_session(const App& app) {
 
 TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     App app = default_app();
-    EXPECT_TRUE(open_generated_document(app, "a.pdf", shared(testing::pdf_bytes(1)), "first"));
-    EXPECT_TRUE(open_generated_document(app, "b.pdf", shared(testing::pdf_bytes(2)), "second"));
+    EXPECT_TRUE(
+        open_generated_document(area_scope(app), "a.pdf", shared(testing::pdf_bytes(1)), "first"));
+    EXPECT_TRUE(
+        open_generated_document(area_scope(app), "b.pdf", shared(testing::pdf_bytes(2)), "second"));
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.tabs[1].document_id, app.documents.tabs[0].document_id + 1);
     EXPECT_EQ(app.documents.active_tab, 1u);
@@ -82,8 +84,8 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     EXPECT_FALSE(session->file_path);
 
     const std::string bytes = "not a pdf";
-    EXPECT_FALSE(
-        open_generated_document(app, "c.pdf", shared({bytes.begin(), bytes.end()}), "never shown"));
+    EXPECT_FALSE(open_generated_document(area_scope(app), "c.pdf",
+                                         shared({bytes.begin(), bytes.end()}), "never shown"));
     EXPECT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_TRUE(
         notice_of(app).starts_with("Couldn't open the result: the file is not a "
@@ -94,15 +96,17 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     // only once the tab was added.
     std::vector<std::string> ends;
     OpenEnd end;
-    end.opened = [&ends](App& opened) {
+    end.opened = [&ends](const AreaScope& opened) {
         ends.push_back("opened with " + std::to_string(opened.documents.tabs.size()) + " tabs");
     };
-    end.failed = [&ends](App&, const std::string& e) { ends.push_back("failed: " + e); };
-    open_new_document_tab(app, "d.pdf", shared({bytes.begin(), bytes.end()}), end);
+    end.failed = [&ends](const AreaScope&, const std::string& e) {
+        ends.push_back("failed: " + e);
+    };
+    open_new_document_tab(area_scope(app), "d.pdf", shared({bytes.begin(), bytes.end()}), end);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].starts_with("failed: the file is not a readable PDF: ")) << ends[0];
     EXPECT_EQ(app.documents.tabs.size(), 2u);
-    open_new_document_tab(app, "e.pdf", shared(testing::pdf_bytes(1)), end);
+    open_new_document_tab(area_scope(app), "e.pdf", shared(testing::pdf_bytes(1)), end);
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends[1], "opened with 3 tabs");
 }
@@ -111,7 +115,7 @@ TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {
     const TestFolder folder;
     App app = default_app();
     const std::string docx = write_bytes(folder.path() / "report.docx", 100);
-    create_combined_pdf(app,
+    create_combined_pdf(app.combined_creations, area_scope(app),
                         std::vector<std::string>{write_qpdf_pdf(folder.path() / "a.pdf", 3), docx,
                                                  write_qpdf_pdf(folder.path() / "b.pdf", 2)});
     ASSERT_TRUE(finish_file_runs(app));
@@ -144,7 +148,7 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
     };
     for (const Case& c : cases) {
         App app = default_app();
-        create_combined_pdf(app, c.paths);
+        create_combined_pdf(app.combined_creations, area_scope(app), c.paths);
         ASSERT_TRUE(finish_file_runs(app));
         EXPECT_TRUE(app.documents.tabs.empty());
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
@@ -199,7 +203,8 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
 TEST(ChosenFiles, AFontPastSixteenMebibytesIsRefusedByTheEngine) {
     const TestFolder folder;
     App app = default_app();
-    ASSERT_TRUE(open_generated_document(app, "doc.pdf", shared(testing::pdf_bytes(1)), ""));
+    ASSERT_TRUE(
+        open_generated_document(area_scope(app), "doc.pdf", shared(testing::pdf_bytes(1)), ""));
     const std::string font = (folder.path() / "big.ttf").string();
     ASSERT_EQ(::truncate(write_bytes(font, 1).c_str(), 20 << 20), 0);
     const std::uint64_t edits = active_session(app)->edit_count;
@@ -212,7 +217,8 @@ TEST(ChosenFiles, AFontPastSixteenMebibytesIsRefusedByTheEngine) {
 TEST(ImagePickers, APickAfterAnEditIsRefused) {
     const TestFolder folder;
     App app = default_app();
-    ASSERT_TRUE(open_generated_document(app, "doc.pdf", shared(testing::pdf_bytes(1)), ""));
+    ASSERT_TRUE(
+        open_generated_document(area_scope(app), "doc.pdf", shared(testing::pdf_bytes(1)), ""));
     app.transfers.preset_file_answer =
         std::vector<std::string>{testing::write_pdf(folder.path() / "i.png")};
     pick_image_to_add(app);

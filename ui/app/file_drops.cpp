@@ -8,12 +8,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/open_file.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/organize/page_insertion.hpp"
@@ -113,15 +113,17 @@ void open_dropped(App& app, const std::string& path) {
         return;
     }
     if (is_absolute(path)) {
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         return;
     }
     auto bytes = read_dropped(app, path, name);
     if (!bytes) return;
-    if (!can_use_worker(app)) app.look.content_shown = true;
-    open_file_bytes(app, name, *bytes, [name](App& into, const std::string& e) {
-        notice(into, "Couldn't open {name}: {e}", name, e);
-    });
+    if (!can_use_worker(area_scope(app))) app.look.content_shown = true;
+    open_file_bytes(area_scope(app), name, *bytes,
+                    [name](const AreaScope& into, const std::string& e) {
+                        set_status_message(into.notice, "Couldn't open {name}: {e}",
+                                           {{"name", name}, {"e", e}});
+                    });
 }
 
 bool idle_opens_may_run(const App& app) {
@@ -135,11 +137,11 @@ std::optional<std::string> open_queued_source(App& app, const QueuedOpen& entry,
     if (const auto* file = std::get_if<open_source::LocalFile>(&entry.source)) {
         auto read = read_local_file(file->path);
         if (!read) return read.error();
-        return open_file_path(app, entry.name, file->path, std::nullopt,
+        return open_file_path(area_scope(app), entry.name, file->path, std::nullopt,
                               std::make_shared<const cos::Bytes>(std::move(*read)), take_focus);
     }
     if (const auto* bytes = std::get_if<open_source::Bytes>(&entry.source))
-        return open_file_path(app, entry.name, std::nullopt, std::nullopt, bytes->bytes,
+        return open_file_path(area_scope(app), entry.name, std::nullopt, std::nullopt, bytes->bytes,
                               take_focus);
     return std::string("linked PDFs open through the document-open worker");
 }

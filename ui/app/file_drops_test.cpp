@@ -30,7 +30,7 @@ struct DropFrames {
     }
     void open(const std::string& path) {
         const std::size_t before = app.documents.tabs.size();
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         testing::take_results_until(app, [&] { return app.documents.tabs.size() > before; });
     }
     void drop(std::vector<std::string> paths) {

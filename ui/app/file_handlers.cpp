@@ -5,11 +5,11 @@
 #include "ui/app/export_actions.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/open_dialog.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/commands/handlers.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/widgets/notice.hpp"
@@ -26,6 +26,13 @@ bool open_dialog(App& app, Dialog kind, std::uint8_t payload = 0) {
 template <auto Operation>
 bool call(App& app, const TargetPages&) {
     Operation(app);
+    return true;
+}
+
+// An operation of an area, over the scope it sees.
+template <auto Operation>
+bool call_in_scope(App& app, const TargetPages&) {
+    Operation(area_scope(app));
     return true;
 }
 
@@ -71,7 +78,7 @@ bool open_recent(App& app, const TargetPages&) {
         set_status_message(app.notice, "No recent files", {});
         return true;
     }
-    switch_or_open_path(app, app.user_settings.recent_files.front().path);
+    switch_or_open_path(area_scope(app), app.user_settings.recent_files.front().path);
     return true;
 }
 
@@ -107,8 +114,8 @@ bool close_file(App& app, const TargetPages&) {
 }
 
 constexpr auto kHandlers = std::to_array<Handler>({
-    {"file.open", call<show_open_dialog>},
-    {"create.file", call<show_open_dialog>},
+    {"file.open", call_in_scope<show_open_dialog>},
+    {"create.file", call_in_scope<show_open_dialog>},
     {"file.open_recent", open_recent},
     {"file.clear_recent", clear_recent},
     {"file.pin_folder", call<pick_folder_to_pin>},

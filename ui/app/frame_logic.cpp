@@ -11,7 +11,6 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_step.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
@@ -22,7 +21,6 @@
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/save_run.hpp"
@@ -32,6 +30,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/convert_into_folder.hpp"
+#include "ui/files/create_combined.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/links/link_area.hpp"
@@ -69,12 +69,12 @@ void step_language(App& app, ShellContext&) {
 // page for a render worker's; idle, they sleep.
 // Should they fail to start, the first open tells why.
 void step_open_worker(App& app, ShellContext& context) {
-    if (can_use_worker(app)) start_open_worker(app.opening);
+    if (can_use_worker(area_scope(app))) start_open_worker(app.opening);
     set_open_worker_context(app.opening, context);
 }
 
 void step_open_results(App& app, ShellContext& context) {
-    take_open_results(app);
+    take_open_results(area_scope(app));
     continue_startup_opening(app);
     show_open_progress(app, context.input_time());
 }
@@ -134,7 +134,7 @@ void step_tool_polls(App& app, ShellContext&) {
     take_accessibility_check(accessibility_scope(app));
     poll_folder_writes(app);
     poll_conversions(app.transfers, app.notice);
-    poll_combined_creations(app);
+    poll_combined_creations(app.combined_creations, area_scope(app));
     poll_document_reloads(app);
     poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
     poll_comment_summary(app);
@@ -193,7 +193,7 @@ ExtractHandOver extract_hand_over(App& app, OpenGenerated open) {
         .open =
             [&app, open](const std::string& name, cos::SharedBytes bytes, const std::string& notice,
                          AfterExtract then) {
-                return open(app, name, std::move(bytes), notice, over_app(std::move(then)));
+                return open(area_scope(app), name, std::move(bytes), notice, std::move(then));
             },
         .write_to_folder =
             [&app](std::vector<ResultFile> files, const std::string& folder, AfterExtract then) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/app/generated_document.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/organize/extract_run.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 

@@ -15,7 +15,7 @@
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
-#include "ui/app/create_combined.hpp"
+#include "ui/files/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/document_reloads.hpp"
 #include "ui/app/folder_writes.hpp"
@@ -129,7 +129,8 @@ std::vector<ProgressBox> progress_boxes(App& app) {
     add("saving", save_progress(app, std::chrono::steady_clock::now()), nullptr);
     add("folder-writes", folder_write_progress(app), nullptr);
     add("conversions", conversion_progress(app.transfers), conversion_cancel(app.transfers));
-    add("combined-creations", combined_creation_progress(app), combined_creation_cancel(app));
+    add("combined-creations", combined_creation_progress(app.combined_creations),
+        combined_creation_cancel(app.combined_creations));
     add("reload", reload_progress(app.reloads, std::chrono::steady_clock::now()), nullptr);
     add("extract", extract_progress(app.organize.extract_runs),
         extract_cancel(app.organize.extract_runs));

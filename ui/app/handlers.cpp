@@ -10,7 +10,6 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/open_dialog.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_table/command_table.hpp"
@@ -19,6 +18,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
@@ -54,7 +54,7 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       {FileDialogKind::OpenFile, std::move(options)}, {},
-                      open_picked_file_then_run(app, std::string(entry.id)));
+                      open_picked_file_then_run(std::string(entry.id)));
 }
 
 // "`{command}` {when}", the tool launchers' answer for a command's state.

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -27,7 +27,7 @@ class Handlers : public ::testing::Test {
 
     // Opens a real file of `pages` pages as the active tab.
     DocumentTab& add_tab(const std::string& name, std::size_t pages = 10) {
-        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, pages));
         EXPECT_TRUE(app.documents.active_tab);
         return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/open_dialog.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -30,18 +30,18 @@ void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_pa
 void apply_card_requests(App& app, HomeRequests& requests) {
     if (requests.command) invoke_command(app, *requests.command);
     if (requests.tool_group) open_tools_pane(app, *requests.tool_group);
-    if (requests.open_file) show_open_dialog(app);
+    if (requests.open_file) show_open_dialog(area_scope(app));
 }
 
 void apply_folder_requests(App& app, HomeRequests& requests) {
     if (requests.pin) pick_folder_to_pin(app);
     if (requests.unpin) unpin_folder(app.home, *requests.unpin);
     if (requests.toggle_expanded) toggle_expanded_folder(app.home, *requests.toggle_expanded);
-    if (requests.open_folder_file) open_paths(app, *requests.open_folder_file);
+    if (requests.open_folder_file) open_paths(area_scope(app), *requests.open_folder_file);
 }
 
 void apply_recent_requests(App& app, HomeRequests& requests) {
-    if (requests.open_recent) open_paths(app, *requests.open_recent);
+    if (requests.open_recent) open_paths(area_scope(app), *requests.open_recent);
     if (requests.remove_recent) {
         std::erase_if(app.user_settings.recent_files,
                       [&](const RecentFile& f) { return f.path == *requests.remove_recent; });

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -47,7 +47,7 @@ TEST(InfoBanner, FactsOfRealFiles) {
     TestFolder folder;
     App app = default_app();
     const auto facts_of = [&](const std::string& path) {
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         EXPECT_FALSE(app.documents.tabs.empty()) << path;
         const engine::Session* session = tab_session(app.documents, app.documents.tabs.size() - 1);
         return session ? banner_facts(*session) : BannerFacts{};
@@ -78,7 +78,8 @@ TEST(InfoBanner, AnXfaFormSaysWhyItIsNotShownAsMade) {
     App app = default_app();
     const auto banner_of = [&](const std::string& name,
                                const std::map<std::uint32_t, std::string>& objects) {
-        open_paths(app, testing::write_file(folder.path() / name, xfa::testing::pdf_text(objects)));
+        open_paths(area_scope(app),
+                   testing::write_file(folder.path() / name, xfa::testing::pdf_text(objects)));
         EXPECT_FALSE(app.documents.tabs.empty()) << name;
         const engine::Session* session = tab_session(app.documents, app.documents.tabs.size() - 1);
         if (!session) return std::string();
@@ -166,8 +167,8 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
 TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner",
-                                                 "--modify=none"));
+    open_paths(area_scope(app), testing::write_protected_pdf(folder.path() / "locked.pdf", "",
+                                                             "owner", "--modify=none"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     apply_banner_requests(app, 0, {.highlight = {}, .unlock = true});
     ASSERT_TRUE(app.requests.permissions_request);

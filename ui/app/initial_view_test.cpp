@@ -6,8 +6,8 @@
 
 #include "cos/open.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -217,7 +217,7 @@ TEST(InitialView, ARealDocumentOpensAtItsOpenActionPage) {
     App app = default_app();
     const auto bytes = pdf_with_catalog(
         "/PageLayout /TwoColumnLeft /OpenAction [12 0 R /XYZ null null 2] /PageMode /UseOutlines");
-    ASSERT_EQ(open_with_password(app, "a.pdf", std::nullopt,
+    ASSERT_EQ(open_with_password(area_scope(app), "a.pdf", std::nullopt,
                                  std::make_shared<const cos::Bytes>(bytes), std::nullopt, true),
               std::nullopt);
     ASSERT_EQ(app.documents.tabs.size(), 1u);

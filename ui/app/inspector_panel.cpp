@@ -13,8 +13,6 @@
 #include "ui/app/attachments.hpp"
 #include "ui/app/comment_requests.hpp"
 #include "ui/app/compare_tool.hpp"
-#include "ui/app/documents.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -23,6 +21,8 @@
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/earlier_versions.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/panels/bookmark_edit.hpp"
 #include "ui/panels/inspector_frame.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
@@ -85,7 +85,7 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
                 add_trusted_certificate(trust_scope(app), r.certificate);
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
-                open_signed_version(app, r.end, r.revision);
+                open_signed_version(area_scope(app), r.end, r.revision);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
                 start_signing(app.sign, area_scope(app), tab.view.current_page, {}, r.field, false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {

@@ -15,13 +15,13 @@
 #include "ui/app/attachments.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -414,7 +414,7 @@ struct JumpFrames {
     App& app = frames.app;
 
     JumpFrames() {
-        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 3));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf", 3));
         frames.start();
         frames.frame();
     }
@@ -512,8 +512,8 @@ TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
             std::vector<render::fixtures::TestPage>(3, {"/MediaBox [0 0 612 792]", "<< >>", ""}));
         AppFrames frames;
         App& app = frames.app;
-        open_paths(app, testing::write_file(folder.path() / "a.pdf",
-                                            std::string(bytes.begin(), bytes.end())));
+        open_paths(area_scope(app), testing::write_file(folder.path() / "a.pdf",
+                                                        std::string(bytes.begin(), bytes.end())));
         frames.start();
         annot::NewComment comment;
         comment.kind = annot::kinds::Rectangle{c.from, c.to};

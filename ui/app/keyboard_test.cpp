@@ -15,7 +15,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
@@ -24,6 +23,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/image_file_copy.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/environment_variable.hpp"
@@ -43,7 +43,7 @@ class Keyboard : public ::testing::Test {
     void SetUp() override { frames.start(); }
 
     void open(const std::string& name) {
-        open_paths(app, testing::write_pdf(folder.path() / name, 3));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, 3));
         // Opened after the first frame, the file goes through the worker.
         ASSERT_TRUE(
             testing::take_results_until(app, [&] { return !app.opening.pending_opens.size(); }));
@@ -55,7 +55,7 @@ class Keyboard : public ::testing::Test {
     }
     // The file `bytes`, once its first page's text has arrived.
     DocumentTab& open_with_text(const std::string& name, const std::string& bytes) {
-        open_paths(app, testing::write_file(folder.path() / name, bytes));
+        open_paths(area_scope(app), testing::write_file(folder.path() / name, bytes));
         EXPECT_TRUE(
             testing::take_results_until(app, [&] { return !app.opening.pending_opens.size(); }));
         DocumentTab& tab = app.documents.tabs.at(0);

@@ -6,10 +6,10 @@
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/files/document_opening.hpp"
 
 namespace ts::ui {
 
@@ -95,7 +95,7 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
     std::optional<std::size_t> to_activate;
     for (const SessionFile& file : saved.files) {
         const std::size_t tabs_before = app.documents.tabs.size();
-        open_paths(app, file.path);
+        open_paths(area_scope(app), file.path);
         if (auto raised = std::exchange(app.requests.password_request, std::nullopt); !kept_prompt)
             kept_prompt = std::move(raised);
         if (app.documents.tabs.size() <= tabs_before) continue;

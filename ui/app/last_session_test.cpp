@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -112,7 +112,7 @@ TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
     EXPECT_FALSE(app.notice.notice) << "missing files and folders are skipped silently";
     EXPECT_EQ(app.documents.last_session, LastSession{});
 
-    open_paths(app, b);
+    open_paths(area_scope(app), b);
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf", "b.pdf"}));
     EXPECT_EQ(app.documents.active_tab, 2u) << "the command-line file opens last and is active";
 }

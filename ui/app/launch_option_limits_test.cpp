@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -16,7 +16,7 @@ namespace {
 TEST(LaunchOptionLimits, OutOfRangeValuesGiveTheirReason) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 12));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "doc.pdf", 12));
     ASSERT_TRUE(frames.app.documents.active_tab);
     struct Case {
         std::string_view name;

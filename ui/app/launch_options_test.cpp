@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/quick_tool.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -23,7 +23,7 @@ class LaunchOptions : public ::testing::Test {
     App& app = frames.app;
 
     DocumentTab& open_document(std::size_t pages = 10) {
-        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf", pages));
         EXPECT_TRUE(app.documents.active_tab);
         return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }

@@ -16,9 +16,9 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/comment_summary.hpp"
-#include "ui/app/generated_document.hpp"
-#include "ui/app/open_file.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/generated_document.hpp"
+#include "ui/files/open_file.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/organize/extract_pages.hpp"
 #include "ui/organize/extract_run.hpp"
@@ -79,8 +79,8 @@ TEST(MadeDocumentOpens, TheTabLandsOnALaterFrameThenTheNoticeAndTheStep) {
     App& app = held.app;
     std::vector<std::size_t> step_saw_tabs;
     EXPECT_TRUE(open_generated_document(
-        app, "made.pdf", made_bytes(engine::testing::text_pages(2)), "Made it",
-        [&](App& opened) { step_saw_tabs.push_back(opened.documents.tabs.size()); }));
+        area_scope(app), "made.pdf", made_bytes(engine::testing::text_pages(2)), "Made it",
+        [&](const AreaScope& opened) { step_saw_tabs.push_back(opened.documents.tabs.size()); }));
     const std::optional<std::thread::id> opener = held.open_gate->reached_by(kMadeOpenWait);
     ASSERT_TRUE(opener) << "the frame opened it";
     EXPECT_NE(*opener, std::this_thread::get_id());
@@ -119,8 +119,8 @@ TEST(MadeDocumentOpens, AFailedOpenSaysWhyAndRunsNoStepNorAsksForAPassword) {
         App& app = held.app;
         held.open_gate->release();
         bool stepped = false;
-        EXPECT_TRUE(open_generated_document(app, "made.pdf", c.bytes, "never shown",
-                                            [&](App&) { stepped = true; }));
+        EXPECT_TRUE(open_generated_document(area_scope(app), "made.pdf", c.bytes, "never shown",
+                                            [&](const AreaScope&) { stepped = true; }));
         ASSERT_TRUE(held.frames_until([&] { return app.opening.pending_opens.empty(); }));
         EXPECT_TRUE(held.notice().starts_with(c.notice)) << held.notice();
         EXPECT_FALSE(stepped) << c.notice;
@@ -148,8 +148,8 @@ TEST(MadeDocumentOpens, BytesFromMemoryOpenOnTheWorkerAndAFailureGoesToTheCaller
         HeldMadeWork held;
         App& app = held.app;
         std::vector<std::string> failures;
-        open_file_bytes(app, c.name, c.bytes,
-                        [&](App&, const std::string& e) { failures.push_back(e); });
+        open_file_bytes(area_scope(app), c.name, c.bytes,
+                        [&](const AreaScope&, const std::string& e) { failures.push_back(e); });
         // A text file is made into a PDF once the worker named its kind;
         // that PDF's open is the one held.
         if (c.changed) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
@@ -30,7 +30,7 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         SCOPED_TRACE(c.subtype ? c.subtype : "select");
         TestFolder folder;
         App app = default_app();
-        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf"));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.workspace.page_tool = c.tool;
         DocumentTab& tab = app.documents.tabs[0];
@@ -81,7 +81,7 @@ TEST(RedactHoverColour, TheStoredHoverFillAtTheMarksOpacity) {
 TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
+    open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));

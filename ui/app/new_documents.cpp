@@ -15,10 +15,11 @@
 #include "engine/derived_documents.hpp"
 #include "render/picture_decoder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/generated_document.hpp"
 #include "ui/app/pick_continuations.hpp"
-#include "ui/files/image_pdf_job.hpp"
+#include "ui/files/convert_input.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/generated_document.hpp"
+#include "ui/files/image_pdf_job.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/process/child_program.hpp"
@@ -55,14 +56,10 @@ void open_made(App& app, NoticeState& notice, const std::string& name,
                std::expected<cos::SharedBytes, std::string> made) {
     if (!made) return creation_failed(notice, made.error());
     OpenEnd end;
-    end.failed = [](App& into, const std::string& e) { creation_failed(into.notice, e); };
-    open_new_document_tab(app, name, std::move(*made), std::move(end));
-}
-
-// The name before its last full stop, the whole name when it has none.
-std::string before_last_dot(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+    end.failed = [](const AreaScope& into, const std::string& e) {
+        creation_failed(into.notice, e);
+    };
+    open_new_document_tab(area_scope(app), name, std::move(*made), std::move(end));
 }
 
 std::string last_component(std::string_view path) {
@@ -207,20 +204,6 @@ void poll_image_pdf_jobs(App& app) {
         }
         open_made(app, app.notice, name, std::move(*prepared));
     }
-}
-
-std::expected<bool, std::string> open_file_converting_to_pdf(App& app, engine::Engine& engine,
-                                                             const std::string& name,
-                                                             const cos::SharedBytes& bytes,
-                                                             OpenEnd end) {
-    if (!bytes) return false;
-    const create::InputKind kind = create::classify_input_file(name, *bytes);
-    if (kind != create::InputKind::Image && kind != create::InputKind::Text) return false;
-    auto made = engine::load_file_as_pdf(engine, name, bytes);
-    if (!made) return std::unexpected(made.error().message());
-    open_new_document_tab(app, before_last_dot(name) + ".pdf", std::move(made->second),
-                          std::move(end));
-    return true;
 }
 
 std::expected<std::vector<ReadFile>, std::string> convert_launch_inputs(

@@ -41,14 +41,6 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
 // its failure shows.
 void poll_image_pdf_jobs(App& app);
 
-// An image or text file made into a new unsaved PDF named after it: true
-// when made and handed to the open, which runs `end` once it is over; false
-// when the bytes are neither; or the error text of the making.
-std::expected<bool, std::string> open_file_converting_to_pdf(App& app, engine::Engine& engine,
-                                                             const std::string& name,
-                                                             const cos::SharedBytes& bytes,
-                                                             OpenEnd end);
-
 // "--create-images": the named files read in order, each named by the
 // path's last component, for the Create PDF from images dialog; the first
 // that can't be read stops it with "Couldn't read {path}: {e}".

@@ -11,6 +11,7 @@
 #include "create/image_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/convert_input.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -123,16 +124,16 @@ TEST(NewDocuments, ImagesWithAWindowAreMadeOffTheFrame) {
 TEST(NewDocuments, OpenedImagesAndTextsAreConverted) {
     App app = default_app();
     const std::string text = "hello";
-    auto converted = open_file_converting_to_pdf(app, app.documents.engine, "notes.txt",
+    auto converted = open_file_converting_to_pdf(area_scope(app), app.documents.engine, "notes.txt",
                                                  cos::share_bytes({text.begin(), text.end()}), {});
     ASSERT_TRUE(converted) << converted.error();
     EXPECT_TRUE(*converted);
-    EXPECT_TRUE(*open_file_converting_to_pdf(app, app.documents.engine, "scan.png",
+    EXPECT_TRUE(*open_file_converting_to_pdf(area_scope(app), app.documents.engine, "scan.png",
                                              made_grey_png(4, 4), {}));
     EXPECT_EQ(made_tab_names(app), (std::vector<std::string>{"notes.pdf", "scan.pdf"}));
     EXPECT_TRUE(session_of(app.documents, app.documents.tabs[0].document_id)->dirty);
     const auto pdf = testing::pdf_bytes(1);
-    EXPECT_FALSE(*open_file_converting_to_pdf(app, app.documents.engine, "a.pdf",
+    EXPECT_FALSE(*open_file_converting_to_pdf(area_scope(app), app.documents.engine, "a.pdf",
                                               cos::share_bytes({pdf.begin(), pdf.end()}), {}));
     EXPECT_EQ(app.documents.tabs.size(), 2u);
 }

@@ -16,10 +16,10 @@
 #include "engine/deferred_views.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/main_area.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -98,7 +98,7 @@ struct SignedOpen {
 
 TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
     SignedOpen open;
-    open_paths(open.app, signed_pdf(open.folder.path() / "signed.pdf"));
+    open_paths(area_scope(open.app), signed_pdf(open.folder.path() / "signed.pdf"));
     ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
                                        [&] { return !open.app.documents.tabs.empty(); }));
 
@@ -133,7 +133,7 @@ TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
 TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
     SignedOpen open;
     const std::string path = signed_pdf(open.folder.path() / "signed.pdf");
-    open_paths(open.app, path);
+    open_paths(area_scope(open.app), path);
     ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
                                        [&] { return !open.app.documents.tabs.empty(); }));
     ASSERT_TRUE(open.gate->reached_by(kLongest).has_value());

@@ -5,8 +5,8 @@
 #include <imgui_internal.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -52,7 +52,7 @@ TEST(PaletteRuns, AClickOnARowRunsIt) {
     TestFolder folder;
     GlfwFrames frames;
     // Opened before the first frame, so at once rather than on a worker.
-    open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 2));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "doc.pdf", 2));
     ASSERT_TRUE(frames.app.documents.active_tab);
     frames.start();
     const DocumentId id =

@@ -7,14 +7,15 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/linked_pdf.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/app/lifted_restrictions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/prompt_order.hpp"
 #include "ui/dialogs/save_prompt.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/files/linked_pdf.hpp"
 
 namespace ts::ui {
 
@@ -39,12 +40,13 @@ void show_pending_prompts(App& app, ShellContext& context) {
     const std::optional<PromptStep> top = top_most_step(app);
     const auto on_top = [&](PromptStep step) { return top == step; };
     if (auto answer = show_open_password_prompt(app.requests, on_top(PromptStep::Password)))
-        submit_password_prompt(app, std::move(answer->password));
+        submit_password_prompt(area_scope(app), std::move(answer->password));
     save_prompt_step(app, context, on_top(PromptStep::Save));
     show_external_link_prompt(app.requests, app.notice, on_top(PromptStep::Link));
     const PromptChoice linked_pdf =
         show_linked_pdf_prompt(app.requests, on_top(PromptStep::LinkedPdf));
-    if (linked_pdf != PromptChoice::Unanswered) answer_linked_pdf_prompt(app, linked_pdf);
+    if (linked_pdf != PromptChoice::Unanswered)
+        answer_linked_pdf_prompt(area_scope(app), linked_pdf);
     show_full_screen_prompt(app.documents, app.chrome, context, on_top(PromptStep::FullScreen));
     show_update_window(app.updates, app.notice, context, on_top(PromptStep::Updates));
     show_dialog_window(app, context, on_top(PromptStep::Dialog));

@@ -13,12 +13,12 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/frame_polls.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/log_lines.hpp"
@@ -43,9 +43,9 @@ struct Autosave : ::testing::Test {
     App app = default_app();
 
     void SetUp() override {
-        open_paths(app, write_pdf(folder.path() / "a.pdf", 2));
+        open_paths(area_scope(app), write_pdf(folder.path() / "a.pdf", 2));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
-        offer_recovery(app, RecoveryStore{recovery});
+        offer_recovery(area_scope(app), RecoveryStore{recovery});
         ASSERT_TRUE(app.recovery.store);
         ASSERT_FALSE(app.requests.dialog) << "nothing to offer";
     }
@@ -188,7 +188,8 @@ TEST_F(Autosave, AFrameGoesOnWhileASnapshotIsWrittenAndItLandsWhenLetGo) {
 TEST_F(Autosave, ARemovalWaitsForTheWriteBeforeIt) {
     for (const bool quitting : {false, true}) {
         SCOPED_TRACE(quitting ? "quit" : "close");
-        if (app.documents.tabs.empty()) open_paths(app, write_pdf(folder.path() / "b.pdf", 1));
+        if (app.documents.tabs.empty())
+            open_paths(area_scope(app), write_pdf(folder.path() / "b.pdf", 1));
         WorkerGate gate;
         ReleaseAtEnd released{gate};
         hold_writes(gate);
@@ -265,14 +266,14 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
     testing::LogLines log(base::LogLevel::info);
-    offer_recovery(app, RecoveryStore{recovery});
+    offer_recovery(area_scope(app), RecoveryStore{recovery});
     ASSERT_EQ(app.recovery.candidates.size(), 1u);
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::Recovery);
     const RecoveryMeta offered = app.recovery.candidates[0];
     EXPECT_EQ(offered.name, "Big.pdf");
 
-    recover_chosen_documents(app, {"not-offered"});
+    recover_chosen_documents(area_scope(app), {"not-offered"});
     EXPECT_EQ(app.recovery.candidates.size(), 1u) << "a key not on offer does nothing";
     // As the dialog's frame does: the box closes, then the choice applies.
     app.requests.dialog.reset();
@@ -321,7 +322,7 @@ TEST(Recovering, AStopByTheSystemIsToldApartFromACrash) {
             ending.recovery.keys.clear();
         }
         App app = default_app();
-        offer_recovery(app, RecoveryStore{recovery});
+        offer_recovery(area_scope(app), RecoveryStore{recovery});
         ASSERT_EQ(app.recovery.candidates.size(), 1u);
         EXPECT_EQ(app.recovery.candidates[0].name, "Notes.pdf");
         EXPECT_EQ(app.recovery.stopped_by_signal, stopped);
@@ -340,7 +341,7 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     for (const char* key : {"1-1-1", "2-2-2"})
         ASSERT_TRUE(write_recovery_snapshot(store, {key, "D.pdf", {}, 9, false, {}}, bytes));
     App app = default_app();
-    offer_recovery(app, RecoveryStore{folder.path()});
+    offer_recovery(area_scope(app), RecoveryStore{folder.path()});
     ASSERT_EQ(app.recovery.candidates.size(), 2u);
     testing::LogLines log(base::LogLevel::info);
     apply_recovery_choice(app, RecoveryChoice::Discard);

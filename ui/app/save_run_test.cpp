@@ -19,13 +19,13 @@
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -63,7 +63,7 @@ struct HeldSave : ::testing::Test {
     void SetUp() override {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
         original = written_text(path);
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
         frames.start();
@@ -251,7 +251,7 @@ TEST(SaveRun, QuittingWhileASaveRunsWaitsForItsWrite) {
     auto gate = std::make_shared<WorkerGate>();
     {
         auto app = std::make_unique<App>(default_app());
-        open_paths(*app, path);
+        open_paths(area_scope(*app), path);
         ASSERT_TRUE(apply_edit(edit_scope(*app), engine::edits::SetInfo{"Title", "Changed"}));
         app->saves.frame_wait = kEditFrameWait;
         app->saves.worker_hook = [gate] { gate->pass(); };

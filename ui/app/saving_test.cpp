@@ -15,10 +15,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/log_lines.hpp"
@@ -48,7 +48,7 @@ class Saving : public ::testing::Test {
     void SetUp() override {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
         original = read_all(path);
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     const engine::Session* session() const { return tab_session(app.documents, 0); }

@@ -11,9 +11,9 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/tab_strip.hpp"
+#include "ui/files/earlier_versions.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
@@ -90,7 +90,7 @@ TEST(SignedVersions, TheSignedVersionIsTheCoveredBytesAndASecondPressReusesItsTa
     ASSERT_TRUE(signature.is_signed);
     ASSERT_LT(signature.signed_length, file.session().file_bytes->size());
 
-    open_signed_version(file.app, signature.signed_length, signature.revision);
+    open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
     ASSERT_EQ(file.app.documents.tabs.size(), 2u);
     EXPECT_EQ(file.app.documents.active_tab, 1u);
     EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
@@ -105,13 +105,13 @@ TEST(SignedVersions, TheSignedVersionIsTheCoveredBytesAndASecondPressReusesItsTa
         << verified;
 
     file.app.documents.active_tab = 0;
-    open_signed_version(file.app, signature.signed_length, signature.revision);
+    open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
     EXPECT_EQ(file.app.documents.tabs.size(), 2u);
     EXPECT_EQ(file.app.documents.active_tab, 1u);
 
     // An end past the file opens the whole file.
     file.app.documents.active_tab = 0;
-    open_signed_version(file.app, 1u << 30, signature.revision);
+    open_signed_version(area_scope(file.app), 1u << 30, signature.revision);
     ASSERT_EQ(file.app.documents.tabs.size(), 3u);
     EXPECT_EQ(file.active_bytes(), testing::read_text_file(file.made.path));
 }
@@ -124,8 +124,8 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
     file.app.gui_context = shell.context().shared_from_this();
     const sign::SignatureInfo signature = file.signature();
 
-    open_signed_version(file.app, signature.signed_length, signature.revision);
-    open_signed_version(file.app, signature.signed_length, signature.revision);
+    open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
+    open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
     EXPECT_EQ(file.app.documents.tabs.size(), 1u) << "nothing opens in the frame";
     ASSERT_EQ(file.app.opening.pending_opens.size(), 1u);
     ASSERT_TRUE(testing::take_results_until(
@@ -136,7 +136,7 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
     EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
 
     file.app.documents.active_tab = 0;
-    open_revision(file.app, 1);
+    open_revision(area_scope(file.app), 1);
     ASSERT_TRUE(testing::take_results_until(
         file.app, [&] { return file.app.documents.tabs.size() == 3u; }));
     EXPECT_EQ(file.app.documents.tabs[2].snapshot, (TabSnapshot{true, 1, "Contract.PDF.pdf"}));
@@ -152,7 +152,7 @@ TEST(SignedVersions, WithAWindowFailuresNameTheSignedVersionOrTheRevision) {
     const sign::SignatureInfo signature = file.signature();
     const auto notice = [&] { return file.app.notice.notice.value_or(""); };
 
-    open_signed_version(file.app, 5, signature.revision);  // "%PDF-" alone
+    open_signed_version(area_scope(file.app), 5, signature.revision);  // "%PDF-" alone
     ASSERT_TRUE(testing::take_results_until(file.app, [&] { return !notice().empty(); }));
     EXPECT_TRUE(notice().starts_with("Couldn't open the signed version: ")) << notice();
     EXPECT_EQ(file.app.documents.tabs.size(), 1u);
@@ -162,9 +162,11 @@ TEST(SignedVersions, WithAWindowFailuresNameTheSignedVersionOrTheRevision) {
         std::function<void()> press;
         std::string told;
     } refused[] = {
-        {[&] { open_signed_version(file.app, signature.signed_length, signature.revision); },
+        {[&] {
+             open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
+         },
          "Couldn't open the signed version: the document-open worker has stopped"},
-        {[&] { open_revision(file.app, 1); },
+        {[&] { open_revision(area_scope(file.app), 1); },
          "Couldn't open revision 1: the document-open worker has stopped"},
     };
     for (const auto& r : refused) {
@@ -181,7 +183,7 @@ TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {
     ASSERT_EQ(ends.size(), 4u);  // the form, the signature, two updates
     for (std::uint64_t n = 1; n <= ends.size(); ++n) {
         file.app.documents.active_tab = 0;
-        open_revision(file.app, n);
+        open_revision(area_scope(file.app), n);
         ASSERT_EQ(file.app.documents.tabs.size(), n + 1);
         EXPECT_EQ(file.active_bytes(), file.head(ends[n - 1])) << n;
         EXPECT_EQ(file.app.documents.tabs.back().snapshot,
@@ -189,13 +191,13 @@ TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {
         EXPECT_EQ(tab_title(file.app, n), "Contract (revision " + std::to_string(n) + ").pdf");
     }
     file.app.documents.active_tab = 0;
-    open_revision(file.app, 2);
+    open_revision(area_scope(file.app), 2);
     EXPECT_EQ(file.app.documents.tabs.size(), 5u);
     EXPECT_EQ(file.app.documents.active_tab, 2u);
 
     for (const std::uint64_t n : {0u, 5u}) {
         file.app.documents.active_tab = 0;
-        open_revision(file.app, n);
+        open_revision(area_scope(file.app), n);
         EXPECT_EQ(file.app.documents.tabs.size(), 5u);
         EXPECT_EQ(
             file.app.notice.notice.value_or(""),
@@ -207,7 +209,7 @@ TEST(SignedVersions, AnEncryptedSignedFileOpensWithItsPassword) {
     SignedFileApp file("open-pw");
     const sign::SignatureInfo signature = file.signature();
     ASSERT_TRUE(signature.is_signed);
-    open_signed_version(file.app, signature.signed_length, signature.revision);
+    open_signed_version(area_scope(file.app), signature.signed_length, signature.revision);
     ASSERT_EQ(file.app.documents.tabs.size(), 2u) << file.app.notice.notice.value_or("");
     EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
     EXPECT_EQ(file.active().signatures->size(), 1u);
@@ -238,7 +240,7 @@ TEST(SignedVersions, AfterAProtectionChangeRevisionsComeFromTheSavedFile) {
     const std::string expected[] = {first, saved};
     for (std::uint64_t n = 1; n <= 2; ++n) {
         app.documents.active_tab = 0;
-        open_revision(app, n);
+        open_revision(area_scope(app), n);
         ASSERT_EQ(app.documents.tabs.size(), n + 1) << app.notice.notice.value_or("");
         const cos::Bytes& shown =
             *session_of(app.documents, app.documents.tabs.back().document_id)->file_bytes;

@@ -8,9 +8,9 @@
 #include "ui/app/last_session.hpp"
 #include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/open_worker/opening.hpp"
@@ -34,9 +34,9 @@ bool still_waiting(const App& app, std::uint64_t job) {
 // With a window the files wait for the worker; without one they open now.
 void list_files(App& app, StartupOpening& startup) {
     startup.listed = true;
-    if (!can_use_worker(app)) {
+    if (!can_use_worker(area_scope(app))) {
         if (startup.reopen_session) open_startup_files(app, startup.files);
-        for (const std::string& file : startup.files) open_paths(app, file);
+        for (const std::string& file : startup.files) open_paths(area_scope(app), file);
         return;
     }
     if (startup.reopen_session) {
@@ -55,7 +55,7 @@ void list_files(App& app, StartupOpening& startup) {
 
 // A document of the last session, unless it was opened meanwhile.
 void reopen_session_file(App& app, const StartupFile& file) {
-    if (tab_showing(app, file.path) || waiting_to_open(app, file.path)) return;
+    if (tab_showing(app.documents, file.path) || waiting_to_open(app.opening, file.path)) return;
     OpenRequest request;
     request.name = display_name(file.path);
     request.path = file.path;
@@ -84,7 +84,7 @@ void submit_waiting(App& app, StartupOpening& startup) {
         if (file.page) {
             reopen_session_file(app, file);
         } else {
-            open_paths(app, file.path);
+            open_paths(area_scope(app), file.path);
         }
         // Nothing queued: shown already, waiting already, or refused.
         if (app.opening.last_open_job_id == last_before) continue;

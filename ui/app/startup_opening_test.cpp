@@ -13,9 +13,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/recovery/recovery_store.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -246,7 +246,7 @@ TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
     EXPECT_EQ(active_file_name(app), "plain.pdf");
     EXPECT_EQ(app.documents.tabs[0].view.current_page, 1u);
 
-    submit_password_prompt(app, "u");
+    submit_password_prompt(area_scope(app), "u");
     ASSERT_TRUE(frames_until(app, [&] { return app.documents.tabs.size() == 2; }));
     EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
@@ -254,20 +254,20 @@ TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
 TEST_F(StartupOpeningTest, AnAnswerThatAsksAgainWaitsBehindThePrompt) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
-    open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
-    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
     for (PendingOpen& pending : app.opening.pending_opens)
         ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    take_open_results(app);
+    take_open_results(area_scope(app));
     ASSERT_TRUE(app.requests.password_request);
     EXPECT_EQ(app.requests.password_request->name, "first.pdf");
     ASSERT_EQ(app.opening.pending_opens.size(), 1u);
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_EQ(app.requests.password_request->name, "first.pdf") << "the first prompt stays";
     EXPECT_EQ(app.opening.pending_opens.size(), 1u);
 
-    submit_password_prompt(app, std::nullopt);
-    take_open_results(app);
+    submit_password_prompt(area_scope(app), std::nullopt);
+    take_open_results(area_scope(app));
     ASSERT_TRUE(app.requests.password_request) << "the held answer is applied after the prompt";
     EXPECT_EQ(app.requests.password_request->name, "second.pdf");
 }

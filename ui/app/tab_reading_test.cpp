@@ -11,12 +11,12 @@
 #include "engine/web_links.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/document_overlays.hpp"
-#include "ui/app/generated_document.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -160,11 +160,11 @@ TEST(TabReading, TheWorkersReadingIsWhatTheFrameWouldRead) {
         FakeShell shell;
         App queued = default_app();
         queued.gui_context = shell.context().shared_from_this();
-        open_paths(queued, path);
+        open_paths(area_scope(queued), path);
         ASSERT_TRUE(
             testing::take_results_until(queued, [&] { return !queued.documents.tabs.empty(); }));
         App at_once = default_app();
-        open_paths(at_once, path);
+        open_paths(area_scope(at_once), path);
         ASSERT_EQ(at_once.documents.tabs.size(), 1u);
 
         DocumentTab& landed = queued.documents.tabs[0];
@@ -224,9 +224,10 @@ TEST(TabReading, TheFramesAfterTheLandingReadNothingAgain) {
         frames.start();
         if (arrival == Arrival::Made) {
             ASSERT_TRUE(open_generated_document(
-                app, "made.pdf", cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), "made"));
+                area_scope(app), "made.pdf",
+                cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), "made"));
         } else {
-            open_paths(app, path);
+            open_paths(area_scope(app), path);
         }
         // The answer taken as the frame takes it, without drawing the tab.
         ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.documents.tabs.empty(); }));

@@ -8,7 +8,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/canvas/documents.hpp"
@@ -41,7 +41,7 @@ void reopen_closed(App& app) {
         }
     }
     const std::size_t before = app.documents.tabs.size();
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     // A tab from the open worker comes later; the entry stays until then.
     if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
         app.documents.closed_tabs.pop_back();

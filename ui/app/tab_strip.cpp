@@ -8,7 +8,6 @@
 
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/open_dialog.hpp"
 #include "ui/app/tab_row.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/canvas/documents.hpp"
@@ -17,6 +16,7 @@
 #include "ui/chrome/window_frame.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/theme_menu.hpp"
 #include "ui/theme/icons.hpp"
@@ -133,7 +133,7 @@ void open_button(App& app) {
         hover_tooltip(
             label_with_shortcut(ImGui::GetCurrentContext(), tr("Open a PDF ({key})"), "file.open"));
     }
-    if (r.clicked) show_open_dialog(app);
+    if (r.clicked) show_open_dialog(area_scope(app));
 }
 
 void tab_strip_content(App& app, ShellContext& context, const ThemePalette& palette,

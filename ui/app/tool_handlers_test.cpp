@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "ui/app/opening.hpp"
 #include "ui/canvas/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/tool_commands.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
@@ -29,7 +29,7 @@ class ToolCommands : public ::testing::Test {
     void TearDown() override { set_current_language(*find_language("en")); }
 
     DocumentTab& open_document(const std::string& path) {
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         EXPECT_TRUE(app.documents.active_tab);
         return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }

@@ -38,7 +38,7 @@ struct WatchedApp {
     explicit WatchedApp(std::size_t pages = 1) {
         app.synchronous_work = true;
         write_version(path, pages, 0);
-        open_paths(app, path.string());
+        open_paths(area_scope(app), path.string());
     }
     DocumentTab& tab() { return app.documents.tabs.at(0); }
     engine::Session& session() { return *session_of(app.documents, tab().document_id); }
@@ -258,7 +258,7 @@ TEST(FileWatcher, TheVersionKnownIsTheOneBeforeTheWorkerRead) {
     const auto before = read_path_stamp(path.string());
     AppFrames frames;
     frames.start();
-    open_paths(frames.app, path.string());
+    open_paths(area_scope(frames.app), path.string());
     ASSERT_EQ(frames.app.opening.pending_opens.size(), 1u);
     EXPECT_EQ(frames.app.opening.pending_opens[0].stamp, before);
     write_version(path, 2, 1);  // changed while the worker reads it
@@ -278,7 +278,7 @@ TEST(FileWatcher, TheThreadStartsOnlyWithAWindow) {
     AppFrames frames;
     frames.app.user_settings.reload_changed_files = true;
     frames.start();
-    open_paths(frames.app, w.path.string());
+    open_paths(area_scope(frames.app), w.path.string());
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (frames.app.documents.tabs.empty() && std::chrono::steady_clock::now() < deadline) {
         frames.frame();

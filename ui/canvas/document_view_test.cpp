@@ -18,9 +18,9 @@
 #include "cos/testing/save_oracle.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/app/initial_view.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -32,7 +32,7 @@ namespace {
 TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 5));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 5));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     frames.start();
     const DocumentTab& tab = frames.app.documents.tabs[0];
@@ -87,7 +87,7 @@ renderpool::RenderPool gated_pool(const engine::Session& session,
 TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 1));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     frames.start();
     DocumentTab& tab = frames.app.documents.tabs[0];
@@ -136,7 +136,7 @@ TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
 // the frames that install the fonts; with a gate, its renders wait there.
 void open_with_pages_panel(AppFrames& frames, const TestFolder& folder,
                            std::shared_ptr<WorkerGate> gate = nullptr) {
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 4));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     if (gate) {
         engine::Session* session =
@@ -197,7 +197,7 @@ TEST(DocumentView, EveryThumbnailArrivesWithFramesOnlyWhenTheShellIsWoken) {
 TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBack) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 20));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 20));
     frames.start();
     DocumentTab& tab = frames.app.documents.tabs[0];
     EXPECT_EQ(tab.scroll_offset, (ViewPoint{0, 0}));
@@ -228,7 +228,7 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
 TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 2));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 2));
     frames.start();
     ShellContext& context = frames.shell.context();
     DocumentTab& tab = frames.app.documents.tabs[0];
@@ -305,7 +305,7 @@ std::vector<annot::CommentRecord> click_with_custom_stamp(AppFrames& frames, std
 TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 1));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     const std::vector<annot::CommentRecord> comments = click_with_custom_stamp(frames, 0);
     ASSERT_EQ(comments.size(), 1u);
@@ -338,7 +338,7 @@ TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
 TEST(DocumentView, ACustomStampIndexPastTheEndPlacesNothing) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 1));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     EXPECT_TRUE(click_with_custom_stamp(frames, 1).empty());
 }

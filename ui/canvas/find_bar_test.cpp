@@ -8,10 +8,10 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/app/opening.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/testing/text_pdf.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -25,8 +25,9 @@ struct FindFrames : ::testing::Test {
 
     DocumentTab& open(std::size_t pages) {
         const auto bytes = testing::text_pdf_bytes(pages);
-        open_paths(frames.app, testing::write_file(folder.path() / "book.pdf",
-                                                   std::string(bytes.begin(), bytes.end())));
+        open_paths(area_scope(frames.app),
+                   testing::write_file(folder.path() / "book.pdf",
+                                       std::string(bytes.begin(), bytes.end())));
         EXPECT_EQ(frames.app.documents.tabs.size(), 1u);
         frames.start();
         return frames.app.documents.tabs.at(0);

@@ -300,8 +300,10 @@ TEST_F(CombineView, TheUnreadableFilesPromptClosesOnEscapeOrABackdropClick) {
 TEST_F(CombineView, AFailedOpenOfTheResultKeepsTheList) {
     add({named_file("A.pdf", lettered_pdf('A', 1)), named_file("B.pdf", lettered_pdf('B', 1))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);
-    poll_combine_job(app, [](App&, const std::string&, cos::SharedBytes, const std::string&,
-                             std::function<void(App&)>) { return false; });
+    poll_combine_job(app, [](const AreaScope&, const std::string&, cos::SharedBytes,
+                             const std::string&, std::function<void(const AreaScope&)>) {
+        return false;
+    });
     EXPECT_EQ(app.combine.combine_files.size(), 2u);
     EXPECT_TRUE(app.documents.combine_tab_open);
     EXPECT_FALSE(app.combine.job);

@@ -9,9 +9,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -31,16 +31,16 @@ class Dispatching : public ::testing::Test {
     TestFolder folder;
     App app = default_app();
 
-    void open_plain() { open_paths(app, write_pdf(folder.path() / "plain.pdf", 3)); }
+    void open_plain() { open_paths(area_scope(app), write_pdf(folder.path() / "plain.pdf", 3)); }
     void open_restricted() {
-        open_paths(app,
+        open_paths(area_scope(app),
                    write_protected_pdf(folder.path() / "locked.pdf", "", "owner", kRestricted));
     }
     void open_with_owner_password() {
-        open_paths(app,
+        open_paths(area_scope(app),
                    write_protected_pdf(folder.path() / "owned.pdf", "user", "owner", kRestricted));
         ASSERT_TRUE(app.requests.password_request);
-        submit_password_prompt(app, "owner");
+        submit_password_prompt(area_scope(app), "owner");
     }
     bool available(std::string_view id) {
         return can_run_command(app.documents, app.combine, *find_command(id));

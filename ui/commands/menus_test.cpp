@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -29,7 +29,7 @@ class Menus : public ::testing::Test {
 
     std::string open(const std::string& name) {
         const std::string path = testing::write_pdf(folder.path() / name, 2);
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         return path;
     }
     // One frame with `menu` drawn in an open popup; `draw` gets the screen

@@ -14,13 +14,13 @@
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -72,7 +72,7 @@ struct AttachFile : ::testing::Test {
 
     void SetUp() override {
         pdf = testing::write_pdf(folder.path() / "doc.pdf");
-        open_paths(app, pdf);
+        open_paths(area_scope(app), pdf);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.comment_tools.author = "Ann";
     }

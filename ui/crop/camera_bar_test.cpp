@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -26,7 +26,7 @@ namespace {
 class CameraBar : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_paths(frames.app, testing::write_pdf(folder.path() / "photo.pdf", 1));
+        open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "photo.pdf", 1));
         frames.app.workspace.page_tool = PageTool::EnhanceCamera;
         set_texture_uploader(frames.shell.context().imgui(), &uploader);
         frames.start();

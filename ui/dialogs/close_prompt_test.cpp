@@ -7,9 +7,9 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -41,7 +41,7 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     for (const char* name : {"first.pdf", "second.pdf", "third.pdf"}) {
         paths.push_back(testing::write_pdf(folder.path() / name));
         bytes.push_back(read_all(paths.back()));
-        open_paths(app, paths.back());
+        open_paths(area_scope(app), paths.back());
     }
     ASSERT_EQ(app.documents.tabs.size(), 3u);
     for (std::size_t tab : {1u, 2u}) {

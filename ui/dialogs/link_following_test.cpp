@@ -3,8 +3,8 @@
 // resolved beside the document that holds the link.
 #include <gtest/gtest.h>
 
-#include "ui/app/linked_pdf.hpp"
 #include "ui/dialogs/link_prompts.hpp"
+#include "ui/files/linked_pdf.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -75,7 +75,7 @@ TEST_F(LinkFollowing, OneRequestWaitsAtATimeAndAcceptingOpensNothing) {
     EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a") << "trimmed";
     // A second request in the same frame, of either kind, is dropped unseen.
     check_document_address(app.requests, app.notice, "mailto:x@example.org", LinkSource::Script);
-    follow_file_link(app, tab, {"/elsewhere/b.pdf", {}});
+    follow_file_link(area_scope(app), tab, {"/elsewhere/b.pdf", {}});
     EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a");
     EXPECT_FALSE(app.requests.pending_linked_pdf);
     EXPECT_FALSE(app.notice.notice);
@@ -94,7 +94,7 @@ TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
     const std::string target = write_pdf(folder.path() / "b.pdf", 3);
     const DocumentTab& tab = tab_for("/somewhere/else/a.pdf");
     const DocumentId source = tab.document_id;
-    follow_file_link(app, tab, {target, LinkAction::FilePage{1}});
+    follow_file_link(area_scope(app), tab, {target, LinkAction::FilePage{1}});
     ASSERT_TRUE(app.requests.pending_linked_pdf);
     EXPECT_EQ(app.requests.pending_linked_pdf->path, target);
     EXPECT_EQ(app.requests.pending_linked_pdf->source, source);
@@ -103,7 +103,7 @@ TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
     EXPECT_FALSE(app.requests.pending_external_link) << "a linked PDF waits already";
 
     engine::close_session(app.documents.engine, source);
-    answer_linked_pdf_prompt(app, PromptChoice::Accept);
+    answer_linked_pdf_prompt(area_scope(app), PromptChoice::Accept);
     EXPECT_FALSE(app.requests.pending_linked_pdf);
     EXPECT_TRUE(app.opening.pending_opens.empty()) << "its source is gone";
 }
@@ -111,7 +111,7 @@ TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
 TEST_F(LinkFollowing, ARelativeLinkOpensBesideItsDocumentAtTheDestination) {
     write_pdf(folder.path() / "b.pdf", 3);
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
-    follow_file_link(app, tab, {"b.pdf", LinkAction::FilePage{2}});
+    follow_file_link(area_scope(app), tab, {"b.pdf", LinkAction::FilePage{2}});
     EXPECT_FALSE(app.requests.pending_linked_pdf) << "no question for a file beside the document";
     ASSERT_TRUE(take_results_until(app, [&] { return app.documents.tabs.size() == 2; }));
     EXPECT_EQ(testing::active_file_name(app), "b.pdf");
@@ -119,21 +119,21 @@ TEST_F(LinkFollowing, ARelativeLinkOpensBesideItsDocumentAtTheDestination) {
 
     // A file name that is not UTF-8 opens by its bytes.
     const std::string odd = write_pdf(folder.path() / "c\xff.pdf", 1);
-    follow_file_link(app, app.documents.tabs[0], {"c\xff.pdf", {}});
+    follow_file_link(area_scope(app), app.documents.tabs[0], {"c\xff.pdf", {}});
     ASSERT_TRUE(take_results_until(
         app, [&] { return app.documents.tabs.size() == 3 || app.notice.notice; }));
     ASSERT_EQ(app.documents.tabs.size(), 3u) << notice();
     EXPECT_EQ(testing::active_file_name(app), "c\xEF\xBF\xBD.pdf") << "only the name is lossy";
 
     app.notice.notice.reset();
-    follow_file_link(app, app.documents.tabs[0], {"missing.pdf", {}});
+    follow_file_link(area_scope(app), app.documents.tabs[0], {"missing.pdf", {}});
     ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
     EXPECT_EQ(notice().rfind("Couldn't follow linked PDF: ", 0), 0u) << notice();
     EXPECT_EQ(app.documents.tabs.size(), 3u);
 
     for (const char* spec : {"\\\\server\\share\\b.pdf", "https://example.org/b.pdf", " "}) {
         app.notice.notice.reset();
-        follow_file_link(app, app.documents.tabs[0], {spec, {}});
+        follow_file_link(area_scope(app), app.documents.tabs[0], {spec, {}});
         EXPECT_EQ(notice().rfind("Couldn't follow linked PDF: ", 0), 0u)
             << spec << ": " << notice();
     }
@@ -143,7 +143,7 @@ TEST_F(LinkFollowing, ColonsAreOrdinaryInLinkedFileNames) {
     std::filesystem::create_directories(folder.path() / "Meeting 10:30");
     write_pdf(folder.path() / "Meeting 10:30" / "notes.pdf", 1);
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
-    follow_file_link(app, tab, {"Meeting 10:30/notes.pdf", {}});
+    follow_file_link(area_scope(app), tab, {"Meeting 10:30/notes.pdf", {}});
     ASSERT_TRUE(take_results_until(
         app, [&] { return app.documents.tabs.size() == 2 || app.notice.notice; }));
     EXPECT_EQ(testing::active_file_name(app), "notes.pdf") << notice();

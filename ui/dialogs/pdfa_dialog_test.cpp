@@ -18,7 +18,7 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
@@ -53,7 +53,7 @@ struct PdfaFrames : AppFrames {
     void open(const std::string& path) {
         start();
         app.synchronous_work = true;
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(run_command(app, "standards.pdfa"));
         frame();

@@ -14,8 +14,8 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/page_requests.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/print_ui/printer_papers.hpp"
 #include "ui/testing/documents.hpp"
@@ -44,7 +44,7 @@ struct PrintDialogFrames {
         const auto path = folder.path() / "report.pdf";
         const auto bytes = letter_pages(pages);
         testing::write_file(path, std::string(bytes.begin(), bytes.end()));
-        open_paths(app, path.string());
+        open_paths(area_scope(app), path.string());
         frames.start();
         open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
         frame();

@@ -38,7 +38,7 @@ class Prompts : public ::testing::Test {
     void protected_file_waits() {
         const std::string path =
             testing::write_protected_pdf(folder.path() / "locked.pdf", "secret", "owner");
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         frames_until([&] { return app.requests.password_request.has_value(); });
     }
 

@@ -13,10 +13,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/testing/item_finder.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
@@ -270,7 +270,7 @@ TEST_F(ProtectFrames, AnRc4LevelEncryptsTheMetadataAgainAfterTheFrame) {
 // and saves a copy of it.
 std::string protected_copy(const std::filesystem::path& folder, const ProtectDialogState& state) {
     App app = default_app();
-    open_paths(app, testing::write_pdf(folder / "plain.pdf", 2));
+    open_paths(area_scope(app), testing::write_pdf(folder / "plain.pdf", 2));
     EXPECT_EQ(app.documents.tabs.size(), 1u);
     app.dialogs.tool_dialogs.protect = state;
     app.dialogs.tool_dialogs.protect.apply_confirmed = true;

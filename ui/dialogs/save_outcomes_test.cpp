@@ -17,10 +17,10 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -54,7 +54,7 @@ class ChangedOnDisk : public ::testing::Test {
   protected:
     void SetUp() override {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
         // Someone else writes the file: another size, so its stamp differs
@@ -174,7 +174,7 @@ TEST(Revert, GivesTheSavedVersionBack) {
     const std::string path = testing::write_pdf(folder.path() / "doc.pdf", 2);
     const std::string original = read_all(path);
     App app = default_app();
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0, 1}, 90}));
     app.requests.dialog = DialogKind{Dialog::Revert, 0};
@@ -214,7 +214,7 @@ TEST(SignedXfaFormSave, AnEditedSaveAsksAndAnUneditedOneKeepsTheSignedFile) {
     TestFolder folder;
     App app = default_app();
     const std::string path = testing::write_file(folder.path() / "signed-form.pdf", signed_file);
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const engine::Session* session = session_of(app.documents, app.documents.tabs[0].document_id);
     ASSERT_TRUE(session && session->xfa_layout);

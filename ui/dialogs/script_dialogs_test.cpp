@@ -11,11 +11,11 @@
 #include "engine/session_queries.hpp"
 #include "forms/document_javascripts.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/js_console_dialog.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -31,7 +31,7 @@ struct ScriptFrames : AppFrames {
     void open_document() {
         start();
         app.synchronous_work = true;
-        open_paths(app, testing::write_pdf(folder.path() / "form.pdf"));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "form.pdf"));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     void show(Dialog kind) {

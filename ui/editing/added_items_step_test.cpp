@@ -8,10 +8,10 @@
 
 #include "create/image_export.hpp"
 #include "edit/added_items.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -44,7 +44,7 @@ struct BoxOnPage {
     App& app = frames.app;
 
     explicit BoxOnPage(PageTool tool) {
-        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 1));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf", 1));
         edit::AddedText box;
         box.text = "box";
         box.rect = {20, 40, 120, 80};  // on a 200 x 100 point page

@@ -11,9 +11,9 @@
 
 #include "edit/added_items.hpp"
 #include "edit/testing/object_pages.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -27,7 +27,7 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
         TestFolder folder;
         AppFrames frames;
         App& app = frames.app;
-        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 1));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf", 1));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         edit::AddedText box;
         box.text = "box";
@@ -89,7 +89,7 @@ struct OnePageAddText {
         std::string_view box = "/Kind /Text /Text (box) /Rect [0 0 100 20]") {
         const auto path = folder.path() / "letter.pdf";  // 612 x 792 points
         std::ofstream(path, std::ios::binary) << edit::testing::object_page("", box);
-        open_paths(app, path.string());
+        open_paths(area_scope(app), path.string());
         app.workspace.page_tool = PageTool::AddText;
         app.panels.new_text_format.size = 10;
         frames.start();
@@ -192,7 +192,7 @@ TEST(AddedTextOverlay, ANewBoxIsOneLineHighAndStopsAtThePageEdge) {
     App& app = frames.app;
     const auto path = folder.path() / "letter.pdf";  // 612 x 792 points
     std::ofstream(path, std::ios::binary) << edit::testing::object_page();
-    open_paths(app, path.string());
+    open_paths(area_scope(app), path.string());
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     app.workspace.page_tool = PageTool::AddText;
     app.panels.new_text_format.size = 10;

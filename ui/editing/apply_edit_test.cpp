@@ -15,11 +15,11 @@
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -40,7 +40,7 @@ engine::DocumentEdit added_comment(std::uint64_t page, annot::NewCommentKind kin
 class Editing : public ::testing::Test {
   protected:
     void open(std::size_t pages) {
-        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf", pages));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     // A one-page form whose text field "name" holds "old".

@@ -8,9 +8,9 @@
 #include "edit/page_images.hpp"
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -21,7 +21,7 @@ namespace {
 class CameraCleanups : public ::testing::Test {
   protected:
     void open(const std::string& name, std::size_t pages) {
-        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, pages));
     }
     DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::string notice() { return app.notice.notice.value_or(""); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -40,8 +40,8 @@ TEST(CopyPermission, PermissionsDecide) {
             testing::write_pdf(path);
         else
             testing::write_protected_pdf(path, c.user, "owner", c.restrictions);
-        open_paths(app, path.string());
-        if (c.typed) submit_password_prompt(app, *c.typed);
+        open_paths(area_scope(app), path.string());
+        if (c.typed) submit_password_prompt(area_scope(app), *c.typed);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         EXPECT_EQ(check_copy_allowed(app.documents, app.notice, app.documents.tabs[0].document_id),
                   c.allowed);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/history_label.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
@@ -30,8 +30,8 @@ class QueuedEdits : public ::testing::Test {
   protected:
     void SetUp() override {
         // Opened before the frames start, so without the open worker.
-        open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 2));
-        open_paths(frames.app, testing::write_pdf(folder.path() / "b.pdf", 1));
+        open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "a.pdf", 2));
+        open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "b.pdf", 1));
         ASSERT_EQ(frames.app.documents.tabs.size(), 2u);
         frames.app.documents.active_tab = 0;
         frames.start();

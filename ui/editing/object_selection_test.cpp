@@ -15,10 +15,10 @@
 #include "edit/testing/object_pages.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -52,7 +52,7 @@ struct ObjectFrames {
     App& app = frames.app;
 
     ObjectFrames() {
-        open_paths(app, two_words_file(folder));
+        open_paths(area_scope(app), two_words_file(folder));
         app.workspace.page_tool = PageTool::EditText;
         frames.start();
         frames.frame();
@@ -177,7 +177,7 @@ TEST(ObjectSelection, AddedItemsAreHitBeforeTextAndTextBeforeImages) {
         "/Kind /Text /Text (box) /Rect [0 0 100 40]", "q 1 0 0 1 80 590 cm Q");
     AppFrames frames;
     App& app = frames.app;
-    open_paths(app, path.string());
+    open_paths(area_scope(app), path.string());
     app.workspace.page_tool = PageTool::EditText;
     frames.start();
     frames.frame();

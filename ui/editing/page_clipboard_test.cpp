@@ -14,11 +14,11 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
 class PageClipboardTest : public ::testing::Test {
   protected:
     std::size_t open(const std::string& name, std::size_t pages) {
-        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, pages));
         return *app.documents.active_tab;
     }
     DocumentTab& tab() { return *active_document_tab(app.documents); }
@@ -176,11 +176,11 @@ TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
 
 TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
     const std::vector<std::uint8_t> a = coloured_pdf({"1 0 0", "0 1 0", "0 0 1", "1 1 0"});
-    open_paths(app, write_bytes(folder.path() / "a.pdf", a));
+    open_paths(area_scope(app), write_bytes(folder.path() / "a.pdf", a));
     tab().selected_pages = {1, 2};
     copy_or_cut_pages(edit_scope(app), false);
     const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
-    open_paths(app, b_path);
+    open_paths(area_scope(app), b_path);
     paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 3u) << notice();
     ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
@@ -213,9 +213,9 @@ std::string write_locked(const std::filesystem::path& folder,
 
 TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAndACut) {
     const std::vector<std::uint8_t> plain = coloured_pdf({"1 0 0", "0 1 0", "0 0 1"});
-    open_paths(app, write_locked(folder.path(), plain));
+    open_paths(area_scope(app), write_locked(folder.path(), plain));
     ASSERT_TRUE(app.requests.password_request);
-    submit_password_prompt(app, "open-secret");
+    submit_password_prompt(area_scope(app), "open-secret");
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const std::size_t locked = *app.documents.active_tab;
     tab().view.current_page = 1;
@@ -225,7 +225,7 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
     EXPECT_FALSE(copied.expired()) << "the clipboard keeps the session's reading";
 
     const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
-    open_paths(app, b_path);
+    open_paths(area_scope(app), b_path);
     const std::size_t b = *app.documents.active_tab;
     paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 2u) << notice();
@@ -261,9 +261,10 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
 }
 
 TEST_F(PageClipboardTest, PagesWhoseSecurityForbidsTakingThemAreNeitherCopiedNorCut) {
-    open_paths(app, write_locked(folder.path(), coloured_pdf({"1 0 0", "0 1 0"}), "--modify=none"));
+    open_paths(area_scope(app),
+               write_locked(folder.path(), coloured_pdf({"1 0 0", "0 1 0"}), "--modify=none"));
     ASSERT_TRUE(app.requests.password_request);
-    submit_password_prompt(app, "open-secret");
+    submit_password_prompt(area_scope(app), "open-secret");
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     for (const bool cut : {false, true}) {
         copy_or_cut_pages(edit_scope(app), cut);

@@ -14,11 +14,11 @@
 #include "engine/history_label.hpp"
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -33,7 +33,7 @@ class HeldEdit : public ::testing::Test {
   protected:
     void SetUp() override {
         // Opened before the frames start, so without the open worker.
-        open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 2));
+        open_paths(area_scope(frames.app), testing::write_pdf(folder.path() / "doc.pdf", 2));
         ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
         frames.start();
         frames.app.editing.edit_frame_wait = 10ms;
@@ -185,8 +185,8 @@ TEST_F(HeldEdit, AParagraphEditsColoursAreMeasuredOnTheWorker) {
     page.resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
     page.content = "0.1 0.15 0.35 rg 0 30 200 40 re f 1 g BT /F1 16 Tf 20 42 Td (Night band) Tj ET";
     const std::vector<std::uint8_t> band = render::fixtures::make_pdf({page});
-    open_paths(frames.app, testing::write_file(folder.path() / "band.pdf",
-                                               std::string(band.begin(), band.end())));
+    open_paths(area_scope(frames.app), testing::write_file(folder.path() / "band.pdf",
+                                                           std::string(band.begin(), band.end())));
     ASSERT_TRUE(frames_until([&] { return frames.app.documents.tabs.size() == 2; }));
     frames.app.documents.active_tab = 1;
     const engine::DocumentEdit rewrite = engine::edits::EditParagraphText{{}, "Night sky", 0, 0};

@@ -19,11 +19,11 @@
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/closing.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/recorded_widgets.hpp"
@@ -145,7 +145,7 @@ struct RegionFrames {
         const std::string out = testing::command_output("qpdf --warning-exit-0 '" + raw.string() +
                                                         "' '" + path.string() + "'");
         EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
-        open_paths(app, path.string());
+        open_paths(area_scope(app), path.string());
         app.workspace.page_tool = PageTool::EditText;
         frames.start();
         frames.frame();

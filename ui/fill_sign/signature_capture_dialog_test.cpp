@@ -14,9 +14,9 @@
 #include "cos/testing/save_oracle.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/translate.hpp"
@@ -40,8 +40,8 @@ class CaptureDialog : public ::testing::Test {
         // One blank 600 x 800 point page.
         const cos::Bytes blank = render::fixtures::make_pdf(
             std::vector<render::fixtures::TestPage>{{"/MediaBox [0 0 600 800]", "<< >>", ""}});
-        open_paths(app, testing::write_file(folder.path() / "a.pdf",
-                                            std::string(blank.begin(), blank.end())));
+        open_paths(area_scope(app), testing::write_file(folder.path() / "a.pdf",
+                                                        std::string(blank.begin(), blank.end())));
         frames.start();
         app.comment_tools.author = "Ada";
         ASSERT_TRUE(run_command(app, "sign.fill.signature"));

@@ -36,7 +36,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 class ShellContext;
 
 inline constexpr std::size_t kMaxWaitingOpenJobs = 16;
@@ -66,12 +66,13 @@ using OpenSource = std::variant<open_source::LocalFile, open_source::LinkedPdf, 
 // a named destination.
 using LinkedDestination = decltype(LinkAction::GoToFile::destination);
 
-// The caller's own steps at the end of an open, given the App: `opened` once
-// the tab was added, `failed` with the reason in place of the usual notice.
-// Either may be empty; neither runs when the program gave the open up.
+// The caller's own steps at the end of an open, given what an area sees of
+// the program: `opened` once the tab was added, `failed` with the reason in
+// place of the usual notice. Either may be empty; neither runs when the
+// program gave the open up.
 struct OpenEnd {
-    std::function<void(App&)> opened;
-    std::function<void(App&, const std::string& reason)> failed;
+    std::function<void(const AreaScope&)> opened;
+    std::function<void(const AreaScope&, const std::string& reason)> failed;
 };
 
 // What a caller hands to the worker.
@@ -171,7 +172,7 @@ class OpenCancel {
     std::shared_ptr<std::atomic<bool>> flag_;
 };
 
-// The App's record of an accepted job.
+// The program's record of an accepted job.
 struct PendingOpen {
     std::future<OpenMessage> reply;
     std::string name;
@@ -207,7 +208,7 @@ struct OpenWorker {
     OpenHooks hooks;
 };
 
-// The workers, owned by the App. They take threads from the program's
+// The workers, owned by the program. They take threads from the program's
 // bounded set while jobs wait, at most kOpenWorkerThreads at once, and give
 // them back when the queue is empty. Dropping it stops the workers, cancels
 // the jobs they run and waits for them to end.

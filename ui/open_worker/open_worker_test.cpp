@@ -17,7 +17,7 @@
 #include "renderpool/testing/busy_worker_threads.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -136,7 +136,7 @@ TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     app.opening.open_worker.reset();
     EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
     EXPECT_EQ(opens.finished, 0);
-    take_open_results(app);
+    take_open_results(area_scope(app));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ((*app.notice.notice), "Couldn't open queued.pdf: the background worker stopped");
 }
@@ -150,7 +150,7 @@ TEST(OpenWorker, ARecoveryQueuedWhenTheWorkerStopsCouldNotBeRecovered) {
                               recovery_request("queued.pdf")),
               std::nullopt);
     app.opening.open_worker.reset();
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_EQ(app.notice.notice, "Couldn't recover queued.pdf: the background worker stopped");
 }
 
@@ -161,7 +161,7 @@ TEST(OpenWorker, AnOpenCancelledByTheStopTellsTheUserNothing) {
     occupy_every_worker(app, opens);
     app.opening.open_worker.reset();
     EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_TRUE(app.opening.pending_opens.empty());
     EXPECT_FALSE(app.notice.notice);
 }
@@ -287,7 +287,7 @@ TEST(OpenWorker, ADroppedPendingOpenIsCancelledAndItsAnswerGoesNowhere) {
     EXPECT_EQ(opens.cancelled, 0);
     app.opening.pending_opens.clear();
     ASSERT_TRUE(wait_until([&] { return opens.cancelled == 1; }));
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_FALSE(app.notice.notice) << "its answer goes nowhere";
 }
 

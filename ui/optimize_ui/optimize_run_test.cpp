@@ -18,8 +18,8 @@
 
 #include "cos/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -121,7 +121,7 @@ struct OptimizeFrames : AppFrames {
         start();
         app.synchronous_work = true;
         original = testing::write_file(folder.path() / "ledger.pdf", ledger_scan_pdf());
-        open_paths(app, original);
+        open_paths(area_scope(app), original);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     void use_gate() { app.optimize.optimizer = gated_optimizer(gate); }

@@ -11,7 +11,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -296,7 +296,7 @@ TEST(OptimizerDialog, TheAuditOfAnOpenDocumentCoversItsFile) {
     frames.start();
     frames.app.synchronous_work = true;
     const std::string path = testing::write_pdf(folder.path() / "a.pdf", 2);
-    open_paths(frames.app, path);
+    open_paths(area_scope(frames.app), path);
     const auto entries = space_audit_entries(frames.app.documents);
     ASSERT_EQ(entries.size(), optimize::kSpaceCategoryCount);
     std::uint64_t total = 0;

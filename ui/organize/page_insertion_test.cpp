@@ -12,10 +12,10 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/testing/documents.hpp"
@@ -168,16 +168,16 @@ TEST(InsertPages, AProtectedFileAsksForItsPassword) {
         EXPECT_EQ(a.app.requests.password_request->name, "locked.pdf");
         EXPECT_TRUE(a.notice().empty()) << a.notice();
         if (cancel) {
-            submit_password_prompt(a.app, std::nullopt);
+            submit_password_prompt(area_scope(a.app), std::nullopt);
             EXPECT_FALSE(a.app.requests.password_request);
             EXPECT_EQ(a.widths().size(), 7u);
             continue;
         }
-        submit_password_prompt(a.app, "wrong");
+        submit_password_prompt(area_scope(a.app), "wrong");
         ASSERT_TRUE(a.app.requests.password_request);
         EXPECT_EQ(a.app.requests.password_request->message, "Incorrect password. Try again.");
         EXPECT_EQ(a.widths().size(), 7u);
-        submit_password_prompt(a.app, "secret");
+        submit_password_prompt(area_scope(a.app), "secret");
         EXPECT_FALSE(a.app.requests.password_request);
         EXPECT_EQ(a.widths(), (std::vector<int>{200, 300, 300, 500, 400, 200, 200, 200}))
             << a.notice();

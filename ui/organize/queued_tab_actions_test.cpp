@@ -9,7 +9,7 @@
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/testing/documents.hpp"
@@ -21,7 +21,7 @@ namespace {
 class TabActions : public ::testing::Test {
   protected:
     void open(const std::string& name, std::size_t pages) {
-        open_paths(app, testing::write_pdf(folder.path() / name, pages));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / name, pages));
     }
     DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::uint64_t page_count(std::size_t i) {
@@ -111,7 +111,7 @@ TEST_F(TabActions, ASaveWritesTheActiveTabToItsFile) {
     EXPECT_FALSE(tab_session(app.documents, 0)->dirty) << notice();
 
     App reopened = default_app();
-    open_paths(reopened, (folder.path() / "a.pdf").string());
+    open_paths(area_scope(reopened), (folder.path() / "a.pdf").string());
     ASSERT_EQ(reopened.documents.tabs.size(), 1u) << reopened.notice.notice.value_or("");
     EXPECT_EQ(tab_session(reopened.documents, 0)->structure.inspected.pages.size(), 2u)
         << "the file holds the edit";

@@ -446,9 +446,9 @@ TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     c.app.dialogs.dialog_states.extract = {"Report", true, false};
     run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
                       c.app.dialogs.dialog_states.extract);
-    finish_extract(c.app, [](App& app, const std::string&, cos::SharedBytes, const std::string&,
-                             std::function<void(App&)>) {
-        set_notice_text(app.notice, "the open failed");
+    finish_extract(c.app, [](const AreaScope& scope, const std::string&, cos::SharedBytes,
+                             const std::string&, std::function<void(const AreaScope&)>) {
+        set_notice_text(scope.notice, "the open failed");
         return false;
     });
     EXPECT_EQ(c.app.documents.tabs.size(), 1u);

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -23,7 +23,7 @@ TEST(BookmarkCommands, NewBookmarkGoesAtTheEndOnTheCurrentPageAndOpensItsRenameB
     TestFolder folder;
     AppFrames frames;
     App& app = frames.app;
-    open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 4));
+    open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf", 4));
     ASSERT_TRUE(app.documents.active_tab);
     const DocumentTab& tab = app.documents.tabs.at(*app.documents.active_tab);
     app.documents.tabs.at(*app.documents.active_tab).view.current_page = 2;

@@ -14,9 +14,9 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/initial_view.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -41,7 +41,7 @@ std::string shape(const std::vector<inspect::OutlineNode>& nodes) {
 class Bookmarks : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", 3));
+        open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf", 3));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     // a[a0 a1 a2] b[b0] c d[d0[d00]] at pages 0, 1, 2.
@@ -117,7 +117,7 @@ TEST(BookmarkEdit, ANewBookmarkGoesLastInTheFilePastTheListedOutline) {
     TestFolder folder;
     App app = default_app();
     const std::size_t count = inspect::kMostBookmarks + 1;
-    open_paths(app,
+    open_paths(area_scope(app),
                testing::write_file(folder.path() / "many.pdf", with_top_level_bookmarks(count)));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     ASSERT_TRUE(tab_session(app.documents, 0)->structure.inspected.outline_truncated);

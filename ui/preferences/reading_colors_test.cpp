@@ -26,7 +26,7 @@ struct ColouredApp {
     ColouredApp() {
         app.synchronous_work = true;
         for (const char* name : {"a.pdf", "b.pdf"})
-            open_paths(app, testing::write_pdf(folder.path() / name));
+            open_paths(area_scope(app), testing::write_pdf(folder.path() / name));
         EXPECT_EQ(app.documents.tabs.size(), 2u);
         hold_images();
     }
@@ -116,7 +116,7 @@ TEST(ReadingColors, TabsAddedLaterTakeTheValue) {
     App app = default_app();
     app.synchronous_work = true;
     choose_reading_colors(app.documents, app.user_settings, "green-on-black");
-    open_paths(app, testing::write_pdf(folder.path() / "a.pdf"));
+    open_paths(area_scope(app), testing::write_pdf(folder.path() / "a.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(tab_session(app.documents, 0)->render_options.reading_params,
               app.user_settings.reading_params);

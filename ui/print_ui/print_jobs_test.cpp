@@ -11,7 +11,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "print/testing/print_oracle.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -143,12 +143,12 @@ struct PrintingApp {
     explicit PrintingApp(const std::vector<std::uint8_t>& pdf, std::string name = "report.pdf") {
         const auto path = folder.path() / name;
         testing::write_file(path, std::string(pdf.begin(), pdf.end()));
-        open_paths(app, path.string());
+        open_paths(area_scope(app), path.string());
         frames.start();
         open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
     }
     explicit PrintingApp(const std::string& path) {
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         frames.start();
         open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
     }

@@ -23,6 +23,7 @@ struct FileTransfers;
 struct FileWatcher;
 struct HeldSettings;
 struct NoticeState;
+struct OpenScope;
 struct ProgressNotice;
 struct Requests;
 struct UserSettings;
@@ -50,6 +51,9 @@ struct AreaScope {
     // pending, to the check thread.
     std::function<void(std::uint64_t document)> hand_over_signature_check;
     Dialogs& dialogs;  // the states a command fills before it asks for its dialog
+    // The records and steps an open of a document works on, for the areas
+    // that open what they made or were handed.
+    std::function<OpenScope()> open_scope;
 };
 
 // The pages a command acts on (0-based).

@@ -9,9 +9,9 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/tags_ui/tags_panel.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
@@ -30,7 +30,8 @@ TEST(TagsPanelFiles, TheTreeIsReadOncePerEditAndASavedTitleReachesTheFile) {
     TestFolder folder;
     App app = default_app();
     app.synchronous_work = true;
-    open_paths(app, testing::write_file(folder.path() / "tagged.pdf", testing::tagged_pdf()));
+    open_paths(area_scope(app),
+               testing::write_file(folder.path() / "tagged.pdf", testing::tagged_pdf()));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const engine::DocumentId id = app.documents.tabs[0].document_id;
     const auto session = [&]() -> engine::Session& { return *session_of(app.documents, id); };

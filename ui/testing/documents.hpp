@@ -12,8 +12,8 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/document_opening.hpp"
 
 namespace ts::ui::testing {
 
@@ -67,7 +67,7 @@ bool take_results_until(
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        take_open_results(app);
+        take_open_results(area_scope(app));
         also(app);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

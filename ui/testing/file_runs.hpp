@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/create_combined.hpp"
 #include "ui/app/folder_writes.hpp"
 #include "ui/files/convert_into_folder.hpp"
+#include "ui/files/create_combined.hpp"
 
 namespace ts::ui {
 
@@ -18,7 +18,7 @@ inline bool finish_file_runs(App& app) {
     while (true) {
         poll_folder_writes(app);
         poll_conversions(app.transfers, app.notice);
-        poll_combined_creations(app);
+        poll_combined_creations(app.combined_creations, area_scope(app));
         if (app.folder_writes.running.empty() && app.transfers.conversions.empty() &&
             app.combined_creations.empty())
             return true;

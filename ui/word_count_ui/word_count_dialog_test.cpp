@@ -14,8 +14,8 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -73,7 +73,7 @@ struct WordCountFrames : AppFrames {
     void open(const std::string& path) {
         start();
         app.synchronous_work = true;
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.requests.dialog = DialogKind{Dialog::WordCount, 0};
     }

@@ -5,12 +5,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/launch_options.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/editing/state_texts.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/settings/json_tree.hpp"
 
 namespace ts::ui {
@@ -69,7 +69,7 @@ ControlAnswer set_control_option(App& app, const std::string& key, const std::st
 
 ControlAnswer open_control_file(App& app, const std::string& path) {
     const std::size_t tabs = app.documents.tabs.size();
-    open_paths(app, path);
+    open_paths(area_scope(app), path);
     const bool password_prompt = app.requests.password_request.has_value();
     if (app.documents.tabs.size() > tabs || password_prompt)
         return nlohmann::json{{"open", path}, {"password_prompt", password_prompt}};

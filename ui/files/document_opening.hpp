@@ -1,7 +1,7 @@
 #pragma once
 // The front door for documents: opening by path (through the open worker
-// once the App has its window, else at once), taking the worker's answers,
-// and the open-password prompt's answers.
+// once the program has its window, else at once), taking the worker's
+// answers, and the open-password prompt's answers.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +14,13 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct Documents;
+struct Opening;
 
-// Activates the tab that shows the file, or opens it.
 // Whether documents open on the open workers (a window and no synchronous
 // work), else in the frame.
-bool can_use_worker(const App& app);
+bool can_use_worker(const AreaScope& scope);
 
 // The end of opening what the file `name` was converted into: the caller's
 // steps, then the command; a failure says "Couldn't open {name}: {e}" unless
@@ -27,14 +28,15 @@ bool can_use_worker(const App& app);
 OpenEnd converted_end(const std::string& name, std::optional<std::string> after_command,
                       OpenEnd end);
 
-void open_paths(App& app, const std::string& path,
+// Activates the tab that shows the file, or opens it.
+void open_paths(const AreaScope& scope, const std::string& path,
                 std::optional<std::string> after_command = std::nullopt);
-void switch_or_open_path(App& app, const std::string& path);
+void switch_or_open_path(const AreaScope& scope, const std::string& path);
 
 // Opens the bytes and adds the tab, or makes the password prompt; the error
 // text otherwise. The file watcher takes the stamp as the version shown,
 // else the file's stamp now.
-std::optional<std::string> open_with_password(App& app, const std::string& name,
+std::optional<std::string> open_with_password(const AreaScope& scope, const std::string& name,
                                               const std::optional<std::string>& path,
                                               const cos::SharedBytes& bytes,
                                               const std::optional<std::string>& password,
@@ -43,31 +45,27 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
 
 // Opens a crash-recovery snapshot through the open worker as an unsaved
 // document named by `meta`; it joins the autosave table once it opened.
-void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta);
+void recover_document(const AreaScope& scope, const RecoveryStore& store, RecoveryMeta meta);
 
 // Loads the recovery folder's snapshots and offers them through the
 // Recovery dialog.
-void offer_recovery(App& app, RecoveryStore store);
+void offer_recovery(const AreaScope& scope, RecoveryStore store);
 
 // The Recovery dialog's "Recover": opens the candidates with these keys.
-void recover_chosen_documents(App& app, const std::vector<std::string>& keys);
+void recover_chosen_documents(const AreaScope& scope, const std::vector<std::string>& keys);
 
 // The prompt's OK (with the typed password) or Cancel (none).
-void submit_password_prompt(App& app, std::optional<std::string> password);
-
-// The permissions prompt's OK (with the typed password) or Cancel (none):
-// lifts the document's restrictions, or asks again after a wrong password.
-void lift_restrictions(App& app, std::optional<std::string> password);
+void submit_password_prompt(const AreaScope& scope, std::optional<std::string> password);
 
 // Applies every answer of the open worker that arrived, in submission order,
-// unless the App is in a modal state; behind a password prompt only the
+// unless the program is in a modal state; behind a password prompt only the
 // documents that opened without one of their own are added.
-void take_open_results(App& app);
+void take_open_results(const AreaScope& scope);
 
 // The tab whose document's file is the path's file.
-std::optional<std::size_t> tab_showing(const App& app, const std::string& path);
+std::optional<std::size_t> tab_showing(const Documents& documents, const std::string& path);
 // The file waits in the open worker's queue.
-bool waiting_to_open(const App& app, const std::string& path);
+bool waiting_to_open(const Opening& opening, const std::string& path);
 
 // The display name of a path: its file name, else the whole path.
 std::string display_name(const std::string& path);

@@ -7,13 +7,13 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 // The Open dialog: every chosen file is opened.
-void show_open_dialog(App& app);
+void show_open_dialog(const AreaScope& scope);
 
 // The Open dialog's continuation for a command that needs a document: opens
 // the first chosen file, then runs the command.
-PickContinuation open_picked_file_then_run(App& app, std::string command_id);
+PickContinuation open_picked_file_then_run(std::string command_id);
 
 }  // namespace ts::ui

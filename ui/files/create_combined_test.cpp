@@ -1,7 +1,7 @@
 // Create PDF from several files on its worker: the frames go on while the
 // files are read and joined, the new tab opens afterwards, Cancel opens
 // nothing, and a second run does not wait for the first.
-#include "ui/app/create_combined.hpp"
+#include "ui/files/create_combined.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,12 @@ struct HeldCreation {
 
 TEST(CreateCombinedRun, TheFilesAreJoinedOnAWorkerWhileTheFramesGoOn) {
     HeldCreation c;
-    create_combined_pdf(c.app, c.paths);
+    create_combined_pdf(c.app.combined_creations, area_scope(c.app), c.paths);
     ASSERT_TRUE(c.held()) << "the frame joined the files";
     c.frames.frame();
     c.frames.frame();
-    const std::optional<ProgressNotice> shown = combined_creation_progress(c.app);
+    const std::optional<ProgressNotice> shown =
+        combined_creation_progress(c.app.combined_creations);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->message, "Creating a PDF… 0 of 2");
     EXPECT_TRUE(shown->cancellable);
@@ -58,7 +59,7 @@ TEST(CreateCombinedRun, TheFilesAreJoinedOnAWorkerWhileTheFramesGoOn) {
 
     c.gate->release();
     ASSERT_TRUE(finish_file_runs(c.app));
-    EXPECT_FALSE(combined_creation_progress(c.app));
+    EXPECT_FALSE(combined_creation_progress(c.app.combined_creations));
     // The made PDF opens on the open worker.
     ASSERT_TRUE(c.frames.frames_until(std::chrono::seconds(30),
                                       [&] { return !c.app.documents.tabs.empty(); }));
@@ -72,27 +73,30 @@ TEST(CreateCombinedRun, TheFilesAreJoinedOnAWorkerWhileTheFramesGoOn) {
 
 TEST(CreateCombinedRun, CancelOpensNothingAndSaysNothing) {
     HeldCreation c;
-    create_combined_pdf(c.app, c.paths);
+    create_combined_pdf(c.app.combined_creations, area_scope(c.app), c.paths);
     ASSERT_TRUE(c.held());
-    OptimizationCancel* cancel = combined_creation_cancel(c.app);
+    OptimizationCancel* cancel = combined_creation_cancel(c.app.combined_creations);
     ASSERT_NE(cancel, nullptr);
     request_optimization_cancel(cancel);
-    EXPECT_FALSE(combined_creation_progress(c.app)->cancellable) << "Cancel is pressed once";
+    EXPECT_FALSE(combined_creation_progress(c.app.combined_creations)->cancellable)
+        << "Cancel is pressed once";
 
     c.gate->release();
     ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_TRUE(c.app.documents.tabs.empty());
     EXPECT_FALSE(c.app.notice.notice);
-    EXPECT_FALSE(combined_creation_progress(c.app));
+    EXPECT_FALSE(combined_creation_progress(c.app.combined_creations));
 }
 
 TEST(CreateCombinedRun, ASecondRunGoesOnBesideTheFirstAndBothOpenInOrder) {
     HeldCreation c;
-    create_combined_pdf(c.app, c.paths);
+    create_combined_pdf(c.app.combined_creations, area_scope(c.app), c.paths);
     ASSERT_TRUE(c.held());
-    create_combined_pdf(c.app, std::vector<ReadFile>{{"alone.txt", {'a', '\n'}}});
+    create_combined_pdf(c.app.combined_creations, area_scope(c.app),
+                        std::vector<ReadFile>{{"alone.txt", {'a', '\n'}}});
     c.frames.frame();
-    EXPECT_EQ(combined_creation_progress(c.app)->message, "Creating a PDF… 0 of 2")
+    EXPECT_EQ(combined_creation_progress(c.app.combined_creations)->message,
+              "Creating a PDF… 0 of 2")
         << "the box is the first run's";
 
     c.gate->release();
@@ -104,9 +108,8 @@ TEST(CreateCombinedRun, ASecondRunGoesOnBesideTheFirstAndBothOpenInOrder) {
     EXPECT_EQ(session_pages(*tab_session(c.app.documents, 1)).size(), 1u);
     // The two opens land in either order; the notice speaks of the tab shown.
     ASSERT_TRUE(c.app.documents.active_tab);
-    EXPECT_EQ(c.app.notice.notice, *c.app.documents.active_tab == 0
-                                       ? "Created a PDF from 2 files"
-                                       : "Created a PDF from 1 files");
+    EXPECT_EQ(c.app.notice.notice, *c.app.documents.active_tab == 0 ? "Created a PDF from 2 files"
+                                                                    : "Created a PDF from 1 files");
 }
 
 }  // namespace

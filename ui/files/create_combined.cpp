@@ -1,4 +1,4 @@
-#include "ui/app/create_combined.hpp"
+#include "ui/files/create_combined.hpp"
 
 #include <expected>
 #include <functional>
@@ -8,12 +8,13 @@
 #include "engine/derived_documents.hpp"
 #include "engine/source_documents.hpp"
 #include "organize/combine.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/generated_document.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/generated_document.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tool_run/count_progress.hpp"
 #include "ui/widgets/notice.hpp"
@@ -74,18 +75,19 @@ CombinedOutcome combine(engine::Engine& engine, std::size_t count, const NextCom
     return {std::move(made), std::nullopt};
 }
 
-void start_combined_creation(App& app, std::size_t count, NextCombinedFile next) {
+void start_combined_creation(std::vector<CombinedCreation>& creations, const AreaScope& scope,
+                             std::size_t count, NextCombinedFile next) {
     auto run = start_tool_run<ToolRunCount, CombinedOutcome>(
         "tessolan-create",
-        [now_hook = app.documents.engine.now_hook, count,
+        [now_hook = scope.documents.engine.now_hook, count,
          next = std::move(next)](const CombinedReporter& report) {
             engine::Engine engine;
             engine.now_hook = now_hook;
             return combine(engine, count, next, report);
         },
         [](std::string e) { return refused(kCouldNotCreate, std::move(e)); },
-        repaint_from_worker(app.gui_context));
-    app.combined_creations.push_back({std::move(run)});
+        repaint_from_worker(scope.shell));
+    creations.push_back({std::move(run)});
 }
 
 std::string created_notice(const CombinedPdf& made) {
@@ -98,19 +100,22 @@ std::string created_notice(const CombinedPdf& made) {
                                    {{"n", n}, {"names", names}});
 }
 
-void open_combined(App& app, CombinedPdf made) {
+void open_combined(const AreaScope& scope, CombinedPdf made) {
     const std::string notice = created_notice(made);
-    open_generated_document(app, "Combined.pdf", std::move(made.bytes), notice, [](App& opened) {
-        if (DocumentTab* tab = active_document_tab(opened.documents)) select_current_page(*tab);
-    });
+    open_generated_document(scope, "Combined.pdf", std::move(made.bytes), notice,
+                            [](const AreaScope& opened) {
+                                if (DocumentTab* tab = active_document_tab(opened.documents))
+                                    select_current_page(*tab);
+                            });
 }
 
 }  // namespace
 
-void create_combined_pdf(App& app, std::vector<std::string> paths) {
+void create_combined_pdf(std::vector<CombinedCreation>& creations, const AreaScope& scope,
+                         std::vector<std::string> paths) {
     const std::size_t count = paths.size();
     start_combined_creation(
-        app, count,
+        creations, scope, count,
         [paths = std::move(paths)](std::size_t i) -> std::expected<ReadFile, CombinedRefusal> {
             ChosenRead read = read_chosen_file(paths[i]);
             if (!read.bytes)
@@ -120,34 +125,34 @@ void create_combined_pdf(App& app, std::vector<std::string> paths) {
         });
 }
 
-void create_combined_pdf(App& app, std::vector<ReadFile> files) {
+void create_combined_pdf(std::vector<CombinedCreation>& creations, const AreaScope& scope,
+                         std::vector<ReadFile> files) {
     const std::size_t count = files.size();
     auto held = std::make_shared<std::vector<ReadFile>>(std::move(files));
-    start_combined_creation(app, count,
+    start_combined_creation(creations, scope, count,
                             [held](std::size_t i) -> std::expected<ReadFile, CombinedRefusal> {
                                 return std::move((*held)[i]);
                             });
 }
 
-void poll_combined_creations(App& app) {
-    for (auto& [creation, outcome] : take_ended_runs(app.combined_creations)) {
+void poll_combined_creations(std::vector<CombinedCreation>& creations, const AreaScope& scope) {
+    for (auto& [creation, outcome] : take_ended_runs(creations)) {
         if (outcome.refused)
-            set_status_message(app.notice, outcome.refused->english,
+            set_status_message(scope.notice, outcome.refused->english,
                                {{"name", outcome.refused->name}, {"e", outcome.refused->e}});
         else if (outcome.made)
-            open_combined(app, std::move(*outcome.made));
+            open_combined(scope, std::move(*outcome.made));
     }
 }
 
-std::optional<ProgressNotice> combined_creation_progress(const App& app) {
-    if (app.combined_creations.empty()) return std::nullopt;
-    return count_progress_notice("Creating a PDF… {d} of {t}", app.combined_creations.front().run,
-                                 true);
+std::optional<ProgressNotice> combined_creation_progress(
+    const std::vector<CombinedCreation>& creations) {
+    if (creations.empty()) return std::nullopt;
+    return count_progress_notice("Creating a PDF… {d} of {t}", creations.front().run, true);
 }
 
-OptimizationCancel* combined_creation_cancel(App& app) {
-    return app.combined_creations.empty() ? nullptr
-                                          : &app.combined_creations.front().run.shared->control;
+OptimizationCancel* combined_creation_cancel(std::vector<CombinedCreation>& creations) {
+    return creations.empty() ? nullptr : &creations.front().run.shared->control;
 }
 
 }  // namespace ts::ui

@@ -17,7 +17,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
 
 struct CombinedPdf {
     cos::SharedBytes bytes;
@@ -43,16 +43,20 @@ struct CombinedCreation {
     ToolRun<ToolRunCount, CombinedOutcome> run;
 };
 
-// Each path is read first; one that cannot be read ends the run.
-void create_combined_pdf(App& app, std::vector<std::string> paths);
-void create_combined_pdf(App& app, std::vector<ReadFile> files);
+// Each path is read first; one that cannot be read ends the run, which
+// joins `creations` (oldest first).
+void create_combined_pdf(std::vector<CombinedCreation>& creations, const AreaScope& scope,
+                         std::vector<std::string> paths);
+void create_combined_pdf(std::vector<CombinedCreation>& creations, const AreaScope& scope,
+                         std::vector<ReadFile> files);
 
 // Once a frame: a finished run opens its PDF with "Created a PDF from {n}
 // files" (and what was left out), or shows why there is none.
-void poll_combined_creations(App& app);
+void poll_combined_creations(std::vector<CombinedCreation>& creations, const AreaScope& scope);
 
 // "Creating a PDF… {d} of {t}" of the oldest run, and its Cancel.
-std::optional<ProgressNotice> combined_creation_progress(const App& app);
-OptimizationCancel* combined_creation_cancel(App& app);
+std::optional<ProgressNotice> combined_creation_progress(
+    const std::vector<CombinedCreation>& creations);
+OptimizationCancel* combined_creation_cancel(std::vector<CombinedCreation>& creations);
 
 }  // namespace ts::ui

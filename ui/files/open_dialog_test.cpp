@@ -1,5 +1,5 @@
 // The Open dialog's continuation for a command that needs a document.
-#include "ui/app/open_dialog.hpp"
+#include "ui/files/open_dialog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ TEST(FilePicker, APickForACommandOpensTheFirstFileThenRunsIt) {
     std::ofstream(path) << "%PDF-1.4\n%%EOF\n";
     AppFrames frames;
     frames.start();
-    open_picked_file_then_run(frames.app, "view.zoom_in")(area_scope(frames.app),
-                                                          {path, "/other.pdf"});
+    open_picked_file_then_run("view.zoom_in")(area_scope(frames.app), {path, "/other.pdf"});
     ASSERT_EQ(frames.app.opening.pending_opens.size(), 1u);
     EXPECT_EQ(frames.app.opening.pending_opens[0].path, path);
     EXPECT_EQ(frames.app.opening.pending_opens[0].after_command, "view.zoom_in");

@@ -1,14 +1,17 @@
-#include "ui/app/linked_pdf.hpp"
+#include "ui/files/linked_pdf.hpp"
 
 #include <string>
 #include <utility>
 
 #include "engine/file_spec.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/files/open_scope.hpp"
+#include "ui/open_worker/opening.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -19,9 +22,9 @@ using FilePosition = LinkAction::FilePosition;
 using FilePage = LinkAction::FilePage;
 using FileNamed = LinkAction::FileNamed;
 
-void show_destination(App& app, DocumentTab& tab, const LinkedDestination& destination) {
+void show_destination(NoticeState& notice, DocumentTab& tab, const LinkedDestination& destination) {
     const auto out_of_range = [&] {
-        set_status_message(app.notice,
+        set_status_message(notice,
                            "The linked PDF opened, but its page destination was out of range.", {});
     };
     if (const auto* position = std::get_if<FilePosition>(&destination)) {
@@ -31,7 +34,7 @@ void show_destination(App& app, DocumentTab& tab, const LinkedDestination& desti
         if (page->page >= tab.view.page_count) return out_of_range();
         go_to_page(tab.view, page->page);
     } else if (std::holds_alternative<FileNamed>(destination)) {
-        set_status_message(app.notice,
+        set_status_message(notice,
                            "The linked PDF opened, but its named destination was not applied.", {});
     }
 }
@@ -45,53 +48,58 @@ bool names_absolute_path(const std::string& spec) {
 
 }  // namespace
 
-void apply_linked_pdf_destination(App& app, const LinkedDestination& destination) {
-    if (!app.documents.tabs.empty()) show_destination(app, app.documents.tabs.back(), destination);
+void apply_linked_pdf_destination(const AreaScope& scope, const LinkedDestination& destination) {
+    if (!scope.documents.tabs.empty())
+        show_destination(scope.notice, scope.documents.tabs.back(), destination);
 }
 
-void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination) {
-    if (const auto tab = tab_showing(app, path)) {
-        app.documents.active_tab = *tab;
-        show_destination(app, app.documents.tabs[*tab], destination);
+void follow_linked_pdf(const AreaScope& scope, const std::string& path,
+                       LinkedDestination destination) {
+    if (const auto tab = tab_showing(scope.documents, path)) {
+        scope.documents.active_tab = *tab;
+        show_destination(scope.notice, scope.documents.tabs[*tab], destination);
         return;
     }
-    if (waiting_to_open(app, path)) return;
+    const OpenScope open = scope.open_scope();
+    if (waiting_to_open(open.opening, path)) return;
     OpenRequest request;
     request.name = display_name(path);
     request.path = path;
     request.source = open_source::LinkedPdf{path};
     request.stamp = read_path_stamp(path);
     request.destination = std::move(destination);
-    app.look.content_shown = true;
-    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+    open.content_shown = true;
+    if (auto refusal = submit_open_job(open.opening, scope.documents.engine, scope.shell.get(),
                                        std::move(request)))
-        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
+        set_status_message(scope.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", *refusal}});
 }
 
-void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
+void answer_linked_pdf_prompt(const AreaScope& scope, PromptChoice answer) {
     std::optional<LinkedPdfRequest> prompt =
-        std::exchange(app.requests.pending_linked_pdf, std::nullopt);
+        std::exchange(scope.requests.pending_linked_pdf, std::nullopt);
     if (!prompt || answer != PromptChoice::Accept) return;
-    if (session_of(app.documents, prompt->source) == nullptr) return;
-    follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
+    if (session_of(scope.documents, prompt->source) == nullptr) return;
+    follow_linked_pdf(scope, prompt->path, std::move(prompt->destination));
 }
 
-void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFile& link) {
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+void follow_file_link(const AreaScope& scope, const DocumentTab& tab,
+                      const LinkAction::GoToFile& link) {
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
     const std::string source = session && session->file_path ? *session->file_path : "";
     auto path = engine::resolve_file_spec(source, link.file);
     if (!path) {
-        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
+        set_status_message(scope.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", path.error().message()}});
         return;
     }
     if (!names_absolute_path(link.file)) {
-        follow_linked_pdf(app, *path, link.destination);
+        follow_linked_pdf(scope, *path, link.destination);
         return;
     }
-    if (app.requests.pending_external_link || app.requests.pending_linked_pdf) return;
-    app.requests.pending_linked_pdf =
+    Requests& requests = scope.requests;
+    if (requests.pending_external_link || requests.pending_linked_pdf) return;
+    requests.pending_linked_pdf =
         LinkedPdfRequest{std::move(*path), link.destination, tab.document_id};
 }
 

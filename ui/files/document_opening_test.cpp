@@ -1,6 +1,6 @@
 // Opening real files by path, at once and through the worker, with the
 // password prompt, protected copies made by qpdf and refused inputs.
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,10 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/linked_pdf.hpp"
+#include "ui/app/lifted_restrictions.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/files/linked_pdf.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -46,7 +47,7 @@ TEST(OpeningFiles, ProtectedCopies) {
         App app = default_app();
         const std::string path =
             write_protected_pdf(folder.path() / "p.pdf", c.user, c.owner, c.restrictions);
-        open_paths(app, path);
+        open_paths(area_scope(app), path);
         EXPECT_FALSE(app.notice.notice) << (app.notice.notice ? (*app.notice.notice) : "");
         if (!c.prompts) {
             EXPECT_FALSE(app.requests.password_request);
@@ -58,12 +59,12 @@ TEST(OpeningFiles, ProtectedCopies) {
         EXPECT_EQ(app.requests.password_request->message, std::nullopt);
         EXPECT_TRUE(app.documents.tabs.empty());
 
-        submit_password_prompt(app, "wrong");
+        submit_password_prompt(area_scope(app), "wrong");
         ASSERT_TRUE(app.requests.password_request) << "a wrong password asks again";
         EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.");
         EXPECT_EQ(app.requests.password_request->password, "");
 
-        submit_password_prompt(app, c.user);
+        submit_password_prompt(area_scope(app), c.user);
         EXPECT_FALSE(app.requests.password_request);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         EXPECT_EQ(active_file_name(app), "p.pdf");
@@ -77,9 +78,9 @@ TEST(OpeningFiles, ProtectedCopies) {
 TEST(OpeningFiles, CancelDropsThePrompt) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
     ASSERT_TRUE(app.requests.password_request);
-    submit_password_prompt(app, std::nullopt);
+    submit_password_prompt(area_scope(app), std::nullopt);
     EXPECT_FALSE(app.requests.password_request);
     EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_FALSE(app.notice.notice);
@@ -90,14 +91,14 @@ TEST(OpeningFiles, CancelDropsThePrompt) {
 TEST(OpeningFiles, APromptWaitsWhileAPlainFileOpens) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "u", "o"));
-    open_paths(app, write_pdf(folder.path() / "plain.pdf"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "locked.pdf", "u", "o"));
+    open_paths(area_scope(app), write_pdf(folder.path() / "plain.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(active_file_name(app), "plain.pdf");
     ASSERT_TRUE(app.requests.password_request) << "the locked file's prompt is still there";
     EXPECT_EQ(app.requests.password_request->name, "locked.pdf");
 
-    submit_password_prompt(app, "u");
+    submit_password_prompt(area_scope(app), "u");
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
@@ -105,8 +106,8 @@ TEST(OpeningFiles, APromptWaitsWhileAPlainFileOpens) {
 TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
-    open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"),
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "second.pdf", "two", "o"),
                "view.layout.two_up");
     ASSERT_TRUE(app.requests.password_request);
     EXPECT_EQ(app.requests.password_request->name, "first.pdf");
@@ -116,15 +117,15 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     // Its answer waits while the first prompt is open.
     ASSERT_TRUE(app.opening.pending_opens[0].reply.wait_for(std::chrono::seconds(60)) ==
                 std::future_status::ready);
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_EQ(app.requests.password_request->name, "first.pdf");
     EXPECT_EQ(app.opening.pending_opens.size(), 1u);
 
-    submit_password_prompt(app, "one");
+    submit_password_prompt(area_scope(app), "one");
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     EXPECT_EQ(app.requests.password_request->name, "second.pdf");
     EXPECT_EQ(app.requests.password_request->message, std::nullopt);
-    submit_password_prompt(app, "two");
+    submit_password_prompt(area_scope(app), "two");
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(active_file_name(app), "second.pdf");
     EXPECT_TRUE(app.documents.tabs[1].view.two_up) << "its after-open command waited with it";
@@ -135,10 +136,10 @@ TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
     TestFolder folder;
     App app = default_app();
     const std::string a = write_pdf(folder.path() / "a.pdf");
-    open_paths(app, a);
-    open_paths(app, write_pdf(folder.path() / "b.pdf"));
+    open_paths(area_scope(app), a);
+    open_paths(area_scope(app), write_pdf(folder.path() / "b.pdf"));
     ASSERT_EQ(app.documents.active_tab, 1u);
-    open_paths(app, (folder.path() / "." / "a.pdf").string());
+    open_paths(area_scope(app), (folder.path() / "." / "a.pdf").string());
     EXPECT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.active_tab, 0u);
 }
@@ -170,7 +171,7 @@ TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         App app = default_app();
-        open_paths(app, c.path);
+        open_paths(area_scope(app), c.path);
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice).rfind(c.notice_start, 0), 0u) << (*app.notice.notice);
         EXPECT_GT((*app.notice.notice).size(), c.notice_start.size());
@@ -190,21 +191,21 @@ struct QueuedOpening : ::testing::Test {
 };
 
 TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
-    open_paths(app, write_pdf(folder.path() / "a.pdf"));
-    open_paths(app, write_pdf(folder.path() / "b.pdf", 3));
-    open_paths(app, (folder.path() / "a.pdf").string());
+    open_paths(area_scope(app), write_pdf(folder.path() / "a.pdf"));
+    open_paths(area_scope(app), write_pdf(folder.path() / "b.pdf", 3));
+    open_paths(area_scope(app), (folder.path() / "a.pdf").string());
     ASSERT_EQ(app.opening.pending_opens.size(), 2u) << "a file waiting to open is queued once";
     EXPECT_TRUE(app.documents.tabs.empty());
 
     app.requests.dialog = DialogKind{};
     for (PendingOpen& pending : app.opening.pending_opens)
         ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    take_open_results(app);
+    take_open_results(area_scope(app));
     EXPECT_TRUE(app.documents.tabs.empty()) << "no tab while a dialog is open";
     EXPECT_EQ(app.opening.pending_opens.size(), 2u);
 
     app.requests.dialog.reset();
-    take_open_results(app);
+    take_open_results(area_scope(app));
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(tab_session(app.documents, 0)->file_name, "a.pdf");
     EXPECT_EQ(tab_session(app.documents, 1)->file_name, "b.pdf");
@@ -219,17 +220,17 @@ TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
 }
 
 TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
-    open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
+    open_paths(area_scope(app), write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     EXPECT_FALSE(app.notice.notice) << "a protected file gives the prompt, not a notice";
     EXPECT_EQ(app.requests.password_request->message, std::nullopt);
 
-    submit_password_prompt(app, "nope");
+    submit_password_prompt(area_scope(app), "nope");
     EXPECT_FALSE(app.requests.password_request) << "the prompt closes while the worker tries";
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.");
 
-    submit_password_prompt(app, "u");
+    submit_password_prompt(area_scope(app), "u");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     EXPECT_EQ(active_file_name(app), "p.pdf");
     EXPECT_EQ(tab_session(app.documents, 0)->file_path, (folder.path() / "p.pdf").string());
@@ -237,18 +238,18 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
 
 TEST_F(QueuedOpening, TheAfterOpenCommandRunsOnTheOpenedTab) {
     const std::string path = write_pdf(folder.path() / "a.pdf", 2);
-    open_paths(app, path, "view.layout.two_up");
+    open_paths(area_scope(app), path, "view.layout.two_up");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     EXPECT_TRUE(app.documents.tabs[0].view.two_up) << "through the worker";
 
     const bool continuous = app.documents.tabs[0].view.continuous;
-    open_paths(app, path, "view.continuous");
+    open_paths(area_scope(app), path, "view.continuous");
     EXPECT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_NE(app.documents.tabs[0].view.continuous, continuous)
         << "on the tab that shows the file";
 
     App at_start = default_app();
-    open_paths(at_start, write_pdf(folder.path() / "b.pdf", 2), "view.layout.two_up");
+    open_paths(area_scope(at_start), write_pdf(folder.path() / "b.pdf", 2), "view.layout.two_up");
     ASSERT_EQ(at_start.documents.tabs.size(), 1u);
     EXPECT_TRUE(at_start.documents.tabs[0].view.two_up) << "opened at once";
 }
@@ -257,7 +258,7 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     write_pdf(folder.path() / "k1.pdf", 2);
     const RecoveryStore store{folder.path()};
     const RecoveryMeta entry{"k1", "Report.pdf", "/gone/Report.pdf", 5, false, std::nullopt};
-    recover_document(app, store, entry);
+    recover_document(area_scope(app), store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     const engine::Session* session = tab_session(app.documents, 0);
     EXPECT_EQ(session->file_name, "Report.pdf");
@@ -281,7 +282,8 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     };
     for (const Case& c : failures) {
         app.notice.notice.reset();
-        recover_document(app, store, {c.key, "Report.pdf", std::nullopt, 5, false, std::nullopt});
+        recover_document(area_scope(app), store,
+                         {c.key, "Report.pdf", std::nullopt, 5, false, std::nullopt});
         ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
         EXPECT_EQ(app.notice.notice->rfind(c.notice_start, 0), 0u) << *app.notice.notice;
         EXPECT_TRUE(app.documents.tabs.empty());
@@ -292,18 +294,18 @@ TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
     write_protected_pdf(folder.path() / "k2.pdf", "u", "o");
     const RecoveryStore store{folder.path()};
     const RecoveryMeta entry{"k2", "Secret.pdf", std::nullopt, 5, true, std::nullopt};
-    recover_document(app, store, entry);
+    recover_document(area_scope(app), store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
-    submit_password_prompt(app, std::nullopt);
+    submit_password_prompt(area_scope(app), std::nullopt);
     EXPECT_EQ(app.recovery.candidates, std::vector<RecoveryMeta>{entry})
         << "a cancelled prompt leaves the snapshot to recover later";
 
     app.recovery.candidates.clear();
-    recover_document(app, store, entry);
+    recover_document(area_scope(app), store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
-    submit_password_prompt(app, "wrong");
+    submit_password_prompt(area_scope(app), "wrong");
     ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
-    submit_password_prompt(app, "u");
+    submit_password_prompt(area_scope(app), "u");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     ASSERT_TRUE(app.recovery.keys.contains(app.documents.tabs[0].document_id));
     EXPECT_EQ(app.recovery.keys.at(app.documents.tabs[0].document_id), "k2");
@@ -312,13 +314,13 @@ TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
 
 TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     const std::string path = write_pdf(folder.path() / "b.pdf", 5);
-    follow_linked_pdf(app, path, LinkAction::FilePage{3});
+    follow_linked_pdf(area_scope(app), path, LinkAction::FilePage{3});
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     EXPECT_EQ(app.documents.tabs[0].view.current_page, 3u);
     EXPECT_EQ(app.documents.tabs[0].view.back_history, std::vector<std::uint64_t>{0});
     EXPECT_FALSE(app.notice.notice);
 
-    follow_linked_pdf(app, path, LinkAction::FilePosition{1, DestFit{}});
+    follow_linked_pdf(area_scope(app), path, LinkAction::FilePosition{1, DestFit{}});
     EXPECT_EQ(app.documents.tabs.size(), 1u) << "the tab that shows the file is used";
     EXPECT_EQ(app.documents.tabs[0].view.current_page, 1u);
     EXPECT_EQ(app.documents.tabs[0].view.zoom_mode, ZoomMode::FitPage);
@@ -339,7 +341,7 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     for (const Case& c : cases) {
         app.notice.notice.reset();
         const std::size_t tabs = app.documents.tabs.size();
-        follow_linked_pdf(app, write_pdf(folder.path() / c.file, 5), c.destination);
+        follow_linked_pdf(area_scope(app), write_pdf(folder.path() / c.file, 5), c.destination);
         ASSERT_TRUE(take_results_until(app, [&] { return app.documents.tabs.size() > tabs; }));
         ASSERT_TRUE(app.notice.notice) << c.file;
         EXPECT_EQ(*app.notice.notice, c.notice);
@@ -348,7 +350,8 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
 
     app.notice.notice.reset();
     const std::size_t tabs = app.documents.tabs.size();
-    follow_linked_pdf(app, testing::write_file(folder.path() / "notes.txt", "text"), {});
+    follow_linked_pdf(area_scope(app), testing::write_file(folder.path() / "notes.txt", "text"),
+                      {});
     ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
     EXPECT_EQ(app.notice.notice->rfind("Couldn't follow linked PDF: ", 0), 0u)
         << *app.notice.notice;
@@ -358,7 +361,7 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
 TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app,
+    open_paths(area_scope(app),
                write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const DocumentId id = app.documents.tabs[0].document_id;
@@ -386,7 +389,7 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
 TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
     TestFolder folder;
     App app = default_app();
-    open_paths(app,
+    open_paths(area_scope(app),
                write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     app.requests.permissions_request = PermissionsRequest{

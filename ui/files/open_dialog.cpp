@@ -1,0 +1,27 @@
+#include "ui/files/open_dialog.hpp"
+
+#include "ui/files/document_opening.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/files/open_scope.hpp"
+#include "ui/files/pick_purposes.hpp"
+#include "ui/requests/area_scope.hpp"
+
+namespace ts::ui {
+
+void show_open_dialog(const AreaScope& scope) {
+    scope.open_scope().content_shown = true;
+    FileDialogOptions options;
+    options.filters = open_dialog_filters();
+    show_file_picker(scope.transfers, scope.notice, scope.shell, scope.documents,
+                     static_cast<std::uint8_t>(FilePickPurpose::OpenFiles), 0, std::move(options),
+                     true);
+}
+
+PickContinuation open_picked_file_then_run(std::string command_id) {
+    return [command_id = std::move(command_id)](const AreaScope& scope,
+                                                const std::vector<std::string>& paths) {
+        if (!paths.empty()) open_paths(scope, paths.front(), command_id);
+    };
+}
+
+}  // namespace ts::ui
