@@ -1,13 +1,15 @@
 // One frame of the open Edit and View menus (each walks the whole command
 // table, the View menu adds its zoom, history and page display entries)
 // beside a frame of plain ImGui::MenuItem calls over the same labels.
+#include "ui/app/menu_bar.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "ui/app/view_menu.hpp"
+#include "ui/chrome/view_menu.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -53,7 +55,9 @@ void BM_EditAndViewMenusFrame(benchmark::State& state) {
     const auto body = [&](ts::ui::ShellContext&) {
         in_open_popup([&] {
             ts::ui::command_menu(frames.app, "Edit");
-            ts::ui::view_menu(frames.app, ts::ui::Color32{120, 120, 120, 255});
+            ts::ui::view_menu(frames.app.documents, frames.app.workspace,
+                              frames.app.gui_context.get(), ts::ui::Color32{120, 120, 120, 255},
+                              ts::ui::view_menu_calls(frames.app));
         });
     };
     frames.shell.frame(body);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/organize/organize_page_grid.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/text_selection_step.hpp"
 #include "ui/canvas/view_session.hpp"

@@ -1,11 +1,12 @@
 // One frame of the tab strip with 100 open documents (widths, cap walk,
 // scrolled list, every tab drawn) beside one frame of ImGui::BeginTabBar
 // with 100 items, both in a 1600-point window.
-#include "ui/app/tab_strip.hpp"
+#include "ui/chrome/tab_strip.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include "ui/app/tab_strip_calls.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -30,8 +31,11 @@ void BM_TabStrip(benchmark::State& state) {
     frames.start();
     for (auto _ : state) {
         frames.shell.frame([&](ShellContext& context) {
-            strip_window(
-                [&] { tab_strip_body(frames.app, context, theme_palette(context.imgui())); });
+            strip_window([&] {
+                tab_strip_body(frames.app.documents, frames.app.combine, frames.app.chrome, context,
+                               theme_palette(context.imgui()),
+                               tab_strip_calls(frames.app, context));
+            });
         });
     }
 }

@@ -13,7 +13,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/launch_options.hpp"
-#include "ui/app/opening.hpp"
+#include "ui/files/document_opening.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ ts::ui::App& app_with_one_tab() {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        ts::ui::open_paths(made, path.string());
+        ts::ui::open_paths(ts::ui::area_scope(made), path.string());
         std::filesystem::remove(path);
         if (made.documents.tabs.empty()) std::abort();
         return made;

@@ -15,7 +15,7 @@
 #include "a11y/checker_rules.hpp"
 #include "cos/geometry.hpp"
 #include "ui/a11y_ui/checker_state.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/edit_scope.hpp"
 
 namespace ts::ui {

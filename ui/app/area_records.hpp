@@ -1,14 +1,16 @@
 #pragma once
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
-#include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
+#include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
+#include "ui/chrome/view_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/docking/dock_commands.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
@@ -42,6 +44,8 @@ template <class Visit>
 void for_each_area_commands(Visit&& visit) {
     visit(optimize_commands(), &App::optimize);
     visit(link_commands(), &App::web_link_search);
+    visit(view_commands(), &App::chrome);
+    visit(dock_commands(), &App::docking);
     visit(organize_commands(), &App::organize);
     visit(bookmark_commands(), &App::panels);
     visit(help_commands(), &App::updates);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -2,7 +2,7 @@
 // The requests the comment menus leave in a tab (the page menu, the comment
 // cards): making a comment's look its tool's default, saving or opening its
 // attached file, and opening its properties.
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -2,7 +2,7 @@
 // The Copy of the selected text, or of the selected image.
 #include <cstddef>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

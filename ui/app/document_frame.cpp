@@ -14,12 +14,9 @@
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
 #include "ui/app/image_menu_actions.hpp"
-#include "ui/app/info_banner.hpp"
-#include "ui/app/revision_banner.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
-#include "ui/app/quick_bar.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/app/tool_bar.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find_bar.hpp"
@@ -28,16 +25,20 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/chrome/info_banner.hpp"
+#include "ui/chrome/quick_bar.hpp"
+#include "ui/chrome/revision_banner.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
-#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/object_selection.hpp"
+#include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/region_editor.hpp"
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
@@ -149,8 +150,8 @@ void take_finished_renders(App& app, DocumentTab& tab) {
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     changed_on_disk_banner(app, tab_index);
-    show_revision_banner(app, tab_index);
-    show_info_banner(app, tab_index);
+    show_revision_banner(app.documents, app.workspace, tab_index);
+    show_info_banner(area_scope(app), tab_index);
     DocumentTab& tab = app.documents.tabs[tab_index];
     if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Print)
         drop_print_pictures(tab.caches);
@@ -170,7 +171,7 @@ void document_view(App& app, std::size_t tab_index) {
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
     PrepareInputs prepare{tab.prepare, session ? session->form_fields : nullptr};
-    if (prepare_form_active(app)) {
+    if (prepare_form_active(app.workspace)) {
         begin_prepare_form_frame(tab.prepare, app.workspace.page_tool, session);
         area_tools.prepare = &prepare;
     } else {
@@ -205,7 +206,8 @@ void document_view(App& app, std::size_t tab_index) {
         edit_form_fields(edit_scope(app), app.requests, tab_index, form_fill.under_pointer);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
-    quick_bar(app, tab.view.visible_rect);
+    quick_bar(app.workspace, tab.view.visible_rect,
+              [&](const ThemePalette& palette) { tool_bar(app, palette); });
     camera_bar(tab, app.workspace.page_tool.kind == PageToolKind::EnhanceCamera,
                tab.view.visible_rect);
     if (const auto action =

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_overlays.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

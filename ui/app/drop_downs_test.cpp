@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -72,7 +72,7 @@ TEST(DropDowns, EachOpensUnderItsButtonInsideTheWindow) {
     };
     const auto organize = [](App& app) {
         testing::open_one_text_page(app);
-        open_tools_pane(app, "organize");
+        open_tools_pane(area_scope(app), "organize");
     };
     const auto combine = [](App& app) {
         testing::open_one_text_page(app);

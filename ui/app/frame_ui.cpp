@@ -25,21 +25,23 @@
 #include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/save_run.hpp"
-#include "ui/app/tab_strip.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/app/tab_strip_calls.hpp"
 #include "ui/chrome/chrome_frame.hpp"
+#include "ui/chrome/tab_strip.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/palette_list.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_ai/assistant_host.hpp"
+#include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/organize/extract_run.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/organize/split_run.hpp"
 #include "ui/panels/panel_layout.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
-#include "ui/local_ai/assistant_host.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
@@ -78,11 +80,7 @@ void reset_frame_records(App& app) {
         // no drops.
         tab.page_drop_zone.reset();
         tab.drop_positions[1].reset();
-        tab.frame_pages.clear();
         tab.document_changed = false;
-        tab.frame_value = 0;
-        tab.frame_counter_a = 0;
-        tab.frame_counter_b = 0;
     }
 }
 
@@ -234,7 +232,7 @@ void show_palette(App& app, ShellContext& context) {
     if (!pick) return;
     app.chrome.palette_open = false;
     app.chrome.palette_query.clear();
-    if (pick->group) open_tools_pane(app, *pick->group);
+    if (pick->group) open_tools_pane(area_scope(app), *pick->group);
     if (pick->item) explain_command(app, *pick->item);
 }
 
@@ -251,7 +249,7 @@ void draw_full_screen(App& app, ShellContext& context) {
 
 std::string window_title(const App& app) {
     if (app.documents.active_tab) {
-        if (auto title = tab_title(app, *app.documents.active_tab))
+        if (auto title = tab_title(app.documents, *app.documents.active_tab))
             return *title + std::string(kTitleSuffix);
         return std::string(kPlainTitle);
     }
@@ -290,7 +288,8 @@ void draw_frame(App& app, ShellContext& context) {
     draw_window_frame(app.chrome, app.notice, context);
     layout.begin_top("tab_strip", kTabStripHeight,
                      {8, 10, 0, 0, to_imgui(palette.chrome_bg), std::nullopt});
-    tab_strip_body(app, context, palette);
+    tab_strip_body(app.documents, app.combine, app.chrome, context, palette,
+                   tab_strip_calls(app, context));
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight, {10, 10, 0, 0, std::nullopt, separator});

@@ -19,8 +19,8 @@
 #include "ui/files/image_pdf_job.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
-#include "ui/theme/palette.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/style.hpp"
 
@@ -127,11 +127,9 @@ TEST(FrameUi, PerFrameTabRecordsAreReset) {
     DocumentTab& tab = frames.app.documents.tabs[0];
     tab.thumbnail_demand = {1, 2};
     tab.document_changed = true;
-    tab.frame_counter_a = 7;
     frames.frame();
     EXPECT_TRUE(tab.thumbnail_demand.empty());
     EXPECT_FALSE(tab.document_changed);
-    EXPECT_EQ(tab.frame_counter_a, 0u);
 }
 
 // The toast rises above any job's progress box, not only the optimizer's.

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/links/document_address.hpp"
@@ -31,7 +31,7 @@ TEST(FramesSettle, EveryToolPaneAndSidePanelLetsTheWindowSleepOnItsPicture) {
     testing::open_one_text_page(frames.app);
     frames.start();
     for (const engine::ToolGroup& group : engine::tool_groups()) {
-        open_tools_pane(frames.app, group.id);
+        open_tools_pane(area_scope(frames.app), group.id);
         EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "tools pane " << group.id;
     }
     for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
@@ -53,7 +53,7 @@ TEST(FramesSettle, EveryWorkspaceModeAndTheHomePageLetTheWindowSleepOnTheirPictu
     for (const WorkspaceMode mode :
          {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign,
           WorkspaceMode::All}) {
-        set_workspace_mode(frames.app, mode, true);
+        set_workspace_mode(area_scope(frames.app), mode, true);
         EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
             << "mode " << workspace_mode_name(mode);
     }
@@ -89,7 +89,7 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
         expect_nothing_past_the_panels_edges(frames, what);
     };
     for (const engine::ToolGroup& group : engine::tool_groups()) {
-        open_tools_pane(frames.app, group.id);
+        open_tools_pane(area_scope(frames.app), group.id);
         frames.frame();
         check("tools pane " + std::string(group.id));
     }
@@ -161,11 +161,11 @@ TEST(PanelEdges, EveryTextOfTheWindowFitsAndCameThroughTheLookups) {
     for (const WorkspaceMode mode :
          {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign,
           WorkspaceMode::All}) {
-        set_workspace_mode(frames.app, mode, true);
+        set_workspace_mode(area_scope(frames.app), mode, true);
         check("mode " + std::string(workspace_mode_name(mode)));
     }
     for (const engine::ToolGroup& group : engine::tool_groups()) {
-        open_tools_pane(frames.app, group.id);
+        open_tools_pane(area_scope(frames.app), group.id);
         check("tools pane " + std::string(group.id));
     }
     for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
@@ -260,12 +260,12 @@ TEST(WindowEdges, AtTheSmallestWindowNothingIsCutOff) {
     testing::open_one_text_page(frames.app);
     for (const WorkspaceMode mode : {WorkspaceMode::All, WorkspaceMode::Read, WorkspaceMode::Edit,
                                      WorkspaceMode::Convert, WorkspaceMode::Sign}) {
-        set_workspace_mode(frames.app, mode, true);
+        set_workspace_mode(area_scope(frames.app), mode, true);
         frames.frame();
         expect_nothing_past_any_edge(frames, "mode " + std::string(workspace_mode_name(mode)));
     }
     for (const engine::ToolGroup& group : engine::tool_groups()) {
-        open_tools_pane(frames.app, group.id);
+        open_tools_pane(area_scope(frames.app), group.id);
         frames.frame();
         expect_nothing_past_any_edge(frames, "tools pane " + std::string(group.id));
     }

@@ -7,6 +7,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/canvas/side_panels.hpp"
+#include "ui/canvas/tab_order.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"

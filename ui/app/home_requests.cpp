@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picker.hpp"
@@ -29,7 +29,7 @@ void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_pa
 
 void apply_card_requests(App& app, HomeRequests& requests) {
     if (requests.command) invoke_command(app, *requests.command);
-    if (requests.tool_group) open_tools_pane(app, *requests.tool_group);
+    if (requests.tool_group) open_tools_pane(area_scope(app), *requests.tool_group);
     if (requests.open_file) show_open_dialog(area_scope(app));
 }
 

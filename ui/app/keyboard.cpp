@@ -13,10 +13,10 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
@@ -148,13 +148,13 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     const bool typing = ImGui::GetIO().WantTextInput;
     if (app.requests.dialog || app.chrome.palette_open || typing) return;
     if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL)) {
-        if (!prepare_form_active(app)) {
+        if (!prepare_form_active(app.workspace)) {
             select_all(tab);
         } else if (const engine::Session* session = session_of(app.documents, tab.document_id)) {
             select_all_page_widgets(tab.prepare, session->form_fields, tab.view.current_page);
         }
     }
-    if (prepare_form_active(app)) prepare_form_keys(app, tab, keys);
+    if (prepare_form_active(app.workspace)) prepare_form_keys(app, tab, keys);
     if (tab.added_text.draft) return;
     // A control the keyboard moved to takes its keys, Space among them.
     const bool control_has_keys = keyboard_focus_shown();

@@ -12,7 +12,6 @@
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/app/number_text.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
@@ -21,6 +20,7 @@
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/chrome/view_operations.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
@@ -210,7 +210,7 @@ Refusal layer_option(App& app, std::string_view value) {
 
 Refusal mode_option(App& app, std::string_view value) {
     const WorkspaceMode mode = mode_named(value).value_or(WorkspaceMode::All);
-    set_workspace_mode(app, mode, false);
+    set_workspace_mode(area_scope(app), mode, false);
     app.workspace.forced_mode = mode;
     return std::nullopt;
 }
@@ -225,7 +225,7 @@ Refusal default_mode_option(App& app, std::string_view value) {
 Refusal tool_option(App& app, std::string_view value) {
     const engine::ToolGroup* group = engine::tool_group(value);
     if (!group) return fmt::format("unknown tool {}", value);
-    open_tools_pane(app, group->id);
+    open_tools_pane(area_scope(app), group->id);
     return std::nullopt;
 }
 

@@ -4,15 +4,16 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
-#include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
+#include "ui/app/panel_body.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_ui/combine_view.hpp"
-#include "ui/compare_ui/compare_view.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/compare_ui/compare_view.hpp"
+#include "ui/docking/dock_frame.hpp"
 #include "ui/panels/panel_layout.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
@@ -50,7 +51,9 @@ MainChoice comparison_or_document(const App& app, std::size_t active) {
 void show_choice(App& app, const MainChoice& choice) {
     switch (choice.content) {
         case MainContent::DockLayout:
-            show_dock_layout(app);
+            show_dock_layout(app.docking, area_scope(app), [&](PanelId panel, Color32 canvas) {
+                inspector_panel_body(app, canvas, panel);
+            });
             break;
         case MainContent::CombinePanel:
             show_combine_panel(combine_scope(app));

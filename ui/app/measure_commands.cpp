@@ -1,8 +1,8 @@
 #include "ui/app/measure_commands.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/tool_commands.hpp"
@@ -16,7 +16,7 @@ constexpr std::string_view kMeasureCommandPrefix = "measure.";
 }  // namespace
 
 void run_measure_command(App& app, std::string_view id) {
-    open_tools_pane(app, "measure");
+    open_tools_pane(area_scope(app), "measure");
     if (!id.starts_with(kMeasureCommandPrefix)) return;
     const std::string_view name = id.substr(kMeasureCommandPrefix.size());
     if (name == "export") {

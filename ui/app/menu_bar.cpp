@@ -6,11 +6,24 @@
 #include <string_view>
 
 #include "ui/app/app.hpp"
-#include "ui/app/view_menu.hpp"
 #include "ui/chrome/menu_items.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/commands/menus.hpp"
+#include "ui/preferences/theme_menu.hpp"
 
 namespace ts::ui {
+
+ViewMenuCalls view_menu_calls(App& app) {
+    return {
+        .run_command = [&app](std::string_view id) { invoke_command(app, id); },
+        .command_rows = [&app] { command_menu(app, "View"); },
+        .theme_items =
+            [&app] {
+                if (const auto command = appearance_menu(app.settings.theme, app.requests))
+                    invoke_command(app, *command);
+            },
+    };
+}
 
 void menu_bar(App& app, Color32 caption_colour) {
     static constexpr std::array<std::string_view, 5> kMenus{"File", "Edit", "Pages", "View",
@@ -19,7 +32,8 @@ void menu_bar(App& app, Color32 caption_colour) {
     for (std::string_view menu : kMenus) {
         if (!begin_list_menu(app.gui_context.get(), menu)) continue;
         if (menu == "View") {
-            view_menu(app, caption_colour);
+            view_menu(app.documents, app.workspace, app.gui_context.get(), caption_colour,
+                      view_menu_calls(app));
         } else {
             command_menu(app, menu);
         }

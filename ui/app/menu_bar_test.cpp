@@ -7,7 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/app/view_menu.hpp"
+#include "ui/chrome/view_menu.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
@@ -44,7 +44,8 @@ class MenuBar : public ::testing::Test {
                 if (open_menu) ImGui::OpenPopupEx(ImGui::GetID(open_menu->c_str()));
                 open_menu.reset();
                 if (only_view_menu) {
-                    view_menu(app, Color32{});
+                    view_menu(app.documents, app.workspace, app.gui_context.get(), Color32{},
+                              view_menu_calls(app));
                     if (activate) ImGui::ActivateItem(ImGui::GetID(activate->c_str()));
                     activate.reset();
                 } else {

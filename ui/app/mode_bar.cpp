@@ -8,9 +8,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/menu_bar.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/view_operations.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
@@ -75,7 +75,7 @@ void mode_buttons(App& app, float top) {
     for (const ModeButton& button : kModeButtons) {
         ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
         if (toggle_text_button(tr(button.label), app.workspace.mode == button.mode).clicked) {
-            set_workspace_mode(app, button.mode, true);
+            set_workspace_mode(area_scope(app), button.mode, true);
         }
         ImGui::SameLine();
     }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
@@ -95,7 +95,7 @@ TEST(ModeBar, AtTheSmallestWindowEveryModeButtonShowsBesideTheSearch) {
          {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign}) {
         EXPECT_TRUE(sweep_click(frames, 100, 600, [&] { return app.workspace.mode == mode; }))
             << workspace_mode_name(mode);
-        set_workspace_mode(app, WorkspaceMode::All, true);
+        set_workspace_mode(area_scope(app), WorkspaceMode::All, true);
         frames.frame();
     }
     EXPECT_TRUE(sweep_click(frames, 600, 100, [&] { return app.chrome.palette_open; }));

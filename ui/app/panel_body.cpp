@@ -17,7 +17,7 @@
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/text_edit_section.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/editing/format_text_panel.hpp"
@@ -169,7 +169,7 @@ void show_tools_panel(App& app, const ThemePalette& palette) {
         return;
     }
     if (const auto opened = show_all_tools(app.panels, app.workspace, palette))
-        open_tools_pane(app, *opened);
+        open_tools_pane(area_scope(app), *opened);
 }
 
 void inspector_panel_body(App& app, Color32 canvas, dock::PanelId panel) {

@@ -12,11 +12,11 @@
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tool_handlers.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
@@ -57,7 +57,7 @@ bool restricted(App& app) {
 
 bool mark_redaction(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool::Redact;
-    open_tools_pane(app, "redact");
+    open_tools_pane(area_scope(app), "redact");
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !active_session(app.documents)) return true;
     auto selection = selection_quads(*tab, tab->pages);

@@ -12,7 +12,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/tab_strip.hpp"
+#include "ui/chrome/tab_strip.hpp"
 #include "ui/files/earlier_versions.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -97,7 +97,7 @@ TEST(SignedVersions, TheSignedVersionIsTheCoveredBytesAndASecondPressReusesItsTa
     EXPECT_EQ(file.active().file_name, "Contract (signed version).pdf");
     EXPECT_EQ(file.app.documents.tabs[1].snapshot,
               (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
-    EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
+    EXPECT_EQ(tab_title(file.app.documents, 1), "Contract (signed version).pdf");
     // The cut still verifies with MuPDF.
     const std::string verified = testing::command_output(
         "mutool sign -v '" + (file.folder.path() / "head.pdf").string() + "'");
@@ -133,7 +133,7 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
     EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
     EXPECT_EQ(file.app.documents.tabs[1].snapshot,
               (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
-    EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
+    EXPECT_EQ(tab_title(file.app.documents, 1), "Contract (signed version).pdf");
 
     file.app.documents.active_tab = 0;
     open_revision(area_scope(file.app), 1);
@@ -188,7 +188,8 @@ TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {
         EXPECT_EQ(file.active_bytes(), file.head(ends[n - 1])) << n;
         EXPECT_EQ(file.app.documents.tabs.back().snapshot,
                   (TabSnapshot{true, n, "Contract.PDF.pdf"}));
-        EXPECT_EQ(tab_title(file.app, n), "Contract (revision " + std::to_string(n) + ").pdf");
+        EXPECT_EQ(tab_title(file.app.documents, n),
+                  "Contract (revision " + std::to_string(n) + ").pdf");
     }
     file.app.documents.active_tab = 0;
     open_revision(area_scope(file.app), 2);

@@ -5,11 +5,11 @@
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/document_script_requests.hpp"
-#include "ui/app/initial_view.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/initial_view.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/file_watch/file_stamp.hpp"
@@ -62,7 +62,7 @@ void switch_to_default_mode(App& app) {
         app.workspace.mode = *app.workspace.forced_mode;
     } else if (app.workspace.default_mode != app.workspace.mode) {
         const bool tools_open = app.workspace.tools_panel_open;
-        enter_workspace_mode(app, app.workspace.default_mode);
+        enter_workspace_mode(area_scope(app), app.workspace.default_mode);
         app.workspace.tools_panel_open = tools_open;
     }
 }
@@ -88,7 +88,7 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
         id, std::move(*reading), app.documents.default_view, added->edit_count));
     const std::uint64_t page_count = app.documents.tabs.back().view.page_count;
     if (activate) app.documents.active_tab = app.documents.tabs.size() - 1;
-    apply_initial_view(app, initial);
+    apply_initial_view(app.documents, app.workspace, initial);
     if (activate) {
         if (app.workspace.tools_panel_open && app.workspace.tools_pane == "organize")
             select_current_page(app.documents.tabs.back());
@@ -133,20 +133,6 @@ void close_tab(App& app, std::size_t index) {
                 std::min(*app.documents.active_tab, app.documents.tabs.size() - 1);
         }
     }
-}
-
-void move_tab(App& app, std::size_t from, std::size_t to) {
-    if (from >= app.documents.tabs.size() || to >= app.documents.tabs.size() || from == to) return;
-    std::optional<DocumentId> active_document;
-    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size())
-        active_document = app.documents.tabs[*app.documents.active_tab].document_id;
-    DocumentTab tab = std::move(app.documents.tabs[from]);
-    app.documents.tabs.erase(app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(from));
-    app.documents.tabs.insert(app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(to),
-                              std::move(tab));
-    if (!active_document) return;
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
-        if (app.documents.tabs[i].document_id == *active_document) app.documents.active_tab = i;
 }
 
 }  // namespace ts::ui

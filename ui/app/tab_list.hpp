@@ -1,6 +1,6 @@
 #pragma once
 // The App's tabs: one per open document, added once its session is open,
-// closed with its session, reordered by the tab strip.
+// closed with its session.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -27,6 +27,5 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     std::optional<TabReading> reading = {});
 
 void close_tab(App& app, std::size_t index);
-void move_tab(App& app, std::size_t from, std::size_t to);
 
 }  // namespace ts::ui

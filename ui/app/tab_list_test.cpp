@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_order.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -120,7 +121,7 @@ TEST(TabList, MovingKeepsTheSameDocumentActive) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
         App app = app_with_tabs(4);
         app.documents.active_tab = 1;
-        move_tab(app, c.from, c.to);
+        move_tab(app.documents, c.from, c.to);
         EXPECT_EQ(order(app), c.order_after);
         EXPECT_EQ(app.documents.active_tab, c.active_after);
     }

@@ -12,7 +12,7 @@
 
 #include "edit/page_fonts.hpp"
 #include "engine/font_folders.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 
 namespace ts::ui {

@@ -8,8 +8,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/comment_restyle.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_tool.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
 #include "ui/commands/dispatcher.hpp"

@@ -12,11 +12,11 @@
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/measure_commands.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/measure_tool.hpp"
@@ -62,7 +62,7 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
 
 void choose_form_field_tool(App& app, std::uint8_t kind) {
     app.workspace.page_tool = PageTool{PageToolKind::FormField, kind, 0};
-    open_tools_pane(app, "form");
+    open_tools_pane(area_scope(app), "form");
     if (DocumentTab* tab = active_document_tab(app.documents)) tab->field_draft.reset();
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
     set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
@@ -81,7 +81,7 @@ void choose_fill_sign_tool(App& app, std::uint8_t tool) {
 // ---- Comments ----
 
 bool stamp(App& app, const TargetPages&) {
-    open_tools_pane(app, "stamp");
+    open_tools_pane(area_scope(app), "stamp");
     return true;
 }
 
@@ -139,7 +139,7 @@ bool flatten_fields(App& app, const TargetPages&) {
 }
 
 bool prepare_form(App& app, const TargetPages&) {
-    open_tools_pane(app, "form");
+    open_tools_pane(area_scope(app), "form");
     show_side_panel(app.workspace, kFieldsPanel);
     const engine::Session* session = active_session(app.documents);
     if (session && session->document && session->form_fields->empty()) {
@@ -188,7 +188,7 @@ bool remove_graphic(App& app, const TargetPages&) {
 template <PageToolKind Tool>
 bool content_tool(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool{Tool, 0, 0};
-    open_tools_pane(app, "edit");
+    open_tools_pane(area_scope(app), "edit");
     return true;
 }
 

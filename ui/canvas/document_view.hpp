@@ -2,8 +2,8 @@
 // The document view's side of the window's textures: the page textures of
 // the window shell.
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_rendering.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

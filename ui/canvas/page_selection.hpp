@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {

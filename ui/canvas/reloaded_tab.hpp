@@ -1,7 +1,7 @@
 #pragma once
 // The document view of a tab whose file was reloaded from disk.
 #include "engine/engine.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -12,8 +12,8 @@
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/canvas/comment_threads.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_info.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_session.hpp"
 
 namespace ts::ui {

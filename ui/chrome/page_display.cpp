@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/view_changes.hpp"
 #include "ui/i18n/translate.hpp"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_info.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/toolkit/color.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/chrome_state.hpp"
-#include "ui/chrome/document_tab.hpp"
+#include "ui/chrome/tab_button.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/tab_row.hpp"
+#include "ui/app/tab_strip_calls.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
 #include "ui/chrome/view_changes.hpp"

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/page_display.hpp"
 #include "ui/shell/fake_shell.hpp"
 

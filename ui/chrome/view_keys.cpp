@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "base/white_space.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/chrome/zoom_steps.hpp"
-#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 
 namespace ts::ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/key_events.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_requests.hpp"
 
 namespace ts::ui {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 
 namespace ts::ui {

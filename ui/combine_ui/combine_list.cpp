@@ -7,7 +7,7 @@
 #include <map>
 
 #include "base/log.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/combine_ui/combine_adding.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/combine_row.hpp"

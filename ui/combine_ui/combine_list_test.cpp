@@ -10,10 +10,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/canvas/tab_order.hpp"
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
-#include "ui/commands/invoke.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

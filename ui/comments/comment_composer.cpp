@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "base/white_space.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/named_keys.hpp"

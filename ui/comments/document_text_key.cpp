@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/temporary_name.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/temporary_name.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 namespace {

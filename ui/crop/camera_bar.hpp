@@ -3,7 +3,7 @@
 // while the corners are placed, then the clean-up's modes, its strength,
 // quarter turns and "Done". Each choice is queued as the tab's page action;
 // a strength is queued once, when the slider is let go.
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_geometry.hpp"
 
 namespace ts::ui {

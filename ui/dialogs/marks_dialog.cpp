@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_previews.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/dialogs/decoration_preview.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/dialog_pieces.hpp"

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "ui/app/dock_frame.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/docking/dock_area.hpp"
+#include "ui/docking/dock_frame.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -153,7 +153,7 @@ TEST(DockLayout, ARefusedOperationLeavesANoticeAndTheNextOneApplies) {
     using Op = dock::DockOperation;
     const std::vector<Op> ops{{Op::Float{PanelId::Canvas, {10, 10, 300, 300}}},
                               {Op::ResizeSplit{{}, {SplitSizeKind::FixedFirst, 300}}}};
-    apply_frame_operations(app, app.docking.layout, ops);
+    apply_frame_operations(app.docking, area_scope(app), app.docking.layout, ops);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice,
               "Panel move was not applied: this panel does not allow the requested docking "

@@ -1,6 +1,6 @@
 #pragma once
 // Whether a document's security settings allow copying out of it.
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

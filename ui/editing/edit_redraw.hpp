@@ -10,7 +10,7 @@
 
 #include "engine/document_edit.hpp"
 #include "forms/field_model.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

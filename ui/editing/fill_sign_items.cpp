@@ -10,7 +10,7 @@
 #include "engine/signature_placement.hpp"
 #include "fonts/text_outline.hpp"
 #include "fonts/text_width.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fonts/text_width.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 namespace {

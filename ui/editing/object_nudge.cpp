@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/session_queries.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/object_selection.hpp"

@@ -9,9 +9,9 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_steps.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "engine/engine.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_rendering.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

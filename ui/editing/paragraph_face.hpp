@@ -13,7 +13,7 @@
 #include "cos/document.hpp"
 #include "engine/engine.hpp"
 #include "renderpool/worker_thread.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/toolkit/page_faces.hpp"
 
 namespace ts::ui {

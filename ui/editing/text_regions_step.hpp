@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_steps.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_geometry.hpp"
 
 namespace ts::ui {

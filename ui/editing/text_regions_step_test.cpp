@@ -20,8 +20,8 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/saving.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -327,7 +327,8 @@ TEST(TextRegionClick, TypedTextIsCommittedOnEnteringReadMode) {
     } cases[] = {
         {"the Read mode command",
          [](App& app) { EXPECT_TRUE(invoke_command(app, "view.read_mode")); }},
-        {"the mode bar", [](App& app) { set_workspace_mode(app, WorkspaceMode::Read, true); }},
+        {"the mode bar",
+         [](App& app) { set_workspace_mode(area_scope(app), WorkspaceMode::Read, true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,8 @@
 // Opening a linked PDF at the place its link names.
 #include <string>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/link_action.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/requests/prompt_records.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_point.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/fill_sign_items.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/settings/records.hpp"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/fill_sign_items.hpp"
 #include "ui/toolkit/named_keys.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "forms/af_date.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/font_id.hpp"

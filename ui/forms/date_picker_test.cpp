@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"

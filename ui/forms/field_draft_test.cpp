@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/forms/field_font_size.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

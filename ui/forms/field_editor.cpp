@@ -11,9 +11,9 @@
 
 #include "base/overloaded.hpp"
 #include "engine/permission_queries.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/forms/button_actions.hpp"

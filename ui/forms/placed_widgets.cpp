@@ -4,8 +4,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

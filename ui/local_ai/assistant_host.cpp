@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/document_text_key.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_panel.hpp"

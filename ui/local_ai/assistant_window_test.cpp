@@ -9,7 +9,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "local_ai/testing/scripted_server.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 #include "ui/local_ai/assistant_look.hpp"

@@ -8,8 +8,8 @@
 #include "base/white_space.hpp"
 #include "engine/permission_queries.hpp"
 #include "text/text_queries.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -10,8 +10,8 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "text/testing/text_page_runner.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 
 namespace ts::ui {

@@ -4,7 +4,7 @@
 // laid out in rows at the grid's zoom. Clicks select pages, cards dragged
 // to a gap wait as a Move pages edit, and the card menus and buttons leave
 // their requests in the tab; the document itself is never changed here.
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

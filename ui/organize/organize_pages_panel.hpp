@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/panels/organize_action.hpp"
 #include "ui/theme/palette.hpp"
 

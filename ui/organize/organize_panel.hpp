@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/panels/organize_action.hpp"
 #include "ui/panels/tools_panel.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/document_edit.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/toolkit/response.hpp"
 
 namespace ts::ui {

@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"

@@ -16,7 +16,7 @@
 #include "sign/certificate.hpp"
 #include "ui/a11y_ui/checker_state.hpp"
 #include "ui/canvas/destination.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/panels/bookmark_op.hpp"

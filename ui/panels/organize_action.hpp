@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "engine/document_edit.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/panels/inspector_requests.hpp"
 #include "ui/toolkit/row_column.hpp"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/chrome/tool_choice.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -55,9 +55,10 @@ TEST(PanelRows, TellTheWidgetTreeTheirNamesWhereAClickLands) {
          },
          WidgetRole::Link, "View more", std::nullopt,
          [](const App& app) { return app.panels.tool_lists_expanded; }},
-        {"tool group", [](App& app) { open_tools_pane(app, "protect"); }, WidgetRole::Button,
-         std::string(tr(protect.sections.front().tools.front().label)), std::nullopt, nullptr},
-        {"stamps", [](App& app) { open_tools_pane(app, "stamp"); }, WidgetRole::Button,
+        {"tool group", [](App& app) { open_tools_pane(area_scope(app), "protect"); },
+         WidgetRole::Button, std::string(tr(protect.sections.front().tools.front().label)),
+         std::nullopt, nullptr},
+        {"stamps", [](App& app) { open_tools_pane(area_scope(app), "stamp"); }, WidgetRole::Button,
          std::string(stamps[stamp].name), false,
          [stamp](const App& app) {
              return active_tool(app.workspace) == ActiveTool::Stamp &&

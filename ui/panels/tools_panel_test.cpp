@@ -8,7 +8,7 @@
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/panel_body.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/chrome/workspace_mode.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/panels/redaction_footer.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
@@ -183,7 +183,7 @@ TEST(ToolCatalogList, OrganizeOpensThePageGridOtherGroupsLeaveIt) {
     panel.body = [&] {
         const auto opened = show_tool_catalog(panel.app.panels.tool_lists_expanded,
                                               theme_palette(panel.ui.context()));
-        if (opened) open_tools_pane(panel.app, *opened);
+        if (opened) open_tools_pane(area_scope(panel.app), *opened);
     };
     panel.frame();
     const std::vector<float> list = panel.items_at(panel.origin.x + 20.0f);

@@ -16,7 +16,7 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/form_pdf.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/prepare/arrange_fields.hpp"
 #include "ui/prepare/field_selection.hpp"

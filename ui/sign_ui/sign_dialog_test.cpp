@@ -18,7 +18,7 @@
 #include "sign/verify_signatures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/i18n/languages.hpp"

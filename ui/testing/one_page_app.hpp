@@ -4,8 +4,8 @@
 #include "engine/engine.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui::testing {
 

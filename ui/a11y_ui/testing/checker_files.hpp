@@ -8,8 +8,8 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 
 namespace ts::ui::testing {
 

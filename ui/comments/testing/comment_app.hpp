@@ -5,7 +5,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/one_page_app.hpp"

@@ -1,0 +1,214 @@
+#pragma once
+// One document tab: the document it shows, its view state, what it keeps of
+// the rendered pages, and the per-frame records the drawing resets.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/document_edit.hpp"
+#include "engine/engine.hpp"
+#include "ui/canvas/added_text_state.hpp"
+#include "ui/canvas/attachment_request.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/canvas/field_draft.hpp"
+#include "ui/canvas/image_selection.hpp"
+#include "ui/canvas/measure_tool_state.hpp"
+#include "ui/canvas/object_selection.hpp"
+#include "ui/canvas/page_caches.hpp"
+#include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_tool_state.hpp"
+#include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/paragraph_backdrop_state.hpp"
+#include "ui/canvas/prepare_state.hpp"
+#include "ui/canvas/stamp_preview_state.hpp"
+#include "ui/canvas/text_edit_session.hpp"
+#include "ui/canvas/text_region_state.hpp"
+#include "ui/canvas/view_session.hpp"
+#include "ui/canvas/view_state.hpp"
+
+namespace ts::ui {
+
+using DocumentId = engine::DocumentId;
+
+// A Fill & Sign text being typed on a page: where its top-left corner goes
+// (page space), its font size, and whether its editor is still to take the
+// keyboard.
+struct FillSignInput {
+    std::string text;
+    std::uint64_t page = 0;
+    std::array<double, 2> position{0, 0};
+    double font_size = 12;
+    bool focus_requested = false;
+};
+
+// A page command waiting for the next frame: its code (0 to 12), its page
+// argument, its flag (cut, clockwise) and, for code 12, a command id.
+struct QueuedTabAction {
+    std::uint8_t code = 0;
+    std::uint64_t argument = 0;
+    bool flag = false;
+    std::string command;
+    friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
+};
+
+// The clean-up of a photographed page while it is on: the corners in page
+// space, the page, the extra quarter turns, how many undo steps its last
+// application made, the mode chosen (0 original, 1 colour, 2 greyscale,
+// 3 black and white; 4 the clean-up is off) and strength, and those of the
+// last application that succeeded; the enhancement still running, if any.
+struct CameraRun;
+struct CameraCleanup {
+    std::array<std::array<double, 2>, 4> corners{};
+    std::uint64_t page = 0;
+    std::int64_t rotation = 0;
+    std::uint64_t steps = 0;
+    std::uint8_t mode = 4;
+    std::uint8_t strength = 50;
+    std::uint8_t applied_mode = 4;
+    std::uint8_t applied_strength = 50;
+    std::shared_ptr<CameraRun> run;
+};
+
+// One of the items this program added to a page: the page and the item's
+// place among that page's added items.
+struct AddedItemRef {
+    std::uint64_t page = 0;
+    std::uint64_t item_index = 0;
+    friend bool operator==(const AddedItemRef&, const AddedItemRef&) = default;
+};
+
+// A tab showing an earlier state of another document: one of its revisions
+// (by number) or the version a signature covers (the signature's revision),
+// with the file name of the document it was cut from.
+struct TabSnapshot {
+    bool revision = false;
+    std::uint64_t number = 0;
+    std::string source_name;
+    friend bool operator==(const TabSnapshot&, const TabSnapshot&) = default;
+};
+
+struct DocumentTab {
+    DocumentId document_id = 0;
+    std::optional<TabSnapshot> snapshot;  // none for an ordinary tab
+    std::uint64_t open_job = 0;           // the open-worker job that made it; 0 for other tabs
+    std::vector<PageInfo> pages;
+    ViewState view;
+    PageCaches caches;
+    PageViewFrame frame;  // the page area's layout and paint of the last frame
+    bool drawn = false;   // the page area was drawn this frame
+    // The tab takes the pointer: the active tab of a focused window without
+    // a prompt or the palette over it. Set before each frame's drawing.
+    bool takes_input = true;
+    bool page_grid = false;
+    bool changed_on_disk = false;
+    std::optional<FillSignInput> fill_sign_input;
+    // The added text box open on a page, with what its editor keeps.
+    AddedTextState added_text;
+    // A paragraph of page text open in the in-place editor.
+    std::optional<TextEditSession> text_edit;
+    // The page under the open paragraph, without it.
+    ParagraphBackdrop paragraph_backdrop;
+    bool advanced_search = false;           // the find bar searches in the side panel
+    std::optional<FieldDraft> field_draft;  // a form text field being typed into
+    std::optional<FieldDraft> last_committed_draft;
+    // The form widget the keyboard stands on (Tab, Space), and the combo box
+    // whose list of choices is open.
+    std::optional<FieldStop> field_focus;
+    std::optional<FieldStop> open_choices;
+    std::string page_input_text;  // the page-number field of the view bar
+    // Per-frame rendering records, reset at the start of every drawn frame.
+    std::vector<std::size_t> thumbnail_demand;
+    bool document_changed = false;
+
+    // Page selection, the information banner and what the view reports.
+    std::set<std::uint64_t> selected_pages;
+    // The Organize Pages range field: its text, the message of a refused
+    // range, and the selection it last showed (a change made elsewhere
+    // rewrites the text).
+    std::string organize_range_text;
+    std::optional<std::string> organize_range_error;
+    std::set<std::uint64_t> organize_seen_selection;
+    std::optional<std::uint64_t> selection_anchor;  // Shift-click ranges start here
+    // The pages the Pages tab is dragging, and the current page it saw last
+    // (a change scrolls the tab to the new current page).
+    std::optional<std::vector<std::uint64_t>> dragged_pages;
+    std::optional<std::uint64_t> pages_tab_seen_page;
+    std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
+    std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
+    ViewPoint scroll_offset;                         // of the page area after drawing
+    bool search_in_panel = false;                    // the Search tab shows the search
+    bool highlight_fields = false;
+    bool banner_dismissed = false;
+    std::uint64_t banner_details_shown = 0;  // times the repair details were opened
+    // Dropped pages: the zone that takes them, the position remembered per
+    // source (0 page organizing, 1 drop zone), the position of the insertion
+    // under way.
+    std::optional<ViewRect> page_drop_zone;
+    std::array<std::optional<std::uint64_t>, 2> drop_positions;
+    std::optional<std::uint64_t> pending_insert_position;
+    // The document's links and comments as the page overlays read them,
+    // with the edit count they were read at.
+    ViewSession view_session;
+    std::optional<std::uint64_t> view_session_edit;
+    // Set by launch options and tool commands: the document view's notice
+    // hidden and the page grid's zoom.
+    bool notice_hidden = false;
+    bool scripts_off_notice_shown = false;  // the scripts' time-out notice, once per tab
+    float grid_zoom = 1.0f;
+    std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
+    // Set when a reload rewrote page_input_text; the view bar clears it and
+    // selects the new text while its field has the keyboard.
+    bool page_text_reset = false;
+    // The page tools: the edit made on the pages for the view to apply after
+    // painting, and what the tools keep between frames.
+    std::optional<engine::DocumentEdit> pending_edit;
+    // The page whose newest comment is selected once the pending edit applied.
+    std::optional<std::uint64_t> select_after_pending;
+    // The tool placed one comment and is left after it (unless kept).
+    bool one_shot_tool = false;
+    std::optional<QueuedTabAction> queued_action;
+    CameraCleanup camera_cleanup;
+    // The added item the object selection holds (set by the page's editor).
+    std::optional<AddedItemRef> selected_added_item;
+    // The added text box or image being moved or resized.
+    std::optional<AddedItemEdit> added_item_edit;
+    // The image selected on a page with the edit tool, and the images listed.
+    ImageSelection image_selection;
+    PageImageLists image_lists;
+    // The page objects selected together with the edit tool.
+    ObjectSelection object_selection;
+    // The edit tool's text regions: read per page, the region dragged, and
+    // the one to open once the commit before it applied.
+    std::map<std::uint64_t, CachedTextRegions> text_region_cache;
+    TextRegionDrag text_region_drag;
+    std::optional<RegionRef> region_open_request;
+    PageToolState page_tools;
+    // The Prepare Form selection and gesture, shared by the pages, the
+    // Fields panel and the properties dialogs.
+    PrepareState prepare;
+    // The comment layer's drag, recent shapes and requests.
+    CommentLayerState comment_layer;
+    StampDragPreview stamp_preview;
+    // The comments panel's state, with the selected comment that the page
+    // shares.
+    CommentsPanelState comments_panel;
+    // A comment menu's request about a file attachment, for the view.
+    std::optional<AttachmentRequest> attachment_request;
+    MeasureToolState measure;
+};
+
+// A tab on page 0 of the document with the given pages.
+DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaults& defaults);
+
+// The pages of an engine session as the view knows them.
+std::vector<PageInfo> session_pages(const engine::Session& session);
+
+}  // namespace ts::ui
