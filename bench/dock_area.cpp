@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "dock/validate.hpp"
-#include "ui/app/panel_layout.hpp"
 #include "ui/docking/dock_layout.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/panels/panel_layout.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "ui/actions_ui/action_wizard_state.hpp"
-#include "ui/app/applied_look.hpp"
 #include "ui/comments/comment_summary.hpp"
+#include "ui/document_files/document_reloads.hpp"
+#include "ui/files/folder_writes.hpp"
+#include "ui/document_files/save_run.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -31,6 +33,7 @@
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/preferences/applied_look.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/recovery/recovery_state.hpp"

@@ -7,6 +7,7 @@
 
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
+#include "ui/chrome/help_commands.hpp"
 #include "ui/chrome/view_commands.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
@@ -135,6 +136,7 @@ void for_each_area_commands(Visit&& visit) {
     visit(editing_commands(), [](App& app) {
         return EditCommandRecords{app.combine, app.snapshots};
     });
+    visit(help_commands(), &App::updates);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -14,9 +14,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/preferences_dialog.hpp"
 #include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/file_confirmations.hpp"
@@ -31,6 +31,8 @@
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/link_dialog.hpp"
+#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -67,7 +69,10 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
     const float* last = stored == memory.end() ? nullptr : std::get_if<float>(&stored->second);
     const float height = std::min(limit, last != nullptr ? *last : limit);
     if (ImGui::BeginChild("preferences", ImVec2(0.0f, height))) {
-        outcome.close_requested = show_preferences_dialog(app, palette);
+        const PreferencesAnswer answer = show_preferences_dialog(
+            {app.docking, app.chrome, app.comment_tools, app.look}, area_scope(app), palette);
+        outcome.close_requested = answer.ok;
+        if (answer.command) invoke_command(app, *answer.command);
         memory.insert_or_assign("preferences_height", ImGui::GetCursorPosY());
     }
     ImGui::EndChild();

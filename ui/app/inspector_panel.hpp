@@ -1,9 +1,8 @@
 #pragma once
-// The inspector panel: the frame of the side panel's document tabs. It
-// draws the navigation panel for the active document, then carries out the
-// requests its tabs raised, in a fixed order.
-#include <string>
-
+// The inspector panel over the program: it draws the inspector's frame for
+// the active document, then carries out the requests its tabs raised, in a
+// fixed order, over the areas they reach.
+#include "ui/panels/inspector_frame.hpp"
 #include "ui/panels/inspector_requests.hpp"
 
 namespace ts::ui {
@@ -19,10 +18,5 @@ void show_inspector_panel(App& app);
 // attachment, layer and navigation requests. A request for a tab or
 // document that has gone, or for an index out of range, is skipped.
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests);
-
-// Whether the session's document may be edited, or commented on, under its
-// protection.
-bool panel_can_edit(const engine::Session& session);
-bool panel_can_comment(const engine::Session& session);
 
 }  // namespace ts::ui

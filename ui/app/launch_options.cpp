@@ -12,7 +12,6 @@
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/settings/number_text.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/app/theme_preference.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
@@ -27,6 +26,7 @@
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/organize/page_ranges.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
@@ -299,7 +299,7 @@ Refusal theme_option(App& app, std::string_view value) {
     static constexpr std::array<std::string_view, 3> kThemes = {"system", "light", "dark"};
     for (std::size_t at = 0; at < kThemes.size(); ++at) {
         if (kThemes[at] != value) continue;
-        set_theme_preference(app, static_cast<std::uint8_t>(at));
+        set_theme_preference(app.look, area_scope(app), static_cast<std::uint8_t>(at));
         return std::nullopt;
     }
     return refuse("theme must be light, dark, or system");

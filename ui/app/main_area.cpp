@@ -7,7 +7,6 @@
 #include "ui/app/document_frame.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/panel_body.hpp"
-#include "ui/app/panel_layout.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_grid/grid_hooks.hpp"
@@ -16,6 +15,7 @@
 #include "ui/compare_ui/compare_view.hpp"
 #include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_frame.hpp"
+#include "ui/panels/panel_layout.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "ui/app/app.hpp"
-#include "ui/app/theme_menu.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
+#include "ui/preferences/theme_menu.hpp"
 
 namespace ts::ui {
 
@@ -18,7 +18,11 @@ ViewMenuCalls view_menu_calls(App& app) {
     return {
         .run_command = [&app](std::string_view id) { invoke_command(app, id); },
         .command_rows = [&app] { command_menu(app, "View"); },
-        .theme_items = [&app] { appearance_menu(app); },
+        .theme_items =
+            [&app] {
+                if (const auto command = appearance_menu(app.settings.theme, app.requests))
+                    invoke_command(app, *command);
+            },
     };
 }
 

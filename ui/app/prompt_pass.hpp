@@ -1,8 +1,7 @@
 #pragma once
-// The per-frame prompt pass: every prompt whose App field is pending is
-// drawn, each in its own modal window, in a fixed order, so that several
-// can show at once; the last one drawn is the top-most and alone takes
-// Escape.
+// The per-frame prompt pass: every prompt whose request is pending is
+// drawn in the order of ui/dialogs/prompt_order.hpp, and its answer is
+// carried out over the program at once, before the next one draws.
 namespace ts::ui {
 
 struct App;

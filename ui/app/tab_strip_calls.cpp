@@ -1,13 +1,13 @@
 #include "ui/app/tab_strip_calls.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/theme_menu.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/open_dialog.hpp"
+#include "ui/preferences/theme_menu.hpp"
 
 namespace ts::ui {
 
@@ -60,9 +60,11 @@ TabStripCalls tab_strip_calls(App& app, ShellContext& context) {
         .tab_action = [&app](const TabAction& action) { run_tab_action(app, action); },
         .right_group =
             [&app, &context](std::span<const WindowButton> trailing, float right, float centre_y) {
-                tab_strip_right_group(app, context,
-                                      {trailing, kStripIconSize, kStripTextButtonHeight}, right,
-                                      centre_y, kTabSpacing);
+                if (const auto command = tab_strip_right_group(
+                        app.settings.theme, app.requests, context,
+                        {trailing, kStripIconSize, kStripTextButtonHeight}, right, centre_y,
+                        kTabSpacing))
+                    invoke_command(app, *command);
             },
     };
 }

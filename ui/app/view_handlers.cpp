@@ -2,7 +2,6 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/theme_preference.hpp"
 #include "ui/app/handlers.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/side_panels.hpp"
@@ -11,19 +10,20 @@
 #include "ui/canvas/tab_order.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/preferences/theme_preference.hpp"
 
 namespace ts::ui {
 
 namespace {
 
 bool toggle_theme(App& app, const TargetPages&) {
-    set_theme_preference(app, app.look.dark_applied ? 1 : 2);
+    set_theme_preference(app.look, area_scope(app), app.look.dark_applied ? 1 : 2);
     return true;
 }
 
 template <std::uint8_t Preference>
 bool theme(App& app, const TargetPages&) {
-    set_theme_preference(app, Preference);
+    set_theme_preference(app.look, area_scope(app), Preference);
     return true;
 }
 

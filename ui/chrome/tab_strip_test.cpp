@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "ui/app/theme_menu.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/recorded_widgets.hpp"
@@ -216,18 +215,6 @@ TEST_F(TabStrip, CloseBoxesAreButtonsNamedByTheirTabs) {
     ASSERT_EQ(frames.app.documents.tabs.size(), 2u);
     EXPECT_EQ(tab_title(frames.app.documents, 0), std::optional<std::string>("document-00.pdf"));
     EXPECT_EQ(tab_title(frames.app.documents, 1), std::optional<std::string>("document-02.pdf"));
-}
-
-TEST(ThemeRows, IconsLabelsAndCommands) {
-    EXPECT_EQ(theme_row(0).icon, "monitor");
-    EXPECT_EQ(theme_row(0).next, "view.theme.light");
-    EXPECT_EQ(theme_row(1).icon, "sun");
-    EXPECT_EQ(theme_row(1).next, "view.theme.dark");
-    EXPECT_EQ(theme_row(2).icon, "moon");
-    EXPECT_EQ(theme_row(2).next, "view.theme.system");
-    EXPECT_EQ(theme_row(2).select, "view.theme.dark");
-    EXPECT_EQ(theme_button_tooltip(1), "Display theme: Light gray");
-    EXPECT_EQ(theme_button_tooltip(2), "Display theme: Dark gray");
 }
 
 TEST_F(TabStrip, ThemeButtonCyclesAndRightClickOnlyOpensTheMenu) {

@@ -1,4 +1,4 @@
-#include "ui/app/panel_layout.hpp"
+#include "ui/panels/panel_layout.hpp"
 
 #include <algorithm>
 

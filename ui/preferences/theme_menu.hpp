@@ -2,14 +2,17 @@
 // The appearance setting from the tab strip and from the View menu: the
 // theme button that cycles System, Light, Dark; the "Display theme" items;
 // and the right-end group of the tab strip that holds the theme button.
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ui/chrome/window_frame.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct Requests;
 class ShellContext;
 
 struct ThemeRow {
@@ -31,13 +34,17 @@ struct RightGroup {
     float text_button_height = 30.0f;
 };
 
-// Draws the group with its right edge at `right`, farthest right first.
-void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& group,
-                           float right, float centre_y, float spacing);
+// Draws the group with its right edge at `right`, farthest right first,
+// for the stored theme setting. Its dialogs are asked for in `requests`;
+// returns the command a click chose, for the caller to run.
+std::optional<std::string_view> tab_strip_right_group(std::uint8_t theme_setting,
+                                                     Requests& requests, ShellContext& context,
+                                                     const RightGroup& group, float right,
+                                                     float centre_y, float spacing);
 
-// The body of the "Display theme" submenu.
-void appearance_menu(App& app);
+// The body of the "Display theme" submenu; returns the theme command chosen.
+std::optional<std::string_view> appearance_menu(std::uint8_t theme_setting, Requests& requests);
 // The single "Appearance settings…" item.
-void appearance_settings_item(App& app);
+void appearance_settings_item(Requests& requests);
 
 }  // namespace ts::ui

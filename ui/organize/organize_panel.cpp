@@ -1,10 +1,13 @@
-#include "ui/app/organize_panel.hpp"
+#include "ui/organize/organize_panel.hpp"
 
 #include <imgui.h>
 
+#include <utility>
+#include <variant>
+
 #include "engine/permission_queries.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/dispatcher.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/organize/organize_pages_panel.hpp"
 
 namespace ts::ui {
@@ -16,21 +19,24 @@ HeaderPresses organize_panel_header(const ThemePalette& palette) {
     return presses;
 }
 
-void hand_on_organize_action(App& app, DocumentTab& tab, OrganizeAction action) {
+std::optional<std::string_view> hand_organize_action_to_tab(DocumentTab& tab,
+                                                            OrganizeAction action) {
     if (auto* edit = std::get_if<engine::DocumentEdit>(&action)) {
         tab.pending_edit = std::move(*edit);
     } else if (const auto* page_action = std::get_if<QueuedTabAction>(&action)) {
         tab.queued_action = *page_action;
     } else if (const auto* command = std::get_if<std::string_view>(&action)) {
-        explain_command(app, *command);
+        return *command;
     }
+    return std::nullopt;
 }
 
-void show_organize_panel(App& app, const ThemePalette& palette) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    const engine::Session* session = engine::find_session(app.documents.engine, tab->document_id);
-    if (!session) return;
+std::optional<std::string_view> show_organize_panel(Documents& documents, Workspace& workspace,
+                                                    const ThemePalette& palette) {
+    DocumentTab* tab = active_document_tab(documents);
+    if (!tab) return std::nullopt;
+    const engine::Session* session = engine::find_session(documents.engine, tab->document_id);
+    if (!session) return std::nullopt;
     const bool can_organize = engine::can_organize_pages(*session);
 
     const HeaderPresses presses = organize_panel_header(palette);
@@ -42,13 +48,13 @@ void show_organize_panel(App& app, const ThemePalette& palette) {
 
     if (presses.close) {
         tab->page_grid = false;
-        show_mode_default_group(app);
+        show_mode_default_group(workspace);
     } else if (presses.back) {
         tab->page_grid = false;
-        app.workspace.tools_pane.reset();
-        app.workspace.mode = WorkspaceMode::All;
+        workspace.tools_pane.reset();
+        workspace.mode = WorkspaceMode::All;
     }
-    hand_on_organize_action(app, *tab, std::move(action));
+    return hand_organize_action_to_tab(*tab, std::move(action));
 }
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/app/preferences_dialog.hpp"
+#include "ui/preferences/preferences_dialog.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -10,11 +10,11 @@
 #include "engine/date_formats.hpp"
 #include "ui/app/dialog_hub.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/theme_preference.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/interface_rows.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -252,7 +252,7 @@ TEST(PreferencesDialog, ThemeCommandsInstallThePaletteAtOnce) {
         frames.start();
         frames.shell.frame([&](ShellContext& context) {
             frame_logic(frames.app, context);
-            set_theme_preference(frames.app, c.mode);
+            set_theme_preference(frames.app.look, area_scope(frames.app), c.mode);
             // Within the same frame: widgets drawn next read the new palette.
             EXPECT_EQ(theme_palette(context.imgui()).dark, c.dark) << int(c.mode);
             EXPECT_EQ(frames.app.look.dark_applied, c.dark);

@@ -1,11 +1,10 @@
-#include "ui/app/theme_menu.hpp"
+#include "ui/preferences/theme_menu.hpp"
 
 #include <imgui.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
@@ -41,8 +40,6 @@ void at(float x, float centre_y, float height) {
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - height * 0.5f));
 }
 
-void open_dialog(App& app, DialogKind kind) { app.requests.dialog = kind; }
-
 }  // namespace
 
 const ThemeRow& theme_row(std::uint8_t setting) { return kRows[setting < 3 ? setting : 0]; }
@@ -51,8 +48,11 @@ std::string theme_button_tooltip(std::uint8_t setting) {
     return std::string(tr("Display theme")) + ": " + std::string(tr(theme_row(setting).label));
 }
 
-void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& group, float right,
-                           float centre_y, float spacing) {
+std::optional<std::string_view> tab_strip_right_group(std::uint8_t theme_setting,
+                                                     Requests& requests, ShellContext& context,
+                                                     const RightGroup& group, float right,
+                                                     float centre_y, float spacing) {
+    std::optional<std::string_view> chosen;
     float x = right;
     if (!group.window_buttons.empty()) {
         x -= window_buttons_width(group.window_buttons.size());
@@ -65,25 +65,25 @@ void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& gr
         x -= kWindowButtonGap + spacing;
     }
 
-    const ThemeRow& row = theme_row(app.settings.theme);
+    const ThemeRow& row = theme_row(theme_setting);
     x -= group.icon_size;
     at(x, centre_y, group.icon_size);
-    const std::string tooltip = theme_button_tooltip(app.settings.theme);
+    const std::string tooltip = theme_button_tooltip(theme_setting);
     const Response theme = icon_button(row.icon, group.icon_size, false, tooltip);
-    if (theme.clicked) invoke_command(app, row.next);
+    if (theme.clicked) chosen = row.next;
     const ImGuiID menu_id = ImHashStr("theme_menu", 0, theme.id);
     if (theme.secondary_clicked || theme.long_touched) ImGui::OpenPopupEx(menu_id);
     if (ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
                                          ImGuiWindowFlags_NoTitleBar |
                                          ImGuiWindowFlags_NoSavedSettings)) {
-        appearance_settings_item(app);
+        appearance_settings_item(requests);
         ImGui::EndPopup();
     }
 
     x -= spacing + group.icon_size;
     at(x, centre_y, group.icon_size);
     if (icon_button("circle-help", group.icon_size, false, tr("Keyboard shortcuts")).clicked) {
-        open_dialog(app, kShortcutsDialog);
+        requests.dialog = kShortcutsDialog;
     }
 
     x -= spacing + discord_width();
@@ -91,29 +91,32 @@ void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& gr
     const Response discord =
         icon_text_button("messages-square", kDiscordLabel, group.text_button_height);
     if (discord.hovered) hover_tooltip(discord_address());
-    if (discord.clicked) invoke_command(app, "help.discord");
+    if (discord.clicked) chosen = "help.discord";
+    return chosen;
 }
 
-void appearance_menu(App& app) {
+std::optional<std::string_view> appearance_menu(std::uint8_t theme_setting, Requests& requests) {
+    std::optional<std::string_view> chosen;
     for (std::uint8_t setting = 0; setting < 3; ++setting) {
         const ThemeRow& row = theme_row(setting);
         ImGui::PushID(setting);
-        if (themed_radio_button(tr(row.label), app.settings.theme == setting,
+        if (themed_radio_button(tr(row.label), theme_setting == setting,
                                 theme_palette(ImGui::GetCurrentContext()).radius)
                 .clicked) {
-            invoke_command(app, row.select);
+            chosen = row.select;
             ImGui::CloseCurrentPopup();
         }
         ImGui::PopID();
     }
     ImGui::Separator();
-    appearance_settings_item(app);
+    appearance_settings_item(requests);
+    return chosen;
 }
 
-void appearance_settings_item(App& app) {
+void appearance_settings_item(Requests& requests) {
     const std::string label(tr("Appearance settings\u2026"));
     if (ImGui::Button(imgui_label(label).c_str())) {
-        open_dialog(app, kPreferencesDialog);
+        requests.dialog = kPreferencesDialog;
         ImGui::CloseCurrentPopup();
     }
 }

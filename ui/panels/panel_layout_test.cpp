@@ -1,5 +1,5 @@
 // Panels are filled with the theme's panel fill unless they bring their own.
-#include "ui/app/panel_layout.hpp"
+#include "ui/panels/panel_layout.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

@@ -1,4 +1,4 @@
-#include "ui/app/tools_panel.hpp"
+#include "ui/panels/tools_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/organize_panel.hpp"
 #include "ui/app/panel_body.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/forms/form_tool_ids.hpp"

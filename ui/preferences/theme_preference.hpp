@@ -3,13 +3,14 @@
 // everything drawn later in the same frame shows it.
 #include <cstdint>
 
-namespace ts::ui {
+#include "ui/preferences/applied_look.hpp"
+#include "ui/requests/area_scope.hpp"
 
-struct App;
+namespace ts::ui {
 
 // 0 system, 1 light, 2 dark (another value changes nothing). Stores the
 // mode, decides whether the dark palette is in effect (with the system's
 // mode, or dark exactly for Dark when that is unknown) and installs it.
-void set_theme_preference(App& app, std::uint8_t preference);
+void set_theme_preference(AppliedLook& look, const AreaScope& scope, std::uint8_t preference);
 
 }  // namespace ts::ui
