@@ -1,6 +1,7 @@
 #include "ui/app/tab_strip_calls.hpp"
 
 #include "ui/app/app.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"

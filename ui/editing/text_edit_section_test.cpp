@@ -11,7 +11,6 @@
 #include "engine/tool_catalog.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/app/panel_body.hpp"
-#include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/shell/fake_shell.hpp"
