@@ -13,6 +13,7 @@
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"

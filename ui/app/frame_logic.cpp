@@ -11,6 +11,7 @@
 #include "ui/app/control/control_step.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
+#include "ui/combine_ui/combine_tool.hpp"
 #include "ui/export_ui/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
