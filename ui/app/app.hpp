@@ -9,6 +9,7 @@
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/files/folder_writes.hpp"
 #include "ui/document_files/save_run.hpp"
+#include "ui/app/app_scopes.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -58,9 +59,7 @@
 namespace ts::ui {
 
 class ShellContext;
-struct AccessibilityScope;
 struct ControlChannel;
-struct ExportScope;
 
 struct App {
     // The areas, each with its own record.
@@ -123,40 +122,5 @@ struct App {
 
 // The App with its defaults.
 App default_app();
-
-// The records an edit of the app's documents works on; what the documents'
-// scripts ask for during an edit is handled at once.
-EditScope edit_scope(App& app);
-
-// What an area sees of the app.
-AreaScope area_scope(App& app);
-
-// What an open of a document works on.
-OpenScope open_scope(App& app);
-
-// What a change of the trusted certificates works on.
-TrustScope trust_scope(App& app);
-
-// Hands the document's signature check, when the step just taken left it
-// pending, to the check thread; runs without a worker read it here.
-void hand_over_signature_check(App& app, DocumentId document);
-
-// What the print flow works on.
-PrintScope print_scope(App& app);
-
-// What the areas' runs over the app's records work on: the accessibility
-// checker, the export tool and text recognition.
-AccessibilityScope accessibility_scope(App& app);
-ExportScope export_scope(App& app);
-OcrScope ocr_scope(App& app);
-
-// Consumes the effects a document's scripts left, with the app's records.
-void handle_document_script_requests(App& app, DocumentId document,
-                                     engine::ScriptEffects effects);
-
-// The modal tests of the per-frame steps (each step tests its own set).
-bool dialog_open(const App& app);
-bool in_modal_state(const App& app);
-bool modal_besides_password_prompt(const App& app);
 
 }  // namespace ts::ui
