@@ -1,7 +1,7 @@
 // Writing and reading the settings record of a heavy profile (20 stamps of
 // 1 MiB, 200 recent files) beside nlohmann's own dump and parse of the same
 // text, which bound what the record's own work adds.
-#include "ui/app/settings_record.hpp"
+#include "ui/app/app_state.hpp"
 
 #include <benchmark/benchmark.h>
 

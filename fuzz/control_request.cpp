@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "ui/app/app.hpp"
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 #include "ui/app/control/control_requests.hpp"
 #include "ui/shell/fake_shell.hpp"
 

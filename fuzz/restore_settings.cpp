@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ui/app/app.hpp"
-#include "ui/app/settings_record.hpp"
+#include "ui/app/app_state.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

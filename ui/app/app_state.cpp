@@ -5,7 +5,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/settings_record.hpp"
+#include "ui/app/startup_opening.hpp"
 #include "ui/shell/kv_store.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
 
 namespace ts::ui {
 
@@ -20,6 +22,25 @@ bool usable_scale(std::optional<float> value) {
 }
 
 }  // namespace
+
+void restore_settings(App& app, std::string_view text) {
+    const SettingsTargets to{app.chrome,    app.comment_tools, app.docking,
+                             app.documents, app.home,          app.redaction,
+                             app.settings,  app.user_settings, app.workspace};
+    restore_settings(to, trust_scope(app), text);
+}
+
+std::string write_settings(const App& app) {
+    const SettingsSources from{app.chrome,    app.comment_tools, app.docking,
+                               app.documents, app.home,          app.redaction,
+                               app.settings,  app.user_settings, app.workspace};
+    return write_settings(from, session_still_reopening(app.startup_opening, app.opening));
+}
+
+LastSession collect_session(const App& app) {
+    return collect_session(app.documents,
+                           session_still_reopening(app.startup_opening, app.opening));
+}
 
 void save_app_state(App& app, KvStore& storage) {
     if (app.gui_context && app.gui_context->viewport().minimized) {

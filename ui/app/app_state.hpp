@@ -1,14 +1,26 @@
 #pragma once
 // The shell's own slots of the App: saving, the raw-input hook, the sizing
-// of a window restored tiny, the scroll speed and the input time.
+// of a window restored tiny, the scroll speed and the input time; the
+// settings record read into the App's records and written from them.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "ui/document_files/last_session.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
 struct App;
 class KvStore;
+
+// The settings record of ui/app/settings_record.hpp over the App's records.
+void restore_settings(App& app, std::string_view text);
+std::string write_settings(const App& app);
+
+// The session to save: the tabs' documents and those start-up is still
+// reopening, which would be lost otherwise.
+LastSession collect_session(const App& app);
 
 // The save slot; the shell stored the window geometry under "window" first.
 void save_app_state(App& app, KvStore& storage);

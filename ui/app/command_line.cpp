@@ -7,7 +7,7 @@
 
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
-#include "ui/app/control/automation_refusal.hpp"
+#include "ui/automation/automation_refusal.hpp"
 #include "ui/shell/text_util.hpp"
 
 namespace ts::ui {

@@ -5,13 +5,12 @@
 #include "base/log.hpp"
 #include "print/print_handoff.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/app/control/automation_refusal.hpp"
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/automation_refusal.hpp"
+#include "ui/automation/control_channel.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/shell/system_motion.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/files/document_opening.hpp"
@@ -80,13 +79,13 @@ std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& con
     }
 
     if (request.create_images) {
-        defer_startup_opening(*app, {}, request.launch_options, false);
+        defer_startup_opening(app->startup_opening, {}, request.launch_options, false);
         if (auto images = convert_launch_inputs(request.files))
             app->startup_opening->images = std::move(*images);
         else
             set_notice_text(app->notice, std::move(images.error()));
     } else {
-        defer_startup_opening(*app, request.files, request.launch_options, true);
+        defer_startup_opening(app->startup_opening, request.files, request.launch_options, true);
     }
     return app;
 }

@@ -24,10 +24,12 @@
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/marks_dialog.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -45,7 +47,6 @@
 #include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -61,9 +62,9 @@ std::optional<T> take(std::optional<T>& slot) {
 void confirmed_kind_outcome(App& app, DialogKind kind) {
     switch (kind.kind) {
         case Dialog::RedactPages:
-            return mark_pages_dialog_ui(app);
+            return mark_pages_dialog_ui(app.redaction, area_scope(app));
         case Dialog::RedactSearch:
-            return redaction_search_dialog_ui(app);
+            return redaction_search_dialog_ui(app.redaction, area_scope(app));
         default:
             return;
     }
@@ -158,9 +159,10 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     // OK or Cancel; Escape and a click beside the window keep the changes
     // made so far, and the backup until the next opening replaces it.
     if (shown.kind == Dialog::RedactProps && outcome.close_requested)
-        close_redaction_properties(app, outcome.redact_props_confirmed);
+        close_redaction_properties(app.redaction, outcome.redact_props_confirmed);
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
-        create_comment_summary(app);
+        create_comment_summary(app.comment_summary_runs, area_scope(app),
+                               app.dialogs.tool_dialogs.summary_sort);
     if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false))
         run_extract_pages(app.organize.extract_runs, area_scope(app),
                           app.dialogs.dialog_states.extract);

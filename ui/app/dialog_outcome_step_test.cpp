@@ -18,7 +18,7 @@
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/files/document_opening.hpp"
@@ -463,7 +463,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
             poll_comparison(app.compare, app.panels.compare, area_scope(app));
             poll_split(app.organize.split_runs, area_scope(app));
             poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
-            poll_comment_summary(app);
+            poll_comment_summary(app.comment_summary_runs, area_scope(app));
             take_accessibility_check(accessibility_scope(app));
             poll_document_reloads(app.files.reloads, area_scope(app));
         }

@@ -9,7 +9,6 @@
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/editing/copy_selection.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/page_step_table.hpp"
@@ -30,6 +29,7 @@
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/comments/comment_requests.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
 #include "ui/document_files/disk_banner.hpp"
@@ -168,7 +168,8 @@ void document_view(App& app, std::size_t tab_index) {
         take_finished_renders(app, tab);
     }
     std::vector<SignatureMark> signatures;
-    const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
+    const PageToolInputs tools = page_tool_inputs(app.workspace, app.comment_tools,
+                                                  in_modal_state(app), tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
     PrepareInputs prepare{tab.prepare, session ? session->form_fields : nullptr};
     if (prepare_form_active(app.workspace)) {
@@ -218,7 +219,8 @@ void document_view(App& app, std::size_t tab_index) {
     region_editor_overlay(edit_scope(app), tab_index);
     added_text_overlay(edit_scope(app), app.panels.new_text_format, tab_index);
     carry_out_page_tool_requests(app, tab_index);
-    carry_out_comment_requests(app, document);
+    carry_out_comment_requests(app.comment_tools, app.dialogs.comment_props, area_scope(app),
+                               document);
 }
 
 void drive_page_rendering(App& app, ShellContext& context) {

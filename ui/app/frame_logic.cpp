@@ -7,15 +7,14 @@
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/app/control/control_step.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/export_ui/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
@@ -25,6 +24,7 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/document_files/save_run.hpp"
+#include "ui/document_files/watched_files.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
@@ -38,6 +38,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/print_ui/print_jobs.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/sign_ui/sign_area.hpp"
 #include "ui/updates/update_check.hpp"
 
@@ -75,11 +76,16 @@ void step_open_worker(App& app, ShellContext& context) {
 
 void step_open_results(App& app, ShellContext& context) {
     take_open_results(area_scope(app));
-    continue_startup_opening(app);
-    show_open_progress(app, context.input_time());
+    continue_startup_opening(
+        app.startup_opening, app.opening, area_scope(app),
+        [&app](const LaunchOption& option) { apply_startup_option(app, option); });
+    show_open_progress(app.opening, area_scope(app), context.input_time());
 }
 
-void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }
+void step_settings(App& app, ShellContext& context) {
+    apply_frame_settings({app.look, app.settings, app.user_settings, app.documents, app.requests},
+                         context);
+}
 
 void step_page_insertion(App& app, ShellContext& context) {
     take_pending_page_insertion(app, context.input_time());
@@ -96,7 +102,9 @@ void step_script_requests(App& app, ShellContext&) {
                                     engine::take_script_requests(app.documents.engine, document));
 }
 
-void step_automation(App& app, ShellContext& context) { run_control_step(app, context); }
+void step_automation(App& app, ShellContext& context) {
+    run_control_step(app.control, app, context);
+}
 
 void step_quit_and_close(App& app, ShellContext& context) { handle_quit_and_close(app, context); }
 
@@ -137,7 +145,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_combined_creations(app.combined_creations, area_scope(app));
     poll_document_reloads(app.files.reloads, area_scope(app));
     poll_extract(app.organize.extract_runs, area_scope(app), extract_hand_over(app));
-    poll_comment_summary(app);
+    poll_comment_summary(app.comment_summary_runs, area_scope(app));
 }
 
 void step_picks(App& app, ShellContext&) {
@@ -167,6 +175,14 @@ constexpr std::array<FrameStep, 18> kSteps{{
 }};
 
 }  // namespace
+
+void run_timers_and_autosave(App& app, double input_time) {
+    if (input_time - app.recovery.last_autosave_time >= kAutosaveInterval) {
+        app.recovery.last_autosave_time = input_time;
+        autosave_dirty_documents(app.recovery, app.documents.engine);
+    }
+    sync_file_watch(app.files, area_scope(app));
+}
 
 std::span<const FrameStep> frame_logic_steps() { return kSteps; }
 

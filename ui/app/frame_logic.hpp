@@ -21,6 +21,12 @@ struct FrameStep {
     void (*run)(App& app, ShellContext& context);
 };
 
+inline constexpr double kAutosaveInterval = 60.0;
+
+// The timers of background work: the crash-recovery autosave, every
+// kAutosaveInterval seconds of input time, and the file watch.
+void run_timers_and_autosave(App& app, double input_time);
+
 // The steps in the order they run.
 std::span<const FrameStep> frame_logic_steps();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/app/app.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -81,6 +82,18 @@ TEST(FrameLogic, DialogChangeCounter) {
             frames.frame();
         }
         EXPECT_EQ(frames.app.requests.dialog_changes, c.changes);
+    }
+}
+
+TEST(FrameTimers, AutosaveRunsEverySixtySecondsOfInputTime) {
+    App app = default_app();
+    const struct {
+        double input_time;
+        double last_autosave;
+    } steps[] = {{0.0, 0.0}, {59.9, 0.0}, {60.0, 60.0}, {119.5, 60.0}, {121.0, 121.0}};
+    for (const auto& step : steps) {
+        run_timers_and_autosave(app, step.input_time);
+        EXPECT_EQ(app.recovery.last_autosave_time, step.last_autosave) << step.input_time;
     }
 }
 

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-#include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/preferences/applied_look.hpp"
 #include "ui/preferences/interface_rows.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/settings/held_settings.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/toolkit/text.hpp"
@@ -28,49 +32,50 @@ WheelUse wheel_use(const Modifiers& modifiers, const InputOptions& options) {
     return WheelUse::Scroll;
 }
 
-void install_fonts_when_needed(App& app, ShellContext& context) {
+void install_fonts_when_needed(AppliedLook& look, const UserSettings& user_settings,
+                               ShellContext& context) {
     ImGuiContext* imgui = context.imgui();
     // The interface language in effect, not the setting ("auto" stands for
     // the detected language).
-    const std::uint8_t variant = cjk_variant(language_or_detected(app.user_settings.language).code);
-    if (!app.look.fonts_installed) {
+    const std::uint8_t variant = cjk_variant(language_or_detected(user_settings.language).code);
+    if (!look.fonts_installed) {
         set_font_definitions(imgui, install_fonts(variant));
-        app.look.font_variant = variant;
-        apply_theme(imgui, app.look.dark_applied);
-        app.look.fonts_installed = true;
+        look.font_variant = variant;
+        apply_theme(imgui, look.dark_applied);
+        look.fonts_installed = true;
     } else {
-        app.look.fonts_ready = true;
-        if (variant != app.look.font_variant) {
+        look.fonts_ready = true;
+        if (variant != look.font_variant) {
             set_font_definitions(imgui, install_fonts(variant));
-            app.look.font_variant = variant;
+            look.font_variant = variant;
         }
     }
     // The language's own letters are baked before its first text is drawn.
     const Language& language = current_language();
-    if (app.look.glyphs_added_for != &language) {
+    if (look.glyphs_added_for != &language) {
         add_catalog_glyphs(imgui, language_catalog(language));
-        app.look.glyphs_added_for = &language;
+        look.glyphs_added_for = &language;
     }
 }
 
-void update_content_shown(App& app) {
-    if (!app.documents.tabs.empty() ||
-        (!app.documents.active_tab && app.documents.combine_tab_open &&
-         app.documents.combine_tab_selected) ||
-        app.requests.dialog || app.requests.password_request) {
-        app.look.content_shown = true;
+void update_content_shown(const FrameSettingsParts& parts) {
+    if (!parts.documents.tabs.empty() ||
+        (!parts.documents.active_tab && parts.documents.combine_tab_open &&
+         parts.documents.combine_tab_selected) ||
+        parts.requests.dialog || parts.requests.password_request) {
+        parts.look.content_shown = true;
     }
 }
 
 }  // namespace
 
-float wanted_ui_scale(const App& app, const ShellContext& context) {
-    if (!app.settings.ui_scale.factor) {
-        return usable_text_scale(app.settings.system_text_scale);
+float wanted_ui_scale(const HeldSettings& settings, const ShellContext& context) {
+    if (!settings.ui_scale.factor) {
+        return usable_text_scale(settings.system_text_scale);
     }
     float native = context.viewport().native_pixels_per_point.value_or(1.0f);
     if (!std::isfinite(native) || native <= 0.0f) native = 1.0f;
-    return *app.settings.ui_scale.factor / native;
+    return *settings.ui_scale.factor / native;
 }
 
 void apply_ui_scale(ShellContext& context, float scale, std::optional<float>& last_applied) {
@@ -130,33 +135,35 @@ WheelSummary sum_wheel_input(const std::vector<InputEvent>& events, const InputO
     return summary;
 }
 
-void apply_frame_settings(App& app, ShellContext& context) {
-    install_fonts_when_needed(app, context);
+void apply_frame_settings(const FrameSettingsParts& parts, ShellContext& context) {
+    AppliedLook& look = parts.look;
+    const HeldSettings& settings = parts.settings;
+    install_fonts_when_needed(look, parts.user_settings, context);
 
     const bool dark =
-        resolve_dark(static_cast<ThemeSetting>(app.settings.theme), context.system_theme());
-    if (dark != app.look.dark_applied || app.look.theme_reinstall) {
-        app.look.dark_applied = dark;
-        app.look.theme_reinstall = false;
+        resolve_dark(static_cast<ThemeSetting>(settings.theme), context.system_theme());
+    if (dark != look.dark_applied || look.theme_reinstall) {
+        look.dark_applied = dark;
+        look.theme_reinstall = false;
         apply_theme(context.imgui(), dark);
     }
 
-    apply_ui_scale(context, wanted_ui_scale(app, context), app.look.last_ui_scale);
-    update_content_shown(app);
-    apply_scroll_speed(app.settings.scroll_speed, context);
+    apply_ui_scale(context, wanted_ui_scale(settings, context), look.last_ui_scale);
+    update_content_shown(parts);
+    apply_scroll_speed(settings.scroll_speed, context);
 
-    const bool on = motion_on_for_frame(
-        app.look.motion, static_cast<AnimationEffects>(app.settings.animation_effects),
-        context.input_time());
-    apply_motion_setting(app.look.motion, context.imgui(), on);
+    const bool on =
+        motion_on_for_frame(look.motion, static_cast<AnimationEffects>(settings.animation_effects),
+                            context.input_time());
+    apply_motion_setting(look.motion, context.imgui(), on);
     if (on) {
-        app.look.wheel_latch.reset();
+        look.wheel_latch.reset();
         return;
     }
     const float screen_height =
         context.viewport().inner_rect ? context.viewport().inner_rect->height() : 0.0f;
     const WheelSummary summary = sum_wheel_input(
-        context.frame_input().events, context.input_options(), screen_height, app.look.wheel_latch);
+        context.frame_input().events, context.input_options(), screen_height, look.wheel_latch);
     context.smooth_scroll_delta() = summary.scroll;
     store_wheel_zoom(context.imgui(), summary.zoom);
 }

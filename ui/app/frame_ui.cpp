@@ -14,7 +14,7 @@
 #include "ui/comments/comment_summary.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/frame_logic.hpp"

@@ -10,13 +10,14 @@
 #include "ui/a11y_ui/checker_actions.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/comments/attached_files.hpp"
+#include "ui/comments/comment_requests.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -140,10 +141,12 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
     if (requests.signature)
         if (DocumentTab* tab = inspected_tab(app.documents, document))
             carry_out_signature(app, *tab, *requests.signature);
-    carry_out_comment_requests(app, document);
+    carry_out_comment_requests(app.comment_tools, app.dialogs.comment_props, area_scope(app),
+                               document);
     if (requests.bookmark) apply_bookmark_edit(edit_scope(app), app.panels, *requests.bookmark);
     if (requests.attachment && session_of(app.documents, document))
-        open_attachment(app, document, requests.attachment->index, requests.attachment->mode == 1);
+        open_attachment(area_scope(app), document, requests.attachment->index,
+                        requests.attachment->mode == 1);
     if (requests.layer) carry_out_layer(app.documents, document, *requests.layer);
     if (requests.navigate)
         if (DocumentTab* tab = inspected_tab(app.documents, document)) navigate(app.documents, *tab, *requests.navigate);

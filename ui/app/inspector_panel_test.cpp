@@ -12,7 +12,6 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"

@@ -12,7 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/editing/copy_selection.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/startup_opening.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"

@@ -15,7 +15,8 @@
 #include "engine/open_session.hpp"
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/area_steps.hpp"
+#include "ui/app/app.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/files/open_file.hpp"
@@ -341,7 +342,8 @@ TEST(CommentSummaryRun, TheSummaryIsMadeOnAWorkerWhileTheFramesGoOnThenOpens) {
     App& app = held.app;
     held.open_gate->release();
     held.hold_making();
-    create_comment_summary(app);
+    create_comment_summary(app.comment_summary_runs, area_scope(app),
+                           app.dialogs.tool_dialogs.summary_sort);
     const std::optional<std::thread::id> maker = held.copy_gate->reached_by(kMadeOpenWait);
     ASSERT_TRUE(maker) << "the frame made the summary";
     EXPECT_NE(*maker, std::this_thread::get_id());
@@ -362,7 +364,8 @@ TEST(CommentSummaryRun, ACancelledSummaryOpensNothingAndSaysNothing) {
     App& app = held.app;
     held.open_gate->release();
     held.hold_making();
-    create_comment_summary(app);
+    create_comment_summary(app.comment_summary_runs, area_scope(app),
+                           app.dialogs.tool_dialogs.summary_sort);
     ASSERT_TRUE(held.copy_gate->reached_by(kMadeOpenWait));
     request_optimization_cancel(comment_summary_cancel(app.comment_summary_runs));
     EXPECT_FALSE(comment_summary_progress(app.comment_summary_runs)->cancellable)

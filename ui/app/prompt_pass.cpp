@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_hub.hpp"
 #include "ui/app/lifted_restrictions.hpp"
-#include "ui/app/startup_opening.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"

@@ -13,7 +13,7 @@
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/frame_polls.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"

@@ -3,20 +3,28 @@
 
 #include "base/white_space.hpp"
 #include "engine/date_formats.hpp"
-#include "ui/app/app.hpp"
 #include "ui/app/settings_record.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/canvas/zoom.hpp"
+#include "ui/chrome/chrome_state.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/docking/dock_json.hpp"
+#include "ui/docking/dock_state.hpp"
 #include "ui/home/folder_path.hpp"
+#include "ui/home/home_state.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/redact_ui/redact_area.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/settings/held_settings.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/text_trim.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 
 namespace ts::ui {
@@ -66,7 +74,7 @@ bool path_exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::status(path, ec));
 }
 
-void restore_pinned_folders(App& app, const JsonValue* value) {
+void restore_pinned_folders(const SettingsTargets& to, const JsonValue* value) {
     const auto* items = value ? value->as_array() : nullptr;
     if (!items) return;
     std::vector<std::string> folders;
@@ -80,175 +88,175 @@ void restore_pinned_folders(App& app, const JsonValue* value) {
         }
         folders.push_back(std::move(*folder));
     }
-    app.home.pinned_folders = std::move(folders);
-    app.home.folder_listings.clear();
-    app.home.expanded_folders.clear();
-    app.home.folder_rescan_requested = true;
+    to.home.pinned_folders = std::move(folders);
+    to.home.folder_listings.clear();
+    to.home.expanded_folders.clear();
+    to.home.folder_rescan_requested = true;
 }
 
-void restore_docking(App& app, const Record& record) {
+void restore_docking(const SettingsTargets& to, const Record& record) {
     // A stored state that does not read or validate leaves the one held.
     if (const JsonValue* docking = record["docking"]) {
         if (auto state = parse_dock_state(*docking); state && validate_dock_layout(*state)) {
-            app.docking = std::move(*state);
+            to.docking = std::move(*state);
         }
     }
     if (const bool* open = record.flag("docking_left_open")) {
-        app.workspace.tools_panel_open = *open;
+        to.workspace.tools_panel_open = *open;
     } else {
-        app.workspace.tools_panel_open = panel_shown(app.docking, PanelId::Tools);
+        to.workspace.tools_panel_open = panel_shown(to.docking, PanelId::Tools);
     }
     const JsonValue* right = record["docking_right"];
-    app.workspace.side_panel =
+    to.workspace.side_panel =
         right ? parse_side_panel_value(*right).value_or(kNoSidePanel) : kNoSidePanel;
 }
 
-void restore_combine_tool(App& app, const Record& record) {
-    app.user_settings.combine_columns = read_combine_columns(record["combine_columns"]);
+void restore_combine_tool(const SettingsTargets& to, const Record& record) {
+    to.user_settings.combine_columns = read_combine_columns(record["combine_columns"]);
     if (const std::string* view = record.text("combine_view")) {
-        if (*view == "grid") app.user_settings.combine_view = 0;
-        if (*view == "list") app.user_settings.combine_view = 1;
+        if (*view == "grid") to.user_settings.combine_view = 0;
+        if (*view == "list") to.user_settings.combine_view = 1;
     }
     if (const auto zoom = record.number("combine_zoom")) {
         const auto narrow = static_cast<float>(*zoom);
-        if (std::isfinite(narrow)) app.user_settings.combine_zoom = std::clamp(narrow, 0.6f, 2.0f);
+        if (std::isfinite(narrow)) to.user_settings.combine_zoom = std::clamp(narrow, 0.6f, 2.0f);
     }
 }
 
-void restore_home_and_session(App& app, const Record& record) {
+void restore_home_and_session(const SettingsTargets& to, const Record& record) {
     if (const JsonValue* recent = record["recent"]) {
         if (auto files = read_recent_files(*recent)) {
             std::erase_if(*files, [](const RecentFile& file) { return !path_exists(file.path); });
-            app.user_settings.recent_files = std::move(*files);
+            to.user_settings.recent_files = std::move(*files);
         }
     }
-    set_flag(record, "reopen_last_session", app.settings.reopen_last_session);
-    app.documents.last_session = read_last_session(record["last_session"]);
-    set_flag(record, "system_title_bar", app.chrome.system_title_bar);
-    set_flag(record, "reload_changed_files", app.user_settings.reload_changed_files);
-    restore_pinned_folders(app, record["pinned_folders"]);
+    set_flag(record, "reopen_last_session", to.settings.reopen_last_session);
+    to.documents.last_session = read_last_session(record["last_session"]);
+    set_flag(record, "system_title_bar", to.chrome.system_title_bar);
+    set_flag(record, "reload_changed_files", to.user_settings.reload_changed_files);
+    restore_pinned_folders(to, record["pinned_folders"]);
 }
 
-void restore_view(App& app, const Record& record) {
-    set_parsed(record, "theme", parse_theme_value, app.settings.theme);
-    set_parsed(record, "scroll_speed", parse_scroll_speed_value, app.settings.scroll_speed);
+void restore_view(const SettingsTargets& to, const Record& record) {
+    set_parsed(record, "theme", parse_theme_value, to.settings.theme);
+    set_parsed(record, "scroll_speed", parse_scroll_speed_value, to.settings.scroll_speed);
     set_parsed(record, "animation_effects", parse_animation_effects_value,
-               app.settings.animation_effects);
+               to.settings.animation_effects);
     if (const JsonValue* mode = record["default_mode"]) {
         if (const auto parsed = parse_default_mode_value(*mode)) {
-            app.workspace.default_mode = *parsed;
-            app.workspace.mode = *parsed;
+            to.workspace.default_mode = *parsed;
+            to.workspace.mode = *parsed;
         }
     }
     if (const std::string* layout = record.text("default_layout")) {
         if (const auto flags = parse_page_layout(*layout)) {
-            app.documents.default_view.two_up = flags->two_up;
-            app.documents.default_view.continuous = flags->continuous;
+            to.documents.default_view.two_up = flags->two_up;
+            to.documents.default_view.continuous = flags->continuous;
         }
     }
-    set_parsed(record, "units", parse_units_value, app.settings.units);
-    set_flag(record, "highlight_fields", app.documents.default_view.highlight_fields);
-    set_flag(record, "comments_panel_closed", app.workspace.comments_panel_closed);
-    set_flag(record, "right_panel_closed", app.workspace.right_panel_closed);
+    set_parsed(record, "units", parse_units_value, to.settings.units);
+    set_flag(record, "highlight_fields", to.documents.default_view.highlight_fields);
+    set_flag(record, "comments_panel_closed", to.workspace.comments_panel_closed);
+    set_flag(record, "right_panel_closed", to.workspace.right_panel_closed);
     if (const std::string* zoom = record.text("default_zoom")) {
-        const ZoomSetting current{app.documents.default_view.zoom_mode,
-                                  app.documents.default_view.zoom};
+        const ZoomSetting current{to.documents.default_view.zoom_mode,
+                                  to.documents.default_view.zoom};
         if (const auto parsed = parse_zoom_setting(current, *zoom)) {
-            app.documents.default_view.zoom_mode = parsed->mode;
-            app.documents.default_view.zoom = parsed->factor;
+            to.documents.default_view.zoom_mode = parsed->mode;
+            to.documents.default_view.zoom = parsed->factor;
         }
     }
     if (const std::string* language = record.text("language")) {
         if (const auto code = resolve_language_setting(*language))
-            app.user_settings.language = *code;
+            to.user_settings.language = *code;
     }
 }
 
-void restore_fill_sign_and_comments(App& app, const Record& record) {
-    set_flag(record, "flatten_fill_sign", app.user_settings.flatten_fill_sign);
+void restore_fill_sign_and_comments(const SettingsTargets& to, const Record& record) {
+    set_flag(record, "flatten_fill_sign", to.user_settings.flatten_fill_sign);
     if (const auto size = record.number("fill_text_size");
         size && std::isfinite(*size) && *size >= 4.0 && *size <= 300.0) {
-        app.user_settings.fill_text_size = *size;
+        to.user_settings.fill_text_size = *size;
     }
-    set_parsed(record, "redact_prefs", read_redact_prefs, app.redaction.defaults);
-    app.redaction.current_props = app.redaction.defaults;
-    set_parsed(record, "reading_colors", read_reading_colors, app.user_settings.reading_params);
+    set_parsed(record, "redact_prefs", read_redact_prefs, to.redaction.defaults);
+    to.redaction.current_props = to.redaction.defaults;
+    set_parsed(record, "reading_colors", read_reading_colors, to.user_settings.reading_params);
 
-    app.settings.ui_scale.factor.reset();
+    to.settings.ui_scale.factor.reset();
     if (const auto scale = record.number("ui_scale")) {
         const auto narrow = static_cast<float>(*scale);
         const auto wide = static_cast<double>(narrow);
         if (std::isfinite(narrow) && wide >= kMinUiScale && wide <= kMaxUiScale) {
-            app.settings.ui_scale.factor = narrow;
+            to.settings.ui_scale.factor = narrow;
         }
     }
     if (const std::string* pattern = record.text("date_format")) {
         // A refused pattern or code keeps the engine's own.
-        (void)engine::set_date_format(app.documents.engine, *pattern);
+        (void)engine::set_date_format(to.documents.engine, *pattern);
     }
     if (const std::string* language = record.text("date_language")) {
-        (void)engine::find_date_language(app.documents.engine, *language);
+        (void)engine::find_date_language(to.documents.engine, *language);
     }
     if (const std::string* author = record.text("author")) {
         const std::string_view trimmed = base::trim_white_space(*author);
         if (!trimmed.empty()) {
-            app.comment_tools.author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
+            to.comment_tools.author = std::string(first_characters(trimmed, kMaxAuthorCharacters));
         }
     }
-    set_flag(record, "hide_empty_highlight_hover", app.comment_tools.hide_empty_highlight_hover);
+    set_flag(record, "hide_empty_highlight_hover", to.comment_tools.hide_empty_highlight_hover);
     if (const JsonValue* styles = record["comment_styles"]; styles && styles->as_array()) {
         for (const JsonValue& style : *styles->as_array()) {
-            apply_comment_style(app.comment_tools.comment_styles, style);
+            apply_comment_style(to.comment_tools.comment_styles, style);
         }
     }
 }
 
-void restore_signing(App& app, const Record& record) {
+void restore_signing(const SettingsTargets& to, const TrustScope& trust, const Record& record) {
     // The last of the three signature members that applies decides; a
     // member that cannot be read leaves what came before.
     if (const JsonValue* strokes = record["signature"]) {
         if (auto read = read_finite_strokes(*strokes))
-            app.user_settings.signature = DrawnGraphic{std::move(*read)};
+            to.user_settings.signature = DrawnGraphic{std::move(*read)};
     }
     if (const std::string* text = record.text("signature_text")) {
         if (!base::trim_white_space(*text).empty())
-            app.user_settings.signature = TypedGraphic{*text};
+            to.user_settings.signature = TypedGraphic{*text};
     }
     if (const JsonValue* image = record["signature_image"]; image && !image->is_null()) {
         auto read = read_signature_graphic(*image);
         if (read && std::holds_alternative<ImageGraphic>(*read))
-            app.user_settings.signature = std::move(*read);
+            to.user_settings.signature = std::move(*read);
     }
     if (const JsonValue* initials = record["initials"]; initials && !initials->is_null()) {
         if (auto read = read_signature_graphic(*initials))
-            app.user_settings.initials = std::move(*read);
+            to.user_settings.initials = std::move(*read);
     }
     set_parsed(record, "sign_graphic", parse_signature_graphic_value,
-               app.user_settings.sign_graphic);
-    set_parsed(record, "digital_ids", read_digital_ids, app.user_settings.digital_ids);
-    app.user_settings.custom_stamps = read_custom_stamps(record["custom_stamps"]);
-    app.user_settings.actions = read_actions(record["actions"]);
+               to.user_settings.sign_graphic);
+    set_parsed(record, "digital_ids", read_digital_ids, to.user_settings.digital_ids);
+    to.user_settings.custom_stamps = read_custom_stamps(record["custom_stamps"]);
+    to.user_settings.actions = read_actions(record["actions"]);
     // "javascript" is read and ignored: document scripts stay off in this
     // edition whatever was stored.
-    app.documents.engine.javascript_enabled = false;
+    to.documents.engine.javascript_enabled = false;
     if (const JsonValue* trusted = record["trusted"]) {
         if (auto certificates = read_trusted_certificates(*trusted))
-            apply_trusted_certificates(trust_scope(app), std::move(*certificates));
+            apply_trusted_certificates(trust, std::move(*certificates));
     }
 }
 
 }  // namespace
 
-void restore_settings(App& app, std::string_view text) {
+void restore_settings(const SettingsTargets& to, const TrustScope& trust, std::string_view text) {
     const auto tree = parse_json_tree(text);
     if (!tree) return;
     const Record record(*tree);
-    restore_docking(app, record);
-    restore_combine_tool(app, record);
-    restore_home_and_session(app, record);
-    restore_view(app, record);
-    restore_fill_sign_and_comments(app, record);
-    restore_signing(app, record);
+    restore_docking(to, record);
+    restore_combine_tool(to, record);
+    restore_home_and_session(to, record);
+    restore_view(to, record);
+    restore_fill_sign_and_comments(to, record);
+    restore_signing(to, trust, record);
 }
 
 }  // namespace ts::ui

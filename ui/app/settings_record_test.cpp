@@ -11,6 +11,7 @@
 #include "sign/certificate_texts.hpp"
 #include "sign/test_certificates.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"

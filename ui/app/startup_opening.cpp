@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "base/log.hpp"
-#include "ui/app/app.hpp"
+#include "ui/app/app_scopes.hpp"
 #include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/file_watch/file_stamp.hpp"
@@ -14,6 +15,8 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/open_worker/opening.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -22,25 +25,25 @@ namespace {
 
 constexpr std::string_view kTarget = "tessolan";
 
-bool recovery_prompt_open(const App& app) {
-    return app.requests.dialog && app.requests.dialog->kind == Dialog::Recovery;
+bool recovery_prompt_open(const Requests& requests) {
+    return requests.dialog && requests.dialog->kind == Dialog::Recovery;
 }
 
-bool still_waiting(const App& app, std::uint64_t job) {
-    return std::ranges::any_of(app.opening.pending_opens,
+bool still_waiting(const Opening& opening, std::uint64_t job) {
+    return std::ranges::any_of(opening.pending_opens,
                                [job](const PendingOpen& open) { return open.job_id == job; });
 }
 
 // With a window the files wait for the worker; without one they open now.
-void list_files(App& app, StartupOpening& startup) {
+void list_files(const AreaScope& scope, StartupOpening& startup) {
     startup.listed = true;
-    if (!can_use_worker(area_scope(app))) {
-        if (startup.reopen_session) open_startup_files(app, startup.files);
-        for (const std::string& file : startup.files) open_paths(area_scope(app), file);
+    if (!can_use_worker(scope)) {
+        if (startup.reopen_session) open_startup_files(scope, startup.files);
+        for (const std::string& file : startup.files) open_paths(scope, file);
         return;
     }
     if (startup.reopen_session) {
-        LastSession session = take_session_to_reopen(area_scope(app), startup.files);
+        LastSession session = take_session_to_reopen(scope, startup.files);
         // The one that was active becomes active again; when it is not among
         // them, each becomes active in turn.
         const bool active_reopened = std::ranges::any_of(
@@ -54,8 +57,8 @@ void list_files(App& app, StartupOpening& startup) {
 }
 
 // A document of the last session, unless it was opened meanwhile.
-void reopen_session_file(App& app, const StartupFile& file) {
-    if (tab_showing(app.documents, file.path) || waiting_to_open(app.opening, file.path)) return;
+void reopen_session_file(Opening& opening, const AreaScope& scope, const StartupFile& file) {
+    if (tab_showing(scope.documents, file.path) || waiting_to_open(opening, file.path)) return;
     OpenRequest request;
     request.name = display_name(file.path);
     request.path = file.path;
@@ -63,53 +66,55 @@ void reopen_session_file(App& app, const StartupFile& file) {
     request.stamp = read_path_stamp(file.path);
     request.activate = file.activate;
     request.page = file.page;
-    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
-                                       std::move(request)))
-        set_status_message(app.notice, "Couldn't open {name}: {e}",
+    if (auto refusal =
+            submit_open_job(opening, scope.documents.engine, scope.shell.get(), std::move(request)))
+        set_status_message(scope.notice, "Couldn't open {name}: {e}",
                            {{"name", display_name(file.path)}, {"e", *refusal}});
 }
 
 // No more start-up opens wait for answers than the queue holds, so that
 // answers held behind the recovery prompt stay few and the documents it
 // recovers find room.
-bool room_for_more(App& app, const StartupOpening& startup) {
-    return startup.opening.size() < kMaxWaitingOpenJobs && open_queue_has_room(app.opening);
+bool room_for_more(Opening& opening, const StartupOpening& startup) {
+    return startup.opening.size() < kMaxWaitingOpenJobs && open_queue_has_room(opening);
 }
 
-void submit_waiting(App& app, StartupOpening& startup) {
-    while (!startup.waiting.empty() && room_for_more(app, startup)) {
+void submit_waiting(Opening& opening, const AreaScope& scope, StartupOpening& startup) {
+    while (!startup.waiting.empty() && room_for_more(opening, startup)) {
         StartupFile file = std::move(startup.waiting.front());
         startup.waiting.pop_front();
-        const std::uint64_t last_before = app.opening.last_open_job_id;
+        const std::uint64_t last_before = opening.last_open_job_id;
         if (file.page) {
-            reopen_session_file(app, file);
+            reopen_session_file(opening, scope, file);
         } else {
-            open_paths(area_scope(app), file.path);
+            open_paths(scope, file.path);
         }
         // Nothing queued: shown already, waiting already, or refused.
-        if (app.opening.last_open_job_id == last_before) continue;
-        file.job = app.opening.last_open_job_id;
+        if (opening.last_open_job_id == last_before) continue;
+        file.job = opening.last_open_job_id;
         startup.opening.push_back(std::move(file));
     }
 }
 
 }  // namespace
 
-void defer_startup_opening(App& app, std::vector<std::string> files,
-                           std::vector<LaunchOption> options, bool reopen_session) {
+void defer_startup_opening(std::optional<StartupOpening>& startup_opening,
+                           std::vector<std::string> files, std::vector<LaunchOption> options,
+                           bool reopen_session) {
     StartupOpening startup;
     startup.files = std::move(files);
     startup.options = std::move(options);
     startup.reopen_session = reopen_session;
-    app.startup_opening = std::move(startup);
+    startup_opening = std::move(startup);
 }
 
-SessionReopening session_still_reopening(const App& app) {
+SessionReopening session_still_reopening(const std::optional<StartupOpening>& startup_opening,
+                                         const Opening& opening) {
     SessionReopening reopening;
-    if (!app.startup_opening) return reopening;
-    const StartupOpening& startup = *app.startup_opening;
+    if (!startup_opening) return reopening;
+    const StartupOpening& startup = *startup_opening;
     for (const StartupFile& file : startup.opening)
-        if (file.page && still_waiting(app, file.job))
+        if (file.page && still_waiting(opening, file.job))
             reopening.files.push_back({file.path, *file.page, file.job});
     for (const StartupFile& file : startup.waiting)
         if (file.page) reopening.files.push_back({file.path, *file.page, file.job});
@@ -120,49 +125,48 @@ SessionReopening session_still_reopening(const App& app) {
     return reopening;
 }
 
-LastSession collect_session(const App& app) {
-    return collect_session(app.documents, session_still_reopening(app));
-}
-
-void open_startup_files(App& app, const std::vector<std::string>& files) {
-    const LastSession saved = take_session_to_reopen(area_scope(app), files);
+void open_startup_files(const AreaScope& scope, const std::vector<std::string>& files) {
+    const LastSession saved = take_session_to_reopen(scope, files);
     // One password prompt at start is enough: the one already waiting, else
     // the first reopened document's. Each raised prompt is taken out at once,
     // so a later protected document raises its own, which is dropped, rather
     // than queueing behind it; that document stays closed.
     std::optional<PasswordRequest> kept_prompt =
-        std::exchange(app.requests.password_request, std::nullopt);
+        std::exchange(scope.requests.password_request, std::nullopt);
     std::optional<std::size_t> to_activate;
     for (const SessionFile& file : saved.files) {
-        const std::size_t tabs_before = app.documents.tabs.size();
-        open_paths(area_scope(app), file.path);
-        if (auto raised = std::exchange(app.requests.password_request, std::nullopt); !kept_prompt)
+        const std::size_t tabs_before = scope.documents.tabs.size();
+        open_paths(scope, file.path);
+        if (auto raised = std::exchange(scope.requests.password_request, std::nullopt);
+            !kept_prompt)
             kept_prompt = std::move(raised);
-        if (app.documents.tabs.size() <= tabs_before) continue;
-        DocumentTab& tab = app.documents.tabs.back();
+        if (scope.documents.tabs.size() <= tabs_before) continue;
+        DocumentTab& tab = scope.documents.tabs.back();
         go_to_page(tab.view, file.page);
-        if (saved.active == file.path) to_activate = app.documents.tabs.size() - 1;
+        if (saved.active == file.path) to_activate = scope.documents.tabs.size() - 1;
     }
-    app.requests.password_request = std::move(kept_prompt);
-    if (to_activate) app.documents.active_tab = *to_activate;
+    scope.requests.password_request = std::move(kept_prompt);
+    if (to_activate) scope.documents.active_tab = *to_activate;
 }
 
-
-void continue_startup_opening(App& app) {
-    if (!app.startup_opening) return;
-    StartupOpening& startup = *app.startup_opening;
-    if (!startup.listed) list_files(app, startup);
-    std::erase_if(startup.opening,
-                  [&app](const StartupFile& file) { return !still_waiting(app, file.job); });
-    submit_waiting(app, startup);
+void continue_startup_opening(std::optional<StartupOpening>& startup_opening, Opening& opening,
+                              const AreaScope& scope,
+                              const std::function<void(const LaunchOption&)>& apply_option) {
+    if (!startup_opening) return;
+    StartupOpening& startup = *startup_opening;
+    if (!startup.listed) list_files(scope, startup);
+    std::erase_if(startup.opening, [&opening](const StartupFile& file) {
+        return !still_waiting(opening, file.job);
+    });
+    submit_waiting(opening, scope, startup);
     if (!startup.opening.empty() || !startup.waiting.empty()) return;
     // A dialog the command line asks for would take the prompt's place.
-    if (recovery_prompt_open(app)) return;
+    if (recovery_prompt_open(scope.requests)) return;
     std::vector<ReadFile> images = std::move(startup.images);
     const std::vector<LaunchOption> options = std::move(startup.options);
-    app.startup_opening.reset();
-    open_create_images_dialog(app.dialogs, app.requests, std::move(images));
-    for (const LaunchOption& option : options) apply_startup_option(app, option);
+    startup_opening.reset();
+    open_create_images_dialog(scope.dialogs, scope.requests, std::move(images));
+    for (const LaunchOption& option : options) apply_option(option);
 }
 
 void apply_startup_option(App& app, const LaunchOption& option) {
@@ -173,22 +177,22 @@ void apply_startup_option(App& app, const LaunchOption& option) {
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value, *error);
 }
 
-void show_open_progress(App& app, double now, double delay) {
-    if (app.opening.pending_opens.empty()) {
-        if (app.opening.open_progress_since) app.progress_notice.reset();
-        app.opening.open_progress_since.reset();
+void show_open_progress(Opening& opening, const AreaScope& scope, double now, double delay) {
+    if (opening.pending_opens.empty()) {
+        if (opening.open_progress_since) scope.progress_notice.reset();
+        opening.open_progress_since.reset();
         return;
     }
-    if (!app.opening.open_progress_since) app.opening.open_progress_since = now;
-    const double waited = now - *app.opening.open_progress_since;
+    if (!opening.open_progress_since) opening.open_progress_since = now;
+    const double waited = now - *opening.open_progress_since;
     if (waited < delay) {
-        if (app.gui_context) app.gui_context->request_repaint_after(delay - waited);
+        if (scope.shell) scope.shell->request_repaint_after(delay - waited);
         return;
     }
     ProgressNotice notice;
-    notice.message = fill_placeholders(tr("Opening {name}…"),
-                                       {{"name", app.opening.pending_opens.front().name}});
-    app.progress_notice = std::move(notice);
+    notice.message =
+        fill_placeholders(tr("Opening {name}…"), {{"name", opening.pending_opens.front().name}});
+    scope.progress_notice = std::move(notice);
 }
 
 }  // namespace ts::ui

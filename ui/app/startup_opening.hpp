@@ -6,6 +6,7 @@
 // opening, a progress notice names the first of them.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 namespace ts::ui {
 
 struct App;
+struct AreaScope;
+struct Opening;
 
 // A file opened at start: a document of the last session, shown at its
 // saved page, or a file named on the command line.
@@ -43,27 +46,28 @@ struct StartupOpening {
 
 // The last session's documents that start-up has neither opened nor given
 // up on yet.
-SessionReopening session_still_reopening(const App& app);
-
-// The session to save: the tabs' documents and those start-up is still
-// reopening, which would be lost otherwise.
-LastSession collect_session(const App& app);
+SessionReopening session_still_reopening(const std::optional<StartupOpening>& startup_opening,
+                                         const Opening& opening);
 
 // Reopens the saved session at once, each at its page, the active one
 // active again: the way without a window or with synchronous work (with a
 // window the documents go to the open worker at start).
-void open_startup_files(App& app, const std::vector<std::string>& files);
+void open_startup_files(const AreaScope& scope, const std::vector<std::string>& files);
 
 // Holds the files and the options until the first frame.
-void defer_startup_opening(App& app, std::vector<std::string> files,
-                           std::vector<LaunchOption> options, bool reopen_session);
+void defer_startup_opening(std::optional<StartupOpening>& startup_opening,
+                           std::vector<std::string> files, std::vector<LaunchOption> options,
+                           bool reopen_session);
 
 // Each frame after the open results are taken: hands the last session's
-// documents and the files to the open worker once the App has its window, as
-// many as there is room for, and shows the images and applies the options
-// once every start-up open has answered and no recovery prompt waits.
-// Without a window (synchronous work) the files open at once.
-void continue_startup_opening(App& app);
+// documents and the files to the open worker once the program has its
+// window, as many as there is room for, and shows the images and applies the
+// options (through `apply_option`) once every start-up open has answered and
+// no recovery prompt waits. Without a window (synchronous work) the files
+// open at once.
+void continue_startup_opening(std::optional<StartupOpening>& startup_opening, Opening& opening,
+                              const AreaScope& scope,
+                              const std::function<void(const LaunchOption&)>& apply_option);
 
 // Logs and applies one launch option the way the command line's are.
 void apply_startup_option(App& app, const LaunchOption& option);
@@ -71,6 +75,6 @@ void apply_startup_option(App& app, const LaunchOption& option);
 // Shows the progress notice while documents open on the worker, from
 // `delay` seconds after the first of them was submitted, and removes it once
 // none waits.
-void show_open_progress(App& app, double now, double delay = 0.3);
+void show_open_progress(Opening& opening, const AreaScope& scope, double now, double delay = 0.3);
 
 }  // namespace ts::ui

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/recovery/recovery_store.hpp"
@@ -30,10 +30,17 @@ using testing::active_file_name;
 using testing::write_pdf;
 using testing::write_protected_pdf;
 
+// The start-up step over the App, as the per-frame logic runs it.
+void continue_startup(App& app) {
+    continue_startup_opening(
+        app.startup_opening, app.opening, area_scope(app),
+        [&app](const LaunchOption& option) { apply_startup_option(app, option); });
+}
+
 // Frames as the per-frame logic runs them, until the condition holds.
 template <typename Condition>
 bool frames_until(App& app, Condition done) {
-    return testing::take_results_until(app, done, continue_startup_opening);
+    return testing::take_results_until(app, done, continue_startup);
 }
 
 struct StartupOpeningTest : ::testing::Test {
@@ -86,7 +93,7 @@ TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart
         CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake",
                                 nullptr};
         const auto app = create_app(context, request).value();
-        continue_startup_opening(*app);
+        continue_startup(*app);
         ASSERT_TRUE(app->requests.dialog);
         EXPECT_EQ(app->requests.dialog->kind, Dialog::Recovery);
         ASSERT_TRUE(app->startup_opening) << "waits for the answer";
@@ -94,7 +101,7 @@ TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart
         // As the prompt's frame does: the box closes, then the choice applies.
         app->requests.dialog.reset();
         apply_recovery_choice(*app, RecoveryChoice::Discard);
-        continue_startup_opening(*app);
+        continue_startup(*app);
         EXPECT_FALSE(app->startup_opening);
         if (c.then) {
             ASSERT_TRUE(app->requests.dialog);
@@ -109,9 +116,10 @@ TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
     defer_startup_opening(
-        app, {write_pdf(folder.path() / "a.pdf", 2), write_pdf(folder.path() / "b.pdf", 5)},
+        app.startup_opening,
+        {write_pdf(folder.path() / "a.pdf", 2), write_pdf(folder.path() / "b.pdf", 5)},
         {{"page", "4"}, {"zoom", "150"}}, true);
-    continue_startup_opening(app);
+    continue_startup(app);
     EXPECT_EQ(app.opening.pending_opens.size(), 2u) << "both go to the worker";
     EXPECT_TRUE(app.documents.tabs.empty());
     ASSERT_TRUE(app.startup_opening) << "the options wait for the documents";
@@ -127,8 +135,8 @@ TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
 TEST_F(StartupOpeningTest, WithoutFilesTheOptionsApplyInTheFirstFrame) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
-    defer_startup_opening(app, {}, {{"theme", "dark"}}, true);
-    continue_startup_opening(app);
+    defer_startup_opening(app.startup_opening, {}, {{"theme", "dark"}}, true);
+    continue_startup(app);
     EXPECT_FALSE(app.startup_opening);
     EXPECT_EQ(app.settings.theme, 2);
 }
@@ -157,8 +165,8 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
         app.settings.reopen_last_session = true;
         app.documents.last_session.files = {{a, 3}, {b, 2}};
         app.documents.last_session.active = a;
-        defer_startup_opening(app, test.named, {}, true);
-        continue_startup_opening(app);
+        defer_startup_opening(app.startup_opening, test.named, {}, true);
+        continue_startup(app);
         EXPECT_TRUE(app.documents.tabs.empty()) << "nothing opens on the interface thread";
         ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
         ASSERT_EQ(app.documents.tabs.size(), test.tabs.size());
@@ -190,7 +198,7 @@ TEST_F(StartupOpeningTest, MoreFilesThanTheQueueHoldsAllOpenInOrder) {
         }
         expected.push_back(name);
     }
-    defer_startup_opening(app, named, {}, true);
+    defer_startup_opening(app.startup_opening, named, {}, true);
     ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
     EXPECT_FALSE(app.notice.notice) << app.notice.notice.value_or("");
     std::vector<std::string> tabs;
@@ -220,8 +228,8 @@ TEST_F(StartupOpeningTest, TheSessionWrittenWhileItReopensStillNamesItsDocuments
         return nlohmann::json::parse(write_settings(app))["last_session"];
     };
 
-    defer_startup_opening(app, {}, {}, true);
-    continue_startup_opening(app);
+    defer_startup_opening(app.startup_opening, {}, {}, true);
+    continue_startup(app);
     ASSERT_TRUE(app.startup_opening);
     EXPECT_FALSE(app.startup_opening->waiting.empty()) << "some wait for room";
     EXPECT_EQ(written(), last_session_json(saved));
@@ -235,7 +243,7 @@ TEST_F(StartupOpeningTest, TheSessionWrittenWhileItReopensStillNamesItsDocuments
 TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
-    defer_startup_opening(app,
+    defer_startup_opening(app.startup_opening,
                           {write_protected_pdf(folder.path() / "locked.pdf", "u", "o"),
                            write_pdf(folder.path() / "plain.pdf", 3)},
                           {{"page", "2"}}, true);
@@ -277,16 +285,16 @@ TEST(OpenProgress, ShowsAfterTheDelayWhileDocumentsWaitAndGoesAfter) {
     app.opening.pending_opens.emplace_back();
     app.opening.pending_opens.back().name = "slow.pdf";
 
-    show_open_progress(app, 10.0, 0.3);
+    show_open_progress(app.opening, area_scope(app), 10.0, 0.3);
     EXPECT_FALSE(app.progress_notice) << "a quick open shows no bar";
-    show_open_progress(app, 10.2, 0.3);
+    show_open_progress(app.opening, area_scope(app), 10.2, 0.3);
     EXPECT_FALSE(app.progress_notice);
-    show_open_progress(app, 10.35, 0.3);
+    show_open_progress(app.opening, area_scope(app), 10.35, 0.3);
     ASSERT_TRUE(app.progress_notice);
     EXPECT_EQ(app.progress_notice->message, "Opening slow.pdf…");
 
     app.opening.pending_opens.clear();
-    show_open_progress(app, 11.0, 0.3);
+    show_open_progress(app.opening, area_scope(app), 11.0, 0.3);
     EXPECT_FALSE(app.progress_notice);
     EXPECT_FALSE(app.opening.open_progress_since);
 }
@@ -294,7 +302,7 @@ TEST(OpenProgress, ShowsAfterTheDelayWhileDocumentsWaitAndGoesAfter) {
 TEST(OpenProgress, LeavesAnotherProgressNoticeAlone) {
     App app = default_app();
     app.progress_notice = ProgressNotice{"Exporting…", 0.5f, true};
-    show_open_progress(app, 1.0, 0.3);
+    show_open_progress(app.opening, area_scope(app), 1.0, 0.3);
     ASSERT_TRUE(app.progress_notice);
     EXPECT_EQ(app.progress_notice->message, "Exporting…");
 }

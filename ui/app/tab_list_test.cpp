@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/settings_record.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/tab_order.hpp"
 #include "ui/testing/documents.hpp"

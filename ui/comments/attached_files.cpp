@@ -1,12 +1,15 @@
 #include "ui/comments/attached_files.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "inspect/attachments.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_file.hpp"
+#include "ui/files/open_scope.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/widgets/notice.hpp"
@@ -39,8 +42,8 @@ void finish_attachment_save(cos::SharedBytes bytes, NoticeState& notice,
     set_status_message(notice, "Saved {name}", {{"name", base::utf8_lossy(path)}});
 }
 
-std::optional<AttachmentToOpen> open_attachment(const AreaScope& scope, DocumentId document,
-                                                std::size_t index, bool open) {
+std::optional<AttachmentToOpen> attachment_to_open(const AreaScope& scope, DocumentId document,
+                                                   std::size_t index, bool open) {
     const engine::Session* session = session_of(scope.documents, document);
     if (!session || index >= session->structure.inspected.attachments.size()) return std::nullopt;
     const inspect::AttachmentEntry entry = session->structure.inspected.attachments[index];
@@ -57,6 +60,21 @@ std::optional<AttachmentToOpen> open_attachment(const AreaScope& scope, Document
         return std::nullopt;
     }
     return AttachmentToOpen{name, entry.name, std::move(bytes)};
+}
+
+void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment) {
+    scope.open_scope().content_shown = true;
+    open_file_bytes(
+        scope, attachment.name, std::move(attachment.bytes),
+        [shown = std::move(attachment.shown)](const AreaScope& into, const std::string& e) {
+            set_status_message(into.notice, "Couldn't open {name}: {e}",
+                               {{"name", shown}, {"e", e}});
+        });
+}
+
+void open_attachment(const AreaScope& scope, DocumentId document, std::size_t index, bool open) {
+    if (auto attachment = attachment_to_open(scope, document, index, open))
+        open_attachment_tab(scope, std::move(*attachment));
 }
 
 }  // namespace ts::ui

@@ -21,11 +21,17 @@ struct AttachmentToOpen {
 };
 
 // Reads the document's attachment number `index`: to open (`open`) it is
-// handed back to the program; else the save dialog starts for it. A
-// failure becomes the notice. Nothing happens for an unknown document or
-// index.
-std::optional<AttachmentToOpen> open_attachment(const AreaScope& scope, DocumentId document,
-                                                std::size_t index, bool open);
+// handed back; else the save dialog starts for it. A failure becomes the
+// notice. Nothing happens for an unknown document or index.
+std::optional<AttachmentToOpen> attachment_to_open(const AreaScope& scope, DocumentId document,
+                                                   std::size_t index, bool open);
+
+// Opens the attachment read as an unsaved document, from memory.
+void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment);
+
+// Reads the attachment and opens it in a tab of its own (`open`), else
+// starts the save dialog for it.
+void open_attachment(const AreaScope& scope, DocumentId document, std::size_t index, bool open);
 
 // The save dialog's completion: writes the bytes to the first chosen path
 // and says how that went; nothing when the dialog was cancelled.

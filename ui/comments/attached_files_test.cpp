@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
@@ -68,7 +67,7 @@ struct Attachments : ::testing::Test {
 };
 
 TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
-    open_attachment(app, document, index_of("inner.pdf"), true);
+    open_attachment(area_scope(app), document, index_of("inner.pdf"), true);
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     const engine::Session* opened = tab_session(app.documents, 1);
     EXPECT_EQ(opened->file_name, "inner.pdf");
@@ -80,16 +79,16 @@ TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
               1);
 
     // A text attachment opens made into a PDF named after it.
-    open_attachment(app, document, index_of("notes.txt"), true);
+    open_attachment(area_scope(app), document, index_of("notes.txt"), true);
     EXPECT_FALSE(app.notice.notice) << *app.notice.notice;
     ASSERT_EQ(app.documents.tabs.size(), 3u);
     EXPECT_EQ(tab_session(app.documents, 2)->file_name, "notes.pdf");
 }
 
 TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {
-    open_attachment(app, document + 100, 0, true);
-    open_attachment(app, document, 2, true);
-    open_attachment(app, document, static_cast<std::size_t>(-1), false);
+    open_attachment(area_scope(app), document + 100, 0, true);
+    open_attachment(area_scope(app), document, 2, true);
+    open_attachment(area_scope(app), document, static_cast<std::size_t>(-1), false);
     EXPECT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_FALSE(app.notice.notice);
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
@@ -98,7 +97,7 @@ TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {
 TEST_F(Attachments, SavingGoesThroughTheSaveDialogToTheChosenPath) {
     const std::filesystem::path target = folder.path() / "saved.txt";
     app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
-    open_attachment(app, document, index_of("notes.txt"), false);
+    open_attachment(area_scope(app), document, index_of("notes.txt"), false);
     run_file_picks(app);
     std::ifstream saved(target, std::ios::binary);
     std::stringstream text;

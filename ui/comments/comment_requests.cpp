@@ -19,19 +19,19 @@ std::optional<AttachmentToOpen> open_or_save_attachment(const AreaScope& scope, 
             std::get_if<inspect::AttachmentLocator::Annotation>(&attachments[i].locator.value);
         if (annotation && annotation->page_index == request.page &&
             annotation->annotation_index == request.index)
-            return open_attachment(scope, document, i,
-                                   request.action == AttachmentAction::OpenInNewTab);
+            return attachment_to_open(scope, document, i,
+                                      request.action == AttachmentAction::OpenInNewTab);
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<AttachmentToOpen> carry_out_comment_requests(
-    CommentToolState& tools, std::optional<CommentPropsState>& comment_props,
-    const AreaScope& scope, DocumentId document) {
+void carry_out_comment_requests(CommentToolState& tools,
+                                std::optional<CommentPropsState>& comment_props,
+                                const AreaScope& scope, DocumentId document) {
     const auto index = tab_of_document(scope.documents, document);
-    if (!index) return std::nullopt;
+    if (!index) return;
     DocumentTab* tab = &scope.documents.tabs[*index];
     const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);
     const auto attachment = std::exchange(tab->attachment_request, std::nullopt);
@@ -44,7 +44,7 @@ std::optional<AttachmentToOpen> carry_out_comment_requests(
     if (properties)
         open_comment_properties(scope.documents, comment_props, scope.requests, properties->first,
                                 properties->second);
-    return to_open;
+    if (to_open) open_attachment_tab(scope, std::move(*to_open));
 }
 
 }  // namespace ts::ui

@@ -13,10 +13,10 @@
 namespace ts::ui {
 
 // Takes the document's tab's requests and carries them out; an attached
-// file to open is handed back to the program. Nothing for a document
+// file to open opens last, in a tab of its own. Nothing for a document
 // without a tab.
-std::optional<AttachmentToOpen> carry_out_comment_requests(
-    CommentToolState& tools, std::optional<CommentPropsState>& comment_props,
-    const AreaScope& scope, DocumentId document);
+void carry_out_comment_requests(CommentToolState& tools,
+                                std::optional<CommentPropsState>& comment_props,
+                                const AreaScope& scope, DocumentId document);
 
 }  // namespace ts::ui

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/document_edit.hpp"
-#include "ui/app/startup_opening.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"

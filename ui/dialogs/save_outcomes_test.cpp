@@ -16,7 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/startup_opening.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ui/app/app.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
@@ -99,13 +100,13 @@ struct Reopening : ::testing::Test {
 
 TEST_F(Reopening, OffDiscardsTheSession) {
     app.settings.reopen_last_session = false;
-    open_startup_files(app, {});
+    open_startup_files(area_scope(app), {});
     EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_EQ(app.documents.last_session, LastSession{});
 }
 
 TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
-    open_startup_files(app, {b});
+    open_startup_files(area_scope(app), {b});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf"}));
     EXPECT_EQ(app.documents.tabs[0].view.current_page, 11u)
         << "a page beyond the end goes to the last";
@@ -121,7 +122,7 @@ TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
 TEST_F(Reopening, ADocumentWithARecoverySnapshotIsLeftToTheRecoveryPrompt) {
     app.recovery.candidates.push_back({"k1", "c.pdf", c, 1, false, std::nullopt});
     app.recovery.candidates.push_back({"k2", "new", std::nullopt, 1, false, std::nullopt});
-    open_startup_files(app, {});
+    open_startup_files(area_scope(app), {});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
 }
 
@@ -148,7 +149,7 @@ TEST_F(Reopening, OnlyOnePasswordPromptAtStart) {
             started.requests.password_request = PasswordRequest{};
             started.requests.password_request->name = *c.waiting;
         }
-        open_startup_files(started, {});
+        open_startup_files(area_scope(started), {});
         ASSERT_TRUE(started.requests.password_request);
         EXPECT_EQ(started.requests.password_request->name, c.shown);
         ASSERT_EQ(started.documents.tabs.size(), 1u);

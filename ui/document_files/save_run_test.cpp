@@ -18,7 +18,7 @@
 #include "engine/session_refresh.hpp"
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/startup_opening.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/app/tab_list.hpp"

@@ -19,7 +19,7 @@
 #include "forms/testing/form_pdf.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
+#include "ui/comments/comment_summary.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/pick_continuations.hpp"
 #include "ui/app/tab_list.hpp"
@@ -296,13 +296,15 @@ TEST(CommentSummary, AFailedSummaryLeavesTheTabsAndSaysWhy) {
     Exchange x;
     x.open_form("minutes.pdf");
     x.app.documents.tabs[0].document_id = 999;  // its session is gone
-    create_comment_summary(x.app);
+    create_comment_summary(x.app.comment_summary_runs, area_scope(x.app),
+                           x.app.dialogs.tool_dialogs.summary_sort);
     ASSERT_EQ(x.app.documents.tabs.size(), 1u);
     EXPECT_TRUE(x.notice().starts_with("Couldn't summarize comments: ")) << x.notice();
 
     x.app.documents.active_tab.reset();
     x.app.notice.notice.reset();
-    create_comment_summary(x.app);
+    create_comment_summary(x.app.comment_summary_runs, area_scope(x.app),
+                           x.app.dialogs.tool_dialogs.summary_sort);
     EXPECT_EQ(x.notice(), "");
 }
 

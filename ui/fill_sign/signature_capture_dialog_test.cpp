@@ -14,7 +14,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/settings_record.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/fill_sign/signature_import.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/settings_record.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/saved_records.hpp"
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/control/control_params.hpp"
+#include "ui/automation/control_params.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/app/app.hpp"
+#include "ui/app/app_scopes.hpp"
 #include "ui/app/control/control_commands.hpp"
-#include "ui/app/control/control_params.hpp"
 #include "ui/app/control/ui_state.hpp"
+#include "ui/automation/control_params.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/i18n/composed_labels.hpp"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 
 namespace ts::ui {
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "create/image_export.hpp"
-#include "ui/app/app.hpp"
 #include "ui/app/control/control_requests.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -89,8 +88,8 @@ ControlAnswer screenshot_answer(const Screenshot& picture,
     return answer;
 }
 
-void run_control_step(App& app, ShellContext& context) {
-    std::shared_ptr<ControlChannel> channel = std::move(app.control);
+void run_control_step(std::shared_ptr<ControlChannel>& control, App& app, ShellContext& context) {
+    std::shared_ptr<ControlChannel> channel = std::move(control);
     if (!channel) return;
     std::optional<Screenshot> picture;
     if (context.screenshot() && context.screenshot()->number != 0 &&
@@ -167,7 +166,7 @@ void run_control_step(App& app, ShellContext& context) {
         }
     }
     if (!channel->pending.empty()) context.request_repaint();
-    app.control = std::move(channel);
+    control = std::move(channel);
 }
 
 }  // namespace ts::ui

@@ -2,7 +2,9 @@
 // The control channel's step in every frame: answers that waited for frames
 // or a screenshot, the 5-second limit on them, and the requests that
 // arrived since the last frame.
-#include "ui/app/control/control_channel.hpp"
+#include <memory>
+
+#include "ui/automation/control_channel.hpp"
 
 namespace ts::ui {
 
@@ -12,7 +14,9 @@ struct Screenshot;
 
 inline constexpr double kControlWaitLimitSeconds = 5.0;
 
-void run_control_step(App& app, ShellContext& context);
+// The channel is the App's (`control`, null unless the plug-in is
+// installed); it is held apart from the App while its requests run over it.
+void run_control_step(std::shared_ptr<ControlChannel>& control, App& app, ShellContext& context);
 
 // The picture (premultiplied) cut to the region in points, with straight
 // alpha, as {"png_base64", "width", "height", "pixels_per_point"}.

@@ -121,7 +121,8 @@ TEST(ControlChannel, InputThatIsNeverDrawnTimesOutAndTakesEveryOtherInputWaitWit
     auto click = c.send("ui.click", {{"x", 10}, {"y", 20}});
     auto move = c.send("ui.move", {{"x", 1}, {"y", 1}});
     const auto logic_only = [&] {
-        c.shell.frame([&](ShellContext& context) { run_control_step(c.app(), context); });
+        c.shell.frame(
+            [&](ShellContext& context) { run_control_step(c.app().control, c.app(), context); });
     };
     logic_only();
     *c.now += kControlWaitLimitSeconds;
@@ -164,7 +165,7 @@ TEST(ControlChannel, AScreenshotThatNeverArrivesTimesOut) {
     auto shot = c.send("ui.screenshot");
     const auto logic_only = [&] {
         c.shell.frame([&](ShellContext& context) {
-            run_control_step(c.app(), context);
+            run_control_step(c.app().control, c.app(), context);
             context.commands().clear();  // the window never takes the picture
         });
     };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/control/control_params.hpp"
+#include "ui/automation/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
 #include "ui/app/quick_tool.hpp"
 #include "ui/canvas/page_caches.hpp"

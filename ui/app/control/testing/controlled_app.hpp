@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/shell/fake_shell.hpp"

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "ui/app/control/control_input.hpp"
+#include "ui/automation/control_input.hpp"
 
 namespace ts::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/app/control/control_params.hpp"
+#include "ui/automation/control_params.hpp"
 
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 
 namespace ts::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/app/control/control_input.hpp"
+#include "ui/automation/control_input.hpp"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "ui/app/control/control_channel.hpp"
+#include "ui/automation/control_channel.hpp"
 
 #include <chrono>
 
