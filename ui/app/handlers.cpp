@@ -11,7 +11,6 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/tool_handlers.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/catalog_lookup.hpp"
@@ -134,8 +133,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
         area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
-    const std::array groups{file_handlers(), view_handlers(), tool_handlers(),
-                            protect_tool_handlers()};
+    const std::array groups{file_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {
             if (handler.id == id) return handler.run(app, pages);
