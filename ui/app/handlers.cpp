@@ -134,8 +134,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
         area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
-    const std::array groups{file_handlers(), view_handlers(), tool_handlers(),
-                            protect_tool_handlers()};
+    const std::array groups{view_handlers(), tool_handlers(), protect_tool_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {
             if (handler.id == id) return handler.run(app, pages);

@@ -18,7 +18,6 @@ struct Handler {
     bool (*run)(App& app, const TargetPages& pages);
 };
 
-std::span<const Handler> file_handlers();
 std::span<const Handler> view_handlers();
 
 // Runs the handler of `id`: the tables first, then the tool families.
