@@ -1,12 +1,15 @@
 #include "ui/comments/attached_files.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "inspect/attachments.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/open_file.hpp"
+#include "ui/files/open_scope.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/widgets/notice.hpp"
@@ -57,6 +60,16 @@ std::optional<AttachmentToOpen> open_attachment(const AreaScope& scope, Document
         return std::nullopt;
     }
     return AttachmentToOpen{name, entry.name, std::move(bytes)};
+}
+
+void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment) {
+    scope.open_scope().content_shown = true;
+    open_file_bytes(
+        scope, attachment.name, std::move(attachment.bytes),
+        [shown = std::move(attachment.shown)](const AreaScope& into, const std::string& e) {
+            set_status_message(into.notice, "Couldn't open {name}: {e}",
+                               {{"name", shown}, {"e", e}});
+        });
 }
 
 }  // namespace ts::ui

@@ -27,6 +27,10 @@ struct AttachmentToOpen {
 std::optional<AttachmentToOpen> open_attachment(const AreaScope& scope, DocumentId document,
                                                 std::size_t index, bool open);
 
+// Opens the attachment read as an unsaved document in front, from memory;
+// documents then show in place of the Home page.
+void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment);
+
 // The save dialog's completion: writes the bytes to the first chosen path
 // and says how that went; nothing when the dialog was cancelled.
 void finish_attachment_save(cos::SharedBytes bytes, NoticeState& notice,

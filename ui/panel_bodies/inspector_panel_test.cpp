@@ -1,4 +1,4 @@
-#include "ui/app/inspector_panel.hpp"
+#include "ui/panel_bodies/inspector_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
