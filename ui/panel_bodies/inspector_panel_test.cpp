@@ -371,6 +371,22 @@ TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
     EXPECT_EQ(read(target), testing::kNotesText);
 }
 
+// Opened from the panel, an attachment becomes an unsaved document in
+// front, which takes the place of the Home page.
+TEST(InspectorPanel, OpeningAnAttachmentShowsItAsAnUnsavedDocument) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    f.app.look.content_shown = false;
+    f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{0, 1}; });
+    ASSERT_EQ(f.app.documents.tabs.size(), 2u);
+    const engine::Session* opened = tab_session(f.app.documents, 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->file_name, "notes.pdf") << "the text is made into a PDF named after it";
+    EXPECT_FALSE(opened->file_path) << "nothing is written to disk";
+    EXPECT_EQ(f.app.documents.active_tab, 1u);
+    EXPECT_TRUE(f.app.look.content_shown);
+}
+
 // A jump from a panel to an item on a page (a form field, a comparison's
 // change, an accessibility finding) flashes the item with a red frame over
 // real frames: painted around it once its page shows, redrawn while it
