@@ -17,9 +17,7 @@
 #include "ui/app/control/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/document_frame.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/lifted_restrictions.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
 #include "ui/app/startup_opening.hpp"
@@ -42,6 +40,7 @@
 #include "ui/organize/extract_run.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/organize/split_run.hpp"
+#include "ui/page_tools/document_frame.hpp"
 #include "ui/panels/panel_layout.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
@@ -144,8 +143,8 @@ void draw_overlays(App& app, ShellContext& context) {
     const PromptPassRecords prompts{
         app.files.saves, app.chrome, app.updates, [&app] { return collect_session(app); },
         [&app, &context](bool top_most) { show_dialog_window(app, context, top_most); }};
-    if (auto unlock = show_permissions_password_prompt(area_scope(app), prompts, context))
-        lift_restrictions(app, std::move(unlock->password));
+    if (auto command = show_permissions_password_prompt(area_scope(app), prompts, context))
+        invoke_command(app, *command);
     // The boxes ask for frames while they show, so they change and go away
     // without input.
     const RepaintAfter repaint = [&context](double seconds) {
@@ -156,7 +155,7 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(box.job, box.notice, box.cancel, repaint);
     // Whichever box shows, the toast stays above it.
     notice_toast(app.notice, !boxes.empty(), repaint);
-    drive_page_rendering(app, context);
+    drive_page_rendering(area_scope(app), app.combine, *app.combine_grid, context);
 }
 
 template <typename T>

@@ -4,7 +4,9 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
+#include "ui/dialogs/lifted_restrictions.hpp"
 #include "ui/dialogs/link_prompts.hpp"
+#include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/prompt_order.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/document_files/closing.hpp"
@@ -50,12 +52,14 @@ void show_pending_prompts(const AreaScope& scope, const PromptPassRecords& recor
     records.dialog_window(on_top(PromptStep::Dialog));
 }
 
-std::optional<PasswordAnswer> show_permissions_password_prompt(const AreaScope& scope,
-                                                               const PromptPassRecords& records,
-                                                               ShellContext& context) {
+std::optional<std::string> show_permissions_password_prompt(const AreaScope& scope,
+                                                            const PromptPassRecords& records,
+                                                            ShellContext& context) {
     const bool unlock_on_top = top_most_step(scope, records) == PromptStep::Unlock;
     show_pending_prompts(scope, records, context);
-    return show_unlock_prompt(scope.requests, unlock_on_top);
+    if (auto answer = show_unlock_prompt(scope.requests, unlock_on_top))
+        return lift_restrictions(scope, std::move(answer->password));
+    return std::nullopt;
 }
 
 }  // namespace ts::ui

@@ -4,8 +4,8 @@
 // carried out at once, before the next one draws.
 #include <functional>
 #include <optional>
+#include <string>
 
-#include "ui/dialogs/password_prompt.hpp"
 #include "ui/document_files/last_session.hpp"
 #include "ui/requests/area_scope.hpp"
 
@@ -35,10 +35,9 @@ void show_pending_prompts(const AreaScope& scope, const PromptPassRecords& recor
                           ShellContext& context);
 
 // The frame's entry: show_pending_prompts, then the permissions-password
-// prompt, whose answer is returned for the caller to lift the document's
-// restrictions with.
-std::optional<PasswordAnswer> show_permissions_password_prompt(const AreaScope& scope,
-                                                               const PromptPassRecords& records,
-                                                               ShellContext& context);
+// prompt. Returns the command its answer let run, for the caller to run.
+std::optional<std::string> show_permissions_password_prompt(const AreaScope& scope,
+                                                            const PromptPassRecords& records,
+                                                            ShellContext& context);
 
 }  // namespace ts::ui
