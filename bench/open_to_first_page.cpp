@@ -20,7 +20,7 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -211,7 +211,7 @@ ProgramOpen open_in_program(const LargeFile& file) {
     }
     open.scale = static_cast<float>(frames->app.documents.tabs[0].caches.page_images.at(0).width) /
                  kPageWidth;
-    close_tab(frames->app, 0);
+    close_tab(area_scope(frames->app), 0);
     return open;
 }
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include "ui/app/tab_strip_calls.hpp"
+#include "ui/preferences/tab_strip_calls.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -29,12 +29,14 @@ void BM_TabStrip(benchmark::State& state) {
     for (int i = 0; i < kTabs; ++i) frames.add_document(fmt::format("Quarterly report {}.pdf", i));
     frames.app.documents.active_tab = 50;
     frames.start();
+    std::optional<std::string> chosen;
     for (auto _ : state) {
         frames.shell.frame([&](ShellContext& context) {
             strip_window([&] {
-                tab_strip_body(frames.app.documents, frames.app.combine, frames.app.chrome, context,
-                               theme_palette(context.imgui()),
-                               tab_strip_calls(frames.app, context));
+                tab_strip_body(
+                    frames.app.documents, frames.app.combine, frames.app.chrome, context,
+                    theme_palette(context.imgui()),
+                    tab_strip_calls(area_scope(frames.app), frames.app.chrome, context, chosen));
             });
         });
     }

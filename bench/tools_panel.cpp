@@ -1,7 +1,7 @@
 // One frame of the "All tools" list (expanded, 23 rows), of the Redact a PDF
 // pane (its list, the marks footer) and of an empty window in the same
 // context: each panel's cost is its frame less the empty one.
-#include "ui/app/panel_body.hpp"
+#include "ui/testing/docked_panels.hpp"
 
 #include <benchmark/benchmark.h>
 

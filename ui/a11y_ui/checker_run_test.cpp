@@ -23,7 +23,7 @@
 #include "ui/a11y_ui/testing/checker_files.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -138,7 +138,7 @@ TEST_F(HeldChecks, AClosedDocumentsResultsAreDropped) {
     testing::open_untagged_pages(app, 1);
     run_accessibility_check(scope());
     ASSERT_TRUE(gate->reached_by(60s).has_value());
-    close_tab(app, 0);
+    close_tab(area_scope(app), 0);
     frames.frame();
     EXPECT_FALSE(accessibility.check) << "no longer wanted";
     EXPECT_EQ(accessibility.dropped_checks.size(), 1u) << "let go of once it ends";

@@ -6,7 +6,7 @@
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
 #include "ui/page_tools/document_frame.hpp"
@@ -59,7 +59,7 @@ AreaScope area_scope(App& app) {
             .open_scope = [&app] { return open_scope(app); },
             .recovery = app.recovery,
             .comment_tools = app.comment_tools,
-            .close_tab = [&app](std::size_t tab_index) { close_tab(app, tab_index); }};
+            .close_tab = [&app](std::size_t tab_index) { close_tab(area_scope(app), tab_index); }};
 }
 
 OpenScope open_scope(App& app) {
@@ -68,9 +68,9 @@ OpenScope open_scope(App& app) {
             .content_shown = app.look.content_shown,
             .add_tab =
                 [&app](OpenedTab tab) {
-                    return add_document_tab(app, std::move(tab.name), std::move(tab.path),
-                                            tab.file_size, std::move(tab.session), tab.activate,
-                                            tab.stamp, std::move(tab.reading));
+                    return add_document_tab(
+                        area_scope(app), std::move(tab.name), std::move(tab.path), tab.file_size,
+                        std::move(tab.session), tab.activate, tab.stamp, std::move(tab.reading));
                 },
             .run_command = [&app](std::string_view id) { invoke_command(app, id); },
             .answers_held = [&app] { return modal_besides_password_prompt(app); },

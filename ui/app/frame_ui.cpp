@@ -16,15 +16,17 @@
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/automation/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
+#include "ui/app/dialog_hub.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
+#include "ui/app/app_state.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/document_files/save_run.hpp"
 #include "ui/files/folder_writes.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
-#include "ui/app/prompt_pass.hpp"
-#include "ui/app/tab_strip_calls.hpp"
+#include "ui/dialogs/prompt_pass.hpp"
+#include "ui/preferences/tab_strip_calls.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/chrome/workspace_mode.hpp"
@@ -138,7 +140,11 @@ std::vector<ProgressBox> progress_boxes(App& app) {
 }
 
 void draw_overlays(App& app, ShellContext& context) {
-    show_permissions_password_prompt(app, context);
+    const PromptPassRecords prompts{
+        app.files.saves, app.chrome, app.updates, [&app] { return collect_session(app); },
+        [&app, &context](bool top_most) { show_dialog_window(app, context, top_most); }};
+    if (auto command = show_permissions_password_prompt(area_scope(app), prompts, context))
+        invoke_command(app, *command);
     // The boxes ask for frames while they show, so they change and go away
     // without input.
     const RepaintAfter repaint = [&context](double seconds) {
@@ -289,8 +295,10 @@ void draw_frame(App& app, ShellContext& context) {
     draw_window_frame(app.chrome, app.notice, context);
     layout.begin_top("tab_strip", kTabStripHeight,
                      {8, 10, 0, 0, to_imgui(palette.chrome_bg), std::nullopt});
+    std::optional<std::string> strip_command;
     tab_strip_body(app.documents, app.combine, app.chrome, context, palette,
-                   tab_strip_calls(app, context));
+                   tab_strip_calls(area_scope(app), app.chrome, context, strip_command));
+    if (strip_command) invoke_command(app, *strip_command);
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight, {10, 10, 0, 0, std::nullopt, separator});

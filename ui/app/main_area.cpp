@@ -4,8 +4,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
-#include "ui/app/inspector_panel.hpp"
-#include "ui/app/panel_body.hpp"
+#include "ui/panel_bodies/inspector_panel.hpp"
+#include "ui/panel_bodies/panel_body.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_grid/grid_hooks.hpp"
@@ -52,7 +52,13 @@ void show_choice(App& app, const MainChoice& choice) {
     switch (choice.content) {
         case MainContent::DockLayout:
             show_dock_layout(app.docking, area_scope(app), [&](PanelId panel, Color32 canvas) {
-                inspector_panel_body(app, canvas, panel);
+                const InspectorRecords inspector{app.panels, app.compare, app.sign,
+                                                 app.comment_tools, app.chrome.palette_open};
+                const ToolsPanelRecords tools{app.panels, app.fill_sign, app.combine};
+                for (const std::string& command : inspector_panel_body(
+                         {inspector, tools, [&app] { show_read_mode_content(app); }},
+                         area_scope(app), canvas, panel))
+                    explain_command(app, command);
             });
             break;
         case MainContent::CombinePanel:
@@ -143,7 +149,10 @@ void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) 
     if (app.documents.active_tab && app.workspace.mode == WorkspaceMode::Read &&
         app.workspace.side_panel != kNoSidePanel) {
         layout.begin_right_resizable("read_right_panel", kInspectorWidth, {});
-        show_inspector_panel(app);
+        for (const std::string& command : show_inspector_panel(
+                 {app.panels, app.compare, app.sign, app.comment_tools, app.chrome.palette_open},
+                 area_scope(app)))
+            explain_command(app, command);
         layout.end();
     }
     layout.begin_central("central", {0, 0, 0, 0, to_imgui(palette.subtle_bg), std::nullopt});

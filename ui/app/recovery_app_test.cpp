@@ -15,7 +15,7 @@
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/document_files/saving.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -153,7 +153,7 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     ASSERT_TRUE(rotate());
     autosave();
     const fs::path closed = snapshot(".pdf");
-    close_tab(app, 0);
+    close_tab(area_scope(app), 0);
     EXPECT_FALSE(fs::exists(closed));
 }
 
@@ -202,7 +202,7 @@ TEST_F(Autosave, ARemovalWaitsForTheWriteBeforeIt) {
             session().dirty = false;
             clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
         } else {
-            close_tab(app, 0);
+            close_tab(area_scope(app), 0);
         }
         EXPECT_TRUE(app.recovery.keys.empty());
         gate.release();

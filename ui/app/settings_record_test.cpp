@@ -12,7 +12,7 @@
 #include "sign/test_certificates.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
@@ -529,7 +529,7 @@ TEST(Settings, WrittenSession) {
          {std::optional<std::string>("/a.pdf"), std::optional<std::string>()}) {
         engine::Session session;
         session.file_path = path;
-        ASSERT_TRUE(add_document_tab(app, "doc", path, 0, std::move(session), true));
+        ASSERT_TRUE(add_document_tab(area_scope(app), "doc", path, 0, std::move(session), true));
     }
     app.documents.tabs[0].view.current_page = 4;
     app.documents.active_tab = 1;

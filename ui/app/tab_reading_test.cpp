@@ -11,7 +11,7 @@
 #include "engine/web_links.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/links/document_overlays.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/comments/comment_records.hpp"

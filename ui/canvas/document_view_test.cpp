@@ -17,7 +17,7 @@
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/initial_view.hpp"
 #include "ui/files/document_opening.hpp"
@@ -47,7 +47,7 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_FALSE(tab.frame.painted.visible_pages.empty());
     EXPECT_GT(frames.shell.context().texture_bytes(), 0u);
 
-    close_tab(frames.app, 0);
+    close_tab(area_scope(frames.app), 0);
     EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
     EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
     EXPECT_TRUE(frames.app.documents.engine.sessions.empty());

@@ -6,7 +6,7 @@
 
 #include "cos/open.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
 
@@ -93,7 +93,8 @@ struct NewTab : ::testing::Test {
         session.file_name = "a.pdf";
         session.structure.inspected.pages.resize(
             12, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
-        ASSERT_TRUE(add_document_tab(app, "a.pdf", std::nullopt, 1, std::move(session), activate));
+        ASSERT_TRUE(add_document_tab(area_scope(app), "a.pdf", std::nullopt, 1, std::move(session),
+                                     activate));
     }
     const ViewState& view() const { return app.documents.tabs.back().view; }
 };
@@ -212,8 +213,8 @@ TEST_F(NewTab, SidePanelFollowsTheContentOnActivation) {
         engine::Session session;
         if (c.comments) session.structure.inspected.comments.emplace_back();
         if (c.bookmarks) session.structure.inspected.outline.emplace_back();
-        ASSERT_TRUE(
-            add_document_tab(fresh, "a.pdf", std::nullopt, 1, std::move(session), c.activate));
+        ASSERT_TRUE(add_document_tab(area_scope(fresh), "a.pdf", std::nullopt, 1,
+                                     std::move(session), c.activate));
         EXPECT_EQ(fresh.workspace.side_panel, c.expected) << c.what;
     }
 }

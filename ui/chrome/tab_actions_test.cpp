@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/tab_strip_calls.hpp"
+#include "ui/document_files/tab_action_run.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -39,7 +39,7 @@ TEST(RevealAction, MissingFileBecomesTheNotice) {
     session.file_path = "/nowhere/at/all/gone.pdf";
     const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
     app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
-    run_tab_action(app, {TabAction::Kind::Reveal, id});
+    run_tab_action(area_scope(app), app.chrome, {TabAction::Kind::Reveal, id});
     EXPECT_EQ(app.notice.notice, std::optional<std::string>("The file no longer exists"));
 }
 

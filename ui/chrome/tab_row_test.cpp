@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
-#include "ui/app/tab_strip_calls.hpp"
+#include "ui/document_files/document_tabs.hpp"
+#include "ui/document_files/tab_action_run.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -34,9 +34,10 @@ class TabRow : public ::testing::Test {
     }
     void frame() {
         ui.frame([&] {
-            drag_pointer =
-                document_tab_list(app.documents, app.combine, light_palette(), input,
-                                  [&](const TabAction& action) { run_tab_action(app, action); });
+            drag_pointer = document_tab_list(
+                app.documents, app.combine, light_palette(), input, [&](const TabAction& action) {
+                    run_tab_action(area_scope(app), app.chrome, action);
+                });
         });
     }
     // The tab rectangles as the row lays them out: from the window's
@@ -91,7 +92,7 @@ TEST_F(TabRow, ClosingATabDropsWhatTheToolkitKeptForIt) {
     click(tab_rect(1).GetCenter());  // hover and press animations of b
     ASSERT_GT(entries_of(b), 0u);
     ASSERT_GT(entries_of(c), 0u);
-    close_tab(app, 1);
+    close_tab(area_scope(app), 1);
     frame();
     EXPECT_EQ(entries_of(b), 0u) << "gone at the next frame, not after the unseen frames";
     EXPECT_GT(entries_of(c), 0u);
@@ -214,7 +215,7 @@ TEST(ReopenClosedTab, ActivatesAnOpenTabOrKeepsTheEntryWhenOpeningFails) {
             new_tab(engine::add_session(app.documents.engine, std::move(session)), {},
                     app.documents.default_view));
     }
-    for (int i = 0; i < 11; ++i) close_tab(app, 0);
+    for (int i = 0; i < 11; ++i) close_tab(area_scope(app), 0);
     ASSERT_EQ(app.documents.closed_tabs.size(), 10u);
     EXPECT_EQ(app.documents.closed_tabs.front(), "/nowhere/1.pdf");
     EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/10.pdf");
@@ -227,14 +228,14 @@ TEST(ReopenClosedTab, ActivatesAnOpenTabOrKeepsTheEntryWhenOpeningFails) {
         new_tab(engine::add_session(app.documents.engine, std::move(again)), {},
                 app.documents.default_view));
     app.documents.active_tab = 0;
-    run_tab_action(app, {TabAction::Kind::ReopenClosed, 0});
+    run_tab_action(area_scope(app), app.chrome, {TabAction::Kind::ReopenClosed, 0});
     EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(1));
     EXPECT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/9.pdf");
 
     // A file that cannot be opened keeps its entry.
     app.synchronous_work = true;
-    run_tab_action(app, {TabAction::Kind::ReopenClosed, 0});
+    run_tab_action(area_scope(app), app.chrome, {TabAction::Kind::ReopenClosed, 0});
     EXPECT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/9.pdf");
 }

@@ -26,12 +26,13 @@ struct AttachmentToOpen {
 std::optional<AttachmentToOpen> attachment_to_open(const AreaScope& scope, DocumentId document,
                                                    std::size_t index, bool open);
 
-// Opens the attachment read as an unsaved document, from memory.
-void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment);
-
 // Reads the attachment and opens it in a tab of its own (`open`), else
 // starts the save dialog for it.
 void open_attachment(const AreaScope& scope, DocumentId document, std::size_t index, bool open);
+
+// Opens the attachment read as an unsaved document in front, from memory;
+// documents then show in place of the Home page.
+void open_attachment_tab(const AreaScope& scope, AttachmentToOpen attachment);
 
 // The save dialog's completion: writes the bytes to the first chosen path
 // and says how that went; nothing when the dialog was cancelled.

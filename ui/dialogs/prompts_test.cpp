@@ -2,7 +2,7 @@
 // which one Escape and a backdrop click reach, and what each answer does.
 #include <gtest/gtest.h>
 
-#include "ui/app/prompt_pass.hpp"
+#include "ui/dialogs/prompt_pass.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/save_prompt.hpp"

@@ -11,7 +11,7 @@
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/watched_files.hpp"
@@ -45,7 +45,7 @@ struct Reloads : ::testing::Test {
     }
     // A saved two-page document in the one tab, the active one.
     void open_document() {
-        while (!app.documents.tabs.empty()) close_tab(app, 0);
+        while (!app.documents.tabs.empty()) close_tab(area_scope(app), 0);
         testing::write_pdf(path, 2);
         const auto opened = engine::open_session_guarded(
             app.documents.engine, "a.pdf", path.string(),
@@ -139,7 +139,7 @@ TEST_F(Reloads, AClosedDocumentDropsTheResult) {
         hold_at(gate);
         start(k.kind);
         ASSERT_TRUE(gate.reached_by(60s));
-        close_tab(app, 0);
+        close_tab(area_scope(app), 0);
         app.notice.notice.reset();
         gate.release();
         testing::finish_reloads(app);

@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/startup_opening.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/documents.hpp"
@@ -23,7 +23,7 @@ using testing::write_protected_pdf;
 void add_tab(App& app, std::optional<std::string> path) {
     engine::Session session;
     session.file_path = path;
-    ASSERT_TRUE(add_document_tab(app, "doc", path, 0, std::move(session), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "doc", path, 0, std::move(session), true));
 }
 
 TEST(LastSession, PathText) {

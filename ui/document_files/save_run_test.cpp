@@ -21,7 +21,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/saving.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/saving.hpp"
@@ -244,7 +244,7 @@ TEST_F(HeldSave, ASaveThatGetsNoThreadSaysWhyAndTheNextOneWrites) {
 TEST_F(HeldSave, ADocumentClosedWhileItsSaveRunsIsStillWritten) {
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     expect_held();
-    close_tab(app, 0);
+    close_tab(area_scope(app), 0);
     frames.frame();
     gate->release();
     land_saves(frames);

@@ -7,7 +7,7 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -245,7 +245,7 @@ TEST(FileWatcher, TurningWatchingOffOrClosingTabsEmptiesTheList) {
 
     w.app.user_settings.reload_changed_files = true;
     w.frames(1);
-    close_tab(w.app, 0);
+    close_tab(area_scope(w.app), 0);
     w.frames(1);
     EXPECT_TRUE(w.app.file_watcher.current_list.empty());
     EXPECT_TRUE(w.app.file_watcher.generations.empty());

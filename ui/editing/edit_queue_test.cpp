@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/history_label.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -167,7 +167,7 @@ TEST_F(QueuedEdits, AQueuedEditOfADocumentClosedMeanwhileIsDropped) {
     frames.app.documents.active_tab = 0;
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), author));
     frames.app.notice.notice.reset();
-    close_tab(frames.app, 1);
+    close_tab(area_scope(frames.app), 1);
 
     held->let_go();
     ASSERT_TRUE(frames_until([&] { return !running(); }));

@@ -15,7 +15,7 @@
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
 #include "ui/document_files/saving.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -146,7 +146,7 @@ TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
     const std::size_t source = open("a.pdf", 3);
     copy_or_cut_pages(edit_scope(app), false);
     open("b.pdf", 1);
-    close_tab(app, source);
+    close_tab(area_scope(app), source);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     paste_pages(edit_scope(app));
     EXPECT_EQ(page_count(), 2u) << notice();

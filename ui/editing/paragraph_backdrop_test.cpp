@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -105,7 +105,7 @@ TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
     stamp.pixels.resize(4);
     tab.stamp_preview.background = textures.upload(stamp);
     const std::size_t releases = shell.releases();
-    close_tab(doc.app, 0);
+    close_tab(area_scope(doc.app), 0);
     EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";
 }
 

@@ -14,7 +14,7 @@
 #include "engine/history_label.hpp"
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -282,7 +282,7 @@ TEST_F(HeldEdit, AnUndoOfADocumentClosedMeanwhileIsDropped) {
     frames.app.notice.notice.reset();
     undo_redo_step(edit_scope(frames.app), true);
     ASSERT_TRUE(gate.reached_by(20s));
-    close_tab(frames.app, 0);
+    close_tab(area_scope(frames.app), 0);
     frame();
     gate.release();
     ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));

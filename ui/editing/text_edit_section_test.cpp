@@ -10,7 +10,7 @@
 #include "edit/added_items.hpp"
 #include "engine/tool_catalog.hpp"
 #include "ui/testing/one_page_app.hpp"
-#include "ui/app/panel_body.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/shell/fake_shell.hpp"

@@ -21,7 +21,7 @@
 #include "ui/app/app.hpp"
 #include "ui/comments/comment_summary.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
@@ -236,7 +236,7 @@ TEST(OfficeExport, TheWorkerExportsTheDocumentAsItWasWhenAsked) {
     app.transfers.preset_file_answer = std::vector<std::string>{path};
     export_document_as(area_scope(app), 2);
     // The tab goes while the pages are read: the export works from its copy.
-    close_tab(app, 0);
+    close_tab(area_scope(app), 0);
     ASSERT_TRUE(app.documents.tabs.empty());
     finish_office_exports(app);
     run_file_picks(file_pick_targets(app), area_scope(app));

@@ -6,7 +6,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dispatcher.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -46,7 +46,7 @@ struct DropFrames {
 TEST(CreationPicks, APickForADocumentClosedMeanwhileIsDropped) {
     DropFrames d;
     const PickBinding binding = binding_for_active_document(d.app.documents);
-    close_tab(d.app, 0);
+    close_tab(area_scope(d.app), 0);
     d.app.transfers.file_lists->creation_picks.push({binding, {}});
     d.frames.frame();
     EXPECT_EQ(d.notice(), kDocumentChangedNotice);

@@ -11,7 +11,7 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/linked_pdf.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -267,7 +267,7 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     ASSERT_TRUE(app.recovery.keys.contains(id));
     EXPECT_EQ(app.recovery.keys.at(id), "k1");
 
-    close_tab(app, 0);
+    close_tab(area_scope(app), 0);
     EXPECT_TRUE(app.recovery.keys.empty()) << "closing discards the snapshot's entry";
 
     struct Case {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -20,9 +20,10 @@ using engine::ScriptRequest;
 // the first one active.
 struct ScriptRequestsApp {
     explicit ScriptRequestsApp(std::size_t pages = 10) {
-        a = *add_document_tab(app, "a.pdf", "/a.pdf", 0, testing::session_with("/a.pdf", pages),
-                              true);
-        b = *add_document_tab(app, "b.pdf", "/b.pdf", 0, testing::session_with("/b.pdf"), false);
+        a = *add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 0,
+                              testing::session_with("/a.pdf", pages), true);
+        b = *add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 0,
+                              testing::session_with("/b.pdf"), false);
     }
     App app = default_app();
     engine::DocumentId a = 0;

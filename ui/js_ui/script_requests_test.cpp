@@ -14,7 +14,7 @@
 #include "engine/field_detection_job.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -27,9 +27,10 @@ namespace {
 // the first one active.
 struct ScriptApp {
     explicit ScriptApp(std::size_t pages = 10) {
-        a = *add_document_tab(app, "a.pdf", "/a.pdf", 0, testing::session_with("/a.pdf", pages),
-                              true);
-        b = *add_document_tab(app, "b.pdf", "/b.pdf", 0, testing::session_with("/b.pdf"), false);
+        a = *add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 0,
+                              testing::session_with("/a.pdf", pages), true);
+        b = *add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 0,
+                              testing::session_with("/b.pdf"), false);
     }
     App app = default_app();
     engine::DocumentId a = 0;
@@ -84,7 +85,8 @@ std::optional<engine::DocumentId> open_boxed_page(App& app, int boxes) {
         app.documents.engine, "boxes.pdf", std::nullopt,
         cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt);
     if (!session) return std::nullopt;
-    auto id = add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
+    auto id =
+        add_document_tab(area_scope(app), "boxes.pdf", std::nullopt, 0, std::move(*session), true);
     if (!id) return std::nullopt;
     return *id;
 }

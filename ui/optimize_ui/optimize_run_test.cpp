@@ -18,7 +18,7 @@
 
 #include "cos/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -285,7 +285,7 @@ TEST(OptimizeRun, ATabClosedDuringTheRunDropsItsOutcomeSilently) {
     frames.use_gate();
     start_optimization_from_dialog(frames.app);
     ASSERT_TRUE(frames.frames_until([&] { return frames.gate->waiting.load(); }));
-    close_tab(frames.app, 0);
+    close_tab(area_scope(frames.app), 0);
     frames.app.notice.notice.reset();
     frames.gate->open = true;
     ASSERT_TRUE(frames.run_ended());

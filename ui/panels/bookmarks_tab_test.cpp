@@ -10,7 +10,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/inspector_panel.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/testing/logged_text.hpp"

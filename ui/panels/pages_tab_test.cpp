@@ -6,7 +6,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/inspector_panel.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"

@@ -7,7 +7,7 @@
 
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/panel_body.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/forms/form_tool_ids.hpp"
 #include "ui/panels/redaction_footer.hpp"

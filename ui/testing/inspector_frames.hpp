@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "ui/app/inspector_panel.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 

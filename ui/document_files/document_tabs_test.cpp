@@ -1,6 +1,6 @@
 // The tab list: which tab is active after closing and moving, the memory of
 // closed files, and which password prompt a new tab drops.
-#include "ui/app/tab_list.hpp"
+#include "ui/document_files/document_tabs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using testing::session_with;
 App app_with_tabs(std::size_t n) {
     App app = default_app();
     for (std::size_t i = 0; i < n; ++i) {
-        auto added = add_document_tab(app, std::to_string(i), std::to_string(i), 0,
+        auto added = add_document_tab(area_scope(app), std::to_string(i), std::to_string(i), 0,
                                       session_with(std::to_string(i)), true);
         EXPECT_TRUE(added);
     }
@@ -36,16 +36,18 @@ std::string order(const App& app) {
 TEST(TabList, AddingGivesFreshIdsAndPages) {
     App app = default_app();
     const auto first =
-        add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf", 3), true);
-    const auto second = add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false);
+        add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 10, session_with("/a.pdf", 3), true);
+    const auto second =
+        add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(app.documents.tabs[0].document_id, *first);
     EXPECT_EQ(app.documents.tabs[0].view.page_count, 3u);
     EXPECT_EQ(app.documents.tabs[0].pages.size(), 3u);
     EXPECT_EQ(app.documents.active_tab, 0u) << "a tab added without activate leaves the active one";
-    close_tab(app, 1);
-    const auto third = add_document_tab(app, "c.pdf", "/c.pdf", 10, session_with("/c.pdf"), true);
+    close_tab(area_scope(app), 1);
+    const auto third =
+        add_document_tab(area_scope(app), "c.pdf", "/c.pdf", 10, session_with("/c.pdf"), true);
     ASSERT_TRUE(third);
     EXPECT_GT(*third, *second) << "ids are never given twice";
 }
@@ -55,8 +57,10 @@ TEST(TabList, NewTabsHighlightFieldsAsTheSettingsSay) {
         App app = default_app();
         restore_settings(
             app, highlight ? R"({"highlight_fields":true})" : R"({"highlight_fields":false})");
-        ASSERT_TRUE(add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf"), true));
-        ASSERT_TRUE(add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false));
+        ASSERT_TRUE(
+            add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 10, session_with("/a.pdf"), true));
+        ASSERT_TRUE(add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 10, session_with("/b.pdf"),
+                                     false));
         EXPECT_EQ(app.documents.tabs[0].highlight_fields, highlight);
         EXPECT_EQ(app.documents.tabs[1].highlight_fields, highlight) << "opened in the background";
     }
@@ -83,7 +87,7 @@ TEST(TabList, CloseTabKeepsASensibleActiveTab) {
         SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, close " << c.close);
         App app = app_with_tabs(c.tabs);
         app.documents.active_tab = c.active;
-        close_tab(app, c.close);
+        close_tab(area_scope(app), c.close);
         EXPECT_EQ(app.documents.active_tab, c.active_after);
         EXPECT_EQ(order(app), c.order_after);
         EXPECT_EQ(app.documents.engine.sessions.size(), app.documents.tabs.size())
@@ -93,11 +97,12 @@ TEST(TabList, CloseTabKeepsASensibleActiveTab) {
 
 TEST(TabList, ClosedFilesAreRemembered) {
     App app = app_with_tabs(12);
-    ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
-    close_tab(app, 12);
+    ASSERT_TRUE(add_document_tab(area_scope(app), "new", std::nullopt, 0,
+                                 session_with(std::nullopt), true));
+    close_tab(area_scope(app), 12);
     EXPECT_TRUE(app.documents.closed_tabs.empty())
         << "an unsaved document leaves nothing to reopen";
-    for (int i = 0; i < 11; ++i) close_tab(app, 0);
+    for (int i = 0; i < 11; ++i) close_tab(area_scope(app), 0);
     ASSERT_EQ(app.documents.closed_tabs.size(), 10u);
     EXPECT_EQ(app.documents.closed_tabs.front(), "1") << "the eleventh drops the oldest";
     EXPECT_EQ(app.documents.closed_tabs.back(), "10");
@@ -139,18 +144,19 @@ TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     App app = default_app();
     const auto bytes = std::make_shared<const cos::Bytes>(testing::pdf_bytes());
     app.requests.password_request = prompt_for("/locked.pdf", bytes);
-    ASSERT_TRUE(
-        add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "plain.pdf", "/plain.pdf", 1,
+                                 session_with("/plain.pdf"), true));
     EXPECT_TRUE(app.requests.password_request) << "another document's prompt stays";
 
     engine::Session same_bytes = session_with(std::nullopt);
     same_bytes.file_bytes = std::make_shared<const cos::Bytes>(*bytes);
-    ASSERT_TRUE(add_document_tab(app, "copy", std::nullopt, 1, std::move(same_bytes), true));
+    ASSERT_TRUE(
+        add_document_tab(area_scope(app), "copy", std::nullopt, 1, std::move(same_bytes), true));
     EXPECT_FALSE(app.requests.password_request) << "the same bytes are the same document";
 
     app.requests.password_request = prompt_for("/locked.pdf", std::make_shared<const cos::Bytes>());
-    ASSERT_TRUE(
-        add_document_tab(app, "locked.pdf", "/locked.pdf", 1, session_with("/locked.pdf"), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "locked.pdf", "/locked.pdf", 1,
+                                 session_with("/locked.pdf"), true));
     EXPECT_FALSE(app.requests.password_request) << "the same path is the same document";
 }
 
@@ -158,12 +164,12 @@ TEST(TabList, ActivatingSwitchesToTheDefaultMode) {
     App app = default_app();
     app.workspace.default_mode = WorkspaceMode::Read;
     app.workspace.mode = WorkspaceMode::Edit;
-    ASSERT_TRUE(add_document_tab(app, "a", "/a", 1, session_with("/a"), false));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "a", "/a", 1, session_with("/a"), false));
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::Edit) << "not without activate";
-    ASSERT_TRUE(add_document_tab(app, "b", "/b", 1, session_with("/b"), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "b", "/b", 1, session_with("/b"), true));
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::Read);
     app.workspace.forced_mode = WorkspaceMode::Sign;
-    ASSERT_TRUE(add_document_tab(app, "c", "/c", 1, session_with("/c"), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "c", "/c", 1, session_with("/c"), true));
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::Sign);
 }
 
@@ -177,13 +183,15 @@ TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
     App app = default_app();
     for (int i = 0; i < 14; ++i) {
         const std::string path = "/f" + std::to_string(i) + ".pdf";
-        ASSERT_TRUE(add_document_tab(app, "f.pdf", path, 100 + i, session_with(path, 3), true));
+        ASSERT_TRUE(
+            add_document_tab(area_scope(app), "f.pdf", path, 100 + i, session_with(path, 3), true));
     }
     ASSERT_EQ(app.user_settings.recent_files.size(), kMaxRecentFiles);
     EXPECT_EQ(app.user_settings.recent_files.front(), (RecentFile{"f.pdf", "/f13.pdf", 3, 113}));
     EXPECT_EQ(app.user_settings.recent_files.back().path, "/f2.pdf");
 
-    ASSERT_TRUE(add_document_tab(app, "again.pdf", "/f5.pdf", 7, session_with("/f5.pdf", 2), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "again.pdf", "/f5.pdf", 7,
+                                 session_with("/f5.pdf", 2), true));
     EXPECT_EQ(app.user_settings.recent_files.size(), kMaxRecentFiles);
     EXPECT_EQ(app.user_settings.recent_files.front(), (RecentFile{"again.pdf", "/f5.pdf", 2, 7}));
     EXPECT_EQ(
@@ -191,7 +199,8 @@ TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
                       [](const RecentFile& f) { return f.path == "/f5.pdf"; }),
         1);
 
-    ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
+    ASSERT_TRUE(add_document_tab(area_scope(app), "new", std::nullopt, 0,
+                                 session_with(std::nullopt), true));
     EXPECT_EQ(app.user_settings.recent_files.front().path, "/f5.pdf")
         << "unsaved documents are not remembered";
 }
@@ -205,8 +214,8 @@ TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
         App app = default_app();
         engine::Session session = session_with("/form.pdf");
         session.script_requests = asked;
-        const auto id =
-            add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session), activate);
+        const auto id = add_document_tab(area_scope(app), "form.pdf", "/form.pdf", 1,
+                                         std::move(session), activate);
         ASSERT_TRUE(id);
         EXPECT_EQ(session_of(app.documents, *id)->script_requests,
                   activate ? engine::ScriptEffects{} : asked);

@@ -1,4 +1,4 @@
-#include "ui/app/inspector_panel.hpp"
+#include "ui/panel_bodies/inspector_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -367,6 +368,22 @@ TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
     };
     EXPECT_EQ(read(target), read(shown));
     EXPECT_EQ(read(target), testing::kNotesText);
+}
+
+// Opened from the panel, an attachment becomes an unsaved document in
+// front, which takes the place of the Home page.
+TEST(InspectorPanel, OpeningAnAttachmentShowsItAsAnUnsavedDocument) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    f.app.look.content_shown = false;
+    f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{0, 1}; });
+    ASSERT_EQ(f.app.documents.tabs.size(), 2u);
+    const engine::Session* opened = tab_session(f.app.documents, 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->file_name, "notes.pdf") << "the text is made into a PDF named after it";
+    EXPECT_FALSE(opened->file_path) << "nothing is written to disk";
+    EXPECT_EQ(f.app.documents.active_tab, 1u);
+    EXPECT_TRUE(f.app.look.content_shown);
 }
 
 // A jump from a panel to an item on a page (a form field, a comparison's
