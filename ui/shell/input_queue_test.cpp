@@ -420,9 +420,9 @@ TEST_F(InputQueueTest, ACtrlClickLetGoWithCtrlBetweenTwoFramesStillHoldsCtrl) {
     EXPECT_TRUE(queue_.empty());
 }
 
-// The last key typed into an input and a click outside it, all between
-// two frames, as when a slow frame falls behind the typing: the input keeps
-// the key before the click lets it go.
+// The last key typed into an input and a click on the page outside it, all
+// between two frames, as when a slow frame falls behind the typing: the
+// input keeps the key before the page's press takes it away.
 TEST_F(InputQueueTest, AClickRightAfterTypingKeepsTheLastKeyInTheInput) {
     const ImVec2 in_input(60, 20);
     const ImVec2 outside(400, 400);
@@ -435,6 +435,12 @@ TEST_F(InputQueueTest, AClickRightAfterTypingKeepsTheLastKeyInTheInput) {
         queue_.apply_buttons(io);
         keys_.begin_frame();
         ImGui::NewFrame();
+        // The page under the form, drawn first, takes a press on it.
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 600));
+        ImGui::Begin("page", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::InvisibleButton("##page", ImVec2(780, 580));
+        ImGui::End();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(200, 60));
         ImGui::Begin("form", nullptr, ImGuiWindowFlags_NoDecoration);
