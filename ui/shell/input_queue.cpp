@@ -103,6 +103,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
     unsigned buttons_changed = 0;
     bool acting_key_changed = false;  // one that acts beside text (acts_beside_text)
     bool other_key_changed = false;
+    bool key_pressed = false;  // other than a modifier
     bool text_fed = false;
     std::optional<ImVec2> position;
     double_clicked_.fill(false);
@@ -132,6 +133,8 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
                 keys_changed.set(key->key);
                 acting_key_changed = acting_key_changed || acts_beside_text(*key);
                 other_key_changed = other_key_changed || !is_modifier(key->key);
+                key_pressed = key_pressed ||
+                              (key->action == GLFW_PRESS && !is_modifier(key->key));
                 update_modifiers(io);
             }
             keys.record(key->key, key->action, key->mods);
@@ -146,6 +149,11 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys, bool keys_w
             }
             const unsigned bit = 1u << button->button;
             if (buttons_changed & bit) break;
+            // An input drops the text and key presses of the frame in which
+            // a press outside it lets it go: while one has the keyboard, a
+            // press right after typing waits for the next frame. A modifier
+            // held for the press goes along with it.
+            if (button->down && io.WantTextInput && (text_fed || key_pressed)) break;
             // Several buttons may change in one frame, but each at the
             // pointer position of its own event: a second position waits.
             if (position &&

@@ -47,10 +47,13 @@ class InputQueue {
     // follow a button change (the press may open or activate the input the
     // keys are for, which takes them only from the next frame), or text would
     // mix with a key change that acts beside it (an editing or moving key, or
-    // a shortcut); the presses and releases of typing come along with their
-    // characters, so fast typing shows within a frame or two. A release a
-    // drag's distance from its press is
-    // shown first as the button held where it is let go, for one frame.
+    // a shortcut), or, while an input has the keyboard, a button would be
+    // pressed after text or a key press other than a modifier's (the input
+    // that the press lets go drops the text and keys of its frame); the
+    // presses and releases of typing come along with their characters, so
+    // fast typing shows within a frame or two. A release a drag's distance
+    // from its press is shown first as the button held where it is let go,
+    // for one frame.
     // While `keys_wait` (the last frame had an input waiting for the
     // keyboard) keys and text wait, for a few frames at most. Returns the
     // pointer position of the last button event fed, if any (window pixels).

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui_stdlib.h>
 
 #include <string>
 #include <vector>
@@ -417,6 +418,61 @@ TEST_F(InputQueueTest, ACtrlClickLetGoWithCtrlBetweenTwoFramesStillHoldsCtrl) {
     const Seen after = frame();
     EXPECT_FALSE(after.ctrl);
     EXPECT_TRUE(queue_.empty());
+}
+
+// The last key typed into an input and a click on the page outside it, all
+// between two frames, as when a slow frame falls behind the typing: the
+// input keeps the key before the page's press takes it away.
+TEST_F(InputQueueTest, AClickRightAfterTypingKeepsTheLastKeyInTheInput) {
+    const ImVec2 in_input(60, 20);
+    const ImVec2 outside(400, 400);
+    std::string text;
+    bool active = false;
+    const auto frame_with_input = [&] {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 1.0f / 60.0f;
+        if (const auto at = queue_.feed(io, keys_, false)) io.MousePos = *at;
+        queue_.apply_buttons(io);
+        keys_.begin_frame();
+        ImGui::NewFrame();
+        // The page under the form, drawn first, takes a press on it.
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 600));
+        ImGui::Begin("page", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::InvisibleButton("##page", ImVec2(780, 580));
+        ImGui::End();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(200, 60));
+        ImGui::Begin("form", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::InputText("##field", &text);
+        active = ImGui::IsItemActive();
+        ImGui::End();
+        ImGui::Render();
+    };
+    const auto type = [&](char ch) {
+        const int key = GLFW_KEY_A + (ch - 'a');
+        queue_.push(QueuedKey{key, GLFW_PRESS, 0});
+        queue_.push(QueuedCharacter{static_cast<unsigned>(ch)});
+        queue_.push(QueuedKey{key, GLFW_RELEASE, 0});
+    };
+    const auto click = [&](ImVec2 at) {
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, at});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, at});
+    };
+    frame_with_input();
+    click(in_input);
+    for (int i = 0; i < 10 && !queue_.empty(); ++i) frame_with_input();
+    frame_with_input();
+    ASSERT_TRUE(active) << "the click did not give the input the keyboard";
+    type('b');
+    for (int i = 0; i < 10 && !queue_.empty(); ++i) frame_with_input();
+    ASSERT_EQ(text, "b");
+    type('o');
+    click(outside);
+    for (int i = 0; i < 10 && !queue_.empty(); ++i) frame_with_input();
+    frame_with_input();
+    EXPECT_FALSE(active) << "the click outside left the input active";
+    EXPECT_EQ(text, "bo");
 }
 
 }  // namespace
