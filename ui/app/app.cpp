@@ -4,6 +4,7 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
+#include "ui/app/launch_options.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
@@ -95,6 +96,17 @@ AccessibilityScope accessibility_scope(App& app) {
 ExportScope export_scope(App& app) { return export_scope(app.export_runs, area_scope(app)); }
 
 OcrScope ocr_scope(App& app) { return ocr_scope(app.recognition, area_scope(app)); }
+
+LaunchOptionRecords launch_option_records(App& app) {
+    return {.chrome = app.chrome,
+            .look = app.look,
+            .panels = app.panels,
+            .docking = app.docking,
+            .comment_tools = app.comment_tools,
+            .sign = app.sign,
+            .print_dialog = app.print_dialog,
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
+}
 
 void handle_document_script_requests(App& app, DocumentId document,
                                      engine::ScriptEffects effects) {

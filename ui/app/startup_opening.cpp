@@ -5,7 +5,6 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
@@ -166,10 +165,11 @@ void continue_startup_opening(App& app) {
 }
 
 void apply_startup_option(App& app, const LaunchOption& option) {
-    if (auto reason = launch_option_adjustment(app, option.name, option.value))
+    if (auto reason = launch_option_adjustment(app.documents, option.name, option.value))
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
                    *reason);
-    if (auto error = apply_launch_option(app, option.name, option.value))
+    if (auto error = apply_launch_option(area_scope(app), launch_option_records(app), option.name,
+                                         option.value))
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value, *error);
 }
 
