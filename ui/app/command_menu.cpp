@@ -5,72 +5,77 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ui/app/app.hpp"
 #include "ui/chrome/menu_items.hpp"
-#include "ui/app/dispatcher.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/files/document_opening.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
-void open_recent_file(App& app, const std::string& path) {
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
+void open_recent_file(const AreaScope& scope, const std::string& path) {
+    Documents& documents = scope.documents;
+    for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
         const engine::Session* session = nullptr;
-        for (const engine::Session& candidate : app.documents.engine.sessions) {
-            if (candidate.id == app.documents.tabs[i].document_id) session = &candidate;
+        for (const engine::Session& candidate : documents.engine.sessions) {
+            if (candidate.id == documents.tabs[i].document_id) session = &candidate;
         }
         if (!session || !session->file_path) continue;
         if (same_file_path(*session->file_path, path)) {
-            app.documents.active_tab = i;
+            documents.active_tab = i;
             return;
         }
     }
-    open_paths(area_scope(app), path);
+    open_paths(scope, path);
 }
 
 namespace {
 
-void recent_files_submenu(App& app, const std::string& label) {
-    if (app.user_settings.recent_files.empty()) {
+// Returns "file.clear_recent" when its entry is clicked.
+std::optional<std::string> recent_files_submenu(const AreaScope& scope, const std::string& label) {
+    const std::vector<RecentFile>& recent_files = scope.user_settings.recent_files;
+    if (recent_files.empty()) {
         ImGui::MenuItem(imgui_label(label).c_str(), nullptr, false, false);
-        return;
+        return std::nullopt;
     }
-    if (!ImGui::BeginMenu(imgui_label(label).c_str())) return;
+    if (!ImGui::BeginMenu(imgui_label(label).c_str())) return std::nullopt;
     std::optional<std::string> picked;
     bool clear = false;
-    const float needed = static_cast<float>(app.user_settings.recent_files.size() + 1) *
+    const float needed = static_cast<float>(recent_files.size() + 1) *
                              ImGui::GetFrameHeightWithSpacing() +
                          ImGui::GetStyle().ItemSpacing.y * 2;
-    const float content = app.gui_context && app.gui_context->viewport().inner_rect
-                              ? app.gui_context->viewport().inner_rect->height()
+    const float content = scope.shell && scope.shell->viewport().inner_rect
+                              ? scope.shell->viewport().inner_rect->height()
                               : ImGui::GetIO().DisplaySize.y;
     const float height = std::min(needed, recent_files_height(content));
     ImGui::BeginChild("recent-files", ImVec2(0, height), false, ImGuiWindowFlags_NoScrollbar);
     const FloatingScrollBars bars;
-    recent_files_menu(app.user_settings.recent_files, picked, clear);
+    recent_files_menu(recent_files, picked, clear);
     bars.finish();
     ImGui::EndChild();
     ImGui::EndMenu();
     if (picked) {
-        open_recent_file(app, *picked);
+        open_recent_file(scope, *picked);
         ImGui::CloseCurrentPopup();
     }
-    if (clear) {
-        invoke_command(app, "file.clear_recent");
-        ImGui::CloseCurrentPopup();
-    }
+    if (!clear) return std::nullopt;
+    ImGui::CloseCurrentPopup();
+    return std::string("file.clear_recent");
 }
 
 }  // namespace
 
-void command_menu(App& app, std::string_view menu) {
-    for (const MenuRow& row : menu_rows(app.documents, app.combine, app.user_settings, menu)) {
+std::optional<std::string> command_menu(const AreaScope& scope, const CombineState& combine,
+                                        std::string_view menu) {
+    std::optional<std::string> chosen;
+    for (const MenuRow& row : menu_rows(scope.documents, combine, scope.user_settings, menu)) {
         if (row.id == "file.open_recent") {
-            recent_files_submenu(app, row.label);
+            if (auto command = recent_files_submenu(scope, row.label)) chosen = std::move(command);
             continue;
         }
         ImGui::PushID(row.id.data(), row.id.data() + row.id.size());
@@ -79,10 +84,11 @@ void command_menu(App& app, std::string_view menu) {
                                              false, row.enabled);
         ImGui::PopID();
         if (clicked) {
-            invoke_command(app, row.id);
+            chosen = std::string(row.id);
             ImGui::CloseCurrentPopup();
         }
     }
+    return chosen;
 }
 
 }  // namespace ts::ui

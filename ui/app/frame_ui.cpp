@@ -294,7 +294,9 @@ void draw_frame(App& app, ShellContext& context) {
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight, {10, 10, 0, 0, std::nullopt, separator});
-    show_mode_bar(app, separator);
+    if (auto command = show_mode_bar(area_scope(app), {app.combine, app.assistant, app.chrome},
+                                     separator))
+        invoke_command(app, *command);
     layout.end();
     show_main_area(app, palette, layout);
     run_pending_tab_action(area_scope(app), tab_action_services(app));
