@@ -10,6 +10,7 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/editing/copy_selection.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/page_step_table.hpp"
@@ -207,7 +208,11 @@ void document_view(App& app, std::size_t tab_index) {
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app.workspace, tab.view.visible_rect,
-              [&](const ThemePalette& palette) { tool_bar(app, palette); });
+              [&](const ThemePalette& palette) {
+                  if (const auto command = tool_bar_column(
+                          area_scope(app), {app.comment_tools, app.fill_sign}, palette))
+                      invoke_command(app, *command);
+              });
     camera_bar(tab, app.workspace.page_tool.kind == PageToolKind::EnhanceCamera,
                tab.view.visible_rect);
     if (const auto action =
