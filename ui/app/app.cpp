@@ -4,7 +4,11 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
+#include "ui/app/document_frame.hpp"
+#include "ui/app/inspector_panel.hpp"
 #include "ui/app/launch_options.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/app/panel_body.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
@@ -105,6 +109,20 @@ LaunchOptionRecords launch_option_records(App& app) {
             .comment_tools = app.comment_tools,
             .sign = app.sign,
             .print_dialog = app.print_dialog,
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
+}
+
+MainAreaParts main_area_parts(App& app) {
+    return {.panels = app.panels,
+            .docking = app.docking,
+            .home = app.home,
+            .combine = app.combine,
+            .combine_grid = app.combine_grid,
+            .palette_open = app.chrome.palette_open,
+            .document_view = [&app](std::size_t tab) { document_view(app, tab); },
+            .panel_body = [&app](PanelId panel,
+                                 Color32 canvas) { inspector_panel_body(app, canvas, panel); },
+            .inspector_panel = [&app] { show_inspector_panel(app); },
             .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
 }
 

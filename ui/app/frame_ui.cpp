@@ -242,7 +242,7 @@ void draw_full_screen(App& app, ShellContext& context) {
     PanelLayout layout(screen_rect(context));
     const ImU32 fill = palette.dark ? to_imgui(palette.subtle_bg) : IM_COL32(32, 32, 32, 255);
     layout.begin_central("central", {0, 0, 0, 0, fill, std::nullopt});
-    show_full_screen_content(app);
+    show_full_screen_content(area_scope(app), main_area_parts(app));
     layout.end();
 }
 
@@ -298,7 +298,10 @@ void draw_frame(App& app, ShellContext& context) {
                                      separator))
         invoke_command(app, *command);
     layout.end();
-    show_main_area(app, palette, layout);
+    const AreaScope scope = area_scope(app);
+    const MainAreaParts parts = main_area_parts(app);
+    if (auto command = show_tool_rail(scope, parts, palette, layout)) invoke_command(app, *command);
+    show_main_area(scope, parts, palette, layout);
     run_pending_tab_action(area_scope(app), tab_action_services(app));
     if (app.chrome.palette_open) {
         show_palette(app, context);

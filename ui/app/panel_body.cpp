@@ -178,7 +178,7 @@ void inspector_panel_body(App& app, Color32 canvas, dock::PanelId panel) {
         case dock::PanelId::Canvas: {
             const ImRect rect = body_rect();
             ImGui::GetWindowDrawList()->AddRectFilled(rect.Min, rect.Max, styled(canvas));
-            show_read_mode_content(app);
+            show_read_mode_content(area_scope(app), main_area_parts(app));
             return;
         }
         case dock::PanelId::Tools:
