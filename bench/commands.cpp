@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/app/keyboard.hpp"
-#include "ui/app/command_menu.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ui/chrome/view_menu.hpp"
-#include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 

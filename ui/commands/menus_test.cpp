@@ -1,6 +1,6 @@
 // The menus drawn from the command table, headless: their entries, labels,
 // shortcuts and enabled state, the recent-files submenu and its clear entry.
-#include "ui/app/command_menu.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/commands/menus.hpp"
 
 #include <gtest/gtest.h>
