@@ -5,6 +5,7 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/app/tool_bar.hpp"
 #include "ui/export_ui/export_tool.hpp"
+#include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/launch_options.hpp"
@@ -154,6 +155,16 @@ MainAreaParts main_area_parts(App& app) {
             .inspector_panel = [&app] { show_inspector_panel(app); },
             .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
 }
+
+ChosenFileTargets chosen_file_targets(App& app) {
+    return {app.combine, app.combined_creations, app.redaction.dialogs, app.recognition};
+}
+
+FilePickTargets file_pick_targets(App& app) {
+    return {chosen_file_targets(app), app.files.folder_writes, app.action_wizard};
+}
+
+FileDropTargets file_drop_targets(App& app) { return {chosen_file_targets(app), app.fill_sign}; }
 
 void handle_document_script_requests(App& app, DocumentId document,
                                      engine::ScriptEffects effects) {
