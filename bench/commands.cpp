@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/app/keyboard.hpp"
-#include "ui/app/command_menu.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -29,7 +29,9 @@ void BM_FileMenuFrame(benchmark::State& state) {
     frames.app.documents.active_tab = 0;
     frames.app.user_settings.recent_files.push_back({"a.pdf", "/tmp/a.pdf", 1, 1});
     const auto body = [&](ts::ui::ShellContext&) {
-        in_open_popup([&] { ts::ui::command_menu(frames.app, "File"); });
+        in_open_popup([&] {
+            ts::ui::command_menu(ts::ui::area_scope(frames.app), frames.app.combine, "File");
+        });
     };
     frames.shell.frame(body);
     for (auto _ : state) frames.shell.frame(body);

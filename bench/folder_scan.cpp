@@ -87,7 +87,10 @@ void BM_HomeFrame(benchmark::State& state) {
     const auto held = app.home.folder_scan;
     const ThemePalette palette = theme_palette(ui.context());
     for (auto _ : state)
-        ui.frame([&] { show_home_page(palette, app.home, area_scope(app), home_elsewhere(app)); });
+        ui.frame([&] {
+            show_home_page(palette, app.home, area_scope(app),
+                           home_elsewhere(main_area_parts(app)));
+        });
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ui/chrome/view_menu.hpp"
-#include "ui/app/command_menu.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -53,12 +52,14 @@ ts::ui::AppFrames& frames_with_document() {
 
 void BM_EditAndViewMenusFrame(benchmark::State& state) {
     ts::ui::AppFrames& frames = frames_with_document();
+    std::optional<std::string> chosen;  // nothing is clicked
     const auto body = [&](ts::ui::ShellContext&) {
         in_open_popup([&] {
-            ts::ui::command_menu(frames.app, "Edit");
+            ts::ui::command_menu(ts::ui::area_scope(frames.app), frames.app.combine, "Edit");
             ts::ui::view_menu(frames.app.documents, frames.app.workspace,
                               frames.app.gui_context.get(), ts::ui::Color32{120, 120, 120, 255},
-                              ts::ui::view_menu_calls(frames.app));
+                              ts::ui::view_menu_calls(ts::ui::area_scope(frames.app),
+                                                      frames.app.combine, chosen));
         });
     };
     frames.shell.frame(body);

@@ -77,7 +77,10 @@ void BM_ToolBarFrame(benchmark::State& state) {
     Column column;
     App app = default_app();
     const ThemePalette palette = light_palette();
-    const auto body = [&] { benchmark::DoNotOptimize(tool_bar_column(app, palette)); };
+    const auto body = [&] {
+        benchmark::DoNotOptimize(
+            tool_bar_column(area_scope(app), {app.comment_tools, app.fill_sign}, palette));
+    };
     column.frame(body);
     for (auto _ : state) column.frame(body);
 }

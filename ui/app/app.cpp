@@ -6,6 +6,10 @@
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
+#include "ui/app/launch_options.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/panel_bodies/inspector_panel.hpp"
+#include "ui/panel_bodies/panel_body.hpp"
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
@@ -97,7 +101,12 @@ void document_view(App& app, std::size_t tab_index) {
         .new_text_format = app.panels.new_text_format,
         .page_tools = page_tool_areas(app),
         .in_modal_state = [&app] { return in_modal_state(app); },
-        .tool_bar = [&app](const ThemePalette& palette) { tool_bar(app, palette); }};
+        .tool_bar =
+            [&app](const ThemePalette& palette) {
+                if (const auto command = tool_bar_column(
+                        area_scope(app), {app.comment_tools, app.fill_sign}, palette))
+                    invoke_command(app, *command);
+            }};
     document_view(area_scope(app), areas, tab_index);
 }
 
@@ -119,6 +128,47 @@ AccessibilityScope accessibility_scope(App& app) {
 ExportScope export_scope(App& app) { return export_scope(app.export_runs, area_scope(app)); }
 
 OcrScope ocr_scope(App& app) { return ocr_scope(app.recognition, area_scope(app)); }
+
+LaunchOptionRecords launch_option_records(App& app) {
+    return {.chrome = app.chrome,
+            .look = app.look,
+            .panels = app.panels,
+            .docking = app.docking,
+            .comment_tools = app.comment_tools,
+            .sign = app.sign,
+            .print_dialog = app.print_dialog,
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
+}
+
+MainAreaParts main_area_parts(App& app) {
+    return {.panels = app.panels,
+            .docking = app.docking,
+            .home = app.home,
+            .combine = app.combine,
+            .combine_grid = app.combine_grid,
+            .palette_open = app.chrome.palette_open,
+            .document_view = [&app](std::size_t tab) { document_view(app, tab); },
+            .panel_body =
+                [&app](PanelId panel, Color32 canvas) {
+                    const InspectorRecords inspector{app.panels, app.compare, app.sign,
+                                                     app.comment_tools, app.chrome.palette_open};
+                    const ToolsPanelRecords tools{app.panels, app.fill_sign, app.combine};
+                    for (const std::string& command : inspector_panel_body(
+                             {inspector, tools,
+                              [&app] { show_read_mode_content(area_scope(app), main_area_parts(app)); }},
+                             area_scope(app), canvas, panel))
+                        explain_command(app, command);
+                },
+            .inspector_panel =
+                [&app] {
+                    for (const std::string& command :
+                         show_inspector_panel({app.panels, app.compare, app.sign,
+                                               app.comment_tools, app.chrome.palette_open},
+                                              area_scope(app)))
+                        explain_command(app, command);
+                },
+            .run_command = [&app](std::string_view id) { invoke_command(app, id); }};
+}
 
 ChosenFileTargets chosen_file_targets(App& app) {
     return {app.combine, app.combined_creations, app.redaction.dialogs, app.recognition};

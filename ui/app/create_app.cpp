@@ -4,6 +4,7 @@
 
 #include "base/log.hpp"
 #include "print/print_handoff.hpp"
+#include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/automation/automation_refusal.hpp"
 #include "ui/automation/control_channel.hpp"
@@ -89,6 +90,17 @@ std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& con
     }
     return app;
 }
+
+std::unique_ptr<ShellApp> create_shell_app(CreationContext& context,
+                                           const StartupRequest& request) {
+    auto app = create_app(context, request);
+    if (!app) return nullptr;
+    (*app)->editing.edit_frame_wait = kEditFrameWait;
+    (*app)->files.saves.frame_wait = kEditFrameWait;
+    return std::make_unique<AppSlots>(std::move(*app));
+}
+
+AppSlots::AppSlots(std::unique_ptr<App> app) : app_(std::move(app)) {}
 
 AppSlots::~AppSlots() {
     if (uploader_context_ != nullptr) release_texture_uploader(uploader_context_);

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/shell/shell_uploader.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
+
+struct App;
 
 // What main hands to create_app.
 struct StartupRequest {
@@ -32,10 +33,15 @@ struct StartupRequest {
 std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& context,
                                                             const StartupRequest& request);
 
+// The App of the window shell, which keeps drawing while a long edit or save
+// runs; null when create_app refused to start (it has logged why).
+std::unique_ptr<ShellApp> create_shell_app(CreationContext& context,
+                                           const StartupRequest& request);
+
 // The App's slots for the window shell.
 class AppSlots : public ShellApp {
   public:
-    explicit AppSlots(std::unique_ptr<App> app) : app_(std::move(app)) {}
+    explicit AppSlots(std::unique_ptr<App> app);
     ~AppSlots() override;
     AppSlots(const AppSlots&) = delete;
     AppSlots& operator=(const AppSlots&) = delete;

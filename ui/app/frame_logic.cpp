@@ -17,6 +17,7 @@
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
+#include "ui/app/launch_options.hpp"
 #include "ui/document_files/new_documents.hpp"
 #include "ui/dialogs/redaction_steps.hpp"
 #include "ui/export_ui/export_tool.hpp"
@@ -78,7 +79,9 @@ void step_open_results(App& app, ShellContext& context) {
     take_open_results(area_scope(app));
     continue_startup_opening(
         app.startup_opening, app.opening, area_scope(app),
-        [&app](const LaunchOption& option) { apply_startup_option(app, option); });
+        [&app](const LaunchOption& option) {
+            apply_startup_option(area_scope(app), launch_option_records(app), option);
+        });
     show_open_progress(app.opening, area_scope(app), context.input_time());
 }
 

@@ -248,7 +248,7 @@ void draw_full_screen(App& app, ShellContext& context) {
     PanelLayout layout(screen_rect(context));
     const ImU32 fill = palette.dark ? to_imgui(palette.subtle_bg) : IM_COL32(32, 32, 32, 255);
     layout.begin_central("central", {0, 0, 0, 0, fill, std::nullopt});
-    show_full_screen_content(app);
+    show_full_screen_content(area_scope(app), main_area_parts(app));
     layout.end();
 }
 
@@ -302,9 +302,14 @@ void draw_frame(App& app, ShellContext& context) {
     layout.end();
     const ImU32 separator = to_imgui(palette.separator);
     layout.begin_top("mode_bar", kModeBarHeight, {10, 10, 0, 0, std::nullopt, separator});
-    show_mode_bar(app, separator);
+    if (auto command = show_mode_bar(area_scope(app), {app.combine, app.assistant, app.chrome},
+                                     separator))
+        invoke_command(app, *command);
     layout.end();
-    show_main_area(app, palette, layout);
+    const AreaScope scope = area_scope(app);
+    const MainAreaParts parts = main_area_parts(app);
+    if (auto command = show_tool_rail(scope, parts, palette, layout)) invoke_command(app, *command);
+    show_main_area(scope, parts, palette, layout);
     run_pending_tab_action(area_scope(app), tab_action_services(app));
     if (app.chrome.palette_open) {
         show_palette(app, context);

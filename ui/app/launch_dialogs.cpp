@@ -3,9 +3,13 @@
 #include <array>
 #include <utility>
 
-#include "ui/app/app.hpp"
-#include "ui/app/dispatcher.hpp"
+#include "ui/app/launch_options.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/print_ui/print_settings.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/settings/held_settings.hpp"
 #include "ui/sign_ui/sign_area.hpp"
 
 namespace ts::ui {
@@ -40,39 +44,41 @@ constexpr std::array<std::pair<std::string_view, DialogKind>, 25> kPlainDialogs 
     {"pdfa", {Dialog::PdfA, 0}},
 }};
 
-std::uint64_t current_page(const App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+std::uint64_t current_page(const Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
     return tab ? tab->view.current_page : 0;
 }
 
 }  // namespace
 
-void open_launch_dialog(App& app, std::string_view name) {
+void open_launch_dialog(const AreaScope& scope, const LaunchOptionRecords& records,
+                        std::string_view name) {
     if (name == "none") {
-        app.requests.dialog.reset();
+        scope.requests.dialog.reset();
         return;
     }
     if (name == "sign" || name == "certify") {
-        start_signing(app.sign, area_scope(app), current_page(app), {}, std::nullopt,
+        start_signing(records.sign, scope, current_page(scope.documents), {}, std::nullopt,
                       name == "certify");
         return;
     }
     if (name == "print") {
-        open_print_dialog(app.print_dialog, app.documents, app.requests, app.settings.units);
+        open_print_dialog(records.print_dialog, scope.documents, scope.requests,
+                          scope.settings.units);
         return;
     }
     if (name == "number-pages") {
-        invoke_command(app, "page.number");
-        app.requests.dialog = DialogKind{Dialog::NumberPages, 0};
+        records.run_command("page.number");
+        scope.requests.dialog = DialogKind{Dialog::NumberPages, 0};
         return;
     }
     for (const auto& [dialog_name, dialog] : kPlainDialogs) {
         if (dialog_name == name) {
-            app.requests.dialog = dialog;
+            scope.requests.dialog = dialog;
             return;
         }
     }
-    app.requests.dialog = DialogKind{Dialog::About, 0};
+    scope.requests.dialog = DialogKind{Dialog::About, 0};
 }
 
 }  // namespace ts::ui

@@ -4,9 +4,11 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct LaunchOptionRecords;
 
 // Opens the named dialog ("none" closes it); any other name opens About.
-void open_launch_dialog(App& app, std::string_view name);
+void open_launch_dialog(const AreaScope& scope, const LaunchOptionRecords& records,
+                        std::string_view name);
 
 }  // namespace ts::ui

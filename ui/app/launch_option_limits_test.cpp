@@ -1,6 +1,6 @@
 // Options taken but brought into range say so, with the reason; options
 // used as given or refused say nothing here.
-#include "ui/app/launch_option_limits.hpp"
+#include "ui/app/launch_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,15 @@ TEST(LaunchOptionLimits, OutOfRangeValuesGiveTheirReason) {
         {"rotate", "450", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(launch_option_adjustment(frames.app, c.name, c.value), c.reason)
+        EXPECT_EQ(launch_option_adjustment(frames.app.documents, c.name, c.value), c.reason)
             << c.name << " " << c.value;
     }
 }
 
 TEST(LaunchOptionLimits, WithoutADocumentNothingIsAdjusted) {
     AppFrames frames;
-    EXPECT_EQ(launch_option_adjustment(frames.app, "page", "0"), std::nullopt);
-    EXPECT_EQ(launch_option_adjustment(frames.app, "zoom", "99999"), std::nullopt);
+    EXPECT_EQ(launch_option_adjustment(frames.app.documents, "page", "0"), std::nullopt);
+    EXPECT_EQ(launch_option_adjustment(frames.app.documents, "zoom", "99999"), std::nullopt);
 }
 
 }  // namespace

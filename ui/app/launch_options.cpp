@@ -3,30 +3,38 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "engine/date_formats.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/tool_catalog.hpp"
-#include "ui/app/app.hpp"
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/page_tools/quick_tool.hpp"
 #include "ui/settings/number_text.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/view_requests.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/canvas/zoom.hpp"
+#include "ui/chrome/chrome_state.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
 #include "ui/organize/page_ranges.hpp"
+#include "ui/panels/panels_state.hpp"
+#include "ui/preferences/applied_look.hpp"
 #include "ui/preferences/theme_preference.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/settings/held_settings.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
@@ -56,28 +64,28 @@ std::optional<WorkspaceMode> mode_named(std::string_view value) {
 
 // ---- Options on the active document ----
 
-Refusal page_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal page_option(DocumentTab& tab, std::string_view value) {
     const auto number = parse_unsigned(value);
     if (!number) return number.error();
     go_to_page(tab.view, *number == 0 ? 0 : *number - 1);
     return std::nullopt;
 }
 
-Refusal zoom_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal zoom_option(DocumentTab& tab, std::string_view value) {
     const auto factor = parse_percent(value);
     if (!factor) return refuse("zoom must be a percentage above 0");
     zoom_at_center(tab.view, *factor);
     return std::nullopt;
 }
 
-Refusal find_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal find_option(DocumentTab& tab, std::string_view value) {
     if (!tab.view.find) tab.view.find = FindState{};
     tab.view.find->input = std::string(value);
     start_find(tab.view, tab.caches.page_texts);
     return std::nullopt;
 }
 
-Refusal cover_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal cover_option(DocumentTab& tab, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("cover must be on or off");
     if (*on && !tab.view.two_up)
@@ -88,14 +96,14 @@ Refusal cover_option(App&, DocumentTab& tab, std::string_view value) {
     return std::nullopt;
 }
 
-Refusal layout_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal layout_option(DocumentTab& tab, std::string_view value) {
     const auto layout = parse_page_layout(value);
     if (!layout) return refuse("layout must be single, continuous, two-up or two-page");
     set_page_layout(tab.view, layout->two_up, layout->continuous);
     return std::nullopt;
 }
 
-Refusal continuous_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal continuous_option(DocumentTab& tab, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("continuous must be on or off");
     if (tab.view.continuous == *on) return std::nullopt;
@@ -104,31 +112,31 @@ Refusal continuous_option(App&, DocumentTab& tab, std::string_view value) {
     return std::nullopt;
 }
 
-Refusal rotate_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal rotate_option(DocumentTab& tab, std::string_view value) {
     const auto degrees = parse_unsigned(value, UINT16_MAX);
     if (!degrees || *degrees % 90 != 0) return refuse("rotate: 0, 90, 180 or 270");
     tab.view.view_rotation = static_cast<std::uint16_t>(*degrees % 360);
     return std::nullopt;
 }
 
-Refusal fields_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal fields_option(DocumentTab& tab, std::string_view value) {
     tab.highlight_fields = value != "off";
     return std::nullopt;
 }
 
-Refusal notice_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal notice_option(DocumentTab& tab, std::string_view value) {
     tab.notice_hidden = value == "off";
     return std::nullopt;
 }
 
-Refusal select_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal select_option(DocumentTab& tab, std::string_view value) {
     const auto pages = parse_page_ranges(value, tab.view.page_count);
     if (!pages) return pages.error().message();
     set_page_selection(tab, *pages);
     return std::nullopt;
 }
 
-Refusal comment_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal comment_option(DocumentTab& tab, std::string_view value) {
     const std::size_t colon = value.find(':');
     if (colon == std::string_view::npos) return refuse("comment: PAGE:INDEX");
     const auto page = parse_unsigned(trim(value.substr(0, colon)));
@@ -140,7 +148,7 @@ Refusal comment_option(App&, DocumentTab& tab, std::string_view value) {
     return std::nullopt;
 }
 
-Refusal organize_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal organize_option(DocumentTab& tab, std::string_view value) {
     if (value == "off") {
         tab.page_grid = false;
     } else {
@@ -159,14 +167,14 @@ std::expected<float, std::string> bounded_percent(std::string_view value, double
     return static_cast<float>(factor);
 }
 
-Refusal grid_zoom_option(App&, DocumentTab& tab, std::string_view value) {
+Refusal grid_zoom_option(DocumentTab& tab, std::string_view value) {
     const auto factor = bounded_percent(value, 0.5, 3.0, "grid-zoom must be between 50 and 300");
     if (!factor) return factor.error();
     tab.grid_zoom = *factor;
     return std::nullopt;
 }
 
-using DocumentOption = Refusal (*)(App&, DocumentTab&, std::string_view);
+using DocumentOption = Refusal (*)(DocumentTab&, std::string_view);
 constexpr std::array<std::pair<std::string_view, DocumentOption>, 13> kDocumentOptions = {{
     {"page", page_option},
     {"zoom", zoom_option},
@@ -183,13 +191,13 @@ constexpr std::array<std::pair<std::string_view, DocumentOption>, 13> kDocumentO
     {"continuous", continuous_option},
 }};
 
-Refusal layer_option(App& app, std::string_view value) {
+Refusal layer_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const std::size_t equals = value.find('=');
     if (equals == std::string_view::npos) return refuse("expected NAME=on|off");
-    DocumentTab* tab = active_document_tab(app.documents);
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return refuse("`layer` needs an open document");
     const std::string_view name = value.substr(0, equals);
-    const engine::Session* session = session_of(app.documents, tab->document_id);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
     const auto* layers = session ? &session->structure.inspected.layers : nullptr;
     std::optional<std::size_t> found;
     for (std::size_t at = 0; layers && at < layers->size(); ++at) {
@@ -200,194 +208,220 @@ Refusal layer_option(App& app, std::string_view value) {
     }
     if (!found) return fmt::format("no layer named {}", name);
     const bool visible = value.substr(equals + 1) != "off";
-    if (engine::set_layer_visible(app.documents.engine, tab->document_id, *found, visible)) {
+    if (engine::set_layer_visible(scope.documents.engine, tab->document_id, *found, visible)) {
         invalidate_page_images(*tab);
+    }
+    return std::nullopt;
+}
+
+// ---- Values brought into range ----
+
+std::optional<std::string> page_adjustment(const DocumentTab& tab, std::string_view value) {
+    const auto number = parse_unsigned(value);
+    if (!number) return std::nullopt;
+    const std::uint64_t count = tab.view.page_count;
+    if (*number == 0) return std::string("pages count from 1; showing page 1");
+    if (count > 0 && *number > count) {
+        return fmt::format("the document has {} page{}; showing page {}", count,
+                           count == 1 ? "" : "s", count);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> zoom_adjustment(std::string_view value) {
+    const auto factor = parse_percent(value);
+    if (!factor) return std::nullopt;
+    const auto percent = [](float zoom) { return static_cast<long>(std::lround(zoom * 100.0f)); };
+    if (*factor < kMinZoom || *factor > kMaxZoom) {
+        const float used = *factor < kMinZoom ? kMinZoom : kMaxZoom;
+        return fmt::format("zoom goes from {}% to {}%; using {}%", percent(kMinZoom),
+                           percent(kMaxZoom), percent(used));
     }
     return std::nullopt;
 }
 
 // ---- Application state ----
 
-Refusal mode_option(App& app, std::string_view value) {
+Refusal mode_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const WorkspaceMode mode = mode_named(value).value_or(WorkspaceMode::All);
-    set_workspace_mode(area_scope(app), mode, false);
-    app.workspace.forced_mode = mode;
+    set_workspace_mode(scope, mode, false);
+    scope.workspace.forced_mode = mode;
     return std::nullopt;
 }
 
-Refusal default_mode_option(App& app, std::string_view value) {
+Refusal default_mode_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto mode = mode_named(value);
     if (!mode) return refuse("default-mode must be all, read, edit, convert or sign");
-    app.workspace.default_mode = *mode;
+    scope.workspace.default_mode = *mode;
     return std::nullopt;
 }
 
-Refusal tool_option(App& app, std::string_view value) {
+Refusal tool_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const engine::ToolGroup* group = engine::tool_group(value);
     if (!group) return fmt::format("unknown tool {}", value);
-    open_tools_pane(area_scope(app), group->id);
+    open_tools_pane(scope, group->id);
     return std::nullopt;
 }
 
-Refusal left_option(App& app, std::string_view value) {
-    app.workspace.tools_panel_open = value != "closed";
-    if (app.workspace.tools_panel_open) app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
+Refusal left_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
+    scope.workspace.tools_panel_open = value != "closed";
+    if (scope.workspace.tools_panel_open) scope.workspace.panel_reveal_queue.push_back(PanelId::Tools);
     return std::nullopt;
 }
 
-Refusal tools_option(App& app, std::string_view value) {
-    app.panels.tool_lists_expanded = value != "collapsed";
+Refusal tools_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
+    records.panels.tool_lists_expanded = value != "collapsed";
     return std::nullopt;
 }
 
-Refusal home_option(App& app, std::string_view) {
-    app.documents.active_tab.reset();
+Refusal home_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view) {
+    scope.documents.active_tab.reset();
     return std::nullopt;
 }
 
-Refusal panel_option(App& app, std::string_view value) {
+Refusal panel_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     static constexpr std::array<std::string_view, 11> kPanels = {
         "comments",   "bookmarks",     "pages", "fields", "layers", "attachments",
         "signatures", "accessibility", "tags",  "search", "compare"};
     if (value == "none") {
-        app.workspace.side_panel = kNoSidePanel;
+        scope.workspace.side_panel = kNoSidePanel;
         return std::nullopt;
     }
     for (std::size_t at = 0; at < kPanels.size(); ++at) {
         if (kPanels[at] != value) continue;
-        app.workspace.side_panel = static_cast<std::uint8_t>(at);
-        app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
+        scope.workspace.side_panel = static_cast<std::uint8_t>(at);
+        scope.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
         return std::nullopt;
     }
     return fmt::format("unknown panel {}", value);
 }
 
-Refusal quick_option(App& app, std::string_view value) {
-    const auto tool = parse_quick_tool(value, app.user_settings.custom_stamps.size());
+Refusal quick_option(const AreaScope& scope, const LaunchOptionRecords& records, std::string_view value) {
+    const auto tool = parse_quick_tool(value, scope.user_settings.custom_stamps.size());
     if (!tool) return tool.error();
-    app.workspace.page_tool = *tool;
+    scope.workspace.page_tool = *tool;
     if (tool->kind == PageToolKind::Comment) {
-        app.comment_tools.group_tools[comment_tool_group(tool->sub)] = tool->sub;
+        records.comment_tools.group_tools[comment_tool_group(tool->sub)] = tool->sub;
     }
     return std::nullopt;
 }
 
-Refusal dialog_option(App& app, std::string_view value) {
-    open_launch_dialog(app, value);
+Refusal dialog_option(const AreaScope& scope, const LaunchOptionRecords& records, std::string_view value) {
+    open_launch_dialog(scope, records, value);
     return std::nullopt;
 }
 
-Refusal palette_option(App& app, std::string_view value) {
-    app.chrome.palette_open = true;
-    app.chrome.palette_query = std::string(value);
+Refusal palette_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
+    records.chrome.palette_open = true;
+    records.chrome.palette_query = std::string(value);
     return std::nullopt;
 }
 
-Refusal author_option(App& app, std::string_view value) {
-    app.comment_tools.author = std::string(value);
+Refusal author_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
+    records.comment_tools.author = std::string(value);
     return std::nullopt;
 }
 
-Refusal language_option(App& app, std::string_view value) {
+Refusal language_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto language = resolve_language_setting(value);
     if (!language) return language_choices_message();
-    app.user_settings.language = std::string(*language);
+    scope.user_settings.language = std::string(*language);
     return std::nullopt;
 }
 
-Refusal theme_option(App& app, std::string_view value) {
+Refusal theme_option(const AreaScope& scope, const LaunchOptionRecords& records, std::string_view value) {
     static constexpr std::array<std::string_view, 3> kThemes = {"system", "light", "dark"};
     for (std::size_t at = 0; at < kThemes.size(); ++at) {
         if (kThemes[at] != value) continue;
-        set_theme_preference(app.look, area_scope(app), static_cast<std::uint8_t>(at));
+        set_theme_preference(records.look, scope, static_cast<std::uint8_t>(at));
         return std::nullopt;
     }
     return refuse("theme must be light, dark, or system");
 }
 
-Refusal scroll_speed_option(App& app, std::string_view value) {
+Refusal scroll_speed_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     static constexpr std::array<std::string_view, 3> kSpeeds = {"slow", "normal", "fast"};
     for (std::size_t at = 0; at < kSpeeds.size(); ++at) {
         if (!ascii_iequals(kSpeeds[at], value)) continue;
-        app.settings.scroll_speed = static_cast<std::uint8_t>(at);
+        scope.settings.scroll_speed = static_cast<std::uint8_t>(at);
         return std::nullopt;
     }
     return refuse("scroll_speed must be slow, normal, or fast");
 }
 
-Refusal animation_option(App& app, std::string_view value) {
+Refusal animation_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto effects = parse_animation_effects(value);
     if (!effects) return refuse("animation_effects must be system, on, or off");
-    app.settings.animation_effects = static_cast<std::uint8_t>(*effects);
+    scope.settings.animation_effects = static_cast<std::uint8_t>(*effects);
     return std::nullopt;
 }
 
-Refusal ui_scale_option(App& app, std::string_view value) {
+Refusal ui_scale_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     auto scale = parse_ui_scale(value);
     if (!scale) return std::move(scale.error());
-    app.settings.ui_scale = *scale;
+    scope.settings.ui_scale = *scale;
     return std::nullopt;
 }
 
-Refusal tools_side_option(App& app, std::string_view value) {
+Refusal tools_side_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
     const auto left = switch_word(value, "left", "right");
     if (!left) return refuse("tools-side must be left or right");
-    if (auto moved = set_tools_panel_side(app.docking, !*left); !moved) return moved.error();
+    if (auto moved = set_tools_panel_side(records.docking, !*left); !moved) return moved.error();
     return std::nullopt;
 }
 
-Refusal default_zoom_option(App& app, std::string_view value) {
-    const ZoomSetting current{app.documents.default_view.zoom_mode,
-                              app.documents.default_view.zoom};
+Refusal default_zoom_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
+    const ZoomSetting current{scope.documents.default_view.zoom_mode,
+                              scope.documents.default_view.zoom};
     const auto setting = parse_zoom_setting(current, value);
     if (!setting) {
         return refuse("default-zoom must be fit-width, fit-page or a percentage from 8 to 6400");
     }
-    app.documents.default_view.zoom_mode = setting->mode;
-    app.documents.default_view.zoom = setting->factor;
+    scope.documents.default_view.zoom_mode = setting->mode;
+    scope.documents.default_view.zoom = setting->factor;
     return std::nullopt;
 }
 
-Refusal default_layout_option(App& app, std::string_view value) {
+Refusal default_layout_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto layout = parse_page_layout(value);
     if (!layout) return refuse("default-layout must be single, continuous, two-up or two-page");
-    app.documents.default_view.two_up = layout->two_up;
-    app.documents.default_view.continuous = layout->continuous;
+    scope.documents.default_view.two_up = layout->two_up;
+    scope.documents.default_view.continuous = layout->continuous;
     return std::nullopt;
 }
 
-Refusal default_continuous_option(App& app, std::string_view value) {
+Refusal default_continuous_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("default-continuous must be on or off");
-    app.documents.default_view.continuous = *on;
+    scope.documents.default_view.continuous = *on;
     return std::nullopt;
 }
 
-Refusal date_format_option(App& app, std::string_view value) {
-    auto stored = engine::set_date_format(app.documents.engine, value);
+Refusal date_format_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
+    auto stored = engine::set_date_format(scope.documents.engine, value);
     if (!stored) return std::move(stored.error());
     return std::nullopt;
 }
 
-Refusal date_language_option(App& app, std::string_view value) {
+Refusal date_language_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const std::optional<std::string_view> code =
         value == "auto" ? std::nullopt : std::optional(value);
-    auto stored = engine::find_date_language(app.documents.engine, code);
+    auto stored = engine::find_date_language(scope.documents.engine, code);
     if (!stored) return std::move(stored.error());
     return std::nullopt;
 }
 
-Refusal combine_view_option(App& app, std::string_view value) {
+Refusal combine_view_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto list = switch_word(value, "list", "grid");
     if (!list) return refuse("combine-view must be grid or list");
-    app.user_settings.combine_view = *list ? 1 : 0;
+    scope.user_settings.combine_view = *list ? 1 : 0;
     return std::nullopt;
 }
 
-Refusal combine_zoom_option(App& app, std::string_view value) {
+Refusal combine_zoom_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
     const auto factor = bounded_percent(value, 0.6, 2.0, "combine-zoom must be between 60 and 200");
     if (!factor) return factor.error();
-    app.user_settings.combine_zoom = *factor;
+    scope.user_settings.combine_zoom = *factor;
     return std::nullopt;
 }
 
@@ -398,24 +432,24 @@ Refusal true_false_option(bool& flag, std::string_view value, std::string_view e
     return std::nullopt;
 }
 
-Refusal flatten_option(App& app, std::string_view value) {
-    return true_false_option(app.user_settings.flatten_fill_sign, value,
+Refusal flatten_option(const AreaScope& scope, const LaunchOptionRecords&, std::string_view value) {
+    return true_false_option(scope.user_settings.flatten_fill_sign, value,
                              "flatten-fill-sign must be true or false");
 }
 
-Refusal title_bar_option(App& app, std::string_view value) {
-    return true_false_option(app.chrome.system_title_bar, value,
+Refusal title_bar_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
+    return true_false_option(records.chrome.system_title_bar, value,
                              "system-title-bar must be true or false");
 }
 
-Refusal hover_option(App& app, std::string_view value) {
+Refusal hover_option(const AreaScope&, const LaunchOptionRecords& records, std::string_view value) {
     const auto on = switch_word(value, "true", "false");
     if (!on) return std::string("hide-empty-highlight-hover must be true or false");
-    app.comment_tools.hide_empty_highlight_hover = *on;
+    records.comment_tools.hide_empty_highlight_hover = *on;
     return std::nullopt;
 }
 
-using AppOption = Refusal (*)(App&, std::string_view);
+using AppOption = Refusal (*)(const AreaScope&, const LaunchOptionRecords&, std::string_view);
 constexpr std::array<std::pair<std::string_view, AppOption>, 28> kAppOptions = {{
     {"layer", layer_option},
     {"mode", mode_option},
@@ -449,18 +483,29 @@ constexpr std::array<std::pair<std::string_view, AppOption>, 28> kAppOptions = {
 
 }  // namespace
 
-std::optional<std::string> apply_launch_option(App& app, std::string_view name,
-                                               std::string_view value) {
+std::optional<std::string> apply_launch_option(const AreaScope& scope,
+                                               const LaunchOptionRecords& records,
+                                               std::string_view name, std::string_view value) {
     for (const auto& [option, apply] : kDocumentOptions) {
         if (option != name) continue;
-        DocumentTab* tab = active_document_tab(app.documents);
+        DocumentTab* tab = active_document_tab(scope.documents);
         if (!tab) return fmt::format("`{}` needs an open document", name);
-        return apply(app, *tab, value);
+        return apply(*tab, value);
     }
     for (const auto& [option, apply] : kAppOptions) {
-        if (option == name) return apply(app, value);
+        if (option == name) return apply(scope, records, value);
     }
     return fmt::format("unknown option {}", name);
+}
+
+std::optional<std::string> launch_option_adjustment(const Documents& documents,
+                                                    std::string_view name,
+                                                    std::string_view value) {
+    const DocumentTab* tab = active_document_tab(documents);
+    if (!tab) return std::nullopt;  // refused: needs an open document
+    if (name == "page") return page_adjustment(*tab, value);
+    if (name == "zoom") return zoom_adjustment(value);
+    return std::nullopt;
 }
 
 }  // namespace ts::ui

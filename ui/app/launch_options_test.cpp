@@ -16,6 +16,11 @@
 namespace ts::ui {
 namespace {
 
+std::optional<std::string> apply_option(App& app, std::string_view name,
+                                        std::string_view value) {
+    return apply_launch_option(area_scope(app), launch_option_records(app), name, value);
+}
+
 class LaunchOptions : public ::testing::Test {
   protected:
     TestFolder folder;
@@ -113,18 +118,18 @@ TEST_F(LaunchOptions, RefusalsGiveTheirTextAndChangeNothing) {
     const std::string before = state_of(app);
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("--{} {}", c.name, c.value));
-        EXPECT_EQ(apply_launch_option(app, c.name, c.value), std::string(c.error));
+        EXPECT_EQ(apply_option(app, c.name, c.value), std::string(c.error));
         EXPECT_EQ(state_of(app), before);
     }
 }
 
 TEST_F(LaunchOptions, DateOptionsPassTheEngineTextOn) {
-    const auto format = apply_launch_option(app, "date-format", "q");
+    const auto format = apply_option(app, "date-format", "q");
     ASSERT_TRUE(format);
     EXPECT_FALSE(format->empty());
-    EXPECT_TRUE(apply_launch_option(app, "date-language", "xx-nowhere"));
-    EXPECT_EQ(apply_launch_option(app, "date-format", "yyyy-mm-dd"), std::nullopt);
-    EXPECT_EQ(apply_launch_option(app, "date-language", "auto"), std::nullopt);
+    EXPECT_TRUE(apply_option(app, "date-language", "xx-nowhere"));
+    EXPECT_EQ(apply_option(app, "date-format", "yyyy-mm-dd"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "date-language", "auto"), std::nullopt);
     EXPECT_FALSE(app.documents.engine.date_language);
 }
 
@@ -132,120 +137,120 @@ TEST_F(LaunchOptions, DocumentOptionsNeedAnOpenDocument) {
     for (std::string_view name :
          {"page", "zoom", "find", "cover", "layout", "fields", "rotate", "select", "notice",
           "comment", "organize", "grid-zoom", "continuous"}) {
-        EXPECT_EQ(apply_launch_option(app, name, "1"),
+        EXPECT_EQ(apply_option(app, name, "1"),
                   fmt::format("`{}` needs an open document", name));
     }
-    EXPECT_EQ(apply_launch_option(app, "layer", "Ink=on"), "`layer` needs an open document");
+    EXPECT_EQ(apply_option(app, "layer", "Ink=on"), "`layer` needs an open document");
 }
 
 TEST_F(LaunchOptions, DocumentOptionsChangeTheActiveTab) {
     open_document();
-    EXPECT_EQ(apply_launch_option(app, "page", "+4"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "page", "+4"), std::nullopt);
     EXPECT_EQ(tab().view.current_page, 3u);
-    EXPECT_EQ(apply_launch_option(app, "page", "0"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "page", "0"), std::nullopt);
     EXPECT_EQ(tab().view.current_page, 0u);
-    EXPECT_EQ(apply_launch_option(app, "page", "500"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "page", "500"), std::nullopt);
     EXPECT_EQ(tab().view.current_page, 9u);
 
-    EXPECT_EQ(apply_launch_option(app, "layout", "two-up"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "layout", "two-up"), std::nullopt);
     EXPECT_TRUE(tab().view.two_up);
-    EXPECT_EQ(apply_launch_option(app, "cover", "on"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "cover", "on"), std::nullopt);
     EXPECT_TRUE(tab().view.cover_page);
-    EXPECT_EQ(apply_launch_option(app, "cover", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "cover", "off"), std::nullopt);
     EXPECT_FALSE(tab().view.cover_page);
-    EXPECT_EQ(apply_launch_option(app, "continuous", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "continuous", "off"), std::nullopt);
     EXPECT_FALSE(tab().view.continuous);
 
-    EXPECT_EQ(apply_launch_option(app, "rotate", "450"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "rotate", "450"), std::nullopt);
     EXPECT_EQ(tab().view.view_rotation, 90);
-    EXPECT_EQ(apply_launch_option(app, "zoom", "150%"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "zoom", "150%"), std::nullopt);
     EXPECT_FLOAT_EQ(tab().view.zoom, 1.5f);
-    EXPECT_EQ(apply_launch_option(app, "grid-zoom", "250%%"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "grid-zoom", "250%%"), std::nullopt);
     EXPECT_FLOAT_EQ(tab().grid_zoom, 2.5f);
 
-    EXPECT_EQ(apply_launch_option(app, "select", "5-3;1"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "select", "5-3;1"), std::nullopt);
     EXPECT_EQ(tab().selected_pages, (std::set<std::uint64_t>{0, 2, 3, 4}));
-    EXPECT_EQ(apply_launch_option(app, "comment", " 2 : 0 "), std::nullopt);
+    EXPECT_EQ(apply_option(app, "comment", " 2 : 0 "), std::nullopt);
     EXPECT_EQ(tab().comments_panel.selected, std::pair(std::uint64_t{1}, std::uint64_t{0}));
     EXPECT_TRUE(tab().comments_panel.reveal_selected);
 
-    EXPECT_EQ(apply_launch_option(app, "fields", "yes"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "fields", "yes"), std::nullopt);
     EXPECT_TRUE(tab().highlight_fields);
-    EXPECT_EQ(apply_launch_option(app, "fields", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "fields", "off"), std::nullopt);
     EXPECT_FALSE(tab().highlight_fields);
-    EXPECT_EQ(apply_launch_option(app, "notice", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "notice", "off"), std::nullopt);
     EXPECT_TRUE(tab().notice_hidden);
-    EXPECT_EQ(apply_launch_option(app, "organize", "on"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "organize", "on"), std::nullopt);
     EXPECT_TRUE(tab().page_grid);
-    EXPECT_EQ(apply_launch_option(app, "organize", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "organize", "off"), std::nullopt);
     EXPECT_FALSE(tab().page_grid);
 
-    EXPECT_EQ(apply_launch_option(app, "find", "needle"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "find", "needle"), std::nullopt);
     ASSERT_TRUE(tab().view.find);
     EXPECT_EQ(tab().view.find->input, "needle");
 }
 
 TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     open_document();
-    EXPECT_EQ(apply_launch_option(app, "mode", "read"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "mode", "read"), std::nullopt);
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::Read);
     EXPECT_EQ(app.workspace.forced_mode, WorkspaceMode::Read);
-    EXPECT_EQ(apply_launch_option(app, "mode", "Sideways"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "mode", "Sideways"), std::nullopt);
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::All);
-    EXPECT_EQ(apply_launch_option(app, "default-mode", "sign"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "default-mode", "sign"), std::nullopt);
     EXPECT_EQ(app.workspace.default_mode, WorkspaceMode::Sign);
 
-    EXPECT_EQ(apply_launch_option(app, "tool", "organize"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "tool", "organize"), std::nullopt);
     EXPECT_EQ(app.workspace.tools_pane, "organize");
     EXPECT_TRUE(tab().page_grid);
-    EXPECT_EQ(apply_launch_option(app, "tool", "fill_sign"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "tool", "fill_sign"), std::nullopt);
     EXPECT_FALSE(tab().page_grid);
-    EXPECT_EQ(apply_launch_option(app, "left", "closed"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "left", "closed"), std::nullopt);
     EXPECT_FALSE(app.workspace.tools_panel_open);
-    EXPECT_EQ(apply_launch_option(app, "tools", "all"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "tools", "all"), std::nullopt);
     EXPECT_TRUE(app.panels.tool_lists_expanded);
-    EXPECT_EQ(apply_launch_option(app, "panel", "tags"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "panel", "tags"), std::nullopt);
     EXPECT_EQ(app.workspace.side_panel, 8);
-    EXPECT_EQ(apply_launch_option(app, "panel", "none"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "panel", "none"), std::nullopt);
     EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
 
-    EXPECT_EQ(apply_launch_option(app, "palette", "rot"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "palette", "rot"), std::nullopt);
     EXPECT_TRUE(app.chrome.palette_open);
     EXPECT_EQ(app.chrome.palette_query, "rot");
-    EXPECT_EQ(apply_launch_option(app, "author", "Ada"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "author", "Ada"), std::nullopt);
     EXPECT_EQ(app.comment_tools.author, "Ada");
-    EXPECT_EQ(apply_launch_option(app, "language", "de"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "language", "de"), std::nullopt);
     EXPECT_EQ(app.user_settings.language, "de");
-    EXPECT_EQ(apply_launch_option(app, "theme", "dark"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "theme", "dark"), std::nullopt);
     EXPECT_EQ(app.settings.theme, 2);
-    EXPECT_EQ(apply_launch_option(app, "scroll_speed", "FAST"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "scroll_speed", "FAST"), std::nullopt);
     EXPECT_EQ(app.settings.scroll_speed, 2);
-    EXPECT_EQ(apply_launch_option(app, "animation_effects", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "animation_effects", "off"), std::nullopt);
     EXPECT_EQ(app.settings.animation_effects, 2);
-    EXPECT_EQ(apply_launch_option(app, "ui-scale", " 150% "), std::nullopt);
+    EXPECT_EQ(apply_option(app, "ui-scale", " 150% "), std::nullopt);
     EXPECT_EQ(app.settings.ui_scale.factor, 1.5f);
-    EXPECT_EQ(apply_launch_option(app, "ui-scale", "AUTO"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "ui-scale", "AUTO"), std::nullopt);
     EXPECT_FALSE(app.settings.ui_scale.factor);
-    EXPECT_EQ(apply_launch_option(app, "tools-side", "right"), std::nullopt);
-    EXPECT_EQ(apply_launch_option(app, "default-zoom", "200"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "tools-side", "right"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "default-zoom", "200"), std::nullopt);
     EXPECT_EQ(app.documents.default_view.zoom_mode, ZoomMode::Custom);
     EXPECT_FLOAT_EQ(app.documents.default_view.zoom, 2.0f);
-    EXPECT_EQ(apply_launch_option(app, "default-layout", "two-page"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "default-layout", "two-page"), std::nullopt);
     EXPECT_TRUE(app.documents.default_view.two_up);
-    EXPECT_EQ(apply_launch_option(app, "default-continuous", "off"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "default-continuous", "off"), std::nullopt);
     EXPECT_FALSE(app.documents.default_view.continuous);
-    EXPECT_EQ(apply_launch_option(app, "combine-view", "list"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "combine-view", "list"), std::nullopt);
     EXPECT_EQ(app.user_settings.combine_view, 1);
-    EXPECT_EQ(apply_launch_option(app, "combine-zoom", "60"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "combine-zoom", "60"), std::nullopt);
     EXPECT_FLOAT_EQ(app.user_settings.combine_zoom, 0.6f);
-    EXPECT_EQ(apply_launch_option(app, "flatten-fill-sign", "true"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "flatten-fill-sign", "true"), std::nullopt);
     EXPECT_TRUE(app.user_settings.flatten_fill_sign);
-    EXPECT_EQ(apply_launch_option(app, "system-title-bar", "true"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "system-title-bar", "true"), std::nullopt);
     EXPECT_TRUE(app.chrome.system_title_bar);
-    EXPECT_EQ(apply_launch_option(app, "hide-empty-highlight-hover", "true"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "hide-empty-highlight-hover", "true"), std::nullopt);
     EXPECT_TRUE(app.comment_tools.hide_empty_highlight_hover);
 
-    EXPECT_EQ(apply_launch_option(app, "home", ""), std::nullopt);
+    EXPECT_EQ(apply_option(app, "home", ""), std::nullopt);
     EXPECT_FALSE(app.documents.active_tab);
 }
 
@@ -266,7 +271,7 @@ TEST_F(LaunchOptions, DialogsOpenByName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(apply_launch_option(app, "dialog", c.value), std::nullopt);
+        EXPECT_EQ(apply_option(app, "dialog", c.value), std::nullopt);
         ASSERT_EQ(app.requests.dialog.has_value(), c.dialog.has_value());
         if (c.dialog) {
             EXPECT_EQ(app.requests.dialog->kind, c.dialog->kind);
@@ -297,13 +302,13 @@ TEST_F(LaunchOptions, QuickChoosesPageTools) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(apply_launch_option(app, "quick", c.value), std::nullopt);
+        EXPECT_EQ(apply_option(app, "quick", c.value), std::nullopt);
         EXPECT_EQ(app.workspace.page_tool, c.tool);
     }
     EXPECT_EQ(app.comment_tools.group_tools[0], 14) << "callout is remembered in its group";
 
     app.user_settings.custom_stamps.resize(2);
-    EXPECT_EQ(apply_launch_option(app, "quick", "custom-stamp-1"), std::nullopt);
+    EXPECT_EQ(apply_option(app, "quick", "custom-stamp-1"), std::nullopt);
     EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
     EXPECT_EQ(parse_quick_tool("custom-stamp-2", 2).error(), "there are 2 custom stamps");
 }

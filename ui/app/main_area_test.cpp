@@ -20,7 +20,10 @@ TEST(MainArea, ReadModeWithoutADocumentShowsTheHomePage) {
     AppFrames frames;
     frames.app.workspace.mode = WorkspaceMode::Read;
     frames.start();
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::HomePage);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::HomePage);
     EXPECT_FALSE(window_drawn("rail"));
     EXPECT_FALSE(window_drawn("read_right_panel"));
     EXPECT_TRUE(window_drawn("central"));
@@ -79,7 +82,10 @@ TEST(MainArea, RailAndInspectorInReadMode) {
     frames.app.workspace.mode = WorkspaceMode::Edit;
     frames.frame();
     EXPECT_FALSE(window_drawn("read_right_panel")) << "Read mode only";
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::DockLayout);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::DockLayout);
 }
 
 TEST(MainArea, ComparisonChoice) {
@@ -93,40 +99,58 @@ TEST(MainArea, ComparisonChoice) {
     frames.app.panels.compare.newer = frames.app.documents.tabs[newer].document_id;
 
     frames.app.documents.active_tab = newer;
-    MainChoice choice = choose_main_content(frames.app);
+    MainChoice choice =
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare);
     EXPECT_EQ(choice.content, MainContent::Comparison);
     EXPECT_EQ(choice.older_tab, older);
     EXPECT_EQ(choice.newer_tab, newer);
-    EXPECT_EQ(choose_full_screen_content(frames.app).content, MainContent::Comparison);
+    EXPECT_EQ(choose_full_screen_content(frames.app.documents, frames.app.panels.compare).content,
+              MainContent::Comparison);
 
     frames.app.documents.active_tab = older;
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::Document);
 
     frames.app.panels.compare.show = false;
     frames.app.documents.active_tab = newer;
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::Document);
 
     // The older document's tab closed.
     frames.app.panels.compare.show = true;
     frames.app.documents.tabs.erase(frames.app.documents.tabs.begin());
     frames.app.documents.active_tab = 0;
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::Document);
 
     // Compared with itself.
     frames.app.panels.compare.older = frames.app.panels.compare.newer;
-    EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
+    EXPECT_EQ(
+        choose_main_content(frames.app.documents, frames.app.workspace, frames.app.panels.compare)
+            .content,
+        MainContent::Document);
 }
 
 TEST(MainArea, CombineFilesTabAndFullScreen) {
     App app = default_app();
     app.workspace.mode = WorkspaceMode::Read;
     app.documents.combine_tab_open = true;
-    EXPECT_EQ(choose_main_content(app).content, MainContent::HomePage);
+    EXPECT_EQ(choose_main_content(app.documents, app.workspace, app.panels.compare).content,
+              MainContent::HomePage);
     app.documents.combine_tab_selected = true;
-    EXPECT_EQ(choose_main_content(app).content, MainContent::CombinePanel);
-    EXPECT_EQ(choose_full_screen_content(app).content, MainContent::Nothing);
+    EXPECT_EQ(choose_main_content(app.documents, app.workspace, app.panels.compare).content,
+              MainContent::CombinePanel);
+    EXPECT_EQ(choose_full_screen_content(app.documents, app.panels.compare).content,
+              MainContent::Nothing);
     app.workspace.mode = WorkspaceMode::Sign;
-    EXPECT_EQ(choose_main_content(app).content, MainContent::DockLayout);
+    EXPECT_EQ(choose_main_content(app.documents, app.workspace, app.panels.compare).content,
+              MainContent::DockLayout);
 }
 
 TEST(MainArea, RailFacts) {
@@ -147,7 +171,8 @@ TEST(MainArea, RailFacts) {
     checked.results.emplace();
     checked.result_document = frames.app.documents.engine.sessions[0].id;
     const ThemePalette& palette = light_palette();
-    auto facts = rail_facts(frames.app, palette);
+    auto facts = rail_facts(frames.app.documents, frames.app.workspace, frames.app.docking,
+                            frames.app.panels, palette);
     ASSERT_TRUE(facts);
     EXPECT_TRUE(facts->has_comments);
     EXPECT_TRUE(facts->has_bookmarks);
@@ -159,12 +184,18 @@ TEST(MainArea, RailFacts) {
     EXPECT_EQ(facts->colours[3], palette.field_bg);
 
     checked.result_document = session.id;
-    EXPECT_TRUE(rail_facts(frames.app, palette)->has_accessibility_report);
+    EXPECT_TRUE(rail_facts(frames.app.documents, frames.app.workspace, frames.app.docking,
+                           frames.app.panels, palette)
+                    ->has_accessibility_report);
     frames.app.documents.active_tab = 5;
-    EXPECT_FALSE(rail_facts(frames.app, palette)) << "an active index outside the tabs";
+    EXPECT_FALSE(rail_facts(frames.app.documents, frames.app.workspace, frames.app.docking,
+                            frames.app.panels, palette))
+        << "an active index outside the tabs";
     frames.app.documents.engine.sessions.clear();
     frames.app.documents.active_tab = tab;
-    EXPECT_FALSE(rail_facts(frames.app, palette)) << "a tab whose document is gone";
+    EXPECT_FALSE(rail_facts(frames.app.documents, frames.app.workspace, frames.app.docking,
+                            frames.app.panels, palette))
+        << "a tab whose document is gone";
 }
 
 }  // namespace

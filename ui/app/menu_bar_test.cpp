@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/app/dispatcher.hpp"
 #include "ui/chrome/view_menu.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/menus.hpp"
@@ -44,12 +45,16 @@ class MenuBar : public ::testing::Test {
                 if (open_menu) ImGui::OpenPopupEx(ImGui::GetID(open_menu->c_str()));
                 open_menu.reset();
                 if (only_view_menu) {
+                    const AreaScope scope = area_scope(app);
+                    std::optional<std::string> chosen;
                     view_menu(app.documents, app.workspace, app.gui_context.get(), Color32{},
-                              view_menu_calls(app));
+                              view_menu_calls(scope, app.combine, chosen));
+                    if (chosen) invoke_command(app, *chosen);
                     if (activate) ImGui::ActivateItem(ImGui::GetID(activate->c_str()));
                     activate.reset();
                 } else {
-                    menu_bar(app, Color32{});
+                    if (auto command = menu_bar(area_scope(app), app.combine, Color32{}))
+                        invoke_command(app, *command);
                 }
                 ImGui::EndPopup();
             }

@@ -6,16 +6,19 @@
 #include <array>
 #include <string>
 
-#include "ui/app/app.hpp"
 #include "ui/app/menu_bar.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
+#include "ui/chrome/chrome_state.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -49,16 +52,19 @@ constexpr std::array<ModeButton, 5> kModeButtons = {{
 }};
 
 // The menus the popup holds until the menu bar takes their place.
-void menu_button(App& app, float top, float height) {
+std::optional<std::string> menu_button(const AreaScope& scope, const CombineState& combine,
+                                       float top, float height) {
     ImGui::SetCursorScreenPos(
         ImVec2(ImGui::GetCursorScreenPos().x, top + (height - kMenuButtonHeight) * 0.5f));
     const Response button = icon_text_button("panel-left", tr("Menu"), kMenuButtonHeight);
     if (button.clicked) ImGui::OpenPopup("mode-bar-menu");
     place_popup_below("mode-bar-menu", button.rect);
+    std::optional<std::string> chosen;
     if (ImGui::BeginPopup("mode-bar-menu")) {
-        mode_bar_menu_popup(app);
+        chosen = mode_bar_menu_popup(scope, combine);
         ImGui::EndPopup();
     }
+    return chosen;
 }
 
 void separator_line(ImU32 colour, float top, float height) {
@@ -71,28 +77,28 @@ void separator_line(ImU32 colour, float top, float height) {
     ImGui::SameLine(0.0f, 10.0f);
 }
 
-void mode_buttons(App& app, float top) {
+void mode_buttons(const AreaScope& scope, float top) {
     for (const ModeButton& button : kModeButtons) {
         ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
-        if (toggle_text_button(tr(button.label), app.workspace.mode == button.mode).clicked) {
-            set_workspace_mode(area_scope(app), button.mode, true);
+        if (toggle_text_button(tr(button.label), scope.workspace.mode == button.mode).clicked) {
+            set_workspace_mode(scope, button.mode, true);
         }
         ImGui::SameLine();
     }
 }
 
-float ask_ai_button(App& app, float right, float centre_y) {
+float ask_ai_button(AssistantState& assistant, float right, float centre_y) {
     std::string storage;
     const std::string label(text_for_imgui(tr("Ask local AI"), storage));
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
     const ImVec2 text = ImGui::CalcTextSize(label.c_str());
     const ImVec2 size(text.x + padding.x * 2.0f, text.y + padding.y * 2.0f);
     ImGui::SetCursorScreenPos(ImVec2(right - size.x, centre_y - size.y * 0.5f));
-    toggle_local_ai_window(app.assistant, label);
+    toggle_local_ai_window(assistant, label);
     return right - size.x;
 }
 
-void search_field(App& app, const ImVec2& top_left, float width) {
+void search_field(Chrome& chrome, const ImVec2& top_left, float width) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     ImGui::SetCursorScreenPos(top_left);
@@ -136,25 +142,29 @@ void search_field(App& app, const ImVec2& top_left, float width) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
         if (shown != text) hover_tooltip(text);
     }
-    if (response.clicked) app.chrome.palette_open = true;
+    if (response.clicked) chrome.palette_open = true;
 }
 
 }  // namespace
 
 std::string_view mode_bar_search_text() { return tr("Find tools and commands"); }
 
-void mode_bar_menu_popup(App& app) {
+std::optional<std::string> mode_bar_menu_popup(const AreaScope& scope,
+                                               const CombineState& combine) {
     const float content_height = ImGui::GetMainViewport()->WorkSize.y;
     // Five menu rows of a line each, spaced, and nothing below the last.
     const float rows =
         5.0f * ImGui::GetTextLineHeightWithSpacing() - ImGui::GetStyle().ItemSpacing.y;
     const float height = std::max(std::min(rows, recent_files_height(content_height)), 40.0f);
+    std::optional<std::string> chosen;
     if (ImGui::BeginChild("mode-bar-menus", ImVec2(kMenuBarMinWidth, height)))
-        menu_bar(app, theme_palette(ImGui::GetCurrentContext()).text_muted);
+        chosen = menu_bar(scope, combine, theme_palette(ImGui::GetCurrentContext()).text_muted);
     ImGui::EndChild();
+    return chosen;
 }
 
-float document_quick_actions(App& app, float right, float centre_y) {
+float document_quick_actions(const AreaScope& scope, float right, float centre_y,
+                             std::optional<std::string>& chosen) {
     struct QuickAction {
         std::string_view icon;
         std::string_view tooltip;
@@ -166,7 +176,7 @@ float document_quick_actions(App& app, float right, float centre_y) {
         {"info", "Document properties ({key})", "file.properties"},
     }};
     ImGuiContext* context = ImGui::GetCurrentContext();
-    const bool has_tab = active_document_tab(app.documents) != nullptr;
+    const bool has_tab = active_document_tab(scope.documents) != nullptr;
     ImGui::BeginDisabled(!has_tab);
     float x = right;
     for (const QuickAction& action : kActions) {
@@ -179,9 +189,9 @@ float document_quick_actions(App& app, float right, float centre_y) {
         ImGui::PopID();
         if (response.clicked && has_tab) {
             if (action.command == "file.properties") {
-                app.requests.dialog = DialogKind{Dialog::Properties, 0};
+                scope.requests.dialog = DialogKind{Dialog::Properties, 0};
             } else {
-                explain_command(app, action.command);
+                chosen = std::string(action.command);
             }
         }
         x -= ImGui::GetStyle().ItemSpacing.x;
@@ -192,23 +202,27 @@ float document_quick_actions(App& app, float right, float centre_y) {
 
 // The search field is narrower than its width when the window is, down to
 // its icon, rather than lie over the mode buttons that end at `modes_right`.
-void mode_bar_actions(App& app, float modes_right, float right, float centre_y) {
-    float x = ask_ai_button(app, right, centre_y) - ImGui::GetStyle().ItemSpacing.x;
-    x = document_quick_actions(app, x, centre_y) - 8.0f;
+void mode_bar_actions(const AreaScope& scope, const ModeBarRecords& records, float modes_right,
+                      float right, float centre_y, std::optional<std::string>& chosen) {
+    float x = ask_ai_button(records.assistant, right, centre_y) - ImGui::GetStyle().ItemSpacing.x;
+    x = document_quick_actions(scope, x, centre_y, chosen) - 8.0f;
     const float width =
         std::clamp(x - modes_right - 8.0f, kModeBarSearchHeight, kModeBarSearchWidth);
-    search_field(app, ImVec2(x - width, centre_y - kModeBarSearchHeight * 0.5f), width);
+    search_field(records.chrome, ImVec2(x - width, centre_y - kModeBarSearchHeight * 0.5f), width);
 }
 
-void show_mode_bar(App& app, ImU32 separator_colour) {
+std::optional<std::string> show_mode_bar(const AreaScope& scope, const ModeBarRecords& records,
+                                         ImU32 separator_colour) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 room = ImGui::GetContentRegionAvail();
     const float height = std::max(room.y, kModeBarSearchHeight);
-    menu_button(app, start.y, height);
+    std::optional<std::string> chosen = menu_button(scope, records.combine, start.y, height);
     separator_line(separator_colour, start.y, height);
-    mode_buttons(app, start.y + (height - 48.0f) * 0.5f);
+    mode_buttons(scope, start.y + (height - 48.0f) * 0.5f);
     const float modes_right = ImGui::GetItemRectMax().x;
-    mode_bar_actions(app, modes_right, start.x + room.x, start.y + height * 0.5f);
+    mode_bar_actions(scope, records, modes_right, start.x + room.x, start.y + height * 0.5f,
+                     chosen);
+    return chosen;
 }
 
 }  // namespace ts::ui

@@ -111,8 +111,12 @@ TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
     EXPECT_EQ(pending.find("This document has no signatures."), std::string::npos);
     EXPECT_FALSE(open.session().signatures.ready());
     const ThemePalette& palette = light_palette();
-    ASSERT_TRUE(rail_facts(open.app, palette));
-    EXPECT_FALSE(rail_facts(open.app, palette)->is_signed) << "not shown before the verdict";
+    ASSERT_TRUE(rail_facts(open.app.documents, open.app.workspace, open.app.docking,
+                           open.app.panels, palette));
+    EXPECT_FALSE(rail_facts(open.app.documents, open.app.workspace, open.app.docking,
+                            open.app.panels, palette)
+                     ->is_signed)
+        << "not shown before the verdict";
     EXPECT_TRUE(signature_marks(open.session()).empty());
 
     // The worker wakes the interface with the verdict.
@@ -124,7 +128,9 @@ TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
     EXPECT_EQ(checked.find("This document has no signatures."), std::string::npos) << checked;
     ASSERT_EQ(open.session().signatures->size(), 1u);
     EXPECT_TRUE(open.session().signatures->front().is_signed);
-    EXPECT_TRUE(rail_facts(open.app, palette)->is_signed);
+    EXPECT_TRUE(rail_facts(open.app.documents, open.app.workspace, open.app.docking,
+                           open.app.panels, palette)
+                    ->is_signed);
     EXPECT_EQ(signature_marks(open.session()).size(), 1u);
 }
 

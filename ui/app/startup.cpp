@@ -6,7 +6,6 @@
 #include "base/log.hpp"
 #include "engine/local_path.hpp"
 #include "engine/version_text.hpp"
-#include "ui/app/app.hpp"
 #include "ui/app/command_line.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/shell/file_logger.hpp"
@@ -18,15 +17,8 @@ namespace ts::ui {
 namespace {
 
 CreateApp creation_callback(const StartupRequest& request) {
-    return [request](CreationContext& context) -> std::unique_ptr<ShellApp> {
-        auto app = create_app(context, request);
-        // create_app has logged why; the shell ends before showing a window.
-        if (!app) return nullptr;
-        // The window keeps drawing while a long edit or save runs.
-        (*app)->editing.edit_frame_wait = kEditFrameWait;
-        (*app)->files.saves.frame_wait = kEditFrameWait;
-        return std::make_unique<AppSlots>(std::move(*app));
-    };
+    // A null App ends the shell before it shows a window.
+    return [request](CreationContext& context) { return create_shell_app(context, request); };
 }
 
 // The shell opens the window system's own clipboard once the window exists.

@@ -5,7 +5,6 @@
 
 #include "base/log.hpp"
 #include "ui/app/app_scopes.hpp"
-#include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -169,11 +168,12 @@ void continue_startup_opening(std::optional<StartupOpening>& startup_opening, Op
     for (const LaunchOption& option : options) apply_option(option);
 }
 
-void apply_startup_option(App& app, const LaunchOption& option) {
-    if (auto reason = launch_option_adjustment(app, option.name, option.value))
+void apply_startup_option(const AreaScope& scope, const LaunchOptionRecords& records,
+                          const LaunchOption& option) {
+    if (auto reason = launch_option_adjustment(scope.documents, option.name, option.value))
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
                    *reason);
-    if (auto error = apply_launch_option(app, option.name, option.value))
+    if (auto error = apply_launch_option(scope, records, option.name, option.value))
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value, *error);
 }
 

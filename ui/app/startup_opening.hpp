@@ -19,6 +19,7 @@ namespace ts::ui {
 
 struct App;
 struct AreaScope;
+struct LaunchOptionRecords;
 struct Opening;
 
 // A file opened at start: a document of the last session, shown at its
@@ -70,7 +71,8 @@ void continue_startup_opening(std::optional<StartupOpening>& startup_opening, Op
                               const std::function<void(const LaunchOption&)>& apply_option);
 
 // Logs and applies one launch option the way the command line's are.
-void apply_startup_option(App& app, const LaunchOption& option);
+void apply_startup_option(const AreaScope& scope, const LaunchOptionRecords& records,
+                          const LaunchOption& option);
 
 // Shows the progress notice while documents open on the worker, from
 // `delay` seconds after the first of them was submitted, and removes it once

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/log.hpp"
+#include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/shell/fake_shell.hpp"
 

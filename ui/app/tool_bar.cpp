@@ -6,17 +6,20 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/app/app.hpp"
 #include "ui/comments/comment_restyle.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/comments/tool_properties.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/fill_sign/fill_sign_rail.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/settings/user_settings.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -111,12 +114,13 @@ bool menu_row(std::string_view command, std::string_view icon, std::string_view 
     return r.clicked;
 }
 
-std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
+std::optional<std::string_view> comment_group(std::uint8_t group, const Workspace& workspace,
+                                              const CommentToolState& tools,
                                               const ThemePalette& palette) {
     const ToolRow& slot = comment_tools()[std::min<std::size_t>(
-        comment_slot(app.comment_tools.group_tools, group), kCommentToolCount - 1)];
-    const bool selected = active_tool(app.workspace) == ActiveTool::Comment &&
-                          comment_tool_group(active_tool_kind(app.workspace)) == group;
+        comment_slot(tools.group_tools, group), kCommentToolCount - 1)];
+    const bool selected = active_tool(workspace) == ActiveTool::Comment &&
+                          comment_tool_group(active_tool_kind(workspace)) == group;
     ImGui::PushID(group);
     const Response button = icon_button(slot.icon, kToolButtonSize, selected, tr(slot.label));
     menu_corner(button.rect, selected ? palette.accent : palette.text_muted);
@@ -125,32 +129,34 @@ std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
     const bool toggle =
         (button.clicked && selected) || button.secondary_clicked || button.long_touched;
     choose(chosen, button_menu("comment-group-menu", button, toggle,
-                               [&] { return comment_group_menu(group, app, palette); }));
+                               [&] { return comment_group_menu(group, workspace, palette); }));
     ImGui::PopID();
     return chosen;
 }
 
-void edit_text_button(App& app) {
-    if (app.workspace.mode != WorkspaceMode::Edit &&
-        active_tool(app.workspace) != ActiveTool::EditText)
+void edit_text_button(const AreaScope& scope) {
+    Workspace& workspace = scope.workspace;
+    if (workspace.mode != WorkspaceMode::Edit && active_tool(workspace) != ActiveTool::EditText)
         return;
-    const bool on = active_tool(app.workspace) == ActiveTool::EditText;
+    const bool on = active_tool(workspace) == ActiveTool::EditText;
     if (!icon_button("text-cursor-input", kToolButtonSize, on, tr("Edit text & images")).clicked)
         return;
     if (!on) {
-        set_active_tool(app.workspace, ActiveTool::EditText);
+        set_active_tool(workspace, ActiveTool::EditText);
         return;
     }
-    set_active_tool(app.workspace, ActiveTool::Select);
-    commit_pending_text_edit(edit_scope(app));
+    set_active_tool(workspace, ActiveTool::Select);
+    commit_pending_text_edit(scope.edit_scope());
 }
 
-std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,
+std::optional<std::string_view> fill_sign_button(const AreaScope& scope, FillSignState& fill_sign,
+                                                 const ThemePalette& palette,
                                                  std::uint8_t current) {
-    const bool selected = active_tool(app.workspace) == ActiveTool::FillSign;
+    const Workspace& workspace = scope.workspace;
+    const bool selected = active_tool(workspace) == ActiveTool::FillSign;
     ImGui::PushID("fill-sign");
     const Response button =
-        icon_button(fill_sign_icon(active_tool(app.workspace), active_tool_kind(app.workspace)),
+        icon_button(fill_sign_icon(active_tool(workspace), active_tool_kind(workspace)),
                     kToolButtonSize, selected, tr("Fill & Sign"));
     menu_corner(button.rect, selected ? palette.accent : palette.text_muted);
     std::optional<std::string_view> chosen;
@@ -158,18 +164,18 @@ std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& p
     const bool toggle = (button.clicked && current != kNoFillSignTool) ||
                         button.secondary_clicked || button.long_touched;
     choose(chosen, button_menu("fill-sign-menu", button, toggle,
-                               [&] { return fill_sign_menu(current, palette, app); }));
+                               [&] { return fill_sign_menu(current, palette, scope, fill_sign); }));
     ImGui::PopID();
     return chosen;
 }
 
-void text_size_field(App& app) {
+void text_size_field(UserSettings& user_settings) {
     ImGui::TextUnformatted(imgui_text(tr("Font size:")).c_str());
-    float size = static_cast<float>(app.user_settings.fill_text_size);
+    float size = static_cast<float>(user_settings.fill_text_size);
     ImGui::SetNextItemWidth(2.0f * kToolButtonSize);
     if (ImGui::DragFloat("##fill-text-size", &size, 0.25f, kMinTextSize, kMaxTextSize, "%g pt",
                          ImGuiSliderFlags_AlwaysClamp))
-        app.user_settings.fill_text_size = std::clamp(size, kMinTextSize, kMaxTextSize);
+        user_settings.fill_text_size = std::clamp(size, kMinTextSize, kMaxTextSize);
 }
 
 void properties_separator(const ThemePalette& palette) {
@@ -189,13 +195,14 @@ std::string_view fill_sign_icon(ActiveTool tool, std::uint8_t kind) {
     return "signature";
 }
 
-std::optional<std::string_view> comment_group_menu(std::uint8_t group, App& app,
+std::optional<std::string_view> comment_group_menu(std::uint8_t group,
+                                                   const Workspace& workspace,
                                                    const ThemePalette& palette) {
-    const bool comment = active_tool(app.workspace) == ActiveTool::Comment;
+    const bool comment = active_tool(workspace) == ActiveTool::Comment;
     std::optional<std::string_view> chosen;
     for (const std::uint8_t tool : comment_group_menu_order(group)) {
         const ToolRow& row = comment_tools()[tool];
-        const bool current = comment && active_tool_kind(app.workspace) == tool;
+        const bool current = comment && active_tool_kind(workspace) == tool;
         if (menu_row(row.command, row.icon, tr(row.label), current, palette))
             choose(chosen, row.command);
     }
@@ -203,7 +210,7 @@ std::optional<std::string_view> comment_group_menu(std::uint8_t group, App& app,
 }
 
 std::optional<std::string_view> fill_sign_menu(std::uint8_t current, const ThemePalette& palette,
-                                               App& app) {
+                                               const AreaScope& scope, FillSignState& fill_sign) {
     std::optional<std::string_view> chosen;
     for (const std::uint8_t tool : kFillSignMenuOrder) {
         const ToolRow& row = fill_sign_tools()[tool];
@@ -211,48 +218,47 @@ std::optional<std::string_view> fill_sign_menu(std::uint8_t current, const Theme
             choose(chosen, row.command);
     }
     ImGui::Separator();
-    choose(chosen, fill_sign_rail_ui(app.fill_sign, app.user_settings.signature,
-                                     app.user_settings.initials, app.gui_context.get(), palette));
+    choose(chosen, fill_sign_rail_ui(fill_sign, scope.user_settings.signature,
+                                     scope.user_settings.initials, scope.shell.get(), palette));
     return chosen;
 }
 
-std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& palette) {
+std::optional<std::string_view> tool_bar_column(const AreaScope& scope,
+                                                const ToolBarRecords& records,
+                                                const ThemePalette& palette) {
+    Workspace& workspace = scope.workspace;
     std::optional<std::string_view> chosen;
     if (icon_button("mouse-pointer-2", kToolButtonSize,
-                    active_tool(app.workspace) == ActiveTool::Select, tr("Select (V)"))
+                    active_tool(workspace) == ActiveTool::Select, tr("Select (V)"))
             .clicked)
-        set_active_tool(app.workspace, ActiveTool::Select);
-    if (icon_button("hand", kToolButtonSize, active_tool(app.workspace) == ActiveTool::Hand,
+        set_active_tool(workspace, ActiveTool::Select);
+    if (icon_button("hand", kToolButtonSize, active_tool(workspace) == ActiveTool::Hand,
                     tr("Hand (H)"))
             .clicked)
-        set_active_tool(app.workspace, ActiveTool::Hand);
+        set_active_tool(workspace, ActiveTool::Hand);
     for (std::uint8_t group = 0; group < 3; ++group)
-        choose(chosen, comment_group(group, app, palette));
-    edit_text_button(app);
+        choose(chosen, comment_group(group, workspace, records.comment_tools, palette));
+    edit_text_button(scope);
 
-    const std::uint8_t fill_sign = active_tool(app.workspace) == ActiveTool::FillSign
-                                       ? active_tool_kind(app.workspace)
+    const std::uint8_t fill_sign = active_tool(workspace) == ActiveTool::FillSign
+                                       ? active_tool_kind(workspace)
                                        : kNoFillSignTool;
-    choose(chosen, fill_sign_button(app, palette, fill_sign));
-    if (fill_sign == 0 || fill_sign == 5) text_size_field(app);
+    choose(chosen, fill_sign_button(scope, records.fill_sign, palette, fill_sign));
+    if (fill_sign == 0 || fill_sign == 5) text_size_field(scope.user_settings);
 
-    if (active_tool(app.workspace) == ActiveTool::Comment) {
+    if (active_tool(workspace) == ActiveTool::Comment) {
         properties_separator(palette);
-        const std::uint8_t tool = active_tool_kind(app.workspace);
+        const std::uint8_t tool = active_tool_kind(workspace);
         if (tool < kCommentKindCount) {
             const auto kind = static_cast<CommentKind>(tool);
-            if (const auto colour = comment_tool_properties(kind, app.comment_tools)) {
+            if (const auto colour = comment_tool_properties(kind, records.comment_tools)) {
                 CommentStyleChange change;
                 change.colour = *colour;
-                restyle_selected_comment(area_scope(app), kind, change);
+                restyle_selected_comment(scope, kind, change);
             }
         }
     }
     return chosen;
-}
-
-void tool_bar(App& app, const ThemePalette& palette) {
-    if (const auto command = tool_bar_column(app, palette)) invoke_command(app, *command);
 }
 
 }  // namespace ts::ui

@@ -40,7 +40,8 @@ class ToolBar : public ::testing::Test {
         ui.frame([&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 2.0f));
             top = ImGui::GetCursorScreenPos();
-            chosen = tool_bar_column(app, light_palette());
+            chosen = tool_bar_column(area_scope(app), {app.comment_tools, app.fill_sign},
+                                     light_palette());
             bottom = ImGui::GetCursorScreenPos().y;
             ImGui::PopStyleVar();
         });

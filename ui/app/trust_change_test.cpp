@@ -135,12 +135,18 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
     SignedTab tab;
     ASSERT_EQ(tab.status(), sign::SignatureStatus::Unknown);
     const ThemePalette& palette = light_palette();
-    ASSERT_TRUE(rail_facts(tab.app, palette));
-    ASSERT_TRUE(rail_facts(tab.app, palette)->is_signed);
+    ASSERT_TRUE(
+        rail_facts(tab.app.documents, tab.app.workspace, tab.app.docking, tab.app.panels, palette));
+    ASSERT_TRUE(
+        rail_facts(tab.app.documents, tab.app.workspace, tab.app.docking, tab.app.panels, palette)
+            ->is_signed);
 
     add_trusted_certificate(trust_scope(tab.app), tab.made.certificate);
     ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
-    EXPECT_FALSE(rail_facts(tab.app, palette)->is_signed) << "not shown before the verdict";
+    EXPECT_FALSE(
+        rail_facts(tab.app.documents, tab.app.workspace, tab.app.docking, tab.app.panels, palette)
+            ->is_signed)
+        << "not shown before the verdict";
     EXPECT_TRUE(signature_marks(tab.session()).empty());
     // A save neither waits for the verdict nor goes ahead without it.
     const DocumentId document = tab.app.documents.tabs[0].document_id;
@@ -153,7 +159,9 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
 
     ASSERT_NO_FATAL_FAILURE(tab.release_check());
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
-    EXPECT_TRUE(rail_facts(tab.app, palette)->is_signed);
+    EXPECT_TRUE(
+        rail_facts(tab.app.documents, tab.app.workspace, tab.app.docking, tab.app.panels, palette)
+            ->is_signed);
     EXPECT_EQ(signature_marks(tab.session()).size(), 1u);
     EXPECT_TRUE(save_tab(tab.app.files.saves, area_scope(tab.app), document, copy, true));
     EXPECT_TRUE(std::filesystem::exists(copy));

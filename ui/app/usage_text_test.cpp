@@ -33,7 +33,8 @@ TEST(UsageText, NamesOnlyKnownLaunchOptionsAndTheStartUpFlags) {
         }
         ++launch_options;
         AppFrames frames;
-        const auto answer = apply_launch_option(frames.app, name, "");
+        const auto answer = apply_launch_option(area_scope(frames.app),
+                                                launch_option_records(frames.app), name, "");
         EXPECT_NE(answer, "unknown option " + name) << line;
     }
     EXPECT_EQ(start_flags, 4u);

@@ -77,7 +77,8 @@ struct CombineTable : ::testing::Test {
             ImGui::Begin("combine-table-test", nullptr,
                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
             logged = logged_text([&] {
-                if (combine_view_shown(app.documents)) show_combine_panel(combine_scope(app));
+                if (combine_view_shown(app.documents))
+                    show_combine_panel(combine_scope(area_scope(app), main_area_parts(app)));
             });
             ImGui::End();
             if (auto geometry = drawn_table()) {

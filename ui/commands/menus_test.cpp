@@ -1,12 +1,13 @@
 // The menus drawn from the command table, headless: their entries, labels,
 // shortcuts and enabled state, the recent-files submenu and its clear entry.
-#include "ui/app/command_menu.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/commands/menus.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -42,7 +43,8 @@ class Menus : public ::testing::Test {
             if (ImGui::BeginPopup("menu")) {
                 if (first) *first = ImGui::GetCursorScreenPos();
                 if (step) *step = ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y;
-                command_menu(app, menu);
+                if (auto command = command_menu(area_scope(app), app.combine, menu))
+                    invoke_command(app, *command);
                 ImGui::EndPopup();
             }
         });
@@ -131,13 +133,13 @@ TEST_F(Menus, RecentEntriesSwitchToAnOpenTabOrOpenTheFile) {
         row_of(menu_rows(app.documents, app.combine, app.user_settings, "File"), "file.open_recent")
             ->submenu);
     ASSERT_EQ(app.documents.active_tab, 1u);
-    open_recent_file(app, (folder.path() / "." / "a.pdf").string());
+    open_recent_file(area_scope(app), (folder.path() / "." / "a.pdf").string());
     EXPECT_EQ(app.documents.active_tab, 0u);
     EXPECT_EQ(app.documents.tabs.size(), 2u) << "no second tab";
 
     // A tab without a file never matches, even while active.
     app.documents.active_tab = frames.add_document("unsaved");
-    open_recent_file(app, a);
+    open_recent_file(area_scope(app), a);
     EXPECT_EQ(app.documents.active_tab, 0u);
     EXPECT_EQ(app.documents.tabs.size(), 3u);
 }

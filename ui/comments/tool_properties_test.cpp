@@ -194,7 +194,8 @@ struct BarOnDocument : ::testing::Test {
         ui.frame([&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, kSpacing));
             top = ImGui::GetCursorScreenPos();
-            tool_bar_column(f.app, light_palette());
+            tool_bar_column(area_scope(f.app), {f.app.comment_tools, f.app.fill_sign},
+                            light_palette());
             bottom = ImGui::GetCursorScreenPos().y;
             ImGui::PopStyleVar();
         });

@@ -35,7 +35,7 @@ struct HomeFrames {
         ui.frame([&] {
             texts = logged_text([&] {
                 show_home_page(theme_palette(ui.context()), app.home, area_scope(app),
-                               home_elsewhere(app));
+                               home_elsewhere(main_area_parts(app)));
             });
         });
     }
@@ -363,8 +363,8 @@ TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
     frames.app.documents.active_tab = 0;
     HomeRequests requests;
     requests.open_folder_file = "/x//b.pdf";
-    apply_folder_requests(frames.app.home, area_scope(frames.app), home_elsewhere(frames.app),
-                          requests);
+    apply_folder_requests(frames.app.home, area_scope(frames.app),
+                          home_elsewhere(main_area_parts(frames.app)), requests);
     EXPECT_EQ(frames.app.documents.active_tab, b);
     EXPECT_EQ(frames.app.documents.tabs.size(), 2u);
     EXPECT_TRUE(frames.app.opening.pending_opens.empty());
@@ -374,10 +374,12 @@ TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
     App app;
     HomeRequests requests;
     requests.toggle_expanded = "/a";
-    apply_folder_requests(app.home, area_scope(app), home_elsewhere(app), requests);
+    apply_folder_requests(app.home, area_scope(app), home_elsewhere(main_area_parts(app)),
+                          requests);
     EXPECT_EQ(app.home.expanded_folders, std::vector<std::string>{"/a"});
     app.home.expanded_folders.push_back("/a");
-    apply_folder_requests(app.home, area_scope(app), home_elsewhere(app), requests);
+    apply_folder_requests(app.home, area_scope(app), home_elsewhere(main_area_parts(app)),
+                          requests);
     EXPECT_TRUE(app.home.expanded_folders.empty());
 }
 

@@ -39,7 +39,7 @@ inline void inspector_panel_body(App& app, Color32 canvas, dock::PanelId panel) 
     const InspectorRecords inspector = inspector_records(app);
     const ToolsPanelRecords tools = tools_panel_records(app);
     explain_commands(
-        app, inspector_panel_body({inspector, tools, [&app] { show_read_mode_content(app); }},
+        app, inspector_panel_body({inspector, tools, [&app] { show_read_mode_content(area_scope(app), main_area_parts(app)); }},
                                   area_scope(app), canvas, panel));
 }
 

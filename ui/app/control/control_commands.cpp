@@ -62,7 +62,8 @@ ControlAnswer run_control_command(App& app, std::string_view id) {
 }
 
 ControlAnswer set_control_option(App& app, const std::string& key, const std::string& value) {
-    if (auto refused = apply_launch_option(app, key, value))
+    if (auto refused =
+            apply_launch_option(area_scope(app), launch_option_records(app), key, value))
         return std::unexpected(std::move(*refused));
     return nlohmann::json{{"set", key}, {"value", value}};
 }
