@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
     const std::string before = view_state(app);
-    if (const auto error = ts::ui::apply_launch_option(app, name, value)) {
+    if (const auto error = ts::ui::apply_launch_option(
+            ts::ui::area_scope(app), ts::ui::launch_option_records(app), name, value)) {
         if (error->empty() || view_state(app) != before) std::abort();
     }
     if (app.documents.tabs.front().view.current_page >= app.documents.tabs.front().view.page_count)

@@ -1,6 +1,7 @@
 // The files named at start open on the worker after the window is up, the
 // launch options follow them, and a progress notice shows while they open.
 #include "ui/app/startup_opening.hpp"
+#include "ui/app/launch_options.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@ using testing::write_protected_pdf;
 void continue_startup(App& app) {
     continue_startup_opening(
         app.startup_opening, app.opening, area_scope(app),
-        [&app](const LaunchOption& option) { apply_startup_option(app, option); });
+        [&app](const LaunchOption& option) {
+            apply_startup_option(area_scope(app), launch_option_records(app), option);
+        });
 }
 
 // Frames as the per-frame logic runs them, until the condition holds.
