@@ -21,6 +21,7 @@
 #include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
+#include "ui/document_files/file_confirmations.hpp"
 #include "ui/editing/content_tool_commands.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
@@ -110,6 +111,7 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(replace_pages_dialogs(), [](App& app) -> std::optional<ReplacePagesState>& {
         return app.dialogs.tool_dialogs.replace_pages;
     });
+    visit(file_confirmation_dialogs(), &App::files);
 }
 
 // Likewise for the areas' commands.

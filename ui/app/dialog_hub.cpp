@@ -20,7 +20,6 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
-#include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
@@ -134,12 +133,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     switch (kind) {
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
-            return;
-        case Dialog::Revert:
-            revert_dialog_body(app.documents, outcome, theme_palette(imgui));
-            return;
-        case Dialog::OverwriteChanged:
-            overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
             return;
         case Dialog::Properties:
             document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,

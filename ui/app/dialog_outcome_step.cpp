@@ -126,35 +126,11 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
     }
 }
 
-void save_pending_anyway(App& app) {
-    std::optional<PendingSave> pending = take(app.requests.pending_save);
-    if (!pending) return;
-    save_tab(app.files.saves, area_scope(app), pending->document, pending->path, pending->save_as,
-             std::move(pending->on_saved), pending->signed_layout);
-}
-
-void save_pending_elsewhere(App& app) {
-    std::optional<PendingSave> pending = take(app.requests.pending_save);
-    if (!pending || !tab_of_document(app.documents, pending->document)) return;
-    if (!commit_pending_edits(edit_scope(app), pending->document) ||
-        !session_of(app.documents, pending->document))
-        return;
-    save_to_chosen_path(app.files.saves, area_scope(app), pending->document, true,
-                        std::move(pending->on_saved));
-}
-
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (!app.requests.dialog) return;
     const DialogKind shown = *app.requests.dialog;
     if (auto choice = take(app.recovery.choice)) apply_recovery_choice(app, *choice);
     if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
-    if (outcome.revert_confirmed) revert_to_saved(app.files.reloads, area_scope(app));
-    if (outcome.save_over_confirmed) save_pending_anyway(app);
-    if (outcome.save_as_confirmed) save_pending_elsewhere(app);
-    // Cancel, Escape or a click beside it: the save and what waited for it
-    // are dropped.
-    if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
-        app.requests.pending_save.reset();
     // OK or Cancel; Escape and a click beside the window keep the changes
     // made so far, and the backup until the next opening replaces it.
     if (shown.kind == Dialog::RedactProps && outcome.close_requested)

@@ -14,11 +14,6 @@ struct App;
 // request (Escape, a click beside it).
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test);
 
-// "Save anyway" and "Save as…" of "Save over the changed file?": each takes
-// the pending save out of the App.
-void save_pending_anyway(App& app);
-void save_pending_elsewhere(App& app);
-
 // Recover or Discard, for every snapshot on offer.
 void apply_recovery_choice(App& app, RecoveryChoice choice);
 

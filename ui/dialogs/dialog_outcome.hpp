@@ -23,9 +23,6 @@ struct DialogOutcome : DialogFrame {
     bool comment_props_confirmed = false;
     bool alt_text_confirmed = false;
     bool print_confirmed = false;
-    bool revert_confirmed = false;
-    bool save_over_confirmed = false;
-    bool save_as_confirmed = false;
     bool accessibility_confirmed = false;
     bool redact_props_confirmed = false;
 };
