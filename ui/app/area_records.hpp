@@ -5,6 +5,8 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
+#include "ui/a11y_ui/checker_options_dialog.hpp"
+
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
@@ -33,6 +35,7 @@
 #include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -47,6 +50,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/bookmark_commands.hpp"
+#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/sign_ui/digital_id_commands.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
@@ -72,6 +76,7 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
     visit(recovery_dialogs(), &App::recovery);
     visit(redaction_dialogs(), [](App& app) -> RedactDialogs& { return app.redaction.dialogs; });
+    visit(redaction_properties_dialogs(), &App::redaction);
     visit(split_dialogs(),
           [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
     visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {
@@ -112,6 +117,14 @@ void for_each_area_dialogs(Visit&& visit) {
         return app.dialogs.tool_dialogs.replace_pages;
     });
     visit(file_confirmation_dialogs(), &App::files);
+    visit(print_dialogs(),
+          [](App& app) { return PrintRecords{app.print_dialog, app.print_jobs}; });
+    visit(preferences_dialogs(), [](App& app) {
+        return PreferencesRecords{app.docking, app.chrome, app.comment_tools, app.look};
+    });
+    visit(accessibility_options_dialogs(), [](App& app) {
+        return CheckerRecords{app.panels.tags_panel, app.panels.accessibility};
+    });
 }
 
 // Likewise for the areas' commands.

@@ -24,10 +24,6 @@ inline void redaction_search_dialog_ui(App& app) {
     redaction_search_dialog_ui(app.redaction, area_scope(app));
 }
 
-inline void close_redaction_properties(App& app, bool confirmed) {
-    close_redaction_properties(app.redaction, confirmed);
-}
-
 inline void create_comment_summary(App& app) {
     create_comment_summary(app.comment_summary_runs, area_scope(app),
                            app.dialogs.tool_dialogs.summary_sort);

@@ -10,10 +10,8 @@
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
@@ -21,7 +19,6 @@
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/redact_dialogs.hpp"
@@ -32,7 +29,6 @@
 #include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
-#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -44,39 +40,6 @@ namespace {
 
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
-
-std::uint64_t active_page_count(const App& app) { return active_page_count(app.documents); }
-
-void heading(std::string_view title, const ThemePalette& palette) {
-    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
-}
-
-// The active tab and its session, both or neither.
-std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
-    return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
-}
-
-// A scroll area up to the window's height less 120 (at least 200), as
-// tall as its contents were last frame.
-void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
-    const ThemePalette palette = theme_palette(context.imgui());
-    const float limit = std::max(200.0f, ImGui::GetMainViewport()->Size.y - 120.0f);
-    TempMemory& memory = context.memory();
-    const auto stored = memory.find("preferences_height");
-    const float* last = stored == memory.end() ? nullptr : std::get_if<float>(&stored->second);
-    const float height = std::min(limit, last != nullptr ? *last : limit);
-    if (ImGui::BeginChild("preferences", ImVec2(0.0f, height))) {
-        const PreferencesAnswer answer = show_preferences_dialog(
-            {app.docking, app.chrome, app.comment_tools, app.look}, area_scope(app), palette);
-        outcome.close_requested = answer.ok;
-        if (answer.command) invoke_command(app, *answer.command);
-        memory.insert_or_assign("preferences_height", ImGui::GetCursorPosY());
-    }
-    ImGui::EndChild();
-}
 
 // The bodies the form-preparation tools draw; the window closes at once
 // while their state is absent.
@@ -109,13 +72,9 @@ float dialog_width(Dialog kind) {
     switch (kind) {
         case Dialog::Properties:
             return 640.0f;
-        case Dialog::RedactProps:
-            return 780.0f;
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
             return 600.0f;
-        case Dialog::Print:
-            return 820.0f;
         default:
             return kDefaultDialogWidth;
     }
@@ -125,15 +84,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     if (!app.requests.dialog) return;
     const Dialog kind = app.requests.dialog->kind;
     ImGuiContext* imgui = context.imgui();
-    const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto& area) {
+    const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto&& area) {
         entry.draw(area, area_scope(app), outcome, context);
     });
     if (drawn) return;
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
-        case Dialog::Preferences:
-            preferences_body(app, outcome, context);
-            return;
         case Dialog::Properties:
             document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
                                      app.settings.units, outcome, theme_palette(imgui));
@@ -144,10 +100,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
-            return;
-        case Dialog::Print:
-            print_dialog_body(app.print_dialog, app.documents, outcome, palette,
-                              repaint_from_worker(app.gui_context));
             return;
         case Dialog::AltText: {
             ShellUploader textures(context);
@@ -160,12 +112,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                 renderpool::set_result_waker(*preview.pool, repaint_from_worker(app.gui_context));
             return;
         }
-        case Dialog::RedactProps:
-            redact_props_body(app.redaction.current_props, outcome, palette);
-            return;
-        case Dialog::AccessibilityOptions:
-            return accessibility_options_body(app.panels.accessibility.choices,
-                                              active_page_count(app), outcome, palette);
         default:  // an area's own dialog, drawn above
             return;
     }

@@ -462,15 +462,9 @@ TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
 // left in the dialogs' own states.
 void expect_defaults(const DialogOutcome& o, const App& app) {
     const bool DialogOutcome::*flags[] = {
-        &DialogOutcome::close_requested,
-        &DialogOutcome::properties_confirmed,
-
+        &DialogOutcome::close_requested,         &DialogOutcome::properties_confirmed,
         &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
-        &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
-
-        &DialogOutcome::print_confirmed,
-
-        &DialogOutcome::accessibility_confirmed};
+        &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed};
     for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);
@@ -479,6 +473,9 @@ void expect_defaults(const DialogOutcome& o, const App& app) {
     EXPECT_FALSE(app.files.confirmation.revert);
     EXPECT_FALSE(app.files.confirmation.save_over);
     EXPECT_FALSE(app.files.confirmation.save_as);
+    EXPECT_FALSE(app.print_dialog.print_confirmed);
+    EXPECT_FALSE(app.panels.accessibility.start_confirmed);
+    EXPECT_FALSE(app.redaction.props_confirmed);
     EXPECT_FALSE(app.dialogs.dialog_states.split.request);
     EXPECT_FALSE(app.redaction.dialogs.word_list_import);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.confirmed);

@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "engine/session_queries.hpp"
-#include "ui/a11y_ui/checker_actions.hpp"
-#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
 #include "ui/files/earlier_versions.hpp"
@@ -46,7 +44,6 @@
 #include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/print_ui/print_jobs.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -130,11 +127,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (!app.requests.dialog) return;
     const DialogKind shown = *app.requests.dialog;
     if (auto choice = take(app.recovery.choice)) apply_recovery_choice(app, *choice);
-    if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
-    // OK or Cancel; Escape and a click beside the window keep the changes
-    // made so far, and the backup until the next opening replaces it.
-    if (shown.kind == Dialog::RedactProps && outcome.close_requested)
-        close_redaction_properties(app, outcome.redact_props_confirmed);
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
         create_comment_summary(app);
     if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false))
@@ -152,19 +144,18 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (auto split = take(app.dialogs.dialog_states.split.request))
         run_split(app.organize.split_runs, area_scope(app), *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);
-    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);
     });
     close_decision(app, outcome, close_test);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
     if (outcome.revision_to_open) open_revision(area_scope(app), *outcome.revision_to_open);
-    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     images_outcome(app, std::exchange(app.dialogs.tool_dialogs.images_to_pdf.confirmed, false),
                    shown);
-    if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
 }
 
 }  // namespace ts::ui

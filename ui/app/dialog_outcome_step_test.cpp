@@ -147,8 +147,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.print_dialog.pages = PagesToPrint::Range;
              app.print_dialog.range_text = "9";
+             app.print_dialog.print_confirmed = true;
          },
-         [](DialogOutcome& o) { o.print_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "page 9 is out of range (1\u20133)",
          false},
@@ -429,8 +430,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"33 accessibility",
          {Dialog::AccessibilityOptions, 0},
-         nothing,
-         [](DialogOutcome& o) { o.accessibility_confirmed = o.close_requested = true; },
+         [](App& app) { app.panels.accessibility.start_confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          // An untagged page without a title or language.
          "The checker found 4 problems which may prevent the document from being fully "

@@ -22,9 +22,6 @@ struct DialogOutcome : DialogFrame {
     bool bulk_field_props_confirmed = false;
     bool comment_props_confirmed = false;
     bool alt_text_confirmed = false;
-    bool print_confirmed = false;
-    bool accessibility_confirmed = false;
-    bool redact_props_confirmed = false;
 };
 
 // The record of a frame in which `open` is the open dialog.

@@ -10,6 +10,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_rules/availability.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -182,18 +183,38 @@ void redact_apply_body(std::uint64_t marks, DialogFrame& outcome, const ThemePal
     outcome.close_requested = clicks.primary || clicks.cancel;
 }
 
-void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette) {
+bool redact_props_body(RedactPrefs& current, DialogFrame& frame, const ThemePalette& palette) {
     redact_heading("Redaction Tool Properties", palette);
     RedactPrefs working = current;
     redact_props_columns(working, palette);
     current = std::move(working);
     vertical_gap(12.0f);
     const FooterClicks clicks = right_aligned_button("OK");
-    outcome.redact_props_confirmed = clicks.primary;
-    outcome.close_requested = clicks.primary || clicks.cancel;
+    frame.close_requested = clicks.primary || clicks.cancel;
+    return clicks.primary;
 }
 
 namespace {
+
+void redact_props_dialog(RedactArea& area, const AreaScope&, DialogFrame& frame,
+                         ShellContext& context) {
+    area.props_confirmed =
+        redact_props_body(area.current_props, frame, theme_palette(context.imgui()));
+}
+
+// OK or Cancel; Escape and a click beside the window keep the changes made
+// so far, and the backup until the next opening replaces it.
+void close_redact_props(RedactArea& area, const AreaScope&, DialogFrame& frame) {
+    const bool confirmed = std::exchange(area.props_confirmed, false);
+    if (frame.close_requested) close_redaction_properties(area, confirmed);
+}
+
+constexpr DialogEntry<RedactArea> kRedactionPropertiesDialogs[] = {
+    {.kind = Dialog::RedactProps,
+     .width = 780.0f,
+     .draw = redact_props_dialog,
+     .before_close = close_redact_props},
+};
 
 void mark_pages_dialog(RedactDialogs& state, const AreaScope& scope, DialogFrame& frame,
                        ShellContext& context) {
@@ -252,5 +273,9 @@ constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
 }  // namespace
 
 std::span<const DialogEntry<RedactDialogs>> redaction_dialogs() { return kRedactionDialogs; }
+
+std::span<const DialogEntry<RedactArea>> redaction_properties_dialogs() {
+    return kRedactionPropertiesDialogs;
+}
 
 }  // namespace ts::ui
