@@ -36,6 +36,7 @@
 #include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/print_dialog.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -117,6 +118,8 @@ void for_each_area_dialogs(Visit&& visit) {
         return app.dialogs.tool_dialogs.replace_pages;
     });
     visit(file_confirmation_dialogs(), &App::files);
+    visit(property_dialogs(),
+          [](App& app) { return PropertyDialogRecords{app.dialogs, app.comment_tools}; });
     visit(print_dialogs(),
           [](App& app) { return PrintRecords{app.print_dialog, app.print_jobs}; });
     visit(preferences_dialogs(), [](App& app) {

@@ -12,10 +12,8 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/files/earlier_versions.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/app/property_outcome_step.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -99,7 +97,7 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
 
 void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
     const bool protect_command = outcome.command_id && outcome.command_id->starts_with("protect.");
-    if (protect_command || outcome.revision_to_open || close_test || outcome.close_requested) {
+    if (protect_command || close_test || outcome.close_requested) {
         app.requests.dialog.reset();
         // The states that live only while their dialog is open.
         drop_properties_buffers(app.dialogs.property_dialogs);
@@ -135,25 +133,19 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
         apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
     if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
-    if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
-    if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
-    if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
     if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
         shown.kind == Dialog::Export)
         export_outcome(app, shown.payload);
     if (auto split = take(app.dialogs.dialog_states.split.request))
         run_split(app.organize.split_runs, area_scope(app), *split);
-    if (outcome.properties_confirmed) apply_document_properties_outcome(app);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);
     });
     close_decision(app, outcome, close_test);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
-    if (outcome.revision_to_open) open_revision(area_scope(app), *outcome.revision_to_open);
     with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
-    if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     images_outcome(app, std::exchange(app.dialogs.tool_dialogs.images_to_pdf.confirmed, false),
                    shown);
 }

@@ -251,22 +251,22 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"16 shared field properties without a state stay open",
          {Dialog::BulkFieldProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.bulk_field_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          false},
         {"17 field properties",
          {Dialog::FieldProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.field_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         {"18 comment properties",
          {Dialog::CommentProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.comment_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -371,8 +371,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.dialogs.property_dialogs.description_edits =
                  DescriptionEdits{app.documents.tabs[0].document_id, {"New title", "", "", ""}};
+             app.dialogs.property_dialogs.confirmed = true;
          },
-         [](DialogOutcome& o) { o.properties_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Change document properties",
          {},
          true},
@@ -387,8 +388,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"28 alternate text",
          {Dialog::AltText, 0},
-         nothing,
-         [](DialogOutcome& o) { o.alt_text_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -731,7 +732,7 @@ TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
 
     app.requests.dialog = DialogKind{Dialog::Properties, 4};
     outcome = fresh_outcome(*app.requests.dialog);
-    outcome.revision_to_open = 1;
+    app.dialogs.property_dialogs.revision_to_open = 1;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_FALSE(app.requests.dialog);
     ASSERT_EQ(app.documents.tabs.size(), 2u);

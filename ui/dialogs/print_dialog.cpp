@@ -31,7 +31,7 @@ constexpr double kPreviewScaleLimit = 64.0;
 constexpr double kSmallestPreviewScale = 0.05;
 constexpr double kTextureSideLimit = 4096.0;
 
-void print_dialog(PrintRecords& records, const AreaScope& scope, DialogFrame& frame,
+void print_dialog_window(PrintRecords& records, const AreaScope& scope, DialogFrame& frame,
                   ShellContext& context) {
     print_dialog_body(records.dialog, scope.documents, frame, theme_palette(context.imgui()),
                       repaint_from_worker(scope.shell));
@@ -46,7 +46,7 @@ void start_confirmed_print(PrintRecords& records, const AreaScope& scope, Dialog
 constexpr DialogEntry<PrintRecords> kPrintDialogs[] = {
     {.kind = Dialog::Print,
      .width = 820.0f,
-     .draw = print_dialog,
+     .draw = print_dialog_window,
      .before_close = start_confirmed_print},
 };
 
