@@ -13,7 +13,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
 #include "ui/app/new_documents.hpp"
-#include "ui/files/document_opening.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -37,7 +36,6 @@
 #include "ui/organize/extract_pages.hpp"
 #include "ui/organize/rotate_pages.hpp"
 #include "ui/organize/split_files.hpp"
-#include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -111,20 +109,9 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
 
 }  // namespace
 
-void apply_recovery_choice(App& app, RecoveryChoice choice) {
-    std::vector<std::string> keys;
-    for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
-    if (choice == RecoveryChoice::Recover) {
-        recover_chosen_documents(area_scope(app), keys);
-    } else {
-        discard_all_recovery_snapshots(app.recovery, keys);
-    }
-}
-
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (!app.requests.dialog) return;
     const DialogKind shown = *app.requests.dialog;
-    if (auto choice = take(app.recovery.choice)) apply_recovery_choice(app, *choice);
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
         create_comment_summary(app);
     if (std::exchange(app.dialogs.dialog_states.extract.confirmed, false))

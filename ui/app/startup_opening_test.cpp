@@ -13,6 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
@@ -93,7 +94,7 @@ TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart
 
         // As the prompt's frame does: the box closes, then the choice applies.
         app->requests.dialog.reset();
-        apply_recovery_choice(*app, RecoveryChoice::Discard);
+        apply_recovery_choice(app->recovery, area_scope(*app), RecoveryChoice::Discard);
         continue_startup_opening(*app);
         EXPECT_FALSE(app->startup_opening);
         if (c.then) {
