@@ -77,7 +77,7 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
     visit(recovery_dialogs(), &App::recovery);
     visit(redaction_dialogs(), [](App& app) -> RedactDialogs& { return app.redaction.dialogs; });
-    visit(redaction_properties_dialogs(), &App::redaction);
+    visit(redaction_tool_dialogs(), &App::redaction);
     visit(split_dialogs(),
           [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
     visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {

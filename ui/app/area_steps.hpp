@@ -11,18 +11,11 @@
 #include "ui/comments/attached_files.hpp"
 #include "ui/comments/comment_requests.hpp"
 #include "ui/comments/comment_summary.hpp"
-#include "ui/dialogs/redaction_steps.hpp"
 #include "ui/files/open_file.hpp"
 #include "ui/links/document_overlays.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-inline void mark_pages_dialog_ui(App& app) { mark_pages_dialog_ui(app.redaction, area_scope(app)); }
-
-inline void redaction_search_dialog_ui(App& app) {
-    redaction_search_dialog_ui(app.redaction, area_scope(app));
-}
 
 inline void create_comment_summary(App& app) {
     create_comment_summary(app.comment_summary_runs, area_scope(app),

@@ -51,17 +51,6 @@ std::optional<T> take(std::optional<T>& slot) {
     return std::exchange(slot, std::nullopt);
 }
 
-void confirmed_kind_outcome(App& app, DialogKind kind) {
-    switch (kind.kind) {
-        case Dialog::RedactPages:
-            return mark_pages_dialog_ui(app);
-        case Dialog::RedactSearch:
-            return redaction_search_dialog_ui(app);
-        default:
-            return;
-    }
-}
-
 void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
@@ -119,7 +108,6 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
                           app.dialogs.dialog_states.extract);
     if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
         apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
-    if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
     if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
         shown.kind == Dialog::Export)
         export_outcome(app, shown.payload);

@@ -209,26 +209,27 @@ void close_redact_props(RedactArea& area, const AreaScope&, DialogFrame& frame) 
     if (frame.close_requested) close_redaction_properties(area, confirmed);
 }
 
-constexpr DialogEntry<RedactArea> kRedactionPropertiesDialogs[] = {
-    {.kind = Dialog::RedactProps,
-     .width = 780.0f,
-     .draw = redact_props_dialog,
-     .before_close = close_redact_props},
-};
-
-void mark_pages_dialog(RedactDialogs& state, const AreaScope& scope, DialogFrame& frame,
+void mark_pages_dialog(RedactArea& area, const AreaScope& scope, DialogFrame& frame,
                        ShellContext& context) {
-    mark_pages_body(state, active_page_count(scope.documents), frame,
+    mark_pages_body(area.dialogs, active_page_count(scope.documents), frame,
                     theme_palette(context.imgui()));
 }
 
-void redact_search_dialog(RedactDialogs& state, const AreaScope&, DialogFrame& frame,
+bool confirmed_as(const DialogFrame& frame, Dialog kind) {
+    return frame.confirmed_kind && frame.confirmed_kind->kind == kind;
+}
+
+void mark_confirmed_pages(RedactArea& area, const AreaScope& scope, DialogFrame& frame) {
+    if (confirmed_as(frame, Dialog::RedactPages)) mark_pages_dialog_ui(area, scope);
+}
+
+void redact_search_dialog(RedactArea& area, const AreaScope&, DialogFrame& frame,
                           ShellContext& context) {
-    redact_search_body(state, frame, theme_palette(context.imgui()));
+    redact_search_body(area.dialogs, frame, theme_palette(context.imgui()));
 }
 
 // The word list's file dialog, asked for by "Import…".
-void import_word_list(RedactDialogs& state, const AreaScope& scope, DialogFrame&) {
+void import_word_list(RedactDialogs& state, const AreaScope& scope) {
     if (!std::exchange(state.word_list_import, false)) return;
     pick_files_for_purpose(scope.transfers, scope.notice, scope.shell, scope.documents,
                            static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
@@ -262,10 +263,26 @@ void apply_confirmed_redactions(RedactDialogs&, const AreaScope& scope, DialogFr
                });
 }
 
+// A search, or the marking of its hits, confirmed; then the word list's
+// file dialog.
+void redact_search_outcome(RedactArea& area, const AreaScope& scope, DialogFrame& frame) {
+    if (confirmed_as(frame, Dialog::RedactSearch)) redaction_search_dialog_ui(area, scope);
+    import_word_list(area.dialogs, scope);
+}
+
+constexpr DialogEntry<RedactArea> kRedactionToolDialogs[] = {
+    {.kind = Dialog::RedactPages, .draw = mark_pages_dialog, .before_close = mark_confirmed_pages},
+    {.kind = Dialog::RedactSearch,
+     .width = 420.0f,
+     .draw = redact_search_dialog,
+     .before_close = redact_search_outcome},
+    {.kind = Dialog::RedactProps,
+     .width = 780.0f,
+     .draw = redact_props_dialog,
+     .before_close = close_redact_props},
+};
+
 constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
-    {.kind = Dialog::RedactPages, .draw = mark_pages_dialog},
-    {.kind = Dialog::RedactSearch, .width = 420.0f, .draw = redact_search_dialog,
-     .before_close = import_word_list},
     {.kind = Dialog::RedactApply, .width = 420.0f, .draw = redact_apply_dialog,
      .before_close = apply_confirmed_redactions},
 };
@@ -274,8 +291,8 @@ constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
 
 std::span<const DialogEntry<RedactDialogs>> redaction_dialogs() { return kRedactionDialogs; }
 
-std::span<const DialogEntry<RedactArea>> redaction_properties_dialogs() {
-    return kRedactionPropertiesDialogs;
+std::span<const DialogEntry<RedactArea>> redaction_tool_dialogs() {
+    return kRedactionToolDialogs;
 }
 
 }  // namespace ts::ui
