@@ -1,12 +1,16 @@
 #include "ui/app/app.hpp"
 
 #include "ui/a11y_ui/accessibility_scope.hpp"
+#include "ui/app/area_steps.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/app/tool_bar.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
+#include "ui/page_tools/document_frame.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 
 namespace ts::ui {
 
@@ -75,6 +79,27 @@ OpenScope open_scope(App& app) {
                     insert_protected_source(area_scope(app), std::move(request),
                                             std::move(password));
                 }};
+}
+
+PageToolAreas page_tool_areas(App& app) {
+    return {.snapshots = app.snapshots,
+            .retired_render_threads = app.chrome.retired_render_threads,
+            .sign = app.sign,
+            .fill_sign = app.fill_sign,
+            .redaction = app.redaction.current_props,
+            .recognition = app.recognition.options};
+}
+
+void document_view(App& app, std::size_t tab_index) {
+    const DocumentViewAreas areas{
+        .saves = app.files.saves,
+        .comment_tools = app.comment_tools,
+        .new_text_format = app.panels.new_text_format,
+        .page_tools = page_tool_areas(app),
+        .in_modal_state = [&app] { return in_modal_state(app); },
+        .tool_bar = [&app](const ThemePalette& palette) { tool_bar(app, palette); }};
+    if (auto attachment = document_view(area_scope(app), areas, tab_index))
+        open_attachment_tab(app, std::move(*attachment));
 }
 
 TrustScope trust_scope(App& app) { return trust_scope(area_scope(app)); }

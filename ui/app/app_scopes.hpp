@@ -2,6 +2,7 @@
 // The views of the App that the composition hands to an area, declared
 // without the App's definition, so that a file of the composition which only
 // builds a scope and passes it on does not compile every area's record.
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/requests/area_scope.hpp"
@@ -18,6 +19,7 @@ struct EditScope;
 struct ExportScope;
 struct OcrScope;
 struct OpenScope;
+struct PageToolAreas;
 struct PrintScope;
 struct TrustScope;
 
@@ -30,6 +32,13 @@ AreaScope area_scope(App& app);
 
 // What an open of a document works on.
 OpenScope open_scope(App& app);
+
+// The areas' records the page tools leave requests for.
+PageToolAreas page_tool_areas(App& app);
+
+// The document view of the tab over the app's records; an attached file a
+// comment menu asked to open opens as a tab.
+void document_view(App& app, std::size_t tab_index);
 
 // What a change of the trusted certificates works on.
 TrustScope trust_scope(App& app);

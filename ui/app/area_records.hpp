@@ -1,12 +1,12 @@
 #pragma once
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
+#include "ui/a11y_ui/accessibility_commands.hpp"
 #include "ui/actions_ui/action_wizard_commands.hpp"
 #include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
 #include "ui/a11y_ui/checker_options_dialog.hpp"
-
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
@@ -18,6 +18,7 @@
 #include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/redaction_commands.hpp"
+#include "ui/dialogs/script_commands.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/editing/edit_commands.hpp"
 #include "ui/home/home_requests.hpp"
@@ -29,6 +30,7 @@
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/export_dialog.hpp"
+#include "ui/export_ui/data_exchange_commands.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/dialogs/js_console_dialog.hpp"
@@ -48,10 +50,12 @@
 #include "ui/links/link_area.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
+#include "ui/ocr_ui/ocr_commands.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/bookmark_commands.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
+#include "ui/preferences/theme_preference.hpp"
 #include "ui/sign_ui/digital_id_commands.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
@@ -155,6 +159,17 @@ void for_each_area_commands(Visit&& visit) {
         return EditCommandRecords{app.combine, app.snapshots};
     });
     visit(help_commands(), &App::updates);
+    visit(theme_commands(), &App::look);
+    visit(compare_commands(), &App::compare);
+    visit(pdfa_commands(),
+          [](App& app) -> PdfaDialogState& { return app.dialogs.tool_dialogs.pdfa; });
+    visit(script_commands(),
+          [](App& app) -> DocumentJsState& { return app.dialogs.tool_dialogs.document_js; });
+    visit(recognition_commands(), &App::recognition);
+    visit(accessibility_commands(), [](App& app) {
+        return AccessibilityRecords{app.panels.tags_panel, app.panels.accessibility};
+    });
+    visit(data_exchange_commands(), &App::export_runs);
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -16,7 +16,6 @@
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/app/control/control_channel.hpp"
 #include "ui/files/create_combined.hpp"
-#include "ui/app/document_frame.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -39,6 +38,7 @@
 #include "ui/organize/extract_run.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/organize/split_run.hpp"
+#include "ui/page_tools/document_frame.hpp"
 #include "ui/panels/panel_layout.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
@@ -149,7 +149,7 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(box.job, box.notice, box.cancel, repaint);
     // Whichever box shows, the toast stays above it.
     notice_toast(app.notice, !boxes.empty(), repaint);
-    drive_page_rendering(app, context);
+    drive_page_rendering(area_scope(app), app.combine, *app.combine_grid, context);
 }
 
 template <typename T>

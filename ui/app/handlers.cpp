@@ -6,23 +6,18 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/tool_handlers.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/editing/running_edit.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/files/open_dialog.hpp"
 #include "ui/forms/field_tool_commands.hpp"
-#include "ui/i18n/composed_labels.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -44,23 +39,7 @@ bool history_step_waits(const App& app, const CommandEntry& entry) {
     return tab && edit_of_document_pending(app.editing.running_edit, tab->document_id);
 }
 
-std::string without_trailing_ellipsis(std::string text) {
-    static constexpr std::string_view kEllipsis = "…";
-    while (text.ends_with(kEllipsis)) text.resize(text.size() - kEllipsis.size());
-    return text;
-}
-
-void ask_for_file_then_run(App& app, const CommandEntry& entry) {
-    app.requests.open_requested = true;
-    FileDialogOptions options;
-    options.filters = open_dialog_filters();
-    options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
-    start_file_dialog(app.transfers, app.notice, app.gui_context,
-                      {FileDialogKind::OpenFile, std::move(options)}, {},
-                      open_picked_file_then_run(std::string(entry.id)));
-}
-
-// "`{command}` {when}", the tool launchers' answer for a command's state.
+// A fault inside a command: logged, and told in the notice.
 void report_command_fault(App& app, std::string_view message) {
     base::logf(base::LogLevel::error, "tessolan::commands", "command failed: {}", message);
     set_status_message(app.notice,
@@ -95,7 +74,7 @@ void explain_command(App& app, std::string_view id) {
     }
     if (document_needed && !active_document_tab(app.documents) &&
         !can_run_command(app.documents, app.combine, *entry)) {
-        ask_for_file_then_run(app, *entry);
+        ask_for_file_then_run(area_scope(app), entry->id, entry->label);
         return;
     }
     invoke_command(app, entry->id);
@@ -134,8 +113,7 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
         area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
-    const std::array groups{file_handlers(), view_handlers(), tool_handlers(),
-                            protect_tool_handlers()};
+    const std::array groups{file_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {
             if (handler.id == id) return handler.run(app, pages);

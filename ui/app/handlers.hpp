@@ -19,7 +19,6 @@ struct Handler {
 };
 
 std::span<const Handler> file_handlers();
-std::span<const Handler> view_handlers();
 
 // Runs the handler of `id`: the tables first, then the tool families.
 bool run_handler(App& app, std::string_view id, const TargetPages& pages);

@@ -130,18 +130,6 @@ TEST_F(Handlers, ViewHistoryStepsBackAndForward) {
     EXPECT_EQ(tab.view.back_history, (std::vector<std::uint64_t>{A}));
 }
 
-TEST_F(Handlers, ThemeToggleFollowsTheVisualsInEffect) {
-    app.settings.theme = 0;
-    app.look.dark_applied = true;
-    EXPECT_TRUE(run_command(app, "view.theme"));
-    EXPECT_EQ(app.settings.theme, 1);
-    app.look.dark_applied = false;
-    EXPECT_TRUE(run_command(app, "view.theme"));
-    EXPECT_EQ(app.settings.theme, 2);
-    EXPECT_TRUE(run_command(app, "view.theme.system"));
-    EXPECT_EQ(app.settings.theme, 0);
-}
-
 TEST_F(Handlers, FindOpensAnEmptyBarOnceAndAdvancedShowsTheSearchPanel) {
     DocumentTab& tab = add_tab("a.pdf");
     EXPECT_TRUE(run_command(app, "edit.find"));

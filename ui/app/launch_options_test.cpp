@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/quick_tool.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/page_tools/quick_tool.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

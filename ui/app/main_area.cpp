@@ -4,7 +4,6 @@
 
 #include "ui/app/app.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
-#include "ui/app/document_frame.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/panel_body.hpp"
 #include "ui/canvas/documents.hpp"

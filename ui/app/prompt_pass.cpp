@@ -6,10 +6,11 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/lifted_restrictions.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
+#include "ui/dialogs/lifted_restrictions.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/prompt_order.hpp"
@@ -58,7 +59,8 @@ void show_permissions_password_prompt(App& app, ShellContext& context) {
     const bool unlock_on_top = top_most_step(app) == PromptStep::Unlock;
     show_pending_prompts(app, context);
     if (auto answer = show_unlock_prompt(app.requests, unlock_on_top))
-        lift_restrictions(app, std::move(answer->password));
+        if (auto command = lift_restrictions(area_scope(app), std::move(answer->password)))
+            invoke_command(app, *command);
 }
 
 }  // namespace ts::ui

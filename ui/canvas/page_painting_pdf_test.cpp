@@ -13,13 +13,13 @@
 #include "engine/open_session.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/testing/textured_quads.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 
 namespace ts::ui {
 namespace {

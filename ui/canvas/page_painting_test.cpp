@@ -7,11 +7,11 @@
 #include <cfloat>
 #include <functional>
 
-#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/testing/textured_quads.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/testing/software_frame.hpp"
 

@@ -9,12 +9,12 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 
 namespace ts::ui {
 namespace {

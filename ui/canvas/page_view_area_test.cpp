@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 #include "ui/toolkit/style.hpp"
 
 namespace ts::ui {

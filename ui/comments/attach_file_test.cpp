@@ -14,7 +14,6 @@
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
-#include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
@@ -22,6 +21,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -85,7 +85,7 @@ struct AttachFile : ::testing::Test {
             comment_page_tool(static_cast<std::uint8_t>(CommentKind::FileAttachment));
         app.transfers.preset_file_answer = std::move(paths);
         app.documents.tabs[0].comment_layer.attach_at = std::pair{std::uint64_t{0}, at};
-        carry_out_page_tool_requests(app, 0);
+        carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(app.documents.tabs[0].comment_layer.attach_at) << "the request is taken";
         run_file_picks(app);
     }

@@ -4,11 +4,21 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/compare_ui/compare_files_dialog.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
 namespace {
+
+bool ask_for_compare_files(CompareRuns&, const AreaScope& scope, const TargetPages&) {
+    scope.requests.dialog = DialogKind{Dialog::CompareFiles, 0};
+    return true;
+}
+
+constexpr AreaCommand<CompareRuns> kCompareCommands[] = {
+    {"doc.compare", ask_for_compare_files},
+};
 
 void compare_files_dialog(CompareRuns& runs, const AreaScope& scope, DialogFrame& frame,
                           ShellContext& context) {
@@ -35,6 +45,7 @@ constexpr DialogEntry<CompareRuns> kCompareDialogs[] = {
 
 }  // namespace
 
+std::span<const AreaCommand<CompareRuns>> compare_commands() { return kCompareCommands; }
 std::span<const DialogEntry<CompareRuns>> compare_dialogs() { return kCompareDialogs; }
 
 }  // namespace ts::ui

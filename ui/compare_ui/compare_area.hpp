@@ -1,7 +1,7 @@
 #pragma once
-// The compare area's record in the program, and its Compare Files dialog:
-// choosing the older document, and the comparison its OK starts once the
-// dialog has closed.
+// The compare area's record in the program, its command that asks for the
+// Compare Files dialog, and that dialog: choosing the older document, and
+// the comparison its OK starts once the dialog has closed.
 #include <optional>
 #include <span>
 
@@ -17,6 +17,7 @@ struct CompareRuns {
     bool files_confirmed = false;          // the dialog's OK of this frame
 };
 
+std::span<const AreaCommand<CompareRuns>> compare_commands();
 std::span<const DialogEntry<CompareRuns>> compare_dialogs();
 
 }  // namespace ts::ui

@@ -11,6 +11,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/footer_button_row.hpp"
@@ -265,12 +266,23 @@ void convert_when_confirmed(PdfaDialogState& state, const AreaScope& scope, Dial
                });
 }
 
+bool open_pdfa_dialog(PdfaDialogState& state, const AreaScope& scope, const TargetPages&) {
+    forget_pdfa_findings(state);
+    scope.requests.dialog = DialogKind{Dialog::PdfA, 0};
+    return true;
+}
+
+constexpr AreaCommand<PdfaDialogState> kPdfaCommands[] = {
+    {"standards.pdfa", open_pdfa_dialog},
+};
+
 constexpr DialogEntry<PdfaDialogState> kPdfaDialogs[] = {
     {.kind = Dialog::PdfA, .draw = pdfa_dialog, .before_close = convert_when_confirmed},
 };
 
 }  // namespace
 
+std::span<const AreaCommand<PdfaDialogState>> pdfa_commands() { return kPdfaCommands; }
 std::span<const DialogEntry<PdfaDialogState>> pdfa_dialogs() { return kPdfaDialogs; }
 
 }  // namespace ts::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The PDF/A dialog: what the active document declares, the level to aim
-// for, verifying against it and converting to it (one undoable edit).
+// for, verifying against it and converting to it (one undoable edit); and
+// its command, which opens it unverified.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,6 +70,7 @@ void forget_pdfa_findings(PdfaDialogState& state);
 void pdfa_body(const Documents& documents, PdfaDialogState& state, const PdfaWork& work,
                DialogFrame& frame, const ThemePalette& palette);
 
+std::span<const AreaCommand<PdfaDialogState>> pdfa_commands();
 std::span<const DialogEntry<PdfaDialogState>> pdfa_dialogs();
 
 }  // namespace ts::ui

@@ -15,12 +15,12 @@
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
 #include "ui/document_files/closing.hpp"
-#include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -372,7 +372,7 @@ TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
         app.workspace.page_tool = highlight;
         app.comment_tools.keep_tool_selected = keep;
         tab().page_tools.marked_area = MarkedArea{0, {{20, 60, 120, 60, 20, 40, 120, 40}}};
-        carry_out_page_tool_requests(app, 0);
+        carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(tab().pending_edit) << keep;
         EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
         EXPECT_FALSE(tab().one_shot_tool);

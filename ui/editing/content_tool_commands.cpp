@@ -3,6 +3,7 @@
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/tools_pane.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/editing/image_picks.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -23,10 +24,16 @@ bool link_tool(Editing&, const AreaScope& scope, const TargetPages&) {
     return true;
 }
 
+bool add_image(Editing&, const AreaScope& scope, const TargetPages&) {
+    pick_image_to_add(scope);
+    return true;
+}
+
 constexpr AreaCommand<Editing> kContentToolCommands[] = {
     {"edit.text", content_tool<PageToolKind::AddText>},
     {"edit.edit_text", content_tool<PageToolKind::EditText>},
     {"edit.link", link_tool},
+    {"edit.image", add_image},
 };
 
 }  // namespace

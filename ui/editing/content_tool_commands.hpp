@@ -1,6 +1,7 @@
 #pragma once
 // The commands that choose a tool over the page content: adding text,
-// editing text and drawing a link.
+// editing text and drawing a link; and adding a picture, which asks for
+// its file.
 #include <span>
 
 #include "ui/editing/editing_state.hpp"

@@ -16,11 +16,12 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/mupdf_reference.hpp"
-#include "ui/app/image_menu_actions.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/page_tools/image_menu_actions.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/environment_variable.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -225,7 +226,7 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     for (double v; in >> v;) values.push_back(v);
     EXPECT_EQ(values, (std::vector<double>{20, 180, 40, 180, 20, 120, 40, 120}));
 
-    create_link_on_image(app, 0, 0);
+    create_link_on_image(area_scope(app), 0, 0);
     ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
     EXPECT_NEAR(app.dialogs.property_dialogs.link_props->area.x1, 40, 0.01);
     EXPECT_NEAR(app.dialogs.property_dialogs.link_props->area.y0, 120, 0.01);
@@ -233,7 +234,8 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
 
 TEST_F(ImageCommands, RecognizeTextOpensItsDialog) {
     open(edit::testing::one_placed_image_pdf());
-    carry_out_image_menu_action(app, {ImageMenuActionKind::RecognizeText, 0, 0});
+    carry_out_image_menu_action(area_scope(app), page_tool_areas(app),
+                                {ImageMenuActionKind::RecognizeText, 0, 0});
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::RecognizeText);
     // The image's page is the range the dialog shows.

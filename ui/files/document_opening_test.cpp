@@ -11,7 +11,6 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/lifted_restrictions.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/linked_pdf.hpp"
@@ -356,48 +355,6 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     EXPECT_EQ(app.notice.notice->rfind("Couldn't follow linked PDF: ", 0), 0u)
         << *app.notice.notice;
     EXPECT_EQ(app.documents.tabs.size(), tabs);
-}
-
-TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
-    TestFolder folder;
-    App app = default_app();
-    open_paths(area_scope(app),
-               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
-    ASSERT_EQ(app.documents.tabs.size(), 1u);
-    const DocumentId id = app.documents.tabs[0].document_id;
-    ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app.documents, 0)))
-        << "opened restricted";
-
-    lift_restrictions(app, "owner");
-    EXPECT_FALSE(app.notice.notice) << "no request, nothing happens";
-
-    app.requests.permissions_request =
-        PermissionsRequest{"locked.pdf", "wrong", std::nullopt, id, std::nullopt};
-    lift_restrictions(app, "wrong");
-    ASSERT_TRUE(app.requests.permissions_request) << "asked again";
-    EXPECT_EQ(app.requests.permissions_request->message, "Incorrect password. Try again.");
-    EXPECT_TRUE(app.requests.permissions_request->password.empty());
-    EXPECT_EQ(app.requests.permissions_request->document, id);
-
-    lift_restrictions(app, "owner");
-    EXPECT_FALSE(app.requests.permissions_request);
-    EXPECT_EQ(app.notice.notice, "Restrictions lifted");
-    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app.documents, 0)))
-        << "the document may be changed now";
-}
-
-TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
-    TestFolder folder;
-    App app = default_app();
-    open_paths(area_scope(app),
-               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
-    ASSERT_EQ(app.documents.tabs.size(), 1u);
-    app.requests.permissions_request = PermissionsRequest{
-        "locked.pdf", "", std::nullopt, app.documents.tabs[0].document_id, std::nullopt};
-    lift_restrictions(app, std::nullopt);
-    EXPECT_FALSE(app.requests.permissions_request);
-    EXPECT_FALSE(app.notice.notice);
-    EXPECT_TRUE(engine::has_permission_restrictions(*tab_session(app.documents, 0)));
 }
 
 }  // namespace

@@ -18,4 +18,28 @@ void set_theme_preference(AppliedLook& look, const AreaScope& scope, std::uint8_
     look.theme_reinstall = true;
 }
 
+namespace {
+
+bool toggle_theme_command(AppliedLook& look, const AreaScope& scope, const TargetPages&) {
+    set_theme_preference(look, scope, look.dark_applied ? 1 : 2);
+    return true;
+}
+
+template <std::uint8_t Preference>
+bool theme_choice(AppliedLook& look, const AreaScope& scope, const TargetPages&) {
+    set_theme_preference(look, scope, Preference);
+    return true;
+}
+
+constexpr AreaCommand<AppliedLook> kThemeCommands[] = {
+    {"view.theme", toggle_theme_command},
+    {"view.theme.system", theme_choice<0>},
+    {"view.theme.light", theme_choice<1>},
+    {"view.theme.dark", theme_choice<2>},
+};
+
+}  // namespace
+
+std::span<const AreaCommand<AppliedLook>> theme_commands() { return kThemeCommands; }
+
 }  // namespace ts::ui

@@ -1,7 +1,9 @@
 #pragma once
 // The appearance choice of the theme commands, installed at once so that
-// everything drawn later in the same frame shows it.
+// everything drawn later in the same frame shows it, and the View menu's
+// theme commands over the look the frame last applied.
 #include <cstdint>
+#include <span>
 
 #include "ui/preferences/applied_look.hpp"
 #include "ui/requests/area_scope.hpp"
@@ -12,5 +14,8 @@ namespace ts::ui {
 // mode, decides whether the dark palette is in effect (with the system's
 // mode, or dark exactly for Dark when that is unknown) and installs it.
 void set_theme_preference(AppliedLook& look, const AreaScope& scope, std::uint8_t preference);
+
+// The toggle (light when dark is in effect, else dark) and the three choices.
+std::span<const AreaCommand<AppliedLook>> theme_commands();
 
 }  // namespace ts::ui

@@ -10,7 +10,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
-#include "ui/app/quick_tool.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -20,6 +19,7 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/editing/state_texts.hpp"
+#include "ui/page_tools/quick_tool.hpp"
 
 namespace ts::ui {
 

@@ -12,10 +12,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/control/testing/controlled_app.hpp"
-#include "ui/app/quick_tool.hpp"
 #include "ui/combine_grid/grid_state.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
+#include "ui/page_tools/quick_tool.hpp"
 #include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {

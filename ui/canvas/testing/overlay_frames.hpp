@@ -13,11 +13,11 @@
 
 #include "text/testing/font_pages.hpp"
 #include "text/testing/text_page_runner.hpp"
-#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/view_session.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui::testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/page_step_table.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/prepare_state.hpp"

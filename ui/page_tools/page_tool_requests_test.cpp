@@ -1,5 +1,5 @@
 // What the page tools are handed each frame from the App.
-#include "ui/app/page_tool_requests.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,10 @@ TEST(AreaToolInputs, AStampToolIsHandedTheNameLineOfNow) {
     app.documents.engine.local_offset_hook = [] { return std::int64_t{3600}; };
 
     app.workspace.page_tool = PageTool{PageToolKind::Stamp, 17};
-    EXPECT_EQ(area_tool_inputs(app, tab).stamp_name_line, "By Reviewer at 3:07 pm, Mar 05, 2026");
+    EXPECT_EQ(area_tool_inputs(area_scope(app), tab).stamp_name_line,
+              "By Reviewer at 3:07 pm, Mar 05, 2026");
     app.workspace.page_tool = PageTool::Select;
-    EXPECT_EQ(area_tool_inputs(app, tab).stamp_name_line, "");
+    EXPECT_EQ(area_tool_inputs(area_scope(app), tab).stamp_name_line, "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/app/document_frame.hpp"
+#include "ui/page_tools/document_frame.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -8,13 +8,6 @@
 #include "engine/permission_queries.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/area_steps.hpp"
-#include "ui/editing/copy_selection.hpp"
-#include "ui/app/image_menu_actions.hpp"
-#include "ui/app/page_step_table.hpp"
-#include "ui/app/page_tool_requests.hpp"
-#include "ui/app/tool_bar.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find_bar.hpp"
@@ -23,6 +16,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/chrome/info_banner.hpp"
 #include "ui/chrome/quick_bar.hpp"
 #include "ui/chrome/revision_banner.hpp"
@@ -30,10 +24,14 @@
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/comments/comment_requests.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/document_files/disk_banner.hpp"
 #include "ui/editing/added_text_overlay.hpp"
+#include "ui/editing/copy_selection.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/object_selection.hpp"
@@ -45,8 +43,13 @@
 #include "ui/links/document_overlays.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 #include "ui/organize/organize_page_grid.hpp"
+#include "ui/page_tools/image_menu_actions.hpp"
+#include "ui/page_tools/page_step_table.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
+#include "ui/requests/area_scope.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -136,101 +139,104 @@ void ask_for_timed_frames(const PageCaches& caches, renderpool::RenderPool& pool
 // the last frame shows in this frame rather than the next. What was drawn
 // earlier in the frame, such as the Pages panel's thumbnails, shows the
 // results taken here in the next frame, which is asked for.
-void take_finished_renders(App& app, DocumentTab& tab) {
-    engine::Session* session = session_of(app.documents, tab.document_id);
-    if (!app.gui_context || !session || !session->render_pool) return;
-    ShellTextures textures(*app.gui_context);
+void take_finished_renders(const AreaScope& scope, DocumentTab& tab) {
+    engine::Session* session = session_of(scope.documents, tab.document_id);
+    if (!scope.shell || !session || !session->render_pool) return;
+    ShellTextures textures(*scope.shell);
     RenderPoolQueue queue(*session->render_pool);
     if (take_render_results(tab.view, tab.caches, queue, textures, session->file_name))
-        app.gui_context->request_repaint();
+        scope.shell->request_repaint();
 }
 
 }  // namespace
 
-void document_view(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    changed_on_disk_banner(app.files.saves, area_scope(app), tab_index);
-    show_revision_banner(app.documents, app.workspace, tab_index);
-    show_info_banner(area_scope(app), tab_index);
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Print)
+std::optional<AttachmentToOpen> document_view(const AreaScope& scope,
+                                              const DocumentViewAreas& areas,
+                                              std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return std::nullopt;
+    changed_on_disk_banner(areas.saves, scope, tab_index);
+    show_revision_banner(scope.documents, scope.workspace, tab_index);
+    show_info_banner(scope, tab_index);
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    if (!scope.requests.dialog || scope.requests.dialog->kind != Dialog::Print)
         drop_print_pictures(tab.caches);
     // The Search tab raises the flag in every frame it shows the search.
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
     if (tab.page_grid) {
         show_page_grid_of_tab(tab, session);
-        return;
+        return std::nullopt;
     }
     if (session) {
         refresh_view_session(tab, *session);
-        take_finished_renders(app, tab);
+        take_finished_renders(scope, tab);
     }
     std::vector<SignatureMark> signatures;
-    const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
-    AreaToolInputs area_tools = area_tool_inputs(app, tab);
+    const PageToolInputs tools = page_tool_inputs(scope.workspace, scope.comment_tools,
+                                                  areas.in_modal_state(), tab, session, signatures);
+    AreaToolInputs area_tools = area_tool_inputs(scope, tab);
     PrepareInputs prepare{tab.prepare, session ? session->form_fields : nullptr};
-    if (prepare_form_active(app.workspace)) {
-        begin_prepare_form_frame(tab.prepare, app.workspace.page_tool, session);
+    if (prepare_form_active(scope.workspace)) {
+        begin_prepare_form_frame(tab.prepare, scope.workspace.page_tool, session);
         area_tools.prepare = &prepare;
     } else {
         tab.prepare.gesture = {};
     }
     std::optional<EditToolInputs> edit_tool;
     if (session && session->document) {
-        keep_object_selection(tab, *session, app.notice);
+        keep_object_selection(tab, *session, scope.notice);
         area_tools.edit_tool = &edit_tool.emplace(EditToolInputs{tab, *session});
     }
     FormFillInputs form_fill = form_fill_inputs(tab, session, !area_tools.prepare);
     if (!form_fill.fields.empty()) area_tools.form_fill = &form_fill;
-    CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
+    CommentLayerInputs comment_layer = comment_layer_inputs(scope, areas.page_tools, tab);
     const bool comment_was_waiting = comment_waiting(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer,
                    page_step_table());
-    fill_text_entry(tab, app.comment_tools.author);
-    comment_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab),
-                      composer_rotation(tab)});
+    fill_text_entry(tab, scope.comment_tools.author);
+    comment_composer({tab.comment_layer, tab.pending_edit, scope.comment_tools,
+                      composer_anchor(tab), composer_rotation(tab)});
     // A comment tool is given up after the comment it placed (from a drag or
     // from the composer), unless kept.
-    if (app.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
+    if (scope.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
         comment_waiting(tab))
         tab.one_shot_tool = true;
-    take_page_overlay_outputs(area_scope(app), tab);
+    take_page_overlay_outputs(scope, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
-        copy_selected_text(area_scope(app), tab_index);
+        copy_selected_text(scope, tab_index);
     if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))
-        ask_local_ai_about_selection(app.documents, app.requests.assistant, tab_index);
+        ask_local_ai_about_selection(scope.documents, scope.requests.assistant, tab_index);
     // Prepare Form works on the widgets themselves: nothing is filled in.
     if (!area_tools.prepare)
-        edit_form_fields(edit_scope(app), app.requests, tab_index, form_fill.under_pointer);
+        edit_form_fields(scope.edit_scope(), scope.requests, tab_index, form_fill.under_pointer);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
-    quick_bar(app.workspace, tab.view.visible_rect,
-              [&](const ThemePalette& palette) { tool_bar(app, palette); });
-    camera_bar(tab, app.workspace.page_tool.kind == PageToolKind::EnhanceCamera,
+    quick_bar(scope.workspace, tab.view.visible_rect, areas.tool_bar);
+    camera_bar(tab, scope.workspace.page_tool.kind == PageToolKind::EnhanceCamera,
                tab.view.visible_rect);
-    if (const auto action =
-            image_overlay(app.documents, app.workspace, app.requests, app.notice, tab_index))
-        carry_out_image_menu_action(app, *action);
+    if (const auto action = image_overlay(scope.documents, scope.workspace, scope.requests,
+                                          scope.notice, tab_index))
+        carry_out_image_menu_action(scope, areas.page_tools, *action);
     // Last: an applied edit may change the tab.
     const DocumentId document = tab.document_id;
-    region_editor_overlay(edit_scope(app), tab_index);
-    added_text_overlay(edit_scope(app), app.panels.new_text_format, tab_index);
-    carry_out_page_tool_requests(app, tab_index);
-    carry_out_comment_requests(app, document);
+    region_editor_overlay(scope.edit_scope(), tab_index);
+    added_text_overlay(scope.edit_scope(), areas.new_text_format, tab_index);
+    carry_out_page_tool_requests(scope, areas.page_tools, tab_index);
+    return carry_out_comment_requests(areas.comment_tools, scope.dialogs.comment_props, scope,
+                                      document);
 }
 
-void drive_page_rendering(App& app, ShellContext& context) {
+void drive_page_rendering(const AreaScope& scope, CombineState& combine, CombineGridState& grid,
+                          ShellContext& context) {
     ShellTextures textures(context);
-    if (const auto repaint =
-            service_combine_thumbnails(app.combine, *app.combine_grid, textures,
-                                       {combine_view_shown(app.documents), context.input_time()}))
+    if (const auto repaint = service_combine_thumbnails(
+            combine, grid, textures, {combine_view_shown(scope.documents), context.input_time()}))
         *repaint > 0.0 ? context.request_repaint_after(*repaint) : context.request_repaint();
-    for (DocumentTab& tab : app.documents.tabs) {
+    for (DocumentTab& tab : scope.documents.tabs) {
         if (!tab.drawn) continue;
         tab.drawn = false;
-        engine::Session* session = session_of(app.documents, tab.document_id);
+        engine::Session* session = session_of(scope.documents, tab.document_id);
         if (!session || !session->render_pool) continue;
         renderpool::RenderPool& pool = *session->render_pool;
         // Set before this frame's poll, which takes what was stored before.
@@ -248,7 +254,7 @@ void drive_page_rendering(App& app, ShellContext& context) {
             {painted.image_wants, visible_span(painted.visible_pages),
              !painted.visible_pages.empty(), tab.thumbnail_demand, session->file_name},
             queue, textures);
-        if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
+        if (drive_tab_stamp_preview(scope, tab, textures, previewed_image))
             context.request_repaint_after(kStampBackgroundRepaint);
         if (drive_tab_paragraph_backdrop(tab, *session, textures))
             context.request_repaint_after(kBackdropRepaint);

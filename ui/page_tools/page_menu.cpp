@@ -1,4 +1,4 @@
-#include "ui/app/page_menu.hpp"
+#include "ui/page_tools/page_menu.hpp"
 
 #include <imgui.h>
 

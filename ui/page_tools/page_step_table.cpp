@@ -1,8 +1,7 @@
-#include "ui/app/page_step_table.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 
 #include <array>
 
-#include "ui/app/page_menu.hpp"
 #include "ui/canvas/area_marking.hpp"
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/image_pick_step.hpp"
@@ -23,6 +22,7 @@
 #include "ui/forms/form_filling_step.hpp"
 #include "ui/links/link_frames.hpp"
 #include "ui/links/link_tool_step.hpp"
+#include "ui/page_tools/page_menu.hpp"
 #include "ui/prepare/prepare_frames.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/files/document_opening.hpp"
-#include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
-#include "ui/settings/json_tree.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/settings/json_tree.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -35,7 +35,7 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         app.workspace.page_tool = c.tool;
         DocumentTab& tab = app.documents.tabs[0];
         tab.page_tools.marked_area = MarkedArea{0, {annot::Quad{10, 90, 60, 90, 10, 70, 60, 70}}};
-        carry_out_page_tool_requests(app, 0);
+        carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(app.documents.tabs[0].page_tools.marked_area) << "taken";
         const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer,
                                                       session_of(app.documents, tab.document_id));
@@ -83,10 +83,12 @@ TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
     App app = default_app();
     open_paths(area_scope(app), testing::write_pdf(folder.path() / "doc.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
-    EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
+    EXPECT_EQ(comment_layer_inputs(area_scope(app), page_tool_areas(app), app.documents.tabs[0])
+                  .redact_preview,
               (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));
     app.redaction.current_props = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
-    EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
+    EXPECT_EQ(comment_layer_inputs(area_scope(app), page_tool_areas(app), app.documents.tabs[0])
+                  .redact_preview,
               (std::array<double, 4>{0, 0, 1, 0.25}));
 }
 

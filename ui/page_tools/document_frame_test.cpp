@@ -1,6 +1,6 @@
 // The document view over real frames of the App: a comment tool that placed
 // its comment through the composer is given up unless it is kept.
-#include "ui/app/document_frame.hpp"
+#include "ui/page_tools/document_frame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,6 @@
 // straight to the handler where the dispatcher would refuse the command.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "ui/canvas/camera_corners.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/app/handlers.hpp"
 #include "ui/comments/comment_tool_ids.hpp"
@@ -70,28 +67,6 @@ TEST(ToolLookups, StandardStampsAndCommentGroups) {
     EXPECT_EQ(comment_tool_group(14), 0);  // callout
     EXPECT_EQ(comment_tool_group(15), 1);  // caret
     EXPECT_EQ(comment_tool_group(18), 2);  // eraser
-}
-
-TEST(CameraCorners, FollowThePageRotation) {
-    // Page box 100 x 200 from (0, 0); the corner (25, 150) is at a quarter of
-    // the width and a quarter of the height from the top.
-    PageInfo page{0, 0, 100, 200, 100, 200, 0, ""};
-    const CornerPoints corners{{{25, 150}, {0, 200}, {100, 0}, {50, 100}}};
-    struct Case {
-        std::uint16_t rotation;
-        std::array<float, 2> first;
-    };
-    // Scaled to a 100 x 200 picture in every case.
-    for (const Case& c :
-         {Case{0, {25, 50}}, Case{90, {75, 50}}, Case{180, {75, 150}}, Case{270, {25, 150}}}) {
-        page.rotation = c.rotation;
-        const CornerPoints view = camera_corners_to_view(corners, page, 100, 200);
-        EXPECT_FLOAT_EQ(view[0][0], c.first[0]) << c.rotation;
-        EXPECT_FLOAT_EQ(view[0][1], c.first[1]) << c.rotation;
-    }
-    const PageInfo flat{0, 0, 0, 0, 0, 0, 0, ""};
-    const CornerPoints degenerate = camera_corners_to_view(corners, flat, 10, 10);
-    EXPECT_TRUE(std::isfinite(degenerate[0][0]));
 }
 
 TEST_F(ToolCommands, CommentToolsChooseTheToolAndOpenTheCommentsPanel) {
@@ -229,24 +204,6 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
         EXPECT_FALSE(app.action_wizard.action_editor) << c.command;
         ASSERT_TRUE(app.requests.dialog);
         EXPECT_EQ(app.requests.dialog->kind, Dialog::ActionWizard);
-    }
-}
-
-TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
-    EXPECT_TRUE(run_handler(app, "ocr.enhance_camera", {}));
-    EXPECT_EQ(app.workspace.page_tool, PageTool::EnhanceCamera);
-    EXPECT_EQ(app.notice.notice,
-              "Drag the corners onto the document's edges, then choose Enhance page.");
-    DocumentTab& tab = open_plain();
-    EXPECT_TRUE(run_command(app, "ocr.enhance_camera"));
-    // The page's one dark block (20..120 across, 30..80 down) is taken for
-    // the sheet: the handles start on its corners.
-    const CameraCorners& handles = tab.page_tools.camera_corners;
-    EXPECT_EQ(handles.phase, CameraCorners::Idle);
-    const ViewPoint block[] = {{20, 30}, {120, 30}, {120, 80}, {20, 80}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(handles.corners[i].x, block[i].x, 2.0f) << "corner " << i;
-        EXPECT_NEAR(handles.corners[i].y, block[i].y, 2.0f) << "corner " << i;
     }
 }
 

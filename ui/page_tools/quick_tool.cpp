@@ -1,15 +1,15 @@
-#include "ui/app/quick_tool.hpp"
+#include "ui/page_tools/quick_tool.hpp"
 
 #include <fmt/format.h>
 
 #include <array>
 #include <utility>
 
-#include "ui/settings/number_text.hpp"
 #include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_tool_ids.hpp"
 #include "ui/forms/form_tool_ids.hpp"
 #include "ui/prepare/form_tools.hpp"
+#include "ui/settings/number_text.hpp"
 
 namespace ts::ui {
 

@@ -4,7 +4,7 @@
 // selection, with the Prepare Form tool its arrangement submenus act on the
 // selected field widgets, and with the links tool its first entries open or
 // delete the link it was opened on.
-#include "ui/app/page_menu.hpp"
+#include "ui/page_tools/page_menu.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -231,8 +231,8 @@ TEST_F(PageMenu, PrepareFormArrangesTwoWidgetsButDistributesOnlyThree) {
         bool enabled;
         std::string_view label;  // of the batch the first entry makes
     };
-    for (const Case c : {Case{3, false, ""}, Case{2, true, "Align fields"},
-                         Case{4, true, "Match field sizes"}}) {
+    for (const Case c :
+         {Case{3, false, ""}, Case{2, true, "Align fields"}, Case{4, true, "Match field sizes"}}) {
         SCOPED_TRACE(c.submenu);
         f.pending_edit = queued;
         idle();

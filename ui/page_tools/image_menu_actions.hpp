@@ -8,13 +8,15 @@
 
 namespace ts::ui {
 
-struct App;
+struct AreaScope;
+struct PageToolAreas;
 
 // Offers the image's file, "Image page {n} #{m}.{ext}", for a folder.
-void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image);
-void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image);
+void save_image_as_dialog(const AreaScope& scope, std::uint64_t page, std::uint64_t image);
+void create_link_on_image(const AreaScope& scope, std::uint64_t page, std::uint64_t image);
 
 // Carries out the menu's action for the active tab.
-void carry_out_image_menu_action(App& app, const ImageMenuAction& action);
+void carry_out_image_menu_action(const AreaScope& scope, const PageToolAreas& areas,
+                                 const ImageMenuAction& action);
 
 }  // namespace ts::ui
