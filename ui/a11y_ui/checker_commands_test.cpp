@@ -14,7 +14,7 @@
 #include "ui/a11y_ui/testing/checker_wait.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -291,7 +291,7 @@ TEST_F(CheckerApp, TheReportIsWrittenIntoTheChosenFolderUnderTheDocumentsStem) {
     checked(open_accessibility_report);
     EXPECT_TRUE(choices().checker_create_report) << "the option is restored";
     ASSERT_TRUE(panel().results);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     const std::filesystem::path report = folder.path() / "Quarterly Accessibility Report.html";
     ASSERT_TRUE(std::filesystem::exists(report));

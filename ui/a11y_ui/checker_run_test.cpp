@@ -22,7 +22,7 @@
 #include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/a11y_ui/testing/checker_files.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -240,7 +240,7 @@ TEST_F(HeldChecks, AReportAskedForDuringACheckIsWrittenOnceFromItsResults) {
     EXPECT_FALSE(std::filesystem::exists(report)) << "not before the results";
     gate->release();
     ASSERT_TRUE(frames_until_checked());
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app)) << "the report is written on a worker";
     EXPECT_TRUE(std::filesystem::exists(report));
     std::size_t files = 0;

@@ -5,6 +5,7 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/app/tool_bar.hpp"
 #include "ui/export_ui/export_tool.hpp"
+#include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/dispatcher.hpp"
@@ -120,6 +121,16 @@ AccessibilityScope accessibility_scope(App& app) {
 ExportScope export_scope(App& app) { return export_scope(app.export_runs, area_scope(app)); }
 
 OcrScope ocr_scope(App& app) { return ocr_scope(app.recognition, area_scope(app)); }
+
+ChosenFileTargets chosen_file_targets(App& app) {
+    return {app.combine, app.combined_creations, app.redaction.dialogs, app.recognition};
+}
+
+FilePickTargets file_pick_targets(App& app) {
+    return {chosen_file_targets(app), app.files.folder_writes, app.action_wizard};
+}
+
+FileDropTargets file_drop_targets(App& app) { return {chosen_file_targets(app), app.fill_sign}; }
 
 void handle_document_script_requests(App& app, DocumentId document,
                                      engine::ScriptEffects effects) {

@@ -15,8 +15,11 @@ namespace ts::ui {
 
 struct App;
 struct AccessibilityScope;
+struct ChosenFileTargets;
 struct EditScope;
 struct ExportScope;
+struct FileDropTargets;
+struct FilePickTargets;
 struct OcrScope;
 struct OpenScope;
 struct PageToolAreas;
@@ -55,6 +58,11 @@ PrintScope print_scope(App& app);
 AccessibilityScope accessibility_scope(App& app);
 ExportScope export_scope(App& app);
 OcrScope ocr_scope(App& app);
+
+// The records where a chosen, picked or dropped file may go.
+ChosenFileTargets chosen_file_targets(App& app);
+FilePickTargets file_pick_targets(App& app);
+FileDropTargets file_drop_targets(App& app);
 
 // Consumes the effects a document's scripts left, with the app's records.
 void handle_document_script_requests(App& app, std::uint64_t document,

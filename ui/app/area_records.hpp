@@ -10,17 +10,20 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
+#include "ui/combine_ui/combine_commands.hpp"
 #include "ui/chrome/view_commands.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
 #include "ui/dialogs/form_commands.hpp"
 #include "ui/dialogs/marks_commands.hpp"
+#include "ui/dialogs/properties_commands.hpp"
 #include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/redaction_commands.hpp"
 #include "ui/dialogs/script_commands.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/editing/edit_commands.hpp"
+#include "ui/export_ui/export_tool_commands.hpp"
 #include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
@@ -56,6 +59,7 @@
 #include "ui/panels/bookmark_commands.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
 #include "ui/preferences/theme_preference.hpp"
+#include "ui/print_ui/print_commands.hpp"
 #include "ui/sign_ui/digital_id_commands.hpp"
 #include "ui/sign_ui/fill_sign_commands.hpp"
 #include "ui/sign_ui/sign_dialogs.hpp"
@@ -170,6 +174,14 @@ void for_each_area_commands(Visit&& visit) {
         return AccessibilityRecords{app.panels.tags_panel, app.panels.accessibility};
     });
     visit(data_exchange_commands(), &App::export_runs);
+    visit(print_commands(), &App::print_dialog);
+    visit(export_tool_commands(), &App::export_runs);
+    visit(combine_commands(), &App::combine);
+    visit(properties_commands(), &App::dialogs);
+    visit(word_count_commands(), &App::word_count);
+    visit(create_images_commands(), [](App& app) -> ImagesToPdfDialog& {
+        return app.dialogs.tool_dialogs.images_to_pdf;
+    });
 }
 
 // Calls call(entry, area) with the areas' entry of `kind` and its area's

@@ -10,7 +10,7 @@
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/shell/system_motion.hpp"
-#include "ui/app/new_documents.hpp"
+#include "ui/document_files/new_documents.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"

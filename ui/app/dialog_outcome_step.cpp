@@ -12,7 +12,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/new_documents.hpp"
+#include "ui/document_files/new_documents.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -73,8 +73,7 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
     if (confirmed) {
         std::optional<std::vector<ChosenFile>> files = take(dialog.image_files);
         if (!files) return;
-        run_create_pdf_from_images(app, app.documents.engine, app.notice, std::move(*files),
-                                   images_fixed_dpi(dialog));
+        run_create_pdf_from_images(area_scope(app), std::move(*files), images_fixed_dpi(dialog));
         return;
     }
     // A cancelled dialog forgets its images.

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
@@ -226,7 +226,7 @@ TEST_F(Dispatching, ALauncherWithoutADocumentAsksForAFileThenRunsOnIt) {
     explain_command(app, "page.split");
     EXPECT_TRUE(app.requests.open_requested);
     EXPECT_TRUE(app.transfers.file_lists->file_dialog_open);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     // Opened (here at once, without a window) and the command run on it.
     ASSERT_EQ(app.documents.tabs.size(), 1u);

@@ -12,10 +12,10 @@
 #include "edit/page_fonts.hpp"
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/chosen_file_actions.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/chosen_file_actions.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/editing/image_picks.hpp"
-#include "ui/app/pick_continuations.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/export_ui/export_actions.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/create_combined.hpp"
@@ -58,7 +58,7 @@ void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> p
     app.transfers.preset_file_answer = std::move(paths);
     pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents, purpose,
                            true);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
 }
 
 std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
@@ -167,8 +167,8 @@ TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
 
     // Unknown purposes do nothing.
     App untouched = default_app();
-    apply_chosen_files(untouched, 9, 0, {(folder.path() / "nothing").string()});
-    apply_read_files(untouched, 8, 0, {{"x", {}}});
+    apply_chosen_files(chosen_file_targets(untouched), area_scope(untouched), 9, 0, {(folder.path() / "nothing").string()});
+    apply_read_files(chosen_file_targets(untouched), area_scope(untouched), 8, 0, {{"x", {}}});
     EXPECT_TRUE(notice_of(untouched).empty());
 
     const auto launch = read_launch_files({pdf, (folder.path() / "gone.png").string()});
@@ -196,7 +196,7 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
     EXPECT_EQ(notice_of(by_path), refused);
     EXPECT_TRUE(by_path.redaction.dialogs.redact_search_words.empty());
     App already_read = default_app();
-    apply_read_files(already_read, kWordList, 0,
+    apply_read_files(chosen_file_targets(already_read), area_scope(already_read), kWordList, 0,
                      {{"over.txt", cos::Bytes(kMaxWordListBytes + 1, ' ')}});
     EXPECT_EQ(notice_of(already_read), refused);
 }
@@ -225,14 +225,14 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
     pick_image_to_add(area_scope(app));
     session_of(app.documents, app.documents.tabs[0].document_id)->edit_count +=
         1;  // an edit meanwhile
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(notice_of(app), kDocumentChangedNotice);
 
     // Only one dialog at a time.
     pick_button_icon(area_scope(app), "field");
     pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents, {});
     EXPECT_EQ(notice_of(app), kAnotherDialogOpen);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
 }
 
 TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
@@ -260,7 +260,7 @@ TEST(PickContinuations, ReadersStopAtTheFirstUnreadableFile) {
         if (c.merge)
             read_data_files_to_merge(area_scope(app), c.paths);
         else
-            read_images_for_new_pdf(app, c.paths);
+            read_images_for_new_pdf(area_scope(app), c.paths);
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }
 

@@ -13,12 +13,12 @@
 #include "ui/compare_ui/compare_tool.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/export_ui/export_actions.hpp"
-#include "ui/app/file_drops.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_drops.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
-#include "ui/app/new_documents.hpp"
+#include "ui/document_files/new_documents.hpp"
 #include "ui/dialogs/redaction_steps.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/startup_opening.hpp"
@@ -82,12 +82,14 @@ void step_open_results(App& app, ShellContext& context) {
 void step_settings(App& app, ShellContext& context) { apply_frame_settings(app, context); }
 
 void step_page_insertion(App& app, ShellContext& context) {
-    take_pending_page_insertion(app, context.input_time());
+    take_pending_page_insertion(area_scope(app), context.input_time());
 }
 
-void step_dropped_files(App& app, ShellContext& context) { take_dropped_files(app, context); }
+void step_dropped_files(App& app, ShellContext& context) {
+    take_dropped_files(file_drop_targets(app), area_scope(app), context);
+}
 
-void step_open_requests(App& app, ShellContext&) { take_open_requests(app); }
+void step_open_requests(App& app, ShellContext&) { take_open_requests(area_scope(app)); }
 
 void step_script_requests(App& app, ShellContext&) {
     if (!has_valid_active_tab(app)) return;
@@ -121,7 +123,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
     poll_office_exports(area_scope(app));
-    poll_image_pdf_jobs(app);
+    poll_image_pdf_jobs(area_scope(app));
     poll_signing(app.sign, area_scope(app));
     finish_redaction_search(app.redaction, area_scope(app));
     poll_combine_job(app.combine, area_scope(app));
@@ -141,8 +143,8 @@ void step_tool_polls(App& app, ShellContext&) {
 }
 
 void step_picks(App& app, ShellContext&) {
-    take_creation_picks(app);
-    run_file_picks(app);
+    take_creation_picks(chosen_file_targets(app), area_scope(app));
+    run_file_picks(file_pick_targets(app), area_scope(app));
 }
 
 constexpr std::array<FrameStep, 18> kSteps{{

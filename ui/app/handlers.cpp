@@ -2,7 +2,6 @@
 // of its id, with the App that the handlers compose.
 #include "ui/app/handlers.hpp"
 
-#include <array>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -113,12 +112,6 @@ bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
         area_result = command->run(area, area_scope(app), pages);
     });
     if (area_result) return *area_result;
-    const std::array groups{file_handlers()};
-    for (const std::span<const Handler> group : groups) {
-        for (const Handler& handler : group) {
-            if (handler.id == id) return handler.run(app, pages);
-        }
-    }
     // The tool families, matched by the shape of their ids.
     const AreaScope scope = area_scope(app);
     if (!run_comment_tool_command(app.comment_tools, scope, id) &&

@@ -14,7 +14,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_marks.hpp"
@@ -354,7 +354,7 @@ TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
     const std::filesystem::path target = folder.path() / "saved.txt";
     f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{0, 0}; });
-    run_file_picks(f.app);
+    run_file_picks(file_pick_targets(f.app), area_scope(f.app));
 
     const std::filesystem::path shown = folder.path() / "qpdf.txt";
     const std::string command =

@@ -11,7 +11,7 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/files/earlier_versions.hpp"
 #include "ui/open_worker/open_worker.hpp"
@@ -286,7 +286,7 @@ TEST(SignedVersions, ACertificateIsExportedAsPemNamedAfterItsSubject) {
         App app = default_app();
         app.transfers.preset_file_answer = std::vector<std::string>{out.string()};
         export_certificate(app.transfers, app.notice, app.gui_context, certificate);
-        run_file_picks(app);
+        run_file_picks(file_pick_targets(app), area_scope(app));
         ASSERT_TRUE(finish_file_runs(app));
         ASSERT_TRUE(std::filesystem::exists(out / c.file)) << app.notice.notice.value_or("");
         const auto fingerprint = [&](const std::filesystem::path& file) {

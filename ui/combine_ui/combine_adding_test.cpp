@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/chosen_file_actions.hpp"
+#include "ui/file_routes/chosen_file_actions.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
@@ -139,7 +139,7 @@ struct CombineReading : CombineAdding {
 
 TEST_F(CombineReading, ChosenPaths) {
     expect_read_on_the_worker([&] {
-        apply_chosen_files(app, static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), 0,
+        apply_chosen_files(chosen_file_targets(app), area_scope(app), static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), 0,
                            {root + "/page2.pdf", root + "/page10.pdf"});
     });
 }

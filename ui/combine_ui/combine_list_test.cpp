@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/chosen_file_actions.hpp"
+#include "ui/file_routes/chosen_file_actions.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/canvas/tab_order.hpp"
 #include "ui/combine_ui/combine_folder.hpp"
@@ -115,7 +115,7 @@ TEST_F(CombineList, StopsAtTheListsByteLimit) {
     const std::string big(a.size() * 4, 'x');
     app.combine = CombineState{};
     app.combine.byte_limit = a.size() + 10;
-    apply_chosen_files(app, 1, 0, {path_of("d.pdf", a), path_of("e.pdf", big)});
+    apply_chosen_files(chosen_file_targets(app), area_scope(app), 1, 0, {path_of("d.pdf", a), path_of("e.pdf", big)});
     ASSERT_EQ(app.combine.combine_files.size(), 1u);
     EXPECT_EQ(app.combine.combine_files[0].name, "d.pdf");
     EXPECT_EQ(notice(), "Couldn't add e.pdf: the Combine list holds at most 2 GiB of files");

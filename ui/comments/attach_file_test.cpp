@@ -13,7 +13,7 @@
 
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
@@ -87,7 +87,7 @@ struct AttachFile : ::testing::Test {
         app.documents.tabs[0].comment_layer.attach_at = std::pair{std::uint64_t{0}, at};
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(app.documents.tabs[0].comment_layer.attach_at) << "the request is taken";
-        run_file_picks(app);
+        run_file_picks(file_pick_targets(app), area_scope(app));
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(AttachFile, AnAnswerForADocumentEditedMeanwhileIsDropped) {
     attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, 0, {10, 10});
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::uint64_t edits = session()->edit_count;
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(app.notice.notice, std::string(kDocumentChangedNotice));
     EXPECT_EQ(session()->edit_count, edits);
 }

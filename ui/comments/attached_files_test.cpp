@@ -9,7 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
@@ -99,7 +99,7 @@ TEST_F(Attachments, SavingGoesThroughTheSaveDialogToTheChosenPath) {
     const std::filesystem::path target = folder.path() / "saved.txt";
     app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     open_attachment(app, document, index_of("notes.txt"), false);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     std::ifstream saved(target, std::ios::binary);
     std::stringstream text;
     text << saved.rdbuf();

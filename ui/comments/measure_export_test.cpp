@@ -9,7 +9,7 @@
 #include "base/replace_file.hpp"
 #include "engine/save_session.hpp"
 #include "measure/measure_page.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -108,7 +108,7 @@ TEST(MeasurementsExport, UnsupportedMeasurementsAreCountedThenTheSaveIsReported)
     app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "m.csv").string()};
     export_measurements(app.documents, app.transfers, app.notice, app.gui_context);
     EXPECT_EQ(app.notice.notice, "3 measurements use an unsupported format and are left out.");
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(app.notice.notice, "Saved measurements.");
     EXPECT_EQ(read_all(folder.path() / "m.csv"), kHeader) << "none is written, not even as nan";
 }
@@ -122,7 +122,7 @@ TEST(MeasurementsExport, APickedReadOnlyFileKeepsItsBytes) {
         target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
-    run_file_picks(f.app);
+    run_file_picks(file_pick_targets(f.app), area_scope(f.app));
     EXPECT_EQ(read_all(target), "old");
     EXPECT_EQ(f.app.notice.notice, std::string(base::kReadOnlyTargetText));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
@@ -136,7 +136,7 @@ TEST(MeasurementsExport, ACancelledPickWritesNothingAndSaysNothing) {
     TestFolder folder;
     f.app.transfers.preset_file_answer = std::vector<std::string>{};
     export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
-    run_file_picks(f.app);
+    run_file_picks(file_pick_targets(f.app), area_scope(f.app));
     EXPECT_FALSE(f.app.notice.notice);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/i18n/placeholders.hpp"
+#include "base/utf8.hpp"
 #include "ui/dialogs/dialog_title.hpp"
+#include "ui/files/chosen_path_steps.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
@@ -41,6 +44,15 @@ constexpr DialogEntry<ImagesToPdfDialog> kCreateImagesDialogs[] = {
     {.kind = Dialog::CreateImages, .draw = create_images_dialog},
 };
 
+bool pick_images(ImagesToPdfDialog&, const AreaScope& scope, const TargetPages&) {
+    pick_images_for_new_pdf(scope);
+    return true;
+}
+
+constexpr AreaCommand<ImagesToPdfDialog> kCreateImagesCommands[] = {
+    {"create.images", pick_images},
+};
+
 }  // namespace
 
 void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector<ReadFile> images) {
@@ -57,6 +69,27 @@ void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector
 
 std::span<const DialogEntry<ImagesToPdfDialog>> create_images_dialogs() {
     return kCreateImagesDialogs;
+}
+
+std::span<const AreaCommand<ImagesToPdfDialog>> create_images_commands() {
+    return kCreateImagesCommands;
+}
+
+void pick_images_for_new_pdf(const AreaScope& scope) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::OpenFiles;
+    request.options.title = std::string(tr("Choose images"));
+    request.options.filters = {
+        {std::string(tr("Images")),
+         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    start_file_dialog(scope.transfers, scope.notice, scope.shell, std::move(request), {},
+                      PickContinuation(read_images_for_new_pdf));
+}
+
+void read_images_for_new_pdf(const AreaScope& scope, const std::vector<std::string>& paths) {
+    auto files = read_every_chosen_file(
+        scope.notice, paths, [](const std::string& path) { return base::utf8_lossy(path); });
+    if (files) open_create_images_dialog(scope.dialogs, scope.requests, std::move(*files));
 }
 
 void create_images_body(ImagesToPdfDialog& dialog, DialogFrame& frame) {

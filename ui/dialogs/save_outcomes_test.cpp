@@ -15,7 +15,7 @@
 #include "sign/test_identity.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
@@ -121,7 +121,7 @@ TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
     });
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.dialog);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(saved_calls, 1);
     EXPECT_EQ(read_all(path), theirs);
     const std::string pages = qpdf_pages(chosen);
@@ -138,7 +138,7 @@ TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
     EXPECT_FALSE(app.requests.pending_save);
     app.transfers.file_lists->file_dialog_open = false;
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(saved_calls, 0);
     EXPECT_EQ(read_all(path), theirs);
 }
@@ -148,7 +148,7 @@ TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
     answer([](App& app, DialogOutcome& o) {
         app.files.confirmation.save_as = o.close_requested = true;
     });
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(saved_calls, 0);
     EXPECT_EQ(read_all(path), theirs);
 }

@@ -14,7 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/document_files/last_session.hpp"
 #include "ui/document_files/saving.hpp"
@@ -150,7 +150,7 @@ TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
     app.transfers.preset_file_answer = std::vector<std::string>{};
     answer(kSave);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
     EXPECT_FALSE(app.requests.pending_close) << "and nothing more is asked";
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
@@ -179,7 +179,7 @@ TEST_F(Closing, ACancelledSavePickerDropsTheSessionTheWindowCloseTook) {
     app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
     app.transfers.preset_file_answer = std::vector<std::string>{};
     answer(kSave);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_FALSE(app.requests.pending_close) << "the close stopped";
     EXPECT_EQ(session_written_by_a_later_close(),
               (std::vector<std::string>{path_text(paths[1]), path_text(paths[2])}));

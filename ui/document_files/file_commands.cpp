@@ -7,7 +7,10 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
+#include "ui/document_files/new_documents.hpp"
 #include "ui/document_files/saving.hpp"
+#include "ui/files/document_opening.hpp"
+#include "ui/files/open_dialog.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/user_settings.hpp"
@@ -21,6 +24,27 @@ template <std::uint8_t Purpose>
 bool pick_files(FilesArea&, const AreaScope& scope, const TargetPages&) {
     pick_files_for_purpose(scope.transfers, scope.notice, scope.shell, scope.documents, Purpose,
                            true);
+    return true;
+}
+
+bool open_file(FilesArea&, const AreaScope& scope, const TargetPages&) {
+    show_open_dialog(scope);
+    return true;
+}
+
+bool open_recent(FilesArea&, const AreaScope& scope, const TargetPages&) {
+    if (scope.user_settings.recent_files.empty()) {
+        set_status_message(scope.notice, "No recent files", {});
+        return true;
+    }
+    switch_or_open_path(scope, scope.user_settings.recent_files.front().path);
+    return true;
+}
+
+// A new document made from nothing chosen: a blank page, the clipboard's.
+template <auto Make>
+bool make_document(FilesArea&, const AreaScope& scope, const TargetPages&) {
+    Make(scope);
     return true;
 }
 
@@ -62,6 +86,11 @@ bool ask_to_revert(FilesArea&, const AreaScope& scope, const TargetPages&) {
 }
 
 constexpr auto kCommands = std::to_array<AreaCommand<FilesArea>>({
+    {"file.open", open_file},
+    {"create.file", open_file},
+    {"file.open_recent", open_recent},
+    {"create.blank", make_document<create_blank_pdf>},
+    {"create.clipboard", make_document<create_pdf_from_clipboard>},
     {"file.clear_recent", clear_recent},
     {"create.multiple", pick_files<5>},
     {"create.multiple_separate", pick_files<6>},

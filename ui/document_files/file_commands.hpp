@@ -1,6 +1,7 @@
 #pragma once
-// The File menu's commands that save, close and revert documents, and
-// those that pick files to make new documents from.
+// The File menu's commands that open, save, close and revert documents,
+// those that make new documents and those that pick files to make new
+// documents from.
 #include <span>
 
 #include "ui/document_files/files_area.hpp"

@@ -13,7 +13,7 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -83,7 +83,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, true))
         << "the pick arrives later";
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     const std::string rewritten = read_all(copy);
     EXPECT_FALSE(starts_with_bytes(rewritten, original));
     EXPECT_TRUE(qpdf_check_passes(copy));
@@ -93,7 +93,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{1}, 90}));
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
     save_tab_command(app.files.saves, area_scope(app), 0, true);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     const std::string updated = read_all(copy);
     EXPECT_TRUE(starts_with_bytes(updated, rewritten)) << "its own file grows by an update";
     EXPECT_TRUE(qpdf_check_passes(copy));

@@ -14,7 +14,7 @@
 #include "engine/session_queries.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/chosen_file_actions.hpp"
+#include "ui/file_routes/chosen_file_actions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_purposes.hpp"
@@ -80,7 +80,7 @@ TEST(LoadedFont, TheTextEditOnThePageGoesOnInTheLoadedFont) {
         if (c.installed) {
             load_font_from_path(area_scope(doc.app), doc.app.notice, 1, kFontFile.string());
         } else {
-            apply_chosen_files(doc.app, kLoadFont, 1, {kFontFile.string()});
+            apply_chosen_files(chosen_file_targets(doc.app), area_scope(doc.app), kLoadFont, 1, {kFontFile.string()});
         }
         if (held) {
             ASSERT_TRUE(held->running());

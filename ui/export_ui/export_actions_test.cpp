@@ -20,8 +20,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_steps.hpp"
-#include "ui/app/file_pick_runs.hpp"
-#include "ui/app/pick_continuations.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/data_exchange.hpp"
@@ -87,7 +86,7 @@ struct Exchange {
     void answered(std::vector<std::string> paths, Command command) {
         app.transfers.preset_file_answer = std::move(paths);
         command();
-        run_file_picks(app);
+        run_file_picks(file_pick_targets(app), area_scope(app));
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
     bool dialog_open() const { return app.transfers.file_lists->file_dialog_open; }
@@ -178,7 +177,7 @@ TEST(DataExchange, ASecondExportWhileADialogIsOpenIsRefused) {
     export_comment_or_form_data(area_scope(x.app), true, false);
     EXPECT_EQ(x.notice(), kAnotherDialogOpen);
     EXPECT_TRUE(x.dialog_open());
-    run_file_picks(x.app);
+    run_file_picks(file_pick_targets(x.app), area_scope(x.app));
     EXPECT_EQ(x.notice(), "Exported to " + first);
     EXPECT_FALSE(x.dialog_open());
 }
@@ -223,7 +222,7 @@ TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
     app.transfers.preset_file_answer = std::vector<std::string>{path};
     export_document_as(area_scope(app), 3);
     finish_office_exports(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(app.notice.notice.value_or(""), "Exported to " + path);
     EXPECT_TRUE(read_text(path).starts_with("{\\rtf1\\ansi"));
 }
@@ -240,7 +239,7 @@ TEST(OfficeExport, TheWorkerExportsTheDocumentAsItWasWhenAsked) {
     close_tab(app, 0);
     ASSERT_TRUE(app.documents.tabs.empty());
     finish_office_exports(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(app.notice.notice.value_or(""), "Exported to " + path);
     const std::string html = read_text(path);
     for (const char* words : {"Page one", "Page two", "Page three"})
@@ -271,7 +270,7 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
     const std::string csv = x.path("report.csv").string();
     held[0].paths = {csv};
     queue_file_pick(*x.app.transfers.file_lists, std::move(held[0]));
-    run_file_picks(x.app);
+    run_file_picks(file_pick_targets(x.app), area_scope(x.app));
     EXPECT_EQ(x.notice(), "Merged 2 files into " + csv);
     EXPECT_EQ(read_text(csv), "Name,City\nAda,Oslo\nBo,Rome\n");
 

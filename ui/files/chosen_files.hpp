@@ -1,7 +1,7 @@
 #pragma once
 // Reading chosen files: the readers that turn paths into ReadFiles, as a
 // pick purpose reads them. The dispatchers that hand them to their
-// purpose's routine are ui/app/chosen_file_actions.hpp.
+// purpose's routine are ui/file_routes/chosen_file_actions.hpp.
 #include <cstdint>
 #include <expected>
 #include <optional>

@@ -8,7 +8,9 @@
 #include "engine/derived_documents.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/chosen_path_steps.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/files/file_transfers.hpp"
 #include "ui/files/output_names.hpp"
 #include "ui/i18n/translate.hpp"
@@ -132,6 +134,19 @@ void convert_files_into_folder(FileTransfers& transfers, const Documents& docume
             return ConversionInput{std::move(read.name), std::move(read.bytes)};
         },
         folder);
+}
+
+void pick_folder_and_convert(const AreaScope& scope, std::vector<std::string> paths) {
+    FileDialogOptions options;
+    options.title = std::string(tr("Choose a folder for the exported files"));
+    start_file_dialog(scope.transfers, scope.notice, scope.shell,
+                      {FileDialogKind::PickFolder, std::move(options)}, {},
+                      on_first_chosen_path(std::move(paths), [](const AreaScope& into,
+                                                                std::vector<std::string> files,
+                                                                const std::string& folder) {
+                          convert_files_into_folder(into.transfers, into.documents, into.shell,
+                                                    std::move(files), folder);
+                      }));
 }
 
 void convert_read_files_without_folder(FileTransfers& transfers, const Documents& documents,

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/read_file.hpp"
 #include "ui/tool_run/tool_run.hpp"
 #include "ui/widgets/notices.hpp"
@@ -46,6 +47,9 @@ struct FileConversion {
 void convert_files_into_folder(FileTransfers& transfers, const Documents& documents,
                                std::weak_ptr<ShellContext> shell, std::vector<std::string> paths,
                                const std::string& folder);
+
+// Asks for the folder the PDFs go into, then converts the files there.
+void pick_folder_and_convert(const AreaScope& scope, std::vector<std::string> paths);
 
 // Files already in memory have no folder to go to: nothing is written, and
 // each is listed with its reason.

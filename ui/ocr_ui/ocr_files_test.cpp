@@ -10,7 +10,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/scanned_pages.hpp"
@@ -168,7 +168,7 @@ TEST(RecognizeFiles, TheChosenFolderStartsTheRunAndACancelDropsIt) {
             cancelled ? std::vector<std::string>{}
                       : std::vector<std::string>{folder.path().string(), "/ignored"};
         start_ocr_files(ocr_scope(app), {ReadFile{"/in/a.pdf", testing::pdf_bytes(1)}});
-        run_file_picks(app);
+        run_file_picks(file_pick_targets(app), area_scope(app));
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (app.recognition.runs.files_run && std::chrono::steady_clock::now() < deadline) {
             poll_text_recognition(ocr_scope(app));

@@ -5,6 +5,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -32,8 +33,14 @@ void start_confirmed_optimization(OptimizeState& state, const AreaScope& scope, 
                        state.settings.options, state.settings.discard);
 }
 
+bool open_optimizer(OptimizeState&, const AreaScope& scope, const TargetPages&) {
+    scope.requests.dialog = DialogKind{Dialog::Optimize, 0};
+    return true;
+}
+
 constexpr AreaCommand<OptimizeState> kOptimizeCommands[] = {
     {"optimize.reduce", reduce_file_size},
+    {"optimize.advanced", open_optimizer},
 };
 
 constexpr DialogEntry<OptimizeState> kOptimizeDialogs[] = {

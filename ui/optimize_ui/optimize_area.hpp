@@ -1,7 +1,8 @@
 #pragma once
 // The optimizer's part of the program: the records a run works on, gathered
-// from the scope, its command, and the PDF Optimizer and Space Audit
-// dialogs with the dialog's OK.
+// from the scope, its commands (Reduce File Size and the one that opens the
+// PDF Optimizer), and the PDF Optimizer and Space Audit dialogs with the
+// dialog's OK.
 #include <span>
 
 #include "ui/optimize_ui/optimize_run.hpp"

@@ -15,7 +15,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -160,7 +160,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
@@ -180,7 +180,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
 
     run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     files = files_in(folder.path());
     ASSERT_EQ(files.size(), 6u);
@@ -198,7 +198,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app.organize.split_runs, area_scope(app), split_request::AtBookmarks{});
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     const std::vector<fs::path> files = files_in(folder.path());
     ASSERT_EQ(files.size(), 2u) << *app.notice.notice;
@@ -209,7 +209,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
     run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't write t (page 1).pdf: "))
@@ -239,7 +239,7 @@ TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
     App& app = held.app;
     ASSERT_TRUE(held.gate->reached_by(std::chrono::seconds(30))) << "the frame cut the parts";
     poll_split(app.organize.split_runs, area_scope(app));
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     ASSERT_TRUE(split_progress(app.organize.split_runs));
     EXPECT_EQ(split_progress(app.organize.split_runs)->message, "Splitting… 0 of 3");
@@ -251,7 +251,7 @@ TEST(SplitFiles, PartsAreCutOnAWorkerWhileTheFramesGoOnAndWrittenOnceReady) {
     held.gate->release();
     finish_split(app);
     EXPECT_FALSE(split_progress(app.organize.split_runs));
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(files_in(held.folder.path()).size(), 3u);
     ASSERT_TRUE(app.notice.notice);
@@ -272,7 +272,7 @@ TEST(SplitFiles, ACancelledSplitAsksForNoFolderAndSaysNothing) {
     held.gate->release();
     finish_split(app);
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(held.folder.path()).empty());
     EXPECT_FALSE(app.notice.notice);
@@ -289,7 +289,7 @@ TEST(SplitFiles, ASecondSplitReplacesARunningOneWithoutWaitingForIt) {
         << "the box is the new split's";
     held.gate->release();
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_EQ(files_in(held.folder.path()).size(), 2u) << "the first split's parts are dropped";
     EXPECT_EQ(*app.notice.notice, "Wrote 2 files to " + held.folder.path().string());
@@ -319,7 +319,7 @@ TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
     const auto bytes = std::make_shared<const cos::Bytes>(cos::Bytes{'x'});
     save_files_to_folder(app.transfers, app.notice, app.gui_context,
                          {{"good.pdf", bytes}, {"a/b.pdf", bytes}, {"..", bytes}}, "t");
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_EQ(*app.notice.notice, "Couldn't write a/b.pdf: the name is not a plain file name");
@@ -332,7 +332,7 @@ TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
     save_files_to_folder(app.transfers, app.notice, app.gui_context, {},
                          "Choose a folder for the split files");
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(finish_file_runs(app));
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_FALSE(app.notice.notice) << "not even \"Wrote 0 files\"";
@@ -369,7 +369,7 @@ TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
                       c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(finish_file_runs(c.app));
     const std::vector<fs::path> files = files_in(c.folder.path());
     ASSERT_EQ(files.size(), 2u) << *c.app.notice.notice;
@@ -399,7 +399,7 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
         run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
                           c.app.dialogs.dialog_states.extract);
         finish_extract(c.app);
-        run_file_picks(c.app);
+        run_file_picks(file_pick_targets(c.app), area_scope(c.app));
         ASSERT_TRUE(finish_file_runs(c.app));
         std::vector<std::string> names;
         for (const fs::path& file : files_in(c.folder.path())) names.push_back(file.filename());
@@ -416,7 +416,7 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     finish_extract(c.app);
     // The preset answer is taken on the next run of the picks: edit first.
     ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u);
     EXPECT_EQ(c.pages(), 10u);
@@ -433,7 +433,7 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     c.app.documents.tabs.clear();
     c.app.documents.active_tab.reset();
     ASSERT_TRUE(engine::close_session(c.app.documents.engine, c.id));
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u) << "the files were made before";
     EXPECT_EQ(*c.app.notice.notice,
@@ -483,7 +483,7 @@ TEST(SplitFiles, PartsAreWrittenOnAWorkerWhileTheFramesGoOn) {
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app.organize.split_runs, area_scope(app), split_request::EveryNPages{1});
     finish_split(app);
-    run_file_picks(app);
+    run_file_picks(file_pick_targets(app), area_scope(app));
     ASSERT_TRUE(writes.held()) << "the frame wrote the parts";
     poll_folder_writes(app.files.folder_writes, area_scope(app));
     const std::optional<ProgressNotice> shown = folder_write_progress(app.files.folder_writes);
@@ -505,7 +505,7 @@ TEST(ExtractFiles, ThePagesGoOnlyOnceEveryFileIsWritten) {
     run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
                       c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(writes.held());
     poll_folder_writes(c.app.files.folder_writes, area_scope(c.app));
     EXPECT_EQ(c.pages(), 10u) << "nothing deleted while the files are written";
@@ -536,7 +536,7 @@ TEST(ExtractFiles, ADocumentChangedOrClosedWhileTheFilesAreWrittenKeepsItsPages)
                           c.app.dialogs.dialog_states.extract);
         finish_extract(c.app);
         finish_extract(c.app);
-        run_file_picks(c.app);
+        run_file_picks(file_pick_targets(c.app), area_scope(c.app));
         ASSERT_TRUE(writes.held());
         change(c);
         writes.gate->release();
@@ -558,7 +558,7 @@ TEST(ExtractFiles, AFailedWriteIsReportedAndDeletesNothing) {
     run_extract_pages(c.app.organize.extract_runs, area_scope(c.app),
                       c.app.dialogs.dialog_states.extract);
     finish_extract(c.app);
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(finish_file_runs(c.app));
     ASSERT_TRUE(c.app.notice.notice);
     EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't write Report (page 2).pdf: "))
@@ -579,7 +579,7 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
     EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't extract pages: "))
         << *c.app.notice.notice;
     EXPECT_FALSE(c.app.transfers.file_lists->file_dialog_open) << "no folder asked";
-    run_file_picks(c.app);
+    run_file_picks(file_pick_targets(c.app), area_scope(c.app));
     ASSERT_TRUE(finish_file_runs(c.app));
     EXPECT_TRUE(files_in(c.folder.path()).empty());
     EXPECT_EQ(c.pages(), 3u);

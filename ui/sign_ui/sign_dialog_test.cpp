@@ -17,7 +17,7 @@
 #include "sign/test_pdf.hpp"
 #include "sign/verify_signatures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/file_pick_runs.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -99,7 +99,7 @@ struct SigningApp {
         poll_sign_work(scope);
         app.transfers.preset_file_answer = std::vector<std::string>{out};
         poll_signing(app.sign, area_scope(app));
-        run_file_picks(app);
+        run_file_picks(file_pick_targets(app), area_scope(app));
     }
 };
 
@@ -363,7 +363,7 @@ TEST(SignDialog, CancellingTheSaveDialogSaysNothingWasSigned) {
     ASSERT_TRUE(s.app.sign.ready_to_save) << s.app.sign.pending->error.value_or("");
     s.app.transfers.preset_file_answer = std::vector<std::string>{};
     poll_signing(s.app.sign, area_scope(s.app));
-    run_file_picks(s.app);
+    run_file_picks(file_pick_targets(s.app), area_scope(s.app));
     EXPECT_EQ(s.app.notice.notice, "Nothing was signed: no file was chosen for the signed copy.");
     EXPECT_FALSE(s.app.sign.signing);
     const engine::Session& session =

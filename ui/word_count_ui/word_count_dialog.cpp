@@ -14,6 +14,7 @@
 #include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
@@ -185,8 +186,19 @@ constexpr DialogEntry<WordCount> kWordCountDialogs[] = {
     {.kind = Dialog::WordCount, .draw = word_count_dialog},
 };
 
+bool open_word_count(WordCount&, const AreaScope& scope, const TargetPages&) {
+    scope.requests.dialog = DialogKind{Dialog::WordCount, 0};
+    return true;
+}
+
+constexpr AreaCommand<WordCount> kWordCountCommands[] = {
+    {"file.word_count", open_word_count},
+};
+
 }  // namespace
 
 std::span<const DialogEntry<WordCount>> word_count_dialogs() { return kWordCountDialogs; }
+
+std::span<const AreaCommand<WordCount>> word_count_commands() { return kWordCountCommands; }
 
 }  // namespace ts::ui

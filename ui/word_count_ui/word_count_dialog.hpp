@@ -12,8 +12,10 @@ namespace ts::ui {
 // What a count that ended without an answer shows, translated.
 inline constexpr const char* kWordCountStopped = "Word counting stopped unexpectedly.";
 
-// The dialog, over the program's record of the word count.
+// The dialog, over the program's record of the word count, and the command
+// that opens it.
 std::span<const DialogEntry<WordCount>> word_count_dialogs();
+std::span<const AreaCommand<WordCount>> word_count_commands();
 
 // While another dialog or none is open: the running count is cancelled
 // (and still waited for), and the key and answer are forgotten.

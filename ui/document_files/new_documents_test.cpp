@@ -1,4 +1,4 @@
-#include "ui/app/new_documents.hpp"
+#include "ui/document_files/new_documents.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -37,8 +37,8 @@ std::vector<std::string> made_tab_names(const App& app) {
 
 TEST(NewDocuments, BlankPdfTwiceGivesTwoUnsavedTabs) {
     App app = default_app();
-    create_blank_pdf(app, app.documents.engine, app.notice);
-    create_blank_pdf(app, app.documents.engine, app.notice);
+    create_blank_pdf(area_scope(app));
+    create_blank_pdf(area_scope(app));
     EXPECT_EQ(made_tab_names(app), (std::vector<std::string>{"Untitled.pdf", "Untitled.pdf"}));
     EXPECT_NE(app.documents.tabs[0].document_id, app.documents.tabs[1].document_id);
     for (const DocumentTab& tab : app.documents.tabs) {
@@ -67,15 +67,14 @@ TEST(NewDocuments, ImagesNamedAfterTheirOneFileOrImages) {
         std::vector<ChosenFile> files;
         for (const std::string& name : c.names)
             files.push_back({name, std::nullopt, made_grey_png(30, 20)});
-        run_create_pdf_from_images(app, app.documents.engine, app.notice, std::move(files), 144.0);
+        run_create_pdf_from_images(area_scope(app), std::move(files), 144.0);
         EXPECT_EQ(made_tab_names(app), std::vector<std::string>{c.tab}) << made_notice(app);
     }
     App app = default_app();
-    run_create_pdf_from_images(app, app.documents.engine, app.notice, {}, std::nullopt);
+    run_create_pdf_from_images(area_scope(app), {}, std::nullopt);
     EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_EQ(made_notice(app), "");
-    run_create_pdf_from_images(app, app.documents.engine, app.notice,
-                               {{"a.png", std::nullopt, made_grey_png(2, 2)},
+    run_create_pdf_from_images(area_scope(app), {{"a.png", std::nullopt, made_grey_png(2, 2)},
                                 {"b.png", std::nullopt, cos::share_bytes({1, 2, 3})}},
                                std::nullopt);
     EXPECT_TRUE(app.documents.tabs.empty());
@@ -93,13 +92,12 @@ TEST(NewDocuments, ImagesWithAWindowAreMadeOffTheFrame) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!app.transfers.image_pdf_jobs.empty() &&
                std::chrono::steady_clock::now() < deadline) {
-            poll_image_pdf_jobs(app);
+            poll_image_pdf_jobs(area_scope(app));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return app.transfers.image_pdf_jobs.empty();
     };
-    run_create_pdf_from_images(app, app.documents.engine, app.notice,
-                               {{"a.png", std::nullopt, made_grey_png(30, 20)},
+    run_create_pdf_from_images(area_scope(app), {{"a.png", std::nullopt, made_grey_png(30, 20)},
                                 {"b.png", std::nullopt, made_grey_png(20, 30)}},
                                std::nullopt);
     EXPECT_TRUE(app.documents.tabs.empty()) << "the frame has not taken the result yet";
@@ -112,8 +110,7 @@ TEST(NewDocuments, ImagesWithAWindowAreMadeOffTheFrame) {
     ASSERT_TRUE(session && session->document);
     EXPECT_EQ(cos::collect_pages(*session->document).size(), 2u);
 
-    run_create_pdf_from_images(app, app.documents.engine, app.notice,
-                               {{"b.png", std::nullopt, cos::share_bytes({1, 2, 3})}},
+    run_create_pdf_from_images(area_scope(app), {{"b.png", std::nullopt, cos::share_bytes({1, 2, 3})}},
                                std::nullopt);
     ASSERT_TRUE(finished());
     EXPECT_EQ(app.documents.tabs.size(), 1u);
@@ -162,14 +159,14 @@ TEST(NewDocuments, ClipboardTextOrNothing) {
     ImGuiContext* context = ImGui::CreateContext();
     App app = default_app();
     ImGui::SetClipboardText(" \n\t ");
-    create_pdf_from_clipboard(app, app.documents.engine, app.notice);
+    create_pdf_from_clipboard(area_scope(app));
     EXPECT_EQ(made_notice(app), "The clipboard has no image or text");
     EXPECT_TRUE(app.documents.tabs.empty());
     ImGui::SetClipboardText("  indented");
-    create_pdf_from_clipboard(app, app.documents.engine, app.notice);
+    create_pdf_from_clipboard(area_scope(app));
     EXPECT_EQ(made_tab_names(app), std::vector<std::string>{"Clipboard.pdf"});
     ImGui::SetClipboardText("\u03a9");
-    create_pdf_from_clipboard(app, app.documents.engine, app.notice);
+    create_pdf_from_clipboard(area_scope(app));
     EXPECT_TRUE(
         made_notice(app).starts_with("Couldn't create a PDF: the standard fonts can't draw"))
         << made_notice(app);

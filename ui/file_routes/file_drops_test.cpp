@@ -1,13 +1,13 @@
-#include "ui/app/file_drops.hpp"
+#include "ui/file_routes/file_drops.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

@@ -1,4 +1,4 @@
-#include "ui/app/new_documents.hpp"
+#include "ui/document_files/new_documents.hpp"
 
 #include <imgui.h>
 
@@ -14,13 +14,11 @@
 #include "create/text_to_pdf.hpp"
 #include "engine/derived_documents.hpp"
 #include "render/picture_decoder.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/pick_continuations.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/convert_input.hpp"
-#include "ui/files/file_picker.hpp"
+#include "ui/files/file_transfers.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/files/image_pdf_job.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -52,14 +50,14 @@ std::expected<cos::SharedBytes, std::string> prepared(
     return std::move(*bytes);
 }
 
-void open_made(App& app, NoticeState& notice, const std::string& name,
+void open_made(const AreaScope& scope, const std::string& name,
                std::expected<cos::SharedBytes, std::string> made) {
-    if (!made) return creation_failed(notice, made.error());
+    if (!made) return creation_failed(scope.notice, made.error());
     OpenEnd end;
     end.failed = [](const AreaScope& into, const std::string& e) {
         creation_failed(into.notice, e);
     };
-    open_new_document_tab(area_scope(app), name, std::move(*made), std::move(end));
+    open_new_document_tab(scope, name, std::move(*made), std::move(end));
 }
 
 std::string last_component(std::string_view path) {
@@ -119,47 +117,36 @@ std::vector<create::ImageInput> image_inputs(const std::vector<ChosenFile>& file
 
 }  // namespace
 
-void create_blank_pdf(App& app, engine::Engine& engine, NoticeState& notice) {
-    open_made(app, notice, "Untitled.pdf",
-              prepared(engine, create::new_blank_document(kLetterWidth, kLetterHeight, 1)));
+void create_blank_pdf(const AreaScope& scope) {
+    open_made(scope, "Untitled.pdf",
+              prepared(scope.documents.engine,
+                       create::new_blank_document(kLetterWidth, kLetterHeight, 1)));
 }
 
-void create_pdf_from_clipboard(App& app, engine::Engine& engine, NoticeState& notice) {
+void create_pdf_from_clipboard(const AreaScope& scope) {
+    engine::Engine& engine = scope.documents.engine;
     if (const std::optional<cos::Bytes> png = clipboard_png()) {
-        open_made(app, notice, "Clipboard.pdf", clipboard_image_pdf(engine, *png));
+        open_made(scope, "Clipboard.pdf", clipboard_image_pdf(engine, *png));
         return;
     }
     const char* clipboard = ImGui::GetClipboardText();
     const std::string text = clipboard ? clipboard : "";
     if (base::trim_white_space(text).empty()) {
-        set_notice(notice, "The clipboard has no image or text");
+        set_notice(scope.notice, "The clipboard has no image or text");
         return;
     }
-    open_made(app, notice, "Clipboard.pdf",
+    open_made(scope, "Clipboard.pdf",
               prepared(engine, create::text_file_to_pdf("Clipboard", text, kLetterWidth,
                                                         kLetterHeight, kTextSize)));
 }
 
-void pick_images_for_new_pdf(App& app) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::OpenFiles;
-    request.options.title = std::string(tr("Choose images"));
-    request.options.filters = {
-        {std::string(tr("Images")),
-         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      [&app](const AreaScope&, const std::vector<std::string>& paths) {
-                          read_images_for_new_pdf(app, paths);
-                      });
-}
-
-void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& notice,
-                                std::vector<ChosenFile> files, std::optional<double> fixed_dpi) {
+void run_create_pdf_from_images(const AreaScope& scope, std::vector<ChosenFile> files,
+                                std::optional<double> fixed_dpi) {
     if (files.empty()) return;
     const std::string name = files.size() == 1
                                  ? before_last_dot(last_component(files.front().name)) + ".pdf"
                                  : "Images.pdf";
-    if (app.gui_context && !app.synchronous_work) {
+    if (scope.shell && !scope.synchronous_work) {
         // Twenty large scans take seconds: they are read on a worker, which
         // owns the files, and the frame opens the result.
         auto run = start_tool_run<std::monostate, ImagePdfOutcome>(
@@ -171,18 +158,18 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
             [](std::string text) -> ImagePdfOutcome {
                 return std::unexpected(create::CreateError::message(std::move(text)));
             },
-            repaint_from_worker(app.gui_context));
-        app.transfers.image_pdf_jobs.push_back({name, std::move(run)});
+            repaint_from_worker(scope.shell));
+        scope.transfers.image_pdf_jobs.push_back({name, std::move(run)});
         return;
     }
-    auto made = engine::create_source_document(engine, image_inputs(files), fixed_dpi.has_value(),
-                                               fixed_dpi.value_or(72));
-    if (!made) return creation_failed(notice, made.error().message());
-    open_made(app, notice, name, std::move(*made));
+    auto made = engine::create_source_document(scope.documents.engine, image_inputs(files),
+                                               fixed_dpi.has_value(), fixed_dpi.value_or(72));
+    if (!made) return creation_failed(scope.notice, made.error().message());
+    open_made(scope, name, std::move(*made));
 }
 
-void poll_image_pdf_jobs(App& app) {
-    auto& jobs = app.transfers.image_pdf_jobs;
+void poll_image_pdf_jobs(const AreaScope& scope) {
+    auto& jobs = scope.transfers.image_pdf_jobs;
     for (std::size_t i = 0; i < jobs.size();) {
         std::optional<ImagePdfOutcome> result = take_tool_run_state(jobs[i].run).result;
         if (!result) {
@@ -193,16 +180,16 @@ void poll_image_pdf_jobs(App& app) {
         jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
         if (!*result) {
             const create::CreateError& error = result->error();
-            creation_failed(app.notice,
+            creation_failed(scope.notice,
                             engine::EngineError::other(error.file, error.text).message());
             continue;
         }
-        auto prepared = engine::prepare_source_document(app.documents.engine, **result);
+        auto prepared = engine::prepare_source_document(scope.documents.engine, **result);
         if (!prepared) {
-            creation_failed(app.notice, prepared.error().message());
+            creation_failed(scope.notice, prepared.error().message());
             continue;
         }
-        open_made(app, app.notice, name, std::move(*prepared));
+        open_made(scope, name, std::move(*prepared));
     }
 }
 

@@ -1,21 +1,18 @@
-#include "ui/app/chosen_file_actions.hpp"
+#include "ui/file_routes/chosen_file_actions.hpp"
 
 #include <filesystem>
 
 #include "create/text_decode.hpp"
 #include "redact/text_search.hpp"
-#include "ui/app/app.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_tool.hpp"
 #include "ui/editing/loaded_font.hpp"
-#include "ui/app/pick_continuations.hpp"
-#include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/i18n/translate.hpp"
+#include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/ocr_ui/ocr_files.hpp"
 #include "ui/organize/page_insertion.hpp"
 #include "ui/widgets/notice.hpp"
@@ -30,16 +27,16 @@ bool too_large_word_list(NoticeState& notice, const std::string& name, std::uint
     return true;
 }
 
-void load_word_list(App& app, const ReadFile& file) {
-    if (too_large_word_list(app.notice, file.name, file.bytes.size())) return;
+void load_word_list(RedactDialogs& redaction, NoticeState& notice, const ReadFile& file) {
+    if (too_large_word_list(notice, file.name, file.bytes.size())) return;
     const std::string text = create::decode_text_file(file.bytes);
     std::string joined;
     for (const std::string& word : redact::parse_search_terms(text)) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.redaction.dialogs.redact_search_words = std::move(joined);
-    app.redaction.dialogs.redact_search_mode = RedactionSearchMode::WordList;
+    redaction.redact_search_words = std::move(joined);
+    redaction.redact_search_mode = RedactionSearchMode::WordList;
 }
 
 // Files already read for the Combine list; their times are not known.
@@ -53,31 +50,28 @@ std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files) {
 
 }  // namespace
 
-void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t payload,
+void apply_chosen_files(const ChosenFileTargets& targets, const AreaScope& scope,
+                        std::uint8_t purpose_number, std::uint64_t payload,
                         std::vector<std::string> paths) {
     const auto purpose = static_cast<FilePickPurpose>(purpose_number);
     if (purpose_number >= static_cast<std::uint8_t>(FilePickPurpose::OpenFiles)) return;
     if (purpose == FilePickPurpose::CreateCombined) {
         if (!paths.empty())
-            create_combined_pdf(app.combined_creations, area_scope(app), std::move(paths));
+            create_combined_pdf(targets.combined_creations, scope, std::move(paths));
         return;
     }
     if (purpose == FilePickPurpose::CreateSeparate) {
         if (paths.empty()) return;
-        FileDialogOptions options;
-        options.title = std::string(tr("Choose a folder for the exported files"));
-        start_file_dialog(app.transfers, app.notice, app.gui_context,
-                          {FileDialogKind::PickFolder, std::move(options)}, {},
-                          on_conversion_folder_chosen(app, std::move(paths)));
+        pick_folder_and_convert(scope, std::move(paths));
         return;
     }
     if (purpose == FilePickPurpose::CombineFiles) {
         add_gathered_combine_files(
-            app.combine, app.documents, app.notice, 0,
-            [paths = std::move(paths), room = combine_room_left(app.combine)] {
+            targets.combine, scope.documents, scope.notice, 0,
+            [paths = std::move(paths), room = combine_room_left(targets.combine)] {
                 return read_chosen_combine_files(paths, room);
             },
-            combine_work(area_scope(app)));
+            combine_work(scope));
         return;
     }
     std::vector<ReadFile> files;
@@ -86,59 +80,60 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         if (purpose == FilePickPurpose::LoadWordList) {
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(path, error);
-            if (!error && too_large_word_list(app.notice, name, size)) return;
+            if (!error && too_large_word_list(scope.notice, name, size)) return;
         }
         auto bytes = read_for_purpose(purpose_number, path);
         if (!bytes) {
-            set_status_message(app.notice, kCouldNotRead, {{"name", name}, {"e", bytes.error()}});
+            set_status_message(scope.notice, kCouldNotRead, {{"name", name}, {"e", bytes.error()}});
             return;
         }
         files.push_back({name, std::move(*bytes)});
     }
-    apply_read_files(app, purpose_number, payload, std::move(files));
+    apply_read_files(targets, scope, purpose_number, payload, std::move(files));
 }
 
-void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
-                      std::vector<ReadFile> files) {
+void apply_read_files(const ChosenFileTargets& targets, const AreaScope& scope,
+                      std::uint8_t purpose, std::uint64_t payload, std::vector<ReadFile> files) {
     if (files.empty()) return;
     switch (static_cast<FilePickPurpose>(purpose)) {
         case FilePickPurpose::LoadFont:
-            load_document_font(area_scope(app), payload, std::move(files.front()));
+            load_document_font(scope, payload, std::move(files.front()));
             return;
         case FilePickPurpose::CombineFiles:
-            add_combine_files(app.combine, app.documents, app.notice,
-                              combine_inputs(std::move(files)), combine_work(area_scope(app)));
+            add_combine_files(targets.combine, scope.documents, scope.notice,
+                              combine_inputs(std::move(files)), combine_work(scope));
             return;
         case FilePickPurpose::InsertFiles:
-            insert_files_at_position(area_scope(app), std::move(files));
+            insert_files_at_position(scope, std::move(files));
             return;
         case FilePickPurpose::ReplaceFromFile:
-            use_as_replacement_source(area_scope(app), std::move(files.front()));
+            use_as_replacement_source(scope, std::move(files.front()));
             return;
         case FilePickPurpose::RecognizeFiles:
-            start_ocr_files(ocr_scope(app), std::move(files));
+            start_ocr_files(ocr_scope(targets.recognition, scope), std::move(files));
             return;
         case FilePickPurpose::CreateCombined:
-            create_combined_pdf(app.combined_creations, area_scope(app), std::move(files));
+            create_combined_pdf(targets.combined_creations, scope, std::move(files));
             return;
         case FilePickPurpose::CreateSeparate:
-            convert_read_files_without_folder(app.transfers, app.documents, app.gui_context,
+            convert_read_files_without_folder(scope.transfers, scope.documents, scope.shell,
                                               std::move(files));
             return;
         case FilePickPurpose::LoadWordList:
-            load_word_list(app, files.front());
+            load_word_list(targets.redaction, scope.notice, files.front());
             return;
         default:
             return;
     }
 }
 
-void run_purpose_pick(App& app, const PurposePick& pick, const std::vector<std::string>& paths) {
+void run_purpose_pick(const ChosenFileTargets& targets, const AreaScope& scope,
+                      const PurposePick& pick, const std::vector<std::string>& paths) {
     if (pick.purpose == static_cast<std::uint8_t>(FilePickPurpose::OpenFiles)) {
-        for (const std::string& path : paths) open_paths(area_scope(app), path);
+        for (const std::string& path : paths) open_paths(scope, path);
         return;
     }
-    apply_chosen_files(app, pick.purpose, pick.target, paths);
+    apply_chosen_files(targets, scope, pick.purpose, pick.target, paths);
 }
 
 }  // namespace ts::ui
