@@ -145,8 +145,8 @@ void clamp_page_range(std::uint64_t& from, std::uint64_t& to, std::uint64_t page
     from = std::clamp<std::uint64_t>(from, 1, to);
 }
 
-void accessibility_options_body(CheckerChoices& choices, std::uint64_t page_count,
-                                DialogOutcome& outcome, const ThemePalette& palette) {
+bool accessibility_options_body(CheckerChoices& choices, std::uint64_t page_count,
+                                DialogFrame& frame, const ThemePalette& palette) {
     clamp_page_range(choices.checker_from_page, choices.checker_to_page, page_count);
     // Wrapped: a longer translation of the title takes a second line.
     logged_card_text(tr("Accessibility Checker Options"), semibold_font(18.0f),
@@ -171,9 +171,9 @@ void accessibility_options_body(CheckerChoices& choices, std::uint64_t page_coun
     vertical_gap(10.0f);
     constexpr std::array<std::string_view, 1> kFurther{"Cancel"};
     const std::optional<std::string_view> clicked = footer_button_row("Start Checking", kFurther);
-    if (!clicked) return;
-    outcome.accessibility_confirmed = *clicked == "Start Checking";
-    outcome.close_requested = true;
+    if (!clicked) return false;
+    frame.close_requested = true;
+    return *clicked == "Start Checking";
 }
 
 }  // namespace ts::ui

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ui/a11y_ui/checker_state.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -36,8 +36,8 @@ void show_checker_rule_options(std::set<std::uint8_t>& checker_rules,
 void clamp_page_range(std::uint64_t& from, std::uint64_t& to, std::uint64_t page_count);
 
 // The dialog's contents for the active document's page count (0 without
-// one): "Start Checking" confirms, both buttons close.
-void accessibility_options_body(CheckerChoices& choices, std::uint64_t page_count,
-                                DialogOutcome& outcome, const ThemePalette& palette);
+// one): both buttons close; true in the frame "Start Checking" is clicked.
+bool accessibility_options_body(CheckerChoices& choices, std::uint64_t page_count,
+                                DialogFrame& frame, const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -23,15 +23,16 @@ struct OptionsFrames {
     testing::WidgetFrame ui{false, ImVec2(560.0f, 1000.0f)};
     CheckerChoices choices;
     std::uint64_t page_count = 3;
-    DialogOutcome outcome;
+    DialogFrame outcome;
+    bool started = false;  // "Start Checking" in the last frame
     std::string texts;
     ImRect last_item;  // the footer's row
 
     void frame() {
         ui.frame([&] {
-            outcome = DialogOutcome{};
+            outcome = DialogFrame{};
             texts = logged_text([&] {
-                accessibility_options_body(choices, page_count, outcome,
+                started = accessibility_options_body(choices, page_count, outcome,
                                            theme_palette(ui.context()));
             });
             last_item = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -44,15 +45,19 @@ struct OptionsFrames {
         frame();
     }
     // A pointer click; the outcome of the frame that saw it.
-    DialogOutcome click(ImVec2 at) {
+    struct Clicked {
+        DialogFrame frame;
+        bool started = false;
+    };
+    Clicked click(ImVec2 at) {
         ImGui::GetIO().MousePos = at;
         frame();
         ImGui::GetIO().MouseDown[0] = true;
         frame();
-        DialogOutcome seen = outcome;
+        Clicked seen{outcome, started};
         ImGui::GetIO().MouseDown[0] = false;
         frame();
-        if (outcome.close_requested) seen = outcome;
+        if (outcome.close_requested) seen = {outcome, started};
         ImGui::GetIO().MousePos = ImVec2(-100.0f, -100.0f);
         frame();
         return seen;
@@ -114,12 +119,12 @@ TEST(CheckerOptions, TheRangeIsBroughtIntoTheDocumentEveryFrame) {
 TEST(CheckerOptions, StartCheckingConfirmsAndBothButtonsClose) {
     OptionsFrames dialog;
     dialog.frame();
-    const DialogOutcome start = dialog.click(dialog.start_button());
-    EXPECT_TRUE(start.accessibility_confirmed);
-    EXPECT_TRUE(start.close_requested);
-    const DialogOutcome cancel = dialog.click(dialog.cancel_button());
-    EXPECT_FALSE(cancel.accessibility_confirmed);
-    EXPECT_TRUE(cancel.close_requested);
+    const auto start = dialog.click(dialog.start_button());
+    EXPECT_TRUE(start.started);
+    EXPECT_TRUE(start.frame.close_requested);
+    const auto cancel = dialog.click(dialog.cancel_button());
+    EXPECT_FALSE(cancel.started);
+    EXPECT_TRUE(cancel.frame.close_requested);
 }
 
 }  // namespace

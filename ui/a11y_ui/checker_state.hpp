@@ -58,6 +58,7 @@ struct AccessibilityState {
     std::optional<AccessibilityCheck> check;            // while a check runs
     std::vector<AccessibilityCheckRun> dropped_checks;  // replaced, not yet ended
     AccessibilityCheckBody check_body = a11y::run_accessibility_checker;
+    bool start_confirmed = false;  // "Start Checking" of the options, in the frame it is clicked
 };
 
 // What a click in the checker panel asks its host for, at most one a frame.

@@ -118,7 +118,7 @@ void hand_over_signature_check(App& app, DocumentId document) {
 }
 
 PrintScope print_scope(App& app) {
-    return {edit_scope(app), app.print_dialog, app.print_jobs, app.transfers, app.progress_notice};
+    return print_scope(PrintRecords{app.print_dialog, app.print_jobs}, area_scope(app));
 }
 
 AccessibilityScope accessibility_scope(App& app) {

@@ -6,6 +6,7 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
+#include "ui/a11y_ui/checker_options_dialog.hpp"
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
@@ -26,6 +27,7 @@
 #include "ui/home/home_requests.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
+#include "ui/document_files/file_confirmations.hpp"
 #include "ui/editing/content_tool_commands.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
@@ -38,6 +40,8 @@
 #include "ui/dialogs/marks_dialog.hpp"
 #include "ui/dialogs/number_pages_dialog.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/print_dialog.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -53,6 +57,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
 #include "ui/panels/bookmark_commands.hpp"
+#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/preferences/theme_preference.hpp"
 #include "ui/print_ui/print_commands.hpp"
 #include "ui/sign_ui/digital_id_commands.hpp"
@@ -80,6 +85,7 @@ void for_each_area_dialogs(Visit&& visit) {
           [](App& app) -> PendingStamp& { return app.dialogs.tool_dialogs.pending_stamp; });
     visit(recovery_dialogs(), &App::recovery);
     visit(redaction_dialogs(), [](App& app) -> RedactDialogs& { return app.redaction.dialogs; });
+    visit(redaction_tool_dialogs(), &App::redaction);
     visit(split_dialogs(),
           [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
     visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {
@@ -118,6 +124,17 @@ void for_each_area_dialogs(Visit&& visit) {
     });
     visit(replace_pages_dialogs(), [](App& app) -> std::optional<ReplacePagesState>& {
         return app.dialogs.tool_dialogs.replace_pages;
+    });
+    visit(file_confirmation_dialogs(), &App::files);
+    visit(property_dialogs(),
+          [](App& app) { return PropertyDialogRecords{app.dialogs, app.comment_tools}; });
+    visit(print_dialogs(),
+          [](App& app) { return PrintRecords{app.print_dialog, app.print_jobs}; });
+    visit(preferences_dialogs(), [](App& app) {
+        return PreferencesRecords{app.docking, app.chrome, app.comment_tools, app.look};
+    });
+    visit(accessibility_options_dialogs(), [](App& app) {
+        return CheckerRecords{app.panels.tags_panel, app.panels.accessibility};
     });
 }
 

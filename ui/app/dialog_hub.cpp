@@ -2,38 +2,14 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-#include <array>
-#include <optional>
-
-#include "engine/derived_documents.hpp"
-#include "engine/save_session.hpp"
-#include "engine/session_queries.hpp"
-#include "renderpool/render_pool.hpp"
-#include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/shell/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
-#include "ui/dialogs/comment_props_dialog.hpp"
-#include "ui/dialogs/file_confirmations.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
-#include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/redact_dialogs.hpp"
-#include "ui/dialogs/shared_footer.hpp"
-#include "ui/dialogs/stamp_dialog.hpp"
-#include "ui/files/file_picker.hpp"
-#include "ui/forms/field_properties_dialog.hpp"
-#include "ui/forms/shared_field_properties_dialog.hpp"
-#include "ui/i18n/translate.hpp"
-#include "ui/links/link_dialog.hpp"
-#include "ui/preferences/preferences_dialog.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -46,136 +22,21 @@ namespace {
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
 
-std::uint64_t active_page_count(const App& app) { return active_page_count(app.documents); }
-
-void heading(std::string_view title, const ThemePalette& palette) {
-    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
-    vertical_gap(8.0f);
-}
-
-// The active tab and its session, both or neither.
-std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
-    return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
-}
-
-// A scroll area up to the window's height less 120 (at least 200), as
-// tall as its contents were last frame.
-void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
-    const ThemePalette palette = theme_palette(context.imgui());
-    const float limit = std::max(200.0f, ImGui::GetMainViewport()->Size.y - 120.0f);
-    TempMemory& memory = context.memory();
-    const auto stored = memory.find("preferences_height");
-    const float* last = stored == memory.end() ? nullptr : std::get_if<float>(&stored->second);
-    const float height = std::min(limit, last != nullptr ? *last : limit);
-    if (ImGui::BeginChild("preferences", ImVec2(0.0f, height))) {
-        const PreferencesAnswer answer = show_preferences_dialog(
-            {app.docking, app.chrome, app.comment_tools, app.look}, area_scope(app), palette);
-        outcome.close_requested = answer.ok;
-        if (answer.command) invoke_command(app, *answer.command);
-        memory.insert_or_assign("preferences_height", ImGui::GetCursorPosY());
-    }
-    ImGui::EndChild();
-}
-
-// The bodies the form-preparation tools draw; the window closes at once
-// while their state is absent.
-void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
-    PropertyDialogStates& states = app.dialogs.property_dialogs;
-    if (kind == Dialog::FieldProps && states.field_props) {
-        const FieldPropertiesAnswer answer =
-            field_properties_dialog_ui(*states.field_props, palette);
-        outcome.field_props_confirmed = answer.confirmed;
-        outcome.close_requested = answer.confirmed || answer.cancelled;
-    } else if (kind == Dialog::BulkFieldProps && states.bulk_field_props) {
-        const SharedDialogAnswer answer =
-            shared_field_properties_ui(*states.bulk_field_props, palette);
-        // OK alone does not close: the outcome step decides after applying.
-        outcome.bulk_field_props_confirmed = answer.ok;
-        outcome.close_requested = answer.cancel;
-    } else {
-        outcome.close_requested = true;
-    }
-}
-
 }  // namespace
 
 float dialog_width(Dialog kind) {
-    std::optional<float> area_width;
+    float width = kDefaultDialogWidth;
     for_each_area_dialogs([&](auto entries, auto) {
-        if (const auto* entry = find_dialog_entry(entries, kind)) area_width = entry->width;
+        if (const auto* entry = find_dialog_entry(entries, kind)) width = entry->width;
     });
-    if (area_width) return *area_width;
-    switch (kind) {
-        case Dialog::Properties:
-            return 640.0f;
-        case Dialog::RedactProps:
-            return 780.0f;
-        case Dialog::FieldProps:
-        case Dialog::BulkFieldProps:
-            return 600.0f;
-        case Dialog::Print:
-            return 820.0f;
-        default:
-            return kDefaultDialogWidth;
-    }
+    return width;
 }
 
 void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {
     if (!app.requests.dialog) return;
-    const Dialog kind = app.requests.dialog->kind;
-    ImGuiContext* imgui = context.imgui();
-    const bool drawn = with_area_dialog(app, kind, [&](const auto& entry, auto& area) {
+    with_area_dialog(app, app.requests.dialog->kind, [&](const auto& entry, auto&& area) {
         entry.draw(area, area_scope(app), outcome, context);
     });
-    if (drawn) return;
-    const ThemePalette palette = theme_palette(imgui);
-    switch (kind) {
-        case Dialog::Preferences:
-            preferences_body(app, outcome, context);
-            return;
-        case Dialog::Revert:
-            revert_dialog_body(app.documents, outcome, theme_palette(imgui));
-            return;
-        case Dialog::OverwriteChanged:
-            overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
-            return;
-        case Dialog::Properties:
-            document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
-                                     app.settings.units, outcome, theme_palette(imgui));
-            return;
-        case Dialog::CommentProps:
-            comment_props_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
-            return;
-        case Dialog::FieldProps:
-        case Dialog::BulkFieldProps:
-            framed_tool_body(app, kind, outcome, theme_palette(imgui));
-            return;
-        case Dialog::Print:
-            print_dialog_body(app.print_dialog, app.documents, outcome, palette,
-                              repaint_from_worker(app.gui_context));
-            return;
-        case Dialog::AltText: {
-            ShellUploader textures(context);
-            AltFigurePreview& preview = app.dialogs.property_dialogs.alt_preview;
-            alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text, preview, textures,
-                          outcome, palette);
-            // The picture is taken in a frame: its arrival must bring one,
-            // as no input may come while the dialog waits.
-            if (preview.pool && !renderpool::has_result_waker(*preview.pool))
-                renderpool::set_result_waker(*preview.pool, repaint_from_worker(app.gui_context));
-            return;
-        }
-        case Dialog::RedactProps:
-            redact_props_body(app.redaction.current_props, outcome, palette);
-            return;
-        case Dialog::AccessibilityOptions:
-            return accessibility_options_body(app.panels.accessibility.choices,
-                                              active_page_count(app), outcome, palette);
-        default:  // an area's own dialog, drawn above
-            return;
-    }
 }
 
 void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context) {

@@ -461,22 +461,18 @@ TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
 // Every field of the record but kind_after at its default, and no answer
 // left in the dialogs' own states.
 void expect_defaults(const DialogOutcome& o, const App& app) {
-    const bool DialogOutcome::*flags[] = {
-        &DialogOutcome::close_requested,
-        &DialogOutcome::properties_confirmed,
-
-        &DialogOutcome::field_props_confirmed,   &DialogOutcome::bulk_field_props_confirmed,
-        &DialogOutcome::comment_props_confirmed, &DialogOutcome::alt_text_confirmed,
-
-        &DialogOutcome::print_confirmed,         &DialogOutcome::revert_confirmed,
-        &DialogOutcome::save_over_confirmed,     &DialogOutcome::save_as_confirmed,
-
-        &DialogOutcome::accessibility_confirmed};
-    for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(o.*flags[i]) << "flag " << i;
+    EXPECT_FALSE(o.close_requested);
     EXPECT_FALSE(o.confirmed_kind);
     EXPECT_FALSE(o.command_id);
-    EXPECT_FALSE(o.revision_to_open);
     EXPECT_FALSE(app.recovery.choice);
+    EXPECT_FALSE(app.files.confirmation.revert);
+    EXPECT_FALSE(app.files.confirmation.save_over);
+    EXPECT_FALSE(app.files.confirmation.save_as);
+    EXPECT_FALSE(app.print_dialog.print_confirmed);
+    EXPECT_FALSE(app.panels.accessibility.start_confirmed);
+    EXPECT_FALSE(app.redaction.props_confirmed);
+    EXPECT_FALSE(app.dialogs.property_dialogs.confirmed);
+    EXPECT_FALSE(app.dialogs.property_dialogs.revision_to_open);
     EXPECT_FALSE(app.dialogs.dialog_states.split.request);
     EXPECT_FALSE(app.redaction.dialogs.word_list_import);
     EXPECT_FALSE(app.dialogs.dialog_states.number_pages.confirmed);

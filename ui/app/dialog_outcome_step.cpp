@@ -10,14 +10,9 @@
 #include <utility>
 
 #include "engine/session_queries.hpp"
-#include "ui/a11y_ui/checker_actions.hpp"
-#include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/area_records.hpp"
-#include "ui/files/earlier_versions.hpp"
 #include "ui/document_files/new_documents.hpp"
-#include "ui/files/document_opening.hpp"
-#include "ui/app/property_outcome_step.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -43,11 +38,9 @@
 #include "ui/organize/extract_pages.hpp"
 #include "ui/organize/rotate_pages.hpp"
 #include "ui/organize/split_files.hpp"
-#include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/applied_notice.hpp"
 #include "ui/redact_ui/redaction_geometry.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/print_ui/print_jobs.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -57,17 +50,6 @@ namespace {
 template <class T>
 std::optional<T> take(std::optional<T>& slot) {
     return std::exchange(slot, std::nullopt);
-}
-
-void confirmed_kind_outcome(App& app, DialogKind kind) {
-    switch (kind.kind) {
-        case Dialog::RedactPages:
-            return mark_pages_dialog_ui(app.redaction, area_scope(app));
-        case Dialog::RedactSearch:
-            return redaction_search_dialog_ui(app.redaction, area_scope(app));
-        default:
-            return;
-    }
 }
 
 void export_outcome(App& app, std::uint8_t format) {
@@ -102,7 +84,7 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
 
 void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
     const bool protect_command = outcome.command_id && outcome.command_id->starts_with("protect.");
-    if (protect_command || outcome.revision_to_open || close_test || outcome.close_requested) {
+    if (protect_command || close_test || outcome.close_requested) {
         app.requests.dialog.reset();
         // The states that live only while their dialog is open.
         drop_properties_buffers(app.dialogs.property_dialogs);
@@ -116,49 +98,9 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
 
 }  // namespace
 
-void apply_recovery_choice(App& app, RecoveryChoice choice) {
-    std::vector<std::string> keys;
-    for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
-    if (choice == RecoveryChoice::Recover) {
-        recover_chosen_documents(area_scope(app), keys);
-    } else {
-        discard_all_recovery_snapshots(app.recovery, keys);
-    }
-}
-
-void save_pending_anyway(App& app) {
-    std::optional<PendingSave> pending = take(app.requests.pending_save);
-    if (!pending) return;
-    save_tab(app.files.saves, area_scope(app), pending->document, pending->path, pending->save_as,
-             std::move(pending->on_saved), pending->signed_layout);
-}
-
-void save_pending_elsewhere(App& app) {
-    std::optional<PendingSave> pending = take(app.requests.pending_save);
-    if (!pending || !tab_of_document(app.documents, pending->document)) return;
-    if (!commit_pending_edits(edit_scope(app), pending->document) ||
-        !session_of(app.documents, pending->document))
-        return;
-    save_to_chosen_path(app.files.saves, area_scope(app), pending->document, true,
-                        std::move(pending->on_saved));
-}
-
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (!app.requests.dialog) return;
     const DialogKind shown = *app.requests.dialog;
-    if (auto choice = take(app.recovery.choice)) apply_recovery_choice(app, *choice);
-    if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
-    if (outcome.revert_confirmed) revert_to_saved(app.files.reloads, area_scope(app));
-    if (outcome.save_over_confirmed) save_pending_anyway(app);
-    if (outcome.save_as_confirmed) save_pending_elsewhere(app);
-    // Cancel, Escape or a click beside it: the save and what waited for it
-    // are dropped.
-    if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
-        app.requests.pending_save.reset();
-    // OK or Cancel; Escape and a click beside the window keep the changes
-    // made so far, and the backup until the next opening replaces it.
-    if (shown.kind == Dialog::RedactProps && outcome.close_requested)
-        close_redaction_properties(app.redaction, outcome.redact_props_confirmed);
     if (std::exchange(app.dialogs.tool_dialogs.summary_confirmed, false))
         create_comment_summary(app.comment_summary_runs, area_scope(app),
                                app.dialogs.tool_dialogs.summary_sort);
@@ -167,29 +109,21 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
                           app.dialogs.dialog_states.extract);
     if (std::exchange(app.dialogs.dialog_states.rotate_pages.confirmed, false))
         apply_page_subset_choice(area_scope(app), app.dialogs.dialog_states.rotate_pages);
-    if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
-    if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
-    if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
-    if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
     if (std::exchange(app.dialogs.dialog_states.export_settings.confirmed, false) &&
         shown.kind == Dialog::Export)
         export_outcome(app, shown.payload);
     if (auto split = take(app.dialogs.dialog_states.split.request))
         run_split(app.organize.split_runs, area_scope(app), *split);
-    if (outcome.properties_confirmed) apply_document_properties_outcome(app);
-    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.before_close) entry.before_close(area, area_scope(app), outcome);
     });
     close_decision(app, outcome, close_test);
     if (outcome.command_id) invoke_command(app, *outcome.command_id);
-    if (outcome.revision_to_open) open_revision(area_scope(app), *outcome.revision_to_open);
-    with_area_dialog(app, shown.kind, [&](const auto& entry, auto& area) {
+    with_area_dialog(app, shown.kind, [&](const auto& entry, auto&& area) {
         if (entry.after_close) entry.after_close(area, area_scope(app));
     });
-    if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     images_outcome(app, std::exchange(app.dialogs.tool_dialogs.images_to_pdf.confirmed, false),
                    shown);
-    if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
 }
 
 }  // namespace ts::ui

@@ -4,7 +4,6 @@
 // then the dialog closes or takes the kind it asked for, and what must run
 // after it closed (a command, a revision, later jobs) runs.
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/recovery/recovery_state.hpp"
 
 namespace ts::ui {
 
@@ -13,13 +12,5 @@ struct App;
 // Only while a dialog is open; `close_test` is the modal window's own close
 // request (Escape, a click beside it).
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test);
-
-// "Save anyway" and "Save as…" of "Save over the changed file?": each takes
-// the pending save out of the App.
-void save_pending_anyway(App& app);
-void save_pending_elsewhere(App& app);
-
-// Recover or Discard, for every snapshot on offer.
-void apply_recovery_choice(App& app, RecoveryChoice choice);
 
 }  // namespace ts::ui

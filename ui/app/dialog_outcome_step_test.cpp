@@ -147,29 +147,30 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.print_dialog.pages = PagesToPrint::Range;
              app.print_dialog.range_text = "9";
+             app.print_dialog.print_confirmed = true;
          },
-         [](DialogOutcome& o) { o.print_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "page 9 is out of range (1\u20133)",
          false},
         {"4 revert",
          {Dialog::Revert, 0},
-         nothing,
-         [](DialogOutcome& o) { o.revert_confirmed = o.close_requested = true; },
+         [](App& app) { app.files.confirmation.revert = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          "Reverted to the last saved version",
          true},
         {"5 save anyway without a pending save",
          {Dialog::OverwriteChanged, 0},
-         nothing,
-         [](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; },
+         [](App& app) { app.files.confirmation.save_over = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         {"6 save as without a pending save",
          {Dialog::OverwriteChanged, 0},
-         nothing,
-         [](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; },
+         [](App& app) { app.files.confirmation.save_as = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -250,22 +251,22 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"16 shared field properties without a state stay open",
          {Dialog::BulkFieldProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.bulk_field_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          false},
         {"17 field properties",
          {Dialog::FieldProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.field_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
         {"18 comment properties",
          {Dialog::CommentProps, 0},
-         nothing,
-         [](DialogOutcome& o) { o.comment_props_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -370,8 +371,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          [](App& app) {
              app.dialogs.property_dialogs.description_edits =
                  DescriptionEdits{app.documents.tabs[0].document_id, {"New title", "", "", ""}};
+             app.dialogs.property_dialogs.confirmed = true;
          },
-         [](DialogOutcome& o) { o.properties_confirmed = o.close_requested = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          "Change document properties",
          {},
          true},
@@ -386,8 +388,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"28 alternate text",
          {Dialog::AltText, 0},
-         nothing,
-         [](DialogOutcome& o) { o.alt_text_confirmed = o.close_requested = true; },
+         [](App& app) { app.dialogs.property_dialogs.confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          {},
          true},
@@ -429,8 +431,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"33 accessibility",
          {Dialog::AccessibilityOptions, 0},
-         nothing,
-         [](DialogOutcome& o) { o.accessibility_confirmed = o.close_requested = true; },
+         [](App& app) { app.panels.accessibility.start_confirmed = true; },
+         [](DialogOutcome& o) { o.close_requested = true; },
          {},
          // An untagged page without a title or language.
          "The checker found 4 problems which may prevent the document from being fully "
@@ -730,7 +732,7 @@ TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
 
     app.requests.dialog = DialogKind{Dialog::Properties, 4};
     outcome = fresh_outcome(*app.requests.dialog);
-    outcome.revision_to_open = 1;
+    app.dialogs.property_dialogs.revision_to_open = 1;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_FALSE(app.requests.dialog);
     ASSERT_EQ(app.documents.tabs.size(), 2u);

@@ -278,7 +278,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     EXPECT_EQ(app.recovery.candidates.size(), 1u) << "a key not on offer does nothing";
     // As the dialog's frame does: the box closes, then the choice applies.
     app.requests.dialog.reset();
-    apply_recovery_choice(app, RecoveryChoice::Recover);
+    apply_recovery_choice(app.recovery, area_scope(app), RecoveryChoice::Recover);
     EXPECT_TRUE(app.recovery.candidates.empty());
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }))
         << app.notice.notice.value_or("");
@@ -345,7 +345,7 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     offer_recovery(area_scope(app), RecoveryStore{folder.path()});
     ASSERT_EQ(app.recovery.candidates.size(), 2u);
     testing::LogLines log(base::LogLevel::info);
-    apply_recovery_choice(app, RecoveryChoice::Discard);
+    apply_recovery_choice(app.recovery, area_scope(app), RecoveryChoice::Discard);
     EXPECT_EQ(log.with("discarded").size(), 2u);
     EXPECT_TRUE(app.recovery.candidates.empty());
     EXPECT_FALSE(fs::exists(folder.path() / "1-1-1.pdf"));

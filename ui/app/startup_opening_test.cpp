@@ -15,6 +15,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/recovery/recovery_store.hpp"
@@ -103,7 +104,7 @@ TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart
 
         // As the prompt's frame does: the box closes, then the choice applies.
         app->requests.dialog.reset();
-        apply_recovery_choice(*app, RecoveryChoice::Discard);
+        apply_recovery_choice(app->recovery, area_scope(*app), RecoveryChoice::Discard);
         continue_startup(*app);
         EXPECT_FALSE(app->startup_opening);
         if (c.then) {

@@ -252,15 +252,15 @@ void drop_alt_figure_preview(AltFigurePreview& preview, TextureUploader& texture
     preview = AltFigurePreview{};
 }
 
-void alt_text_body(const Documents& documents, AltTextState& state, AltFigurePreview& preview,
-                   TextureUploader& textures, DialogOutcome& outcome, const ThemePalette& palette) {
+bool alt_text_body(const Documents& documents, AltTextState& state, AltFigurePreview& preview,
+                   TextureUploader& textures, DialogFrame& frame, const ThemePalette& palette) {
     card_text(tr("Set Alternate Text"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     if (state.figures.empty()) {
         alt_dialog_line(std::string(tr("This document has no tagged figures.")),
                         palette.text_secondary);
-        no_figures_footer(outcome.close_requested);
-        return;
+        no_figures_footer(frame.close_requested);
+        return false;
     }
     state.current = std::min(state.current, state.figures.size() - 1);
     state.alt_texts.resize(state.figures.size());
@@ -293,10 +293,11 @@ void alt_text_body(const Documents& documents, AltTextState& state, AltFigurePre
     if (add_themed_checkbox(tr("Decorative figure"), decorative).clicked)
         state.decorative[state.current] = decorative;
     vertical_gap(10.0f);
+    bool save = false;
     bool cancel = false;
-    figure_navigation_row(state.current, state.current, state.figures.size(),
-                          outcome.alt_text_confirmed, cancel);
-    if (outcome.alt_text_confirmed || cancel) outcome.close_requested = true;
+    figure_navigation_row(state.current, state.current, state.figures.size(), save, cancel);
+    if (save || cancel) frame.close_requested = true;
+    return save;
 }
 
 }  // namespace ts::ui

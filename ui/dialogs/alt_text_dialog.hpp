@@ -15,8 +15,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/dialogs/alt_figure_preview.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/property_states.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/shadow.hpp"
 
@@ -68,7 +68,8 @@ void refresh_alt_figure_preview(const Documents& documents, const AltTextState& 
 // Lets the picture and its pool go (the dialog closed).
 void drop_alt_figure_preview(AltFigurePreview& preview, TextureUploader& textures);
 
-void alt_text_body(const Documents& documents, AltTextState& state, AltFigurePreview& preview,
-                   TextureUploader& textures, DialogOutcome& outcome, const ThemePalette& palette);
+// True in the frame Save is clicked.
+bool alt_text_body(const Documents& documents, AltTextState& state, AltFigurePreview& preview,
+                   TextureUploader& textures, DialogFrame& frame, const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -200,11 +200,11 @@ std::string comment_props_title(std::string_view subtype) {
                              {{"kind", std::string(tr(comment_type_label(subtype)))}});
 }
 
-void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+bool comment_props_body(Documents& documents, Dialogs& dialogs, DialogFrame& frame,
                         const ThemePalette& palette) {
     if (!dialogs.comment_props) {
-        outcome.close_requested = true;
-        return;
+        frame.close_requested = true;
+        return false;
     }
     CommentPropsState& state = *dialogs.comment_props;
     static const std::vector<annot::CommentRecord> kNone;
@@ -242,10 +242,10 @@ void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& o
     vertical_gap(12.0f);
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
-    if (const auto clicked = right_to_left_buttons(buttons)) {
-        outcome.comment_props_confirmed = *clicked == 0;
-        outcome.close_requested = true;
-    }
+    const auto clicked = right_to_left_buttons(buttons);
+    if (!clicked) return false;
+    frame.close_requested = true;
+    return *clicked == 0;
 }
 
 }  // namespace ts::ui

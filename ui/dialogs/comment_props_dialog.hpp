@@ -11,8 +11,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_props_state.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -37,8 +37,9 @@ CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
 // ("Text" is "Note").
 std::string comment_props_title(std::string_view subtype);
 
-// The window; closes at once without a state.
-void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+// The window; closes at once without a state. True in the frame OK is
+// clicked.
+bool comment_props_body(Documents& documents, Dialogs& dialogs, DialogFrame& frame,
                         const ThemePalette& palette);
 
 }  // namespace ts::ui

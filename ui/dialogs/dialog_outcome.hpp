@@ -1,34 +1,14 @@
 #pragma once
 // What the open dialog's window reported in one frame: the frame's common
-// record and the slots of the dialogs not yet answering into their area's
-// own state. Made fresh with these defaults before the window, filled by the
-// body, read by the outcome step right after it; nothing carries over to the
-// next frame.
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "engine/document_edit.hpp"
-#include "ui/dialogs/split_request.hpp"
+// record, each dialog's answer held in its area's own state. Made fresh
+// before the window, filled by the body, read by the outcome step right
+// after it; nothing carries over to the next frame.
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
 
-struct DialogOutcome : DialogFrame {
-    std::optional<std::uint64_t> revision_to_open;
-    bool properties_confirmed = false;
-    bool field_props_confirmed = false;
-    bool bulk_field_props_confirmed = false;
-    bool comment_props_confirmed = false;
-    bool alt_text_confirmed = false;
-    bool print_confirmed = false;
-    bool revert_confirmed = false;
-    bool save_over_confirmed = false;
-    bool save_as_confirmed = false;
-    bool accessibility_confirmed = false;
-    bool redact_props_confirmed = false;
-};
+using DialogOutcome = DialogFrame;
 
 // The record of a frame in which `open` is the open dialog.
 inline DialogOutcome fresh_outcome(DialogKind open) {

@@ -9,7 +9,7 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
-#include "ui/app/property_outcome_step.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -106,7 +106,7 @@ struct FieldPropertiesFile : ::testing::Test {
     }
     void confirm() {
         const std::size_t steps = session().undo.size();
-        apply_field_properties_outcome(app);
+        apply_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app));
         EXPECT_FALSE(app.dialogs.property_dialogs.field_props) << "the slot is emptied";
         EXPECT_EQ(session().undo.size(), steps + 1) << session().edit_error.value_or("");
     }
@@ -135,7 +135,7 @@ TEST_F(FieldPropertiesFile, OpenedWithWhatTheDocumentHolds) {
 
 TEST_F(FieldPropertiesFile, OkWithoutChangesAddsNoStep) {
     open("name");
-    apply_field_properties_outcome(app);
+    apply_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app));
     EXPECT_TRUE(session().undo.empty());
     EXPECT_FALSE(app.dialogs.property_dialogs.field_props);
 }
@@ -251,7 +251,7 @@ TEST_F(FieldPropertiesFile, TheSelectionFollowsTheRenameOnceItHasLanded) {
         open(before.field.c_str()).name = c.name;
         std::optional<testing::HeldEdits> held;
         if (c.long_edit) held.emplace(app);
-        apply_field_properties_outcome(app);
+        apply_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app));
         if (held) {
             ASSERT_TRUE(held->running());
             frames.frame();

@@ -10,7 +10,7 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
-#include "ui/app/property_outcome_step.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/forms/field_properties_actions_tab.hpp"
 #include "ui/forms/field_properties_format_tab.hpp"
@@ -114,7 +114,7 @@ TEST_F(FieldPropertiesScriptsFile, FormatRangeSumAndActionsAreSavedAndReadBack) 
                      build_field_action(1, " https://example.org/help ").value());
     const FieldPropertiesState edited = clone_field_properties_state(total);
     const std::size_t steps = session().undo.size();
-    apply_field_properties_outcome(app);
+    apply_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app));
     ASSERT_EQ(session().undo.size(), steps + 1) << session().edit_error.value_or("");
 
     const auto saved = engine::save_rewritten(app.documents.engine, id);
@@ -157,7 +157,7 @@ TEST_F(FieldPropertiesScriptsFile, FormatRangeSumAndActionsAreSavedAndReadBack) 
 TEST_F(FieldPropertiesScriptsFile, AGoToPastTheLastPageIsRefusedAndTheDocumentStays) {
     FieldPropertiesState& price = open("price");
     put_field_action(price.actions, WidgetTrigger::MouseDown, build_field_action(4, "2").value());
-    apply_field_properties_outcome(app);
+    apply_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app));
     EXPECT_TRUE(session().undo.empty());
     ASSERT_TRUE(app.notice.notice) << "the refusal is shown";
     EXPECT_NE(app.notice.notice->find("the document has no page 2"), std::string::npos)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "print/sheet_layout.hpp"
 #include "ui/canvas/documents.hpp"
@@ -13,6 +14,7 @@
 #include "ui/print_ui/print_options.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/print_ui/printer_papers.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/steady_height.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -28,6 +30,25 @@ std::vector<std::uint64_t> settings_pages(const PrintSettingsResult& settings) {
 constexpr double kPreviewScaleLimit = 64.0;
 constexpr double kSmallestPreviewScale = 0.05;
 constexpr double kTextureSideLimit = 4096.0;
+
+void print_dialog_window(PrintRecords& records, const AreaScope& scope, DialogFrame& frame,
+                  ShellContext& context) {
+    print_dialog_body(records.dialog, scope.documents, frame, theme_palette(context.imgui()),
+                      repaint_from_worker(scope.shell));
+}
+
+void start_confirmed_print(PrintRecords& records, const AreaScope& scope, DialogFrame& frame) {
+    if (std::exchange(records.dialog.print_confirmed, false) &&
+        !start_printing(print_scope(records, scope)))
+        frame.close_requested = false;
+}
+
+constexpr DialogEntry<PrintRecords> kPrintDialogs[] = {
+    {.kind = Dialog::Print,
+     .width = 820.0f,
+     .draw = print_dialog_window,
+     .before_close = start_confirmed_print},
+};
 
 std::uint64_t picture_bytes(double width, double height, double scale) {
     return static_cast<std::uint64_t>(std::ceil(width * scale)) *
@@ -100,12 +121,12 @@ void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
     });
 }
 
-void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,
+void print_dialog_body(PrintDialogState& state, Documents& documents, DialogFrame& frame,
                        const ThemePalette& palette, std::function<void()> wake) {
     DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (!session) {
-        outcome.close_requested = true;
+        frame.close_requested = true;
         return;
     }
     PrintPageSizes page_sizes;
@@ -150,8 +171,10 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
     // only after it closed.
     const PrintFooterAnswer answer =
         print_dialog_footer(state, settings.has_value() && !missing_paper(state), sheets.size());
-    if (answer.print) outcome.print_confirmed = outcome.close_requested = true;
-    if (answer.cancel) outcome.close_requested = true;
+    if (answer.print) state.print_confirmed = frame.close_requested = true;
+    if (answer.cancel) frame.close_requested = true;
 }
+
+std::span<const DialogEntry<PrintRecords>> print_dialogs() { return kPrintDialogs; }
 
 }  // namespace ts::ui

@@ -4,12 +4,14 @@
 // the options and the preview are drawn beside each other over the footer.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "print/sheet_layout.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/print_ui/print_preview.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -40,8 +42,12 @@ void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
 
 // Without the active tab's document the window closes. In the label
 // layout the pages' printed areas are found on a worker, which calls
-// `wake` when they are.
-void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,
+// `wake` when they are. Print is recorded in the state for the outcome step.
+void print_dialog_body(PrintDialogState& state, Documents& documents, DialogFrame& frame,
                        const ThemePalette& palette, std::function<void()> wake);
+
+// The Print dialog over the print flow's records: Print starts making the
+// print-ready PDF, and one that cannot start keeps the dialog open.
+std::span<const DialogEntry<PrintRecords>> print_dialogs();
 
 }  // namespace ts::ui

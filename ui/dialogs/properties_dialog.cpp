@@ -138,7 +138,8 @@ void fonts_tab(const engine::Session& session, Color32 colour) {
     }
 }
 
-void revisions_row(const engine::Session& session, Color32 colour, DialogOutcome& outcome) {
+void revisions_row(const engine::Session& session, Color32 colour,
+                   std::optional<std::uint64_t>& revision_to_open) {
     if (!session.document) return;
     const std::uint64_t count = cos::revision_ends(*session.document).size();
     if (count <= 1) return;
@@ -153,14 +154,14 @@ void revisions_row(const engine::Session& session, Color32 colour, DialogOutcome
         if (shown > 0 && ImGui::GetItemRectMax().x + 8.0f + dialog_button_width(label) < right)
             ImGui::SameLine();
         ImGui::PushID(static_cast<int>(n));
-        if (dialog_button(label, false).clicked) outcome.revision_to_open = n;
+        if (dialog_button(label, false).clicked) revision_to_open = n;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
         ImGui::PopID();
     }
 }
 
 void advanced_tab(std::uint8_t units, const engine::Session& session, InitialViewEdits* view,
-                  Color32 colour, DialogOutcome& outcome) {
+                  Color32 colour, std::optional<std::uint64_t>& revision_to_open) {
     const inspect::StructureSummary& summary = session.structure.inspected;
     property_row(colour, "PDF version", summary.version);
     property_row(colour, "Location", shown(session.file_path.value_or(std::string())));
@@ -177,7 +178,7 @@ void advanced_tab(std::uint8_t units, const engine::Session& session, InitialVie
     property_row(colour, "Layers", fmt::to_string(summary.layers.size()));
     property_row(colour, "Attachments", fmt::to_string(summary.attachments.size()));
     property_row(colour, "JavaScript", yes_no_text(summary.has_javascript));
-    revisions_row(session, colour, outcome);
+    revisions_row(session, colour, revision_to_open);
     if (view) {
         const bool editable = engine::can_modify_document(session);
         label_cell(colour, "Binding");
@@ -199,7 +200,7 @@ void advanced_tab(std::uint8_t units, const engine::Session& session, InitialVie
 
 // True when Return was pressed in a description field.
 bool tab_rows(PropertyDialogStates& states, std::uint8_t units, const engine::Session& session,
-              std::uint8_t tab, const ThemePalette& palette, DialogOutcome& outcome) {
+              std::uint8_t tab, const ThemePalette& palette, DialogFrame& frame) {
     DescriptionEdits* description =
         states.description_edits && states.description_edits->document == session.id
             ? &*states.description_edits
@@ -218,13 +219,13 @@ bool tab_rows(PropertyDialogStates& states, std::uint8_t units, const engine::Se
                                  session.structure.inspected.pages.size(), colour);
             break;
         case 2:
-            security_tab(session, colour, outcome.command_id);
+            security_tab(session, colour, frame.command_id);
             break;
         case kFontsTab:
             fonts_tab(session, colour);
             break;
         default:
-            advanced_tab(units, session, view, colour, outcome);
+            advanced_tab(units, session, view, colour, states.revision_to_open);
             break;
     }
     return false;
@@ -324,12 +325,12 @@ std::string page_size_text(double width, double height, std::uint8_t units) {
 }
 
 void document_properties_body(const Documents& documents, PropertyDialogStates& states,
-                              const Requests& requests, std::uint8_t units, DialogOutcome& outcome,
+                              const Requests& requests, std::uint8_t units, DialogFrame& frame,
                               const ThemePalette& palette) {
     const std::uint8_t tab = requests.dialog ? requests.dialog->payload : 0;
     card_text(tr("Document Properties"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
-    properties_tab_row(tab, outcome.kind_after);
+    properties_tab_row(tab, frame.kind_after);
     ImGui::Separator();
     const engine::Session* session = active_properties_session(documents);
     if (!session) return;
@@ -348,7 +349,7 @@ void document_properties_body(const Documents& documents, PropertyDialogStates& 
                 "label", ImGuiTableColumnFlags_WidthFixed,
                 std::max(kLabelColumnWidth, storage->GetFloat(label_width_id, 0.0f)));
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-            entered = tab_rows(states, units, *session, tab, palette, outcome);
+            entered = tab_rows(states, units, *session, tab, palette, frame);
             const ImGuiTableColumn& labels = ImGui::GetCurrentTable()->Columns[0];
             storage->SetFloat(label_width_id, labels.ContentMaxXUnfrozen - labels.WorkMinX);
             ImGui::EndTable();
@@ -359,8 +360,8 @@ void document_properties_body(const Documents& documents, PropertyDialogStates& 
     ImGui::EndChild();
     vertical_gap(16.0f);
     const bool changed = !pending_properties_edits(documents, states).empty();
-    shared_dialog_footer(Dialog::Properties, outcome, changed);
-    if (entered && changed) outcome.properties_confirmed = outcome.close_requested = true;
+    shared_dialog_footer(Dialog::Properties, frame, states.confirmed, changed);
+    if (entered && changed) states.confirmed = frame.close_requested = true;
 }
 
 }  // namespace ts::ui

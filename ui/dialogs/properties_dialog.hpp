@@ -10,8 +10,8 @@
 #include "engine/document_edit.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/property_states.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/dialog_kind.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
@@ -51,8 +51,9 @@ std::string file_size_text(std::uint64_t bytes);
 std::string page_size_text(double width, double height, std::uint8_t units);
 
 // The whole window: title, tabs, grid and footer; page sizes in `units`.
+// OK and an earlier version chosen are recorded in the states.
 void document_properties_body(const Documents& documents, PropertyDialogStates& states,
-                              const Requests& requests, std::uint8_t units, DialogOutcome& outcome,
+                              const Requests& requests, std::uint8_t units, DialogFrame& frame,
                               const ThemePalette& palette);
 
 }  // namespace ts::ui

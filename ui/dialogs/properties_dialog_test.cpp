@@ -250,7 +250,7 @@ TEST_F(PropertiesDialog, WithoutAnActiveDocumentNoBuffersAndNoEdits) {
     open(0);
     EXPECT_FALSE(app.dialogs.property_dialogs.description_edits);
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.properties_confirmed = outcome.close_requested = true;
+    app.dialogs.property_dialogs.confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_TRUE(session().undo.empty());
 }

@@ -123,7 +123,7 @@ class CommentPropsOutcome : public ::testing::Test {
     void confirm() {
         f.app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
         DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
-        outcome.comment_props_confirmed = outcome.close_requested = true;
+        f.app.dialogs.property_dialogs.confirmed = outcome.close_requested = true;
         apply_dialog_outcome(f.app, outcome, false);
     }
     testing::CommentApp f;
@@ -196,7 +196,7 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     f.app.dialogs.property_dialogs.field_props = state;
     f.app.requests.dialog = DialogKind{Dialog::FieldProps, 0};
     DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
-    outcome.field_props_confirmed = outcome.close_requested = true;
+    f.app.dialogs.property_dialogs.confirmed = outcome.close_requested = true;
     apply_dialog_outcome(f.app, outcome, false);
     EXPECT_FALSE(f.app.dialogs.property_dialogs.field_props);
     EXPECT_TRUE(f.session().undo.empty());
@@ -210,7 +210,7 @@ TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {
     f.app.requests.dialog = DialogKind{Dialog::BulkFieldProps, 0};
     const auto confirm = [&] {
         DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
-        outcome.bulk_field_props_confirmed = true;
+        f.app.dialogs.property_dialogs.confirmed = true;
         apply_dialog_outcome(f.app, outcome, false);
     };
     confirm();
@@ -253,7 +253,7 @@ TEST(AltTextOutcome, EditsFollowTheFiguresAndAChangedDocumentDropsThem) {
     f.app.dialogs.property_dialogs.alt_text = state;
     f.app.requests.dialog = DialogKind{Dialog::AltText, 0};
     DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
-    outcome.alt_text_confirmed = outcome.close_requested = true;
+    f.app.dialogs.property_dialogs.confirmed = outcome.close_requested = true;
     apply_dialog_outcome(f.app, outcome, false);
     EXPECT_FALSE(f.app.dialogs.property_dialogs.alt_text.active) << "taken, an empty one left";
     EXPECT_TRUE(f.app.dialogs.property_dialogs.alt_text.figures.empty());

@@ -64,6 +64,10 @@ struct PropertyDialogStates {
     std::optional<LinkDialogState> link_props;
     AltTextState alt_text;
     AltFigurePreview alt_preview;
+    // The answer of the property dialog shown, in the frame it is given: its
+    // OK, and the earlier version Document Properties was asked to open.
+    bool confirmed = false;
+    std::optional<std::uint64_t> revision_to_open;
 };
 
 }  // namespace ts::ui

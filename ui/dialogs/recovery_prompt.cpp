@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
+#include "ui/files/document_opening.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -83,12 +87,27 @@ void recovery_dialog(RecoveryState& recovery, const AreaScope&, DialogFrame& fra
     }
 }
 
+void recovery_outcome(RecoveryState& recovery, const AreaScope& scope, DialogFrame&) {
+    if (const auto choice = std::exchange(recovery.choice, std::nullopt))
+        apply_recovery_choice(recovery, scope, *choice);
+}
+
 constexpr DialogEntry<RecoveryState> kRecoveryDialogs[] = {
-    {.kind = Dialog::Recovery, .draw = recovery_dialog},
+    {.kind = Dialog::Recovery, .draw = recovery_dialog, .before_close = recovery_outcome},
 };
 
 }  // namespace
 
 std::span<const DialogEntry<RecoveryState>> recovery_dialogs() { return kRecoveryDialogs; }
+
+void apply_recovery_choice(RecoveryState& recovery, const AreaScope& scope, RecoveryChoice choice) {
+    std::vector<std::string> keys;
+    for (const RecoveryMeta& meta : recovery.candidates) keys.push_back(meta.key);
+    if (choice == RecoveryChoice::Recover) {
+        recover_chosen_documents(scope, keys);
+    } else {
+        discard_all_recovery_snapshots(recovery, keys);
+    }
+}
 
 }  // namespace ts::ui

@@ -24,8 +24,12 @@ void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const Theme
 
 void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette);
 
-// The dialog over the recovery record: Recover or Discard is its choice.
+// The dialog over the recovery record: Recover or Discard is its choice,
+// carried out before the dialog closes.
 std::span<const DialogEntry<RecoveryState>> recovery_dialogs();
+
+// Recover or Discard, for every snapshot on offer.
+void apply_recovery_choice(RecoveryState& recovery, const AreaScope& scope, RecoveryChoice choice);
 
 // The prompt's opening line: a stop by the system says so; anything else
 // was a crash.

@@ -10,6 +10,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_rules/availability.hpp"
+#include "ui/dialogs/redaction_steps.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -182,32 +183,53 @@ void redact_apply_body(std::uint64_t marks, DialogFrame& outcome, const ThemePal
     outcome.close_requested = clicks.primary || clicks.cancel;
 }
 
-void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette) {
+bool redact_props_body(RedactPrefs& current, DialogFrame& frame, const ThemePalette& palette) {
     redact_heading("Redaction Tool Properties", palette);
     RedactPrefs working = current;
     redact_props_columns(working, palette);
     current = std::move(working);
     vertical_gap(12.0f);
     const FooterClicks clicks = right_aligned_button("OK");
-    outcome.redact_props_confirmed = clicks.primary;
-    outcome.close_requested = clicks.primary || clicks.cancel;
+    frame.close_requested = clicks.primary || clicks.cancel;
+    return clicks.primary;
 }
 
 namespace {
 
-void mark_pages_dialog(RedactDialogs& state, const AreaScope& scope, DialogFrame& frame,
+void redact_props_dialog(RedactArea& area, const AreaScope&, DialogFrame& frame,
+                         ShellContext& context) {
+    area.props_confirmed =
+        redact_props_body(area.current_props, frame, theme_palette(context.imgui()));
+}
+
+// OK or Cancel; Escape and a click beside the window keep the changes made
+// so far, and the backup until the next opening replaces it.
+void close_redact_props(RedactArea& area, const AreaScope&, DialogFrame& frame) {
+    const bool confirmed = std::exchange(area.props_confirmed, false);
+    if (frame.close_requested) close_redaction_properties(area, confirmed);
+}
+
+void mark_pages_dialog(RedactArea& area, const AreaScope& scope, DialogFrame& frame,
                        ShellContext& context) {
-    mark_pages_body(state, active_page_count(scope.documents), frame,
+    mark_pages_body(area.dialogs, active_page_count(scope.documents), frame,
                     theme_palette(context.imgui()));
 }
 
-void redact_search_dialog(RedactDialogs& state, const AreaScope&, DialogFrame& frame,
+bool confirmed_as(const DialogFrame& frame, Dialog kind) {
+    return frame.confirmed_kind && frame.confirmed_kind->kind == kind;
+}
+
+void mark_confirmed_pages(RedactArea& area, const AreaScope& scope, DialogFrame& frame) {
+    if (confirmed_as(frame, Dialog::RedactPages)) mark_pages_dialog_ui(area, scope);
+}
+
+void redact_search_dialog(RedactArea& area, const AreaScope&, DialogFrame& frame,
                           ShellContext& context) {
-    redact_search_body(state, frame, theme_palette(context.imgui()));
+    redact_search_body(area.dialogs, frame, theme_palette(context.imgui()));
 }
 
 // The word list's file dialog, asked for by "Import…".
-void import_word_list(RedactDialogs& state, const AreaScope& scope, DialogFrame&) {
+void import_word_list(RedactDialogs& state, const AreaScope& scope) {
     if (!std::exchange(state.word_list_import, false)) return;
     pick_files_for_purpose(scope.transfers, scope.notice, scope.shell, scope.documents,
                            static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
@@ -241,10 +263,26 @@ void apply_confirmed_redactions(RedactDialogs&, const AreaScope& scope, DialogFr
                });
 }
 
+// A search, or the marking of its hits, confirmed; then the word list's
+// file dialog.
+void redact_search_outcome(RedactArea& area, const AreaScope& scope, DialogFrame& frame) {
+    if (confirmed_as(frame, Dialog::RedactSearch)) redaction_search_dialog_ui(area, scope);
+    import_word_list(area.dialogs, scope);
+}
+
+constexpr DialogEntry<RedactArea> kRedactionToolDialogs[] = {
+    {.kind = Dialog::RedactPages, .draw = mark_pages_dialog, .before_close = mark_confirmed_pages},
+    {.kind = Dialog::RedactSearch,
+     .width = 420.0f,
+     .draw = redact_search_dialog,
+     .before_close = redact_search_outcome},
+    {.kind = Dialog::RedactProps,
+     .width = 780.0f,
+     .draw = redact_props_dialog,
+     .before_close = close_redact_props},
+};
+
 constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
-    {.kind = Dialog::RedactPages, .draw = mark_pages_dialog},
-    {.kind = Dialog::RedactSearch, .width = 420.0f, .draw = redact_search_dialog,
-     .before_close = import_word_list},
     {.kind = Dialog::RedactApply, .width = 420.0f, .draw = redact_apply_dialog,
      .before_close = apply_confirmed_redactions},
 };
@@ -252,5 +290,9 @@ constexpr DialogEntry<RedactDialogs> kRedactionDialogs[] = {
 }  // namespace
 
 std::span<const DialogEntry<RedactDialogs>> redaction_dialogs() { return kRedactionDialogs; }
+
+std::span<const DialogEntry<RedactArea>> redaction_tool_dialogs() {
+    return kRedactionToolDialogs;
+}
 
 }  // namespace ts::ui

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/requests/area_scope.hpp"
+#include "ui/redact_ui/redact_area.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/theme/palette.hpp"
@@ -38,12 +38,18 @@ void redact_search_body(RedactDialogs& state, DialogFrame& frame, const ThemePal
 // The confirmation before `marks` redaction marks are applied.
 void redact_apply_body(std::uint64_t marks, DialogFrame& frame, const ThemePalette& palette);
 
-// Mark Page Range, Find text and redact and Apply redactions over the
-// redaction dialogs' record. Marking runs in the composition, on the
-// confirmed kind; Apply applies the marks before the dialog closes.
+// Apply redactions over the redaction dialogs' record: it applies the marks
+// before the dialog closes.
 std::span<const DialogEntry<RedactDialogs>> redaction_dialogs();
 
-// Edits `current` live; OK and Cancel are reported in the outcome.
-void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette);
+// Edits `current` live; OK and Cancel close, and it is true in the frame
+// OK is clicked.
+bool redact_props_body(RedactPrefs& current, DialogFrame& frame, const ThemePalette& palette);
+
+// Mark Page Range, Find text and redact and Redaction Tool Properties over
+// the tool's record: the confirmed marking runs before the dialog closes;
+// the properties' OK keeps the look (and makes it the default when asked),
+// Cancel restores the one it opened with.
+std::span<const DialogEntry<RedactArea>> redaction_tool_dialogs();
 
 }  // namespace ts::ui

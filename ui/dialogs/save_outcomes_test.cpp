@@ -68,9 +68,9 @@ class ChangedOnDisk : public ::testing::Test {
         ASSERT_TRUE(app.requests.pending_save);
         ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
     }
-    void answer(void (*fill)(DialogOutcome&), bool close_test = false) {
+    void answer(void (*fill)(App&, DialogOutcome&), bool close_test = false) {
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        fill(outcome);
+        fill(app, outcome);
         apply_dialog_outcome(app, outcome, close_test);
     }
     TestFolder folder;
@@ -81,7 +81,7 @@ class ChangedOnDisk : public ::testing::Test {
 };
 
 TEST_F(ChangedOnDisk, CancelAndEscapeLeaveTheirFileAlone) {
-    answer([](DialogOutcome& o) { o.close_requested = true; });
+    answer([](App&, DialogOutcome& o) { o.close_requested = true; });
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(read_all(path), theirs);
@@ -90,14 +90,16 @@ TEST_F(ChangedOnDisk, CancelAndEscapeLeaveTheirFileAlone) {
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false,
                                   [this](const AreaScope&) { ++saved_calls; }));
     ASSERT_TRUE(app.requests.pending_save) << "it asks again";
-    answer([](DialogOutcome&) {}, true);
+    answer([](App&, DialogOutcome&) {}, true);
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_EQ(read_all(path), theirs);
     EXPECT_EQ(saved_calls, 0);
 }
 
 TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
-    answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
+    answer([](App& app, DialogOutcome& o) {
+        app.files.confirmation.save_over = o.close_requested = true;
+    });
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(saved_calls, 1);
@@ -114,7 +116,9 @@ TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
 TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
     const std::string chosen = (folder.path() / "elsewhere.pdf").string();
     app.transfers.preset_file_answer = std::vector<std::string>{chosen};
-    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    answer([](App& app, DialogOutcome& o) {
+        app.files.confirmation.save_as = o.close_requested = true;
+    });
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.dialog);
     run_file_picks(file_pick_targets(app), area_scope(app));
@@ -128,7 +132,9 @@ TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
 
 TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
     app.transfers.file_lists->file_dialog_open = true;
-    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    answer([](App& app, DialogOutcome& o) {
+        app.files.confirmation.save_as = o.close_requested = true;
+    });
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
     EXPECT_FALSE(app.requests.pending_save);
     app.transfers.file_lists->file_dialog_open = false;
@@ -139,7 +145,9 @@ TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
 
 TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
     app.transfers.preset_file_answer = std::vector<std::string>{};
-    answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
+    answer([](App& app, DialogOutcome& o) {
+        app.files.confirmation.save_as = o.close_requested = true;
+    });
     run_file_picks(file_pick_targets(app), area_scope(app));
     EXPECT_EQ(saved_calls, 0);
     EXPECT_EQ(read_all(path), theirs);
@@ -155,7 +163,7 @@ TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
         finish_pending_close(app.files.saves, area_scope(app), context, 1, collect_session(app));
     });
     ASSERT_TRUE(app.requests.pending_save) << "the save asks first";
-    answer([](DialogOutcome&) {}, true);
+    answer([](App&, DialogOutcome&) {}, true);
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.pending_close);
     ASSERT_EQ(app.documents.tabs.size(), 1u) << "the close waited for the save";
@@ -172,7 +180,9 @@ TEST_F(ChangedOnDisk, SaveAnywayWhileClosingClosesTheTab) {
         finish_pending_close(app.files.saves, area_scope(app), context, 1, collect_session(app));
     });
     ASSERT_TRUE(app.requests.pending_save);
-    answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
+    answer([](App& app, DialogOutcome& o) {
+        app.files.confirmation.save_over = o.close_requested = true;
+    });
     EXPECT_TRUE(app.documents.tabs.empty()) << "saved, then closed";
     EXPECT_NE(qpdf_pages(path).find("/Rotate 90"), std::string::npos);
 }
@@ -187,7 +197,7 @@ TEST(Revert, GivesTheSavedVersionBack) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0, 1}, 90}));
     app.requests.dialog = DialogKind{Dialog::Revert, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-    outcome.revert_confirmed = outcome.close_requested = true;
+    app.files.confirmation.revert = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_FALSE(app.requests.dialog);
     testing::finish_reloads(app);
@@ -246,7 +256,7 @@ TEST(SignedXfaFormSave, AnEditedSaveAsksAndAnUneditedOneKeepsTheSignedFile) {
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     ASSERT_TRUE(app.requests.dialog);
     DialogOutcome anyway = fresh_outcome(*app.requests.dialog);
-    anyway.save_over_confirmed = anyway.close_requested = true;
+    app.files.confirmation.save_over = anyway.close_requested = true;
     apply_dialog_outcome(app, anyway, false);
     EXPECT_FALSE(app.requests.dialog);
     const std::string written = read_all(path);

@@ -14,7 +14,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/property_outcome_step.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -161,8 +161,7 @@ TEST_F(SharedPropertiesFile, TheDownArrowReordersThePageAndOneOkChangesBothTextF
     state.tooltip.value.clear();
     const std::size_t steps = session().undo.size();
     DialogOutcome outcome = fresh_outcome(DialogKind{Dialog::BulkFieldProps, 0});
-    outcome.bulk_field_props_confirmed = true;
-    apply_shared_field_properties_outcome(app, outcome);
+    apply_shared_field_properties_outcome(app.dialogs.property_dialogs, area_scope(app), outcome);
     EXPECT_TRUE(outcome.close_requested) << state.error.value_or("");
     EXPECT_EQ(session().undo.size(), steps + 1) << "one step for both fields";
 
@@ -190,7 +189,7 @@ TEST_F(SharedPropertiesFile, AnOkOutlivingTheFramesWaitWaitsForItsResult) {
     const DialogKind shared{Dialog::BulkFieldProps, 0};
     const auto press_ok = [&] {
         DialogOutcome outcome = fresh_outcome(shared);
-        outcome.bulk_field_props_confirmed = true;
+        app.dialogs.property_dialogs.confirmed = true;
         apply_dialog_outcome(app, outcome, false);
     };
     for (const bool refused : {true, false}) {

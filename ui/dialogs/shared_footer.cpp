@@ -7,19 +7,20 @@
 
 namespace ts::ui {
 
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed) {
+void shared_dialog_footer(Dialog kind, DialogFrame& frame, bool& properties_confirmed,
+                          bool properties_changed) {
     switch (kind) {
         default: {
             if (properties_changed) {
                 const std::string ok(tr("OK")), cancel(tr("Cancel"));
                 const RowButton buttons[] = {{ok, true}, {cancel, false}};
                 if (const auto clicked = right_to_left_buttons(buttons)) {
-                    outcome.properties_confirmed = *clicked == 0;
-                    outcome.close_requested = true;
+                    properties_confirmed = *clicked == 0;
+                    frame.close_requested = true;
                 }
                 return;
             }
-            close_footer(outcome);
+            close_footer(frame);
             return;
         }
     }

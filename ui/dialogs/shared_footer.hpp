@@ -1,6 +1,6 @@
 #pragma once
 // The footer that several dialogs share, each kind with its own buttons.
-#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
@@ -8,7 +8,8 @@ namespace ts::ui {
 // The footer of Document Properties.
 // Document Properties shows "OK" and "Cancel" while `properties_changed`,
 // else a single "Close".
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);
+void shared_dialog_footer(Dialog kind, DialogFrame& frame, bool& properties_confirmed,
+                          bool properties_changed = false);
 
 // The single "Close" of the dialogs that only show.
 void close_footer(DialogFrame& frame);

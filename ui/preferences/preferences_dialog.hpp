@@ -3,6 +3,7 @@
 // control writes its setting (or runs its command or engine call) at once,
 // and the periodic settings save stores whatever the fields hold.
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "ui/requests/area_scope.hpp"
@@ -33,5 +34,9 @@ struct PreferencesAnswer {
 // Drawn by the dialog hub once per frame while the dialog is open.
 PreferencesAnswer show_preferences_dialog(const PreferencesRecords& records,
                                           const AreaScope& scope, const ThemePalette& palette);
+
+// The dialog in the program: its body in a scroll area, OK closing it and a
+// theme command running once the window is drawn.
+std::span<const DialogEntry<PreferencesRecords>> preferences_dialogs();
 
 }  // namespace ts::ui

@@ -94,6 +94,7 @@ struct PrintDialogState {
     double resolution = 300;
     std::uint8_t size_unit = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
     std::uint64_t preview_sheet = 0;
+    bool print_confirmed = false;  // Print, in the frame it is clicked
     LabelAreas label_areas;  // the label layout's printed areas
     std::optional<std::vector<std::string>> page_labels;
     std::optional<DriverSettings> driver_settings;

@@ -120,6 +120,11 @@ void show_outcome(NoticeState& notice, const PrintJobOutcome& outcome) {
 
 }  // namespace
 
+PrintScope print_scope(const PrintRecords& records, const AreaScope& scope) {
+    return {scope.edit_scope(), records.dialog, records.jobs, scope.transfers,
+            scope.progress_notice};
+}
+
 bool start_printing(const PrintScope& scope) {
     if (!commit_pending_text_edit(scope.edit)) return false;
     Documents& documents = scope.edit.documents;

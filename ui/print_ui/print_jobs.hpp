@@ -20,6 +20,7 @@
 #include "print/print_handoff.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
+#include "ui/requests/area_scope.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -80,6 +81,14 @@ struct PrintScope {
     FileTransfers& transfers;
     std::optional<ProgressNotice>& progress;
 };
+
+// The print flow's own records: the dialog's choices and the jobs it starts.
+struct PrintRecords {
+    PrintDialogState& dialog;
+    PrintJobs& jobs;
+};
+
+PrintScope print_scope(const PrintRecords& records, const AreaScope& scope);
 
 // Starts making the print-ready PDF; false (with the reason in the notice
 // where there is one) when nothing started, so the dialog stays open.

@@ -15,6 +15,7 @@ struct RedactArea {
     RedactPrefs current_props;
     RedactPrefs defaults;
     std::optional<RedactPrefs> props_backup;
+    bool props_confirmed = false;  // the properties dialog's OK, in the frame it is clicked
     RedactDialogs dialogs;
 };
 
