@@ -9,7 +9,7 @@
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/empty_state.hpp"
-#include "ui/panels/vertical_gap.hpp"
+#include "ui/panels/panel_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/formatting.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -102,12 +102,12 @@ void show_attachments_tab(PanelContext& context) {
     }
     for (std::size_t i = 0; i < attachments.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        vertical_gap(6.0f);
+        panel_gap(6.0f);
         ImGui::Indent(4.0f);
         attachment_row(context.palette, attachments[i], context.tab.pages,
                        context.requests.attachment, i);
         ImGui::Unindent(4.0f);
-        vertical_gap(6.0f);
+        panel_gap(6.0f);
         ImGui::PopID();
     }
 }

@@ -9,7 +9,7 @@
 #include "ui/chrome/panel_label.hpp"
 #include "ui/editing/dialog_footer_cells.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/vertical_gap.hpp"
+#include "ui/panels/panel_gap.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -97,9 +97,9 @@ void show_compare_tab(PanelContext& context) {
     if (state.changes.empty())
         panel_label({13.0f}, context.palette.text_primary, tr("No differences in the text."));
     compare_summary_row(state.changes, state, context.palette);
-    vertical_gap(6.0f);
+    panel_gap(6.0f);
     compare_view_buttons(state, request);
-    vertical_gap(4.0f);
+    panel_gap(4.0f);
     compare_action_buttons(request);
     ImGui::Separator();
     const std::size_t rows = std::min(state.changes.size(), kMaxChangeRows);

@@ -7,7 +7,7 @@
 
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/vertical_gap.hpp"
+#include "ui/panels/panel_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -15,7 +15,7 @@ namespace ts::ui {
 
 void empty_state_block(const ThemePalette& palette, std::string_view icon,
                        std::string_view message) {
-    vertical_gap(40.0f);
+    panel_gap(40.0f);
     const float width = ImGui::GetContentRegionAvail().x;
     const float left = ImGui::GetCursorPosX();
     const auto centred = [&](float item_width) {
@@ -25,7 +25,7 @@ void empty_state_block(const ThemePalette& palette, std::string_view icon,
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(36.0f, 36.0f));
     icon_image(ImRect(at, ImVec2(at.x + 36.0f, at.y + 36.0f)), icon, 36.0f, palette.text_muted);
-    vertical_gap(8.0f);
+    panel_gap(8.0f);
     const std::string_view text = tr(message);
     centred(text_size({13.0f}, text).x);
     panel_label({13.0f}, palette.text_secondary, text);

@@ -11,7 +11,7 @@
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/field_outline.hpp"
-#include "ui/panels/vertical_gap.hpp"
+#include "ui/panels/panel_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -136,10 +136,10 @@ void show_search_tab(PanelContext& context) {
     query_field(find, palette);
     find_options_row(find);
     if (find.input != find.query) start_find(tab.view, tab.caches.page_texts);
-    vertical_gap(6.0f);
+    panel_gap(6.0f);
     panel_label({12.5f, FontFamily::SemiBold}, palette.text_primary,
                 search_status_text(find, tab.view.page_count));
-    vertical_gap(4.0f);
+    panel_gap(4.0f);
 
     // Rows of one height, so only those in view are laid out.
     const std::vector<SearchRow> rows = search_rows(find.matches);

@@ -7,7 +7,7 @@
 #include "engine/save_session.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/vertical_gap.hpp"
+#include "ui/panels/panel_gap.hpp"
 #include "ui/sign_ui/signature_rows.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
@@ -37,7 +37,7 @@ Verdict verdict(const sign::SignatureInfo& signature) {
 
 // The panel's icon with a centred line below it.
 void panel_note(const ThemePalette& palette, std::string_view text) {
-    vertical_gap(24.0f);
+    panel_gap(24.0f);
     const float width = ImGui::GetContentRegionAvail().x;
     const float left = ImGui::GetCursorPosX();
     ImGui::SetCursorPosX(left + std::max(0.0f, (width - 32.0f) / 2));
@@ -45,7 +45,7 @@ void panel_note(const ThemePalette& palette, std::string_view text) {
     ImGui::Dummy(ImVec2(32.0f, 32.0f));
     icon_image(ImRect(at, ImVec2(at.x + 32.0f, at.y + 32.0f)), "signature", 32.0f,
                palette.text_muted);
-    vertical_gap(6.0f);
+    panel_gap(6.0f);
     ImGui::SetCursorPosX(left + std::max(0.0f, (width - text_size({13.0f}, text).x) / 2));
     panel_label({13.0f}, palette.text_secondary, text);
 }
@@ -139,7 +139,7 @@ void unsigned_revision_row(const UnsignedRevision& row, std::optional<SignatureR
     if (dialog_button(tr("View this version"), false).clicked)
         request = signing::OpenSignedVersion{row.end, row.revision};
     ImGui::Unindent(44.0f);
-    vertical_gap(4.0f);
+    panel_gap(4.0f);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void unsigned_revision_row(const UnsignedRevision& row, std::optional<SignatureR
 void show_signatures_tab(PanelContext& context) {
     std::optional<SignatureRequest> request;
     if (dialog_button(tr("Validate all"), false).clicked) request = signing::ValidateAll{};
-    vertical_gap(6.0f);
+    panel_gap(6.0f);
     const std::vector<sign::SignatureInfo>* checked = context.session.signatures.if_ready();
     if (!checked) {
         panel_note(context.palette, tr("Checking signatures…"));
@@ -165,9 +165,9 @@ void show_signatures_tab(PanelContext& context) {
                 toggle(expanded, signature->field_name, open);
             if (open) {
                 ImGui::Indent(44.0f);
-                vertical_gap(2.0f);
+                panel_gap(2.0f);
                 signature_row_ui(*signature, request, context.palette);
-                vertical_gap(8.0f);
+                panel_gap(8.0f);
                 ImGui::Unindent(44.0f);
             }
             ImGui::PopID();
