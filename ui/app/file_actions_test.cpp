@@ -171,10 +171,6 @@ TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
     apply_read_files(chosen_file_targets(untouched), area_scope(untouched), 8, 0, {{"x", {}}});
     EXPECT_TRUE(notice_of(untouched).empty());
 
-    const auto launch = read_launch_files({pdf, (folder.path() / "gone.png").string()});
-    ASSERT_FALSE(launch);
-    EXPECT_TRUE(launch.error().starts_with("Couldn't read " +
-                                           (folder.path() / "gone.png").string() + ": "));
 }
 
 TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {

@@ -24,19 +24,6 @@ ChosenRead read_chosen_file(const std::string& path) {
     return {path_file_name(path, kUnnamedChosenFile), read_local_file(path)};
 }
 
-std::expected<std::vector<ReadFile>, std::string> read_launch_files(
-    const std::vector<std::string>& paths) {
-    std::vector<ReadFile> files;
-    for (const std::string& path : paths) {
-        auto bytes = read_local_file(path);
-        if (!bytes)
-            return std::unexpected("Couldn't read " + base::utf8_lossy(path) + ": " +
-                                   bytes.error());
-        files.push_back({path_file_name(path, ""), std::move(*bytes)});
-    }
-    return files;
-}
-
 std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
                                                         const std::string& path) {
     if (static_cast<FilePickPurpose>(purpose) != FilePickPurpose::LoadFont)

@@ -39,10 +39,6 @@ struct ChosenRead {
 };
 ChosenRead read_chosen_file(const std::string& path);
 
-// Every path read in order, or "Couldn't read {path}: {e}" (not translated)
-// for the first that fails.
-std::expected<std::vector<ReadFile>, std::string> read_launch_files(
-    const std::vector<std::string>& paths);
 
 // The chosen file's bytes as its pick purpose reads them: a font only as
 // far as kFontReadBytes, anything else whole.
