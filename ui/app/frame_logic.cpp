@@ -199,16 +199,6 @@ void frame_logic(App& app, ShellContext& context,
     }
 }
 
-namespace {
-
-// What follows a made file runs over the program as it is then.
-std::function<void(App&)> over_app(AfterExtract then) {
-    if (!then) return {};
-    return [then = std::move(then)](App& app) { then(area_scope(app)); };
-}
-
-}  // namespace
-
 ExtractHandOver extract_hand_over(App& app, OpenGenerated open) {
     return {
         .open =

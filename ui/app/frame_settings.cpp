@@ -12,6 +12,7 @@
 #include "ui/settings/user_settings.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/fonts.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
