@@ -15,6 +15,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/redact_ui/redact_search_parts.hpp"
