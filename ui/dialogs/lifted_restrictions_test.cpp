@@ -16,11 +16,17 @@ namespace {
 
 using testing::write_protected_pdf;
 
+// A document that opens without a password but may not be changed until its
+// owner password is given.
+void open_locked(App& app, const TestFolder& folder) {
+    open_paths(area_scope(app),
+               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+}
+
 TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     TestFolder folder;
     App app = default_app();
-    open_paths(area_scope(app),
-               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    open_locked(app, folder);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const DocumentId id = app.documents.tabs[0].document_id;
     ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app.documents, 0)))
@@ -47,8 +53,7 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
 TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
     TestFolder folder;
     App app = default_app();
-    open_paths(area_scope(app),
-               write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+    open_locked(app, folder);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     app.requests.permissions_request = PermissionsRequest{
         "locked.pdf", "", std::nullopt, app.documents.tabs[0].document_id, std::nullopt};
@@ -65,8 +70,7 @@ TEST(LiftingRestrictions, TheWaitingCommandComesBackWhileItsDocumentShows) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         TestFolder folder;
         App app = default_app();
-        open_paths(area_scope(app),
-                   write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
+        open_locked(app, folder);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.requests.permissions_request = PermissionsRequest{
             "locked.pdf", "", std::nullopt, app.documents.tabs[0].document_id, "protect.remove"};
