@@ -9,34 +9,22 @@
 #include "ui/app/app.hpp"
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/js_ui/testing/two_document_app.hpp"
 
 namespace ts::ui {
 namespace {
 
+using testing::TwoDocumentApp;
+
 using engine::ScriptEffects;
 using engine::ScriptRequest;
-
-// An App with a tab per document ("a.pdf" of `pages` pages, then "b.pdf"),
-// the first one active.
-struct ScriptRequestsApp {
-    explicit ScriptRequestsApp(std::size_t pages = 10) {
-        a = *add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 0,
-                              testing::session_with("/a.pdf", pages), true);
-        b = *add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 0,
-                              testing::session_with("/b.pdf"), false);
-    }
-    App app = default_app();
-    engine::DocumentId a = 0;
-    engine::DocumentId b = 0;
-    DocumentTab& tab_a() { return app.documents.tabs[0]; }
-};
 
 TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
     struct Case {
         const char* name;
-        std::function<void(ScriptRequestsApp&)> prepare;
+        std::function<void(TwoDocumentApp&)> prepare;
         ScriptEffects effects;
-        std::function<void(ScriptRequestsApp&)> check;
+        std::function<void(TwoDocumentApp&)> check;
     };
     const auto go = [](std::uint64_t page) { return ScriptRequest{ScriptRequest::GoToPage{page}}; };
     const auto submit = [](std::string url) {
@@ -46,7 +34,7 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
         {"console lines, then errors",
          {},
          {{}, {"one", "two"}, {}, {"bad"}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              EXPECT_EQ(s.app.dialogs.console_log,
                        (std::vector<std::string>{"one", "two", "Error: bad"}));
              EXPECT_TRUE(!s.app.notice.notice);
@@ -54,30 +42,30 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
         {"the last message wins",
          {},
          {{"first", "last"}, {}, {}, {}},
-         [](ScriptRequestsApp& s) { EXPECT_EQ(s.app.notice.notice, "last"); }},
+         [](TwoDocumentApp& s) { EXPECT_EQ(s.app.notice.notice, "last"); }},
         {"GoToPage 0 on page 0 scrolls without history",
          {},
          {{}, {}, {go(0)}, {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              EXPECT_TRUE(s.tab_a().view.back_history.empty());
              EXPECT_EQ(s.tab_a().view.scroll_request, (ScrollRequest{0, 0}));
          }},
         {"GoToPage past the end goes to the last page",
          {},
          {{}, {}, {go(500)}, {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              EXPECT_EQ(s.tab_a().view.current_page, 9u);
              EXPECT_EQ(s.tab_a().view.back_history, (std::vector<std::uint64_t>{0}));
          }},
         {"a full history drops its oldest entry",
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              s.tab_a().view.back_history.assign(200, 7);
              s.tab_a().view.back_history.front() = 3;
              s.tab_a().view.forward_history = {5};
              s.tab_a().view.pending_position = PagePosition{2, 0.5f, 0.5f, {}};
          },
          {{}, {}, {go(4)}, {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              const ViewState& view = s.tab_a().view;
              ASSERT_EQ(view.back_history.size(), 200u);
              EXPECT_EQ(view.back_history.front(), 7u);
@@ -89,11 +77,11 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
         {"two submissions then a message: the message shows",
          {},
          {{"Thanks"}, {}, {submit("https://a.example/"), submit("https://b.example/")}, {}},
-         [](ScriptRequestsApp& s) { EXPECT_EQ(s.app.notice.notice, "Thanks"); }},
+         [](TwoDocumentApp& s) { EXPECT_EQ(s.app.notice.notice, "Thanks"); }},
         {"a submission says nothing is sent",
          {},
          {{}, {}, {submit("https://a.example/")}, {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              EXPECT_EQ(s.app.notice.notice,
                        "The form asks to be submitted to https://a.example/; Tessolan doesn't "
                        "send form data. Save the document to keep your entries.");
@@ -101,7 +89,7 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
         {"an address goes through the address check",
          {},
          {{}, {}, {{ScriptRequest::OpenAddress{"https://example.org/"}}}, {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              ASSERT_TRUE(s.app.requests.pending_external_link);
              EXPECT_EQ(s.app.requests.pending_external_link->address, "https://example.org/");
              EXPECT_EQ(s.app.requests.pending_external_link->who, LinkSource::Script);
@@ -114,14 +102,14 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
            {ScriptRequest::SetFocus{"f"}},
            {ScriptRequest::Beep{}}},
           {}},
-         [](ScriptRequestsApp& s) {
+         [](TwoDocumentApp& s) {
              EXPECT_TRUE(!s.app.notice.notice);
              EXPECT_TRUE(s.app.dialogs.console_log.empty());
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptRequestsApp s;
+        TwoDocumentApp s;
         if (c.prepare) c.prepare(s);
         handle_document_script_requests(s.app, s.a, c.effects);
         c.check(s);
@@ -142,7 +130,7 @@ TEST(ScriptRequests, SaveTellsWhetherSaveAsCanBeUsedWithoutRunningIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptRequestsApp s;
+        TwoDocumentApp s;
         if (!c.tab_active) s.app.documents.active_tab.reset();
         s.app.transfers.preset_file_answer = std::vector<std::string>{"/copy.pdf"};
         handle_document_script_requests(s.app, s.a, {{}, {}, {{ScriptRequest::Save{}}}, {}});
@@ -153,7 +141,7 @@ TEST(ScriptRequests, SaveTellsWhetherSaveAsCanBeUsedWithoutRunningIt) {
 }
 
 TEST(ScriptRequests, RequestsOfADocumentWithoutATab) {
-    ScriptRequestsApp s;
+    TwoDocumentApp s;
     handle_document_script_requests(
         s.app, 999,
         {{"shown"}, {"line"}, {{ScriptRequest::GoToPage{3}}, {ScriptRequest::Print{}}}, {}});
@@ -164,7 +152,7 @@ TEST(ScriptRequests, RequestsOfADocumentWithoutATab) {
 }
 
 TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
-    ScriptRequestsApp s;
+    TwoDocumentApp s;
     ASSERT_EQ(s.app.documents.active_tab, 0u);
     handle_document_script_requests(s.app, s.b, {{}, {}, {{ScriptRequest::Print{}}}, {}});
     EXPECT_EQ(s.app.documents.active_tab, 1u) << "the Print dialog works on the active tab";
@@ -173,7 +161,7 @@ TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
 }
 
 TEST(ScriptRequests, TheTimeOutNoticeShowsOncePerTab) {
-    ScriptRequestsApp s;
+    TwoDocumentApp s;
     session_of(s.app.documents, s.a)->scripts_off = true;
     s.tab_a().notice_hidden = true;
     handle_document_script_requests(s.app, s.a, {});

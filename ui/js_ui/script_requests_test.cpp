@@ -18,31 +18,20 @@
 #include "ui/editing/running_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/js_ui/testing/two_document_app.hpp"
 #include "ui/testing/held_edits.hpp"
 
 namespace ts::ui {
 namespace {
 
-// An App with a tab per document ("a.pdf" of `pages` pages, then "b.pdf"),
-// the first one active.
-struct ScriptApp {
-    explicit ScriptApp(std::size_t pages = 10) {
-        a = *add_document_tab(area_scope(app), "a.pdf", "/a.pdf", 0,
-                              testing::session_with("/a.pdf", pages), true);
-        b = *add_document_tab(area_scope(app), "b.pdf", "/b.pdf", 0,
-                              testing::session_with("/b.pdf"), false);
-    }
-    App app = default_app();
-    engine::DocumentId a = 0;
-    engine::DocumentId b = 0;
-};
+using testing::TwoDocumentApp;
 
 TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
     for (const auto& [input, expected] :
          {std::pair<std::string, std::vector<std::string>>{"   ", {}},
           {" 1+1 ",
            {"> 1+1", "Error: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)"}}}) {
-        ScriptApp s;
+        TwoDocumentApp s;
         s.app.dialogs.console_input = input;
         run_js_console_input(s.app.documents, s.app.dialogs.console_input,
                              s.app.dialogs.console_log);
@@ -57,7 +46,7 @@ TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
 }
 
 TEST(ScriptConsole, AFieldActionAnswersScriptsAreOff) {
-    ScriptApp s;
+    TwoDocumentApp s;
     run_field_script_action(edit_scope(s.app), s.a, "total");
     EXPECT_EQ(s.app.notice.notice,
               "total: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)");
@@ -117,7 +106,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
     }
     // A session without a document behind it can't take new fields; the
     // engine's text alone tells why.
-    ScriptApp s;
+    TwoDocumentApp s;
     const auto refused = engine::prepare_edit(
         s.app.documents.engine, s.a,
         engine::detect_form_fields_edit(*engine::find_session(s.app.documents.engine, s.a), {}));
