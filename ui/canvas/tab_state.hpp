@@ -29,6 +29,7 @@
 #include "ui/canvas/paragraph_backdrop_state.hpp"
 #include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
+#include "ui/canvas/tab_tool_records.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/canvas/text_region_state.hpp"
 #include "ui/canvas/view_session.hpp"
@@ -203,6 +204,9 @@ struct DocumentTab {
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
     MeasureToolState measure;
+    // The records the areas' tools keep for this tab, each declared by its
+    // area (see tab_tool_records.hpp).
+    TabToolRecords tool_records;
 };
 
 // A tab on page 0 of the document with the given pages.
