@@ -11,6 +11,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
@@ -82,10 +83,10 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     ASSERT_TRUE(apply_edit(edit_scope(doc.app), engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_FALSE(paragraph_backdrop_picture(tab, session)) << "the document changed";
 
-    tab.text_edit.reset();
+    editing_tab_record(tab).text_edit.reset();
     EXPECT_FALSE(drive_paragraph_backdrop(tab, session, 3.0f, textures));
     EXPECT_EQ(textures.released.size(), 2u);
-    EXPECT_FALSE(tab.paragraph_backdrop.key);
+    EXPECT_FALSE(editing_tab_record(tab).paragraph_backdrop.key);
 }
 
 // A tab closed with the editor open lets the page under it go, and the
@@ -107,6 +108,28 @@ TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
     const std::size_t releases = shell.releases();
     close_tab(area_scope(doc.app), 0);
     EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";
+}
+
+// A copy of the tab's records keeps its open paragraph but not the page
+// under it: the worker, the pool and the picture's texture are the first
+// tab's, and a copy makes its own.
+TEST(ParagraphBackdrop, ACopyOfTheTabsRecordsHoldsNoPageUnderTheEditor) {
+    testing::OnePageApp doc;
+    DocumentTab& tab = doc.app.documents.tabs[0];
+    const engine::Session& session = *active_session(doc.app.documents);
+    cached_text_regions_of(tab, session, 0);
+    open_region_editor(tab, 0, 0);
+    KeptPictures textures;
+    ASSERT_TRUE(picture_arrives(tab, session, 1.0f, textures));
+
+    const TabToolRecords copy = tab.tool_records;
+    const EditingTabRecord& copied = copy.get<EditingTabRecord>();
+    EXPECT_TRUE(copied.text_edit) << "the paragraph stays open";
+    EXPECT_FALSE(copied.paragraph_backdrop.key);
+    EXPECT_FALSE(copied.paragraph_backdrop.preparing);
+    EXPECT_FALSE(copied.paragraph_backdrop.pool);
+    EXPECT_FALSE(copied.paragraph_backdrop.picture);
+    EXPECT_TRUE(paragraph_backdrop_picture(tab, session)) << "the first tab keeps its picture";
 }
 
 // Another paragraph opened while the copy for the last one is still being

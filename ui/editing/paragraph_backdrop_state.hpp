@@ -34,9 +34,17 @@ struct ParagraphBackdrop {
     std::optional<ParagraphBackdropKey> key;
     std::unique_ptr<PreparingBackdrop> preparing;
     std::optional<renderpool::RenderPool> pool;  // over the copy without the paragraph
-    std::optional<std::uint64_t> requested;     // scale key of the last request
-    std::optional<std::uint64_t> received;      // scale key of the picture held
+    std::optional<std::uint64_t> requested;      // scale key of the last request
+    std::optional<std::uint64_t> received;       // scale key of the picture held
     std::optional<ImTextureID> picture;
+
+    ParagraphBackdrop() = default;
+    ParagraphBackdrop(ParagraphBackdrop&&) = default;
+    ParagraphBackdrop& operator=(ParagraphBackdrop&&) = default;
+    // A copied tab starts without the page under its editor and makes its
+    // own: the worker, the pool and the picture's texture belong to one tab.
+    ParagraphBackdrop(const ParagraphBackdrop&) {}
+    ParagraphBackdrop& operator=(const ParagraphBackdrop&) = delete;
 };
 
 }  // namespace ts::ui
