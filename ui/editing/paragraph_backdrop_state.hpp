@@ -37,14 +37,6 @@ struct ParagraphBackdrop {
     std::optional<std::uint64_t> requested;      // scale key of the last request
     std::optional<std::uint64_t> received;       // scale key of the picture held
     std::optional<ImTextureID> picture;
-
-    ParagraphBackdrop() = default;
-    ParagraphBackdrop(ParagraphBackdrop&&) = default;
-    ParagraphBackdrop& operator=(ParagraphBackdrop&&) = default;
-    // A copied tab starts without the page under its editor and makes its
-    // own: the worker, the pool and the picture's texture belong to one tab.
-    ParagraphBackdrop(const ParagraphBackdrop&) {}
-    ParagraphBackdrop& operator=(const ParagraphBackdrop&) = delete;
 };
 
 }  // namespace ts::ui

@@ -110,28 +110,6 @@ TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
     EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";
 }
 
-// A copy of the tab's records keeps its open paragraph but not the page
-// under it: the worker, the pool and the picture's texture are the first
-// tab's, and a copy makes its own.
-TEST(ParagraphBackdrop, ACopyOfTheTabsRecordsHoldsNoPageUnderTheEditor) {
-    testing::OnePageApp doc;
-    DocumentTab& tab = doc.app.documents.tabs[0];
-    const engine::Session& session = *active_session(doc.app.documents);
-    cached_text_regions_of(tab, session, 0);
-    open_region_editor(tab, 0, 0);
-    KeptPictures textures;
-    ASSERT_TRUE(picture_arrives(tab, session, 1.0f, textures));
-
-    const TabToolRecords copy = tab.tool_records;
-    const EditingTabRecord& copied = copy.get<EditingTabRecord>();
-    EXPECT_TRUE(copied.text_edit) << "the paragraph stays open";
-    EXPECT_FALSE(copied.paragraph_backdrop.key);
-    EXPECT_FALSE(copied.paragraph_backdrop.preparing);
-    EXPECT_FALSE(copied.paragraph_backdrop.pool);
-    EXPECT_FALSE(copied.paragraph_backdrop.picture);
-    EXPECT_TRUE(paragraph_backdrop_picture(tab, session)) << "the first tab keeps its picture";
-}
-
 // Another paragraph opened while the copy for the last one is still being
 // made lets that copy go on its own: the interface does not wait for it.
 TEST(ParagraphBackdrop, DroppingAPreparationStillAtWorkDoesNotWaitForIt) {
