@@ -13,6 +13,7 @@
 #include "edit/page_fonts.hpp"
 #include "engine/font_folders.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/added_text_state.hpp"
 #include "ui/editing/text_edit_session.hpp"
 #include "ui/requests/area_scope.hpp"
 
