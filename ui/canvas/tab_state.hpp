@@ -27,7 +27,6 @@
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/paragraph_backdrop_state.hpp"
-#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/tab_tool_records.hpp"
 #include "ui/canvas/text_edit_session.hpp"
@@ -192,9 +191,6 @@ struct DocumentTab {
     TextRegionDrag text_region_drag;
     std::optional<RegionRef> region_open_request;
     PageToolState page_tools;
-    // The Prepare Form selection and gesture, shared by the pages, the
-    // Fields panel and the properties dialogs.
-    PrepareState prepare;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
     StampDragPreview stamp_preview;

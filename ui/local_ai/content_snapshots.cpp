@@ -10,6 +10,7 @@
 #include "text/text_queries.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -112,7 +113,7 @@ std::string copy_refusal_text() {
 SnapshotResult local_ai_selection_snapshot(const engine::Session& session, const DocumentTab& tab) {
     if (!copying_permitted(session)) return std::unexpected(copy_refusal_text());
     local_ai::ContentSnapshot snapshot = new_content_snapshot(kSelectionLabel);
-    if (tab.prepare.selected)
+    if (prepare_state(tab).selected)
         return std::unexpected(std::string("Select readable text from the form before asking."));
     const ObjectSelection& objects = tab.object_selection;
     if (!objects.selected_boxes.empty()) {

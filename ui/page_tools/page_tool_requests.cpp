@@ -31,6 +31,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
@@ -106,9 +107,9 @@ void take_marked_area(const AreaScope& scope, const PageToolAreas& areas, Docume
 
 // "Duplicate…" of the page menu and a double click on a widget.
 void take_prepare_form_requests(const AreaScope& scope, DocumentTab& tab) {
-    if (auto name = std::exchange(tab.prepare.duplicate_request, std::nullopt))
+    if (auto name = std::exchange(prepare_state(tab).duplicate_request, std::nullopt))
         open_duplicate_field(scope.documents, scope.dialogs, scope.requests, *name);
-    if (auto widget = std::exchange(tab.prepare.properties_request, std::nullopt))
+    if (auto widget = std::exchange(prepare_state(tab).properties_request, std::nullopt))
         open_field_properties(scope.documents, scope.dialogs, scope.requests, scope.notice,
                               widget->field, widget->widget);
 }
@@ -225,7 +226,7 @@ void carry_out_page_tool_requests(const AreaScope& scope, const PageToolAreas& a
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
     const bool applied = apply_pending_edit(scope.edit_scope(), tab_index);
     // A refused new field selects nothing.
-    if (!applied) scope.documents.tabs[tab_index].prepare.pending_field_count.reset();
+    if (!applied) prepare_state(scope.documents.tabs[tab_index]).pending_field_count.reset();
     if (applied && seen && !scope.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = scope.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(scope.documents, edited.document_id))

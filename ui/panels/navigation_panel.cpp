@@ -20,6 +20,7 @@
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tags_ui/tags_panel.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -178,7 +179,7 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
         case SidePanel::Fields:
             if (auto field = form_fields_panel_ui(context.palette, context.panels.fields_panel,
                                                   context.session, context.form_editing,
-                                                  context.tab.prepare, requests.navigate,
+                                                  prepare_state(context.tab), requests.navigate,
                                                   requests.document_edit))
                 requests.field_properties = std::pair{std::move(field->field), field->widget};
             return;
