@@ -59,24 +59,6 @@ struct QueuedTabAction {
     friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
 };
 
-// The clean-up of a photographed page while it is on: the corners in page
-// space, the page, the extra quarter turns, how many undo steps its last
-// application made, the mode chosen (0 original, 1 colour, 2 greyscale,
-// 3 black and white; 4 the clean-up is off) and strength, and those of the
-// last application that succeeded; the enhancement still running, if any.
-struct CameraRun;
-struct CameraCleanup {
-    std::array<std::array<double, 2>, 4> corners{};
-    std::uint64_t page = 0;
-    std::int64_t rotation = 0;
-    std::uint64_t steps = 0;
-    std::uint8_t mode = 4;
-    std::uint8_t strength = 50;
-    std::uint8_t applied_mode = 4;
-    std::uint8_t applied_strength = 50;
-    std::shared_ptr<CameraRun> run;
-};
-
 // One of the items this program added to a page: the page and the item's
 // place among that page's added items.
 struct AddedItemRef {
@@ -175,7 +157,6 @@ struct DocumentTab {
     // The tool placed one comment and is left after it (unless kept).
     bool one_shot_tool = false;
     std::optional<QueuedTabAction> queued_action;
-    CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).
     std::optional<AddedItemRef> selected_added_item;
     // The added text box or image being moved or resized.

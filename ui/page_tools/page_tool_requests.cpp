@@ -21,6 +21,7 @@
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/comments/tool_state.hpp"
+#include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
@@ -119,7 +120,7 @@ void take_prepare_form_requests(const AreaScope& scope, DocumentTab& tab) {
 AreaToolInputs area_tool_inputs(const AreaScope& scope, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
     // A cleaned page shows no corner handles: its bar takes the choices.
-    const bool cleaning = tab.camera_cleanup.mode != kCleanupOff;
+    const bool cleaning = camera_cleanup(tab).mode != kCleanupOff;
     inputs.tool = cleaning ? PageTool::Select : scope.workspace.page_tool;
     engine::Session* session = session_of(scope.documents, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
