@@ -15,19 +15,16 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/added_text_state.hpp"
-#include "ui/canvas/attachment_request.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/comments_panel_state.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/image_selection.hpp"
-#include "ui/canvas/measure_tool_state.hpp"
 #include "ui/canvas/object_selection_state.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/paragraph_backdrop_state.hpp"
-#include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/tab_tool_records.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/canvas/text_region_state.hpp"
@@ -174,13 +171,9 @@ struct DocumentTab {
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
-    StampDragPreview stamp_preview;
     // The comments panel's state, with the selected comment that the page
     // shares.
     CommentsPanelState comments_panel;
-    // A comment menu's request about a file attachment, for the view.
-    std::optional<AttachmentRequest> attachment_request;
-    MeasureToolState measure;
     // The records the areas' tools keep for this tab, each declared by its
     // area (see tab_tool_records.hpp).
     TabToolRecords tool_records;

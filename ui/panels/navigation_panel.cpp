@@ -10,6 +10,7 @@
 #include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/attachments_tab.hpp"
@@ -78,7 +79,7 @@ void comments_body(PanelContext& context) {
                            context.comment_tools,
                            frame_keys(context.shell),
                            view_request,
-                           tab.attachment_request,
+                           comment_tab_record(tab).attachment_request,
                            context.can_comment,
                            comment_date_style(context.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
