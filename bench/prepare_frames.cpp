@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 

@@ -27,6 +27,7 @@
 #include "ui/editing/object_selection.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/prepare/field_selection.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/close_signals.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -139,10 +140,10 @@ void run_shortcuts(App& app, ShellContext& context) {
 // Prepare Form: Escape gives up the gesture (and a rubber band's
 // selection), Delete and Backspace delete the selected fields.
 void prepare_form_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
-    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(tab.prepare);
-    if (!tab.prepare.selected) return;
+    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(prepare_state(tab));
+    if (!prepare_state(tab).selected) return;
     if (take_press(keys, GLFW_KEY_DELETE, 0) || take_press(keys, GLFW_KEY_BACKSPACE, 0)) {
-        if (auto edit = delete_selected_fields_command(tab.prepare))
+        if (auto edit = delete_selected_fields_command(prepare_state(tab)))
             apply_edit(edit_scope(app), std::move(*edit));
     }
 }
@@ -155,7 +156,8 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         if (!prepare_form_active(app.workspace)) {
             select_all(tab);
         } else if (const engine::Session* session = session_of(app.documents, tab.document_id)) {
-            select_all_page_widgets(tab.prepare, session->form_fields, tab.view.current_page);
+            select_all_page_widgets(prepare_state(tab), session->form_fields,
+                                    tab.view.current_page);
         }
     }
     if (prepare_form_active(app.workspace)) prepare_form_keys(app, tab, keys);
@@ -228,7 +230,7 @@ void nudge_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
 // that would end them may never reach it.
 void end_tab_interaction(DocumentTab& tab) {
     cancel_tool_action(tab.page_tools);
-    tab.prepare.gesture = {};
+    prepare_state(tab).gesture = {};
     PageAreaState& area = tab.frame.area;
     area.overlays.hover_tip = {};
     area.overlays.pointer = {};

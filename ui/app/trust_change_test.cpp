@@ -23,6 +23,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/document_files/watched_files.hpp"
@@ -285,8 +286,8 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     SignedTab tab;
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
     const auto land = [&] {
-        ASSERT_TRUE(tab.app.documents.tabs[0].camera_cleanup.run);
-        wait_for_tool_run(tab.app.documents.tabs[0].camera_cleanup.run->worker, std::nullopt);
+        ASSERT_TRUE(camera_cleanup(tab.app.documents.tabs[0]).run);
+        wait_for_tool_run(camera_cleanup(tab.app.documents.tabs[0]).run->worker, std::nullopt);
         const std::uint64_t checks_before = tab.checks_run();
         poll_camera_cleanup(edit_scope(tab.app));
         EXPECT_EQ(tab.checks_run(), checks_before) << "the landing checked in the call";
@@ -313,7 +314,7 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     ASSERT_TRUE(landed.has_value());
 
     tab.hold_checks();
-    tab.app.documents.tabs[0].camera_cleanup.mode = 3;
+    camera_cleanup(tab.app.documents.tabs[0]).mode = 3;
     reapply_camera_cleanup(edit_scope(tab.app), 0);
     const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
     ASSERT_TRUE(checker.has_value());

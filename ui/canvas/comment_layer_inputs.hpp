@@ -9,13 +9,13 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "inspect/summary.hpp"
-#include "ui/canvas/attachment_request.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
 
 namespace ts::ui {
 
+struct AttachmentRequest;
 struct CommentToolState;
 struct StampDragPreview;
 struct MeasureToolState;

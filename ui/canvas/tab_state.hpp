@@ -13,17 +13,13 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/attachment_request.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/comments_panel_state.hpp"
 #include "ui/canvas/field_draft.hpp"
-#include "ui/canvas/measure_tool_state.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
-#include "ui/canvas/prepare_state.hpp"
-#include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/tab_tool_records.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
@@ -53,22 +49,7 @@ struct QueuedTabAction {
     friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
 };
 
-// The clean-up of a photographed page while it is on: the corners in page
-// space, the page, the extra quarter turns, how many undo steps its last
-// application made, the mode chosen (0 original, 1 colour, 2 greyscale,
-// 3 black and white; 4 the clean-up is off) and strength, and those of the
-// last application that succeeded; the enhancement still running, if any.
-struct CameraRun;
-struct CameraCleanup {
-    std::array<std::array<double, 2>, 4> corners{};
     std::uint64_t page = 0;
-    std::int64_t rotation = 0;
-    std::uint64_t steps = 0;
-    std::uint8_t mode = 4;
-    std::uint8_t strength = 50;
-    std::uint8_t applied_mode = 4;
-    std::uint8_t applied_strength = 50;
-    std::shared_ptr<CameraRun> run;
 };
 
 // A tab showing an earlier state of another document: one of its revisions
@@ -155,20 +136,12 @@ struct DocumentTab {
     // The tool placed one comment and is left after it (unless kept).
     bool one_shot_tool = false;
     std::optional<QueuedTabAction> queued_action;
-    CameraCleanup camera_cleanup;
     PageToolState page_tools;
-    // The Prepare Form selection and gesture, shared by the pages, the
-    // Fields panel and the properties dialogs.
-    PrepareState prepare;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
-    StampDragPreview stamp_preview;
     // The comments panel's state, with the selected comment that the page
     // shares.
     CommentsPanelState comments_panel;
-    // A comment menu's request about a file attachment, for the view.
-    std::optional<AttachmentRequest> attachment_request;
-    MeasureToolState measure;
     // The records the areas' tools keep for this tab, each declared by its
     // area (see tab_tool_records.hpp).
     TabToolRecords tool_records;

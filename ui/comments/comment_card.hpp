@@ -14,7 +14,7 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "inspect/summary.hpp"
-#include "ui/canvas/attachment_request.hpp"
+#include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_dates.hpp"
 #include "ui/canvas/comments_panel_state.hpp"
 #include "ui/theme/palette.hpp"

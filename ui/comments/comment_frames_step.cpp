@@ -2,7 +2,7 @@
 #include <imgui.h>
 
 #include "ui/canvas/page_painting.hpp"
-#include "ui/canvas/stamp_preview_state.hpp"
+#include "ui/comments/stamp_preview_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/comments/comment_layer.hpp"
 #include "ui/comments/comment_tools_step.hpp"

@@ -13,7 +13,7 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "inspect/summary.hpp"
-#include "ui/canvas/attachment_request.hpp"
+#include "ui/comments/attachment_request.hpp"
 
 namespace ts::ui {
 

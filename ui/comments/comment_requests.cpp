@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/canvas/documents.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/default_style.hpp"
 
 namespace ts::ui {
@@ -34,7 +35,8 @@ void carry_out_comment_requests(CommentToolState& tools,
     if (!index) return;
     DocumentTab* tab = &scope.documents.tabs[*index];
     const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);
-    const auto attachment = std::exchange(tab->attachment_request, std::nullopt);
+    const auto attachment =
+        std::exchange(comment_tab_record(*tab).attachment_request, std::nullopt);
     const auto properties = std::exchange(tab->comments_panel.properties_request, std::nullopt);
     if (style)
         use_comment_style_as_default(scope.documents, tools, scope.notice, style->first,

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/canvas/measure_kind.hpp"
+#include "ui/comments/measure_kind.hpp"
 
 namespace ts::ui {
 

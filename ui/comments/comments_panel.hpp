@@ -10,7 +10,7 @@
 
 #include "annot/appearance_writer.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/canvas/attachment_request.hpp"
+#include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_card.hpp"
 #include "ui/canvas/comment_threads.hpp"
 #include "ui/canvas/comments_panel_state.hpp"

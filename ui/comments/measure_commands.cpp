@@ -2,6 +2,7 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/tools_pane.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/comment_tool_ids.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
@@ -25,7 +26,7 @@ void run_measure_command(const AreaScope& scope, std::string_view id) {
     DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     if (const auto kind = measure_kind_from_name(name))
-        choose_measure_kind(scope.workspace, tab->measure, *kind);
+        choose_measure_kind(scope.workspace, comment_tab_record(*tab).measure, *kind);
 }
 
 }  // namespace ts::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 
 namespace ts::ui {
@@ -13,12 +14,12 @@ using testing::CommentApp;
 TEST(MeasureCommands, KindsSetTheModeAndEveryIdOpensThePane) {
     CommentApp f;
     f.app.workspace.tools_panel_open = false;
-    f.app.documents.tabs[0].measure.vertices = {{1, 1}};
+    comment_tab_record(f.app.documents.tabs[0]).measure.vertices = {{1, 1}};
     run_measure_command(area_scope(f.app), "measure.area");
     EXPECT_EQ(f.app.workspace.tools_pane, "measure");
     EXPECT_TRUE(f.app.workspace.tools_panel_open);
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 2, 0}));
-    EXPECT_TRUE(f.app.documents.tabs[0].measure.vertices.empty());
+    EXPECT_TRUE(comment_tab_record(f.app.documents.tabs[0]).measure.vertices.empty());
     run_measure_command(area_scope(f.app), "measure.distance");
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}));
     run_measure_command(area_scope(f.app), "measure.info");

@@ -9,6 +9,7 @@
 #include "base/replace_file.hpp"
 #include "engine/save_session.hpp"
 #include "measure/measure_page.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
@@ -34,11 +35,12 @@ std::string read_all(const std::filesystem::path& path) {
 void measure(CommentApp& f, MeasureKind kind, std::vector<measure::Point> points,
              std::string label) {
     DocumentTab& tab = f.app.documents.tabs[0];
-    tab.measure.vertices = std::move(points);
-    tab.measure.scale =
+    comment_tab_record(tab).measure.vertices = std::move(points);
+    comment_tab_record(tab).measure.scale =
         measure::scale_at_point(*f.session().document, 0, {0, 0}, 1.0 / 72, "in").value();
-    tab.measure.label = std::move(label);
-    finish_measurement(tab.measure, tab.pending_edit, f.session(), 0, kind, "Ann");
+    comment_tab_record(tab).measure.label = std::move(label);
+    finish_measurement(comment_tab_record(tab).measure, tab.pending_edit, f.session(), 0, kind,
+                       "Ann");
     ASSERT_TRUE(tab.pending_edit);
     apply_edit(edit_scope(f.app), *std::exchange(tab.pending_edit, std::nullopt));
     ASSERT_FALSE(f.session().edit_error) << *f.session().edit_error;

@@ -13,6 +13,7 @@
 #include "measure/measure_page.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
@@ -228,8 +229,8 @@ void choose_saved(Workspace& workspace, DocumentTab& tab, const measure::Measure
     tab.view.current_page = m.page;
     tab.show_page_request = m.page;
     tab.comments_panel.selected = std::pair{m.page, m.index};
-    tab.measure.live_result = m.result;
-    tab.measure.scale = m.scale;
+    comment_tab_record(tab).measure.live_result = m.result;
+    comment_tab_record(tab).measure.scale = m.scale;
     workspace.page_tool = PageTool::Select;
 }
 
@@ -238,12 +239,13 @@ void end_of_frame(const MeasurePanelScope& scope, std::size_t tab_index,
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const std::uint64_t page = tab.view.current_page;
     if (choices.apply_scale && session && page < tab.pages.size()) {
-        if (auto edit = drawing_scale_edit(tab.measure, *session, page, tab.pages[page].width,
-                                           tab.pages[page].height))
+        if (auto edit = drawing_scale_edit(comment_tab_record(tab).measure, *session, page,
+                                           tab.pages[page].width, tab.pages[page].height))
             tab.pending_edit = std::move(*edit);
     }
     if (choices.measurement) choose_saved(scope.workspace, tab, *choices.measurement);
-    if (choices.kind) choose_measure_kind(scope.workspace, tab.measure, *choices.kind);
+    if (choices.kind)
+        choose_measure_kind(scope.workspace, comment_tab_record(tab).measure, *choices.kind);
     if (choices.export_csv)
         export_measurements(scope.documents, scope.transfers, scope.notice, scope.shell);
 }
@@ -316,7 +318,7 @@ void show_measure_tool(const MeasurePanelScope& scope) {
     }
     const std::size_t tab_index = *documents.active_tab;
     DocumentTab& tab = documents.tabs[tab_index];
-    MeasureToolState& state = tab.measure;
+    MeasureToolState& state = comment_tab_record(tab).measure;
     PanelChoices choices;
     kind_row(scope.workspace, choices);
     const engine::Session* session = session_of(documents, tab.document_id);

@@ -8,7 +8,7 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/measure_tool_state.hpp"
+#include "ui/comments/measure_tool_state.hpp"
 
 namespace ts::ui {
 

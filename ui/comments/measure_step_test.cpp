@@ -5,6 +5,7 @@
 #include "measure/measurements.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -31,7 +32,7 @@ struct MeasureFrames {
         frames.comments = &layer;
         frames.lay_out(session_pages(f.session()));
     }
-    MeasureToolState& state() { return f.app.documents.tabs[0].measure; }
+    MeasureToolState& state() { return comment_tab_record(f.app.documents.tabs[0]).measure; }
     std::optional<engine::DocumentEdit>& pending() { return f.app.documents.tabs[0].pending_edit; }
 };
 

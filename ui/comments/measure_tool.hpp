@@ -7,7 +7,7 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/measure_tool_state.hpp"
+#include "ui/comments/measure_tool_state.hpp"
 #include "ui/canvas/workspace.hpp"
 
 namespace ts::ui {

@@ -19,7 +19,7 @@
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/canvas/stamp_preview_state.hpp"
+#include "ui/comments/stamp_preview_state.hpp"
 
 namespace ts::ui {
 

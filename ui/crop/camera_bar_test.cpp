@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "ui/app/app.hpp"
+#include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -74,11 +75,11 @@ class CameraBar : public ::testing::Test {
     }
     // Frames until the enhancement started has landed (at most 60 s).
     void land() {
-        ASSERT_TRUE(tab().camera_cleanup.run) << "an enhancement was started";
+        ASSERT_TRUE(camera_cleanup(tab()).run) << "an enhancement was started";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (tab().camera_cleanup.run && std::chrono::steady_clock::now() < deadline)
+        while (camera_cleanup(tab()).run && std::chrono::steady_clock::now() < deadline)
             frames.frame();
-        ASSERT_FALSE(tab().camera_cleanup.run);
+        ASSERT_FALSE(camera_cleanup(tab()).run);
     }
     const engine::Session& session() { return *tab_session(frames.app.documents, 0); }
 
@@ -102,26 +103,27 @@ TEST_F(CameraBar, EnhancesThenRemakesOnceForAModeAndOnceForALetGoStrength) {
     ASSERT_TRUE(black_and_white);
     click(*black_and_white);
     land();
-    EXPECT_EQ(tab().camera_cleanup.applied_mode, 3);
+    EXPECT_EQ(camera_cleanup(tab()).applied_mode, 3);
     EXPECT_EQ(session().undo.size(), 1u) << "the remake replaced the first step";
 
     const auto slider = item("Clean-up");
     ASSERT_TRUE(slider);
-    const std::uint8_t before = tab().camera_cleanup.strength;
+    const std::uint8_t before = camera_cleanup(tab()).strength;
     for (int step = 0; step <= 10; ++step) {
         frames.shell.hold_pointer(ImVec2(slider->x + 4.0f * step, slider->y));
         frames.frame();
-        EXPECT_FALSE(tab().camera_cleanup.run) << "nothing is remade while dragging, step " << step;
+        EXPECT_FALSE(camera_cleanup(tab()).run)
+            << "nothing is remade while dragging, step " << step;
     }
-    EXPECT_NE(tab().camera_cleanup.strength, before) << "the drag moved the slider";
+    EXPECT_NE(camera_cleanup(tab()).strength, before) << "the drag moved the slider";
     frames.shell.move_pointer(ImVec2(slider->x + 40.0f, slider->y));
     frames.frame();
     frames.frame();
     land();
-    EXPECT_EQ(tab().camera_cleanup.applied_strength, tab().camera_cleanup.strength);
+    EXPECT_EQ(camera_cleanup(tab()).applied_strength, camera_cleanup(tab()).strength);
     EXPECT_EQ(session().undo.size(), 1u);
     frames.frame();
-    EXPECT_FALSE(tab().camera_cleanup.run) << "one remake for the one release";
+    EXPECT_FALSE(camera_cleanup(tab()).run) << "one remake for the one release";
 }
 
 TEST_F(CameraBar, DoneEndsTheCameraTool) {
@@ -173,7 +175,7 @@ TEST_F(CameraBar, TurnButtonsShowTheirIconsAndTurnThePage) {
         EXPECT_EQ(icons, 1) << "one icon inside the button";
 
         click(testing::centre_of(*button));
-        EXPECT_EQ(tab().camera_cleanup.rotation, turn.rotation);
+        EXPECT_EQ(camera_cleanup(tab()).rotation, turn.rotation);
     }
     EXPECT_EQ(session().undo.size(), 3u) << "the enhancement and the two turns";
 }

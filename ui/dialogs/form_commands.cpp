@@ -12,6 +12,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -52,9 +53,10 @@ bool tab_order(Dialogs&, const AreaScope& scope, const TargetPages&) {
 
 bool field_properties(Dialogs& dialogs, const AreaScope& scope, const TargetPages&) {
     DocumentTab* tab = active_document_tab(scope.documents);
-    if (tab && tab->prepare.selected) {
+    if (tab && prepare_state(*tab).selected) {
         open_field_properties(scope.documents, dialogs, scope.requests, scope.notice,
-                              tab->prepare.selected->field, tab->prepare.selected->widget);
+                              prepare_state(*tab).selected->field,
+                              prepare_state(*tab).selected->widget);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include "ui/forms/field_properties_command.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/shell/shell_uploader.hpp"
@@ -231,7 +232,8 @@ void apply_field_properties_outcome(PropertyDialogStates& states, const AreaScop
         [document, name = std::move(new_name),
          widget = state->widget_index](const EditScope& landed) {
             if (const auto index = tab_of_document(landed.documents, document))
-                landed.documents.tabs[*index].prepare.selected = SelectedWidget{name, widget};
+                prepare_state(landed.documents.tabs[*index]).selected =
+                    SelectedWidget{name, widget};
         });
 }
 

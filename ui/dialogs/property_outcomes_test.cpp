@@ -10,6 +10,7 @@
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 
 namespace ts::ui {
 namespace {
@@ -202,7 +203,7 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     EXPECT_TRUE(f.session().undo.empty());
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_NE(f.app.notice.notice->find("gone"), std::string::npos) << *f.app.notice.notice;
-    EXPECT_FALSE(f.app.documents.tabs[0].prepare.selected);
+    EXPECT_FALSE(prepare_state(f.app.documents.tabs[0]).selected);
 }
 
 TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {

@@ -9,6 +9,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/chrome/workspace_mode.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_tab_record.hpp"
@@ -116,7 +117,7 @@ void close_tab(const AreaScope& scope, std::size_t index) {
         ShellTextures textures(*scope.shell);
         drop_page_images(tab.caches, textures);
         drop_paragraph_backdrop(editing_tab_record(tab).paragraph_backdrop, textures);
-        drop_stamp_preview(tab.stamp_preview, textures);
+        drop_stamp_preview(comment_tab_record(tab).stamp_preview, textures);
     }
     if (const engine::Session* session = session_of(scope.documents, tab.document_id);
         session && session->file_path) {

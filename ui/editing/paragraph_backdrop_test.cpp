@@ -10,6 +10,7 @@
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/command_rules/availability.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -104,7 +105,7 @@ TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
     render::RenderResult stamp;
     stamp.width = stamp.height = 2;
     stamp.pixels.resize(4);
-    tab.stamp_preview.background = textures.upload(stamp);
+    comment_tab_record(tab).stamp_preview.background = textures.upload(stamp);
     const std::size_t releases = shell.releases();
     close_tab(area_scope(doc.app), 0);
     EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";

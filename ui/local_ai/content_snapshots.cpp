@@ -11,6 +11,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -114,7 +115,7 @@ SnapshotResult local_ai_selection_snapshot(const engine::Session& session, const
     const EditingTabRecord& record = editing_tab_record(tab);
     if (!copying_permitted(session)) return std::unexpected(copy_refusal_text());
     local_ai::ContentSnapshot snapshot = new_content_snapshot(kSelectionLabel);
-    if (tab.prepare.selected)
+    if (prepare_state(tab).selected)
         return std::unexpected(std::string("Select readable text from the form before asking."));
     const ObjectSelection& objects = record.object_selection;
     if (!objects.selected_boxes.empty()) {

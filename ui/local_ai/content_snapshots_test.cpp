@@ -14,6 +14,7 @@
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/local_ai/assistant_host.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 
 namespace ts::ui {
 namespace {
@@ -109,7 +110,7 @@ TEST(ContentSnapshots, SelectionRefusalsAndSources) {
         {"nothing selected", [](DocumentTab&, engine::Session&) {},
          "Select readable text or a text object first.", "", ""},
         {"a form field in form preparation",
-         [](DocumentTab& tab, engine::Session&) { tab.prepare.selected = SelectedWidget{}; },
+         [](DocumentTab& tab, engine::Session&) { prepare_state(tab).selected = SelectedWidget{}; },
          "Select readable text from the form before asking.", "", ""},
         {"an image",
          [](DocumentTab& tab, engine::Session&) {

@@ -4,6 +4,7 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -20,7 +21,7 @@ namespace {
 void run_queued(const AreaScope& scope, const TabActionServices& services, std::size_t tab_index,
                 const QueuedTabAction& action) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    const bool cleanup_on = tab.camera_cleanup.mode != kCleanupOff;
+    const bool cleanup_on = camera_cleanup(tab).mode != kCleanupOff;
     switch (action.code) {
         case 0:
             pick_files_to_insert(scope.transfers, scope.notice, scope.shell, scope.documents);

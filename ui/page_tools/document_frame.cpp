@@ -48,6 +48,7 @@
 #include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -174,12 +175,12 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     const PageToolInputs tools = page_tool_inputs(scope.workspace, scope.comment_tools,
                                                   areas.in_modal_state(), tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(scope, tab);
-    PrepareInputs prepare{tab.prepare, session ? session->form_fields : nullptr};
+    PrepareInputs prepare{prepare_state(tab), session ? session->form_fields : nullptr};
     if (prepare_form_active(scope.workspace)) {
-        begin_prepare_form_frame(tab.prepare, scope.workspace.page_tool, session);
+        begin_prepare_form_frame(prepare_state(tab), scope.workspace.page_tool, session);
         area_tools.prepare = &prepare;
     } else {
-        tab.prepare.gesture = {};
+        prepare_state(tab).gesture = {};
     }
     std::optional<EditToolInputs> edit_tool;
     if (session && session->document) {

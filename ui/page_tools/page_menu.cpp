@@ -7,7 +7,7 @@
 
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tools_step.hpp"

@@ -12,7 +12,9 @@
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/attachment_request.hpp"
 #include "ui/comments/tool_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 namespace {

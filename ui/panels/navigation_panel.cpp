@@ -10,6 +10,7 @@
 #include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/attachments_tab.hpp"
@@ -20,6 +21,7 @@
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
+#include "ui/prepare/prepare_tab_record.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tags_ui/tags_panel.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -77,7 +79,7 @@ void comments_body(PanelContext& context) {
                            context.comment_tools,
                            frame_keys(context.shell),
                            view_request,
-                           tab.attachment_request,
+                           comment_tab_record(tab).attachment_request,
                            context.can_comment,
                            comment_date_style(context.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
@@ -178,7 +180,7 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
         case SidePanel::Fields:
             if (auto field = form_fields_panel_ui(context.palette, context.panels.fields_panel,
                                                   context.session, context.form_editing,
-                                                  context.tab.prepare, requests.navigate,
+                                                  prepare_state(context.tab), requests.navigate,
                                                   requests.document_edit))
                 requests.field_properties = std::pair{std::move(field->field), field->widget};
             return;

@@ -8,7 +8,7 @@
 
 #include "engine/document_edit.hpp"
 #include "forms/field_model.hpp"
-#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 

@@ -9,6 +9,7 @@
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 namespace {

@@ -20,6 +20,7 @@
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/prepare/arrange_fields.hpp"
 #include "ui/prepare/field_selection.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -10,7 +10,7 @@
 
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
-#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms/field_model.hpp"
-#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 

@@ -12,7 +12,6 @@
 #include "ui/page_tools/page_step_table.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
-#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/testing/logged_text.hpp"
 

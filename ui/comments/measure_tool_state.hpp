@@ -10,7 +10,7 @@
 
 #include "measure/measurements.hpp"
 #include "measure/snapping.hpp"
-#include "ui/canvas/measure_kind.hpp"
+#include "ui/comments/measure_kind.hpp"
 
 namespace ts::ui {
 
