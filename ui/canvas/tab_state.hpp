@@ -49,9 +49,6 @@ struct QueuedTabAction {
     friend bool operator==(const QueuedTabAction&, const QueuedTabAction&) = default;
 };
 
-    std::uint64_t page = 0;
-};
-
 // A tab showing an earlier state of another document: one of its revisions
 // (by number) or the version a signature covers (the signature's revision),
 // with the file name of the document it was cut from.
