@@ -16,14 +16,6 @@ struct CommentTabRecord {
     // A comment menu's request about a file attachment, for the view.
     std::optional<AttachmentRequest> attachment_request;
     StampDragPreview stamp_preview;
-
-    CommentTabRecord() = default;
-    CommentTabRecord(CommentTabRecord&&) = default;
-    CommentTabRecord& operator=(CommentTabRecord&&) = default;
-    // A copied tab starts without a stamp preview: its worker and pictures
-    // stay with the tab that made them.
-    CommentTabRecord(const CommentTabRecord& other)
-        : measure(other.measure), attachment_request(other.attachment_request) {}
 };
 
 inline CommentTabRecord& comment_tab_record(DocumentTab& tab) {
