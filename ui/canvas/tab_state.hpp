@@ -131,12 +131,6 @@ struct DocumentTab {
 
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;
-    // The Organize Pages range field: its text, the message of a refused
-    // range, and the selection it last showed (a change made elsewhere
-    // rewrites the text).
-    std::string organize_range_text;
-    std::optional<std::string> organize_range_error;
-    std::set<std::uint64_t> organize_seen_selection;
     std::optional<std::uint64_t> selection_anchor;  // Shift-click ranges start here
     // The pages the Pages tab is dragging, and the current page it saw last
     // (a change scrolls the tab to the new current page).
