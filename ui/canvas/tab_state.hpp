@@ -120,10 +120,6 @@ struct DocumentTab {
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;
-    // The form widget the keyboard stands on (Tab, Space), and the combo box
-    // whose list of choices is open.
-    std::optional<FieldStop> field_focus;
-    std::optional<FieldStop> open_choices;
     std::string page_input_text;  // the page-number field of the view bar
     // Per-frame rendering records, reset at the start of every drawn frame.
     std::vector<std::size_t> thumbnail_demand;
