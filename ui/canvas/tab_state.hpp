@@ -128,10 +128,8 @@ struct DocumentTab {
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;
     std::optional<std::uint64_t> selection_anchor;  // Shift-click ranges start here
-    // The pages the Pages tab is dragging, and the current page it saw last
-    // (a change scrolls the tab to the new current page).
+    // The pages the Pages tab is dragging.
     std::optional<std::vector<std::uint64_t>> dragged_pages;
-    std::optional<std::uint64_t> pages_tab_seen_page;
     std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
     std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
     ViewPoint scroll_offset;                         // of the page area after drawing
