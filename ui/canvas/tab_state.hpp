@@ -159,10 +159,6 @@ struct DocumentTab {
     // The page tools: the edit made on the pages for the view to apply after
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
-    // The page whose newest comment is selected once the pending edit applied.
-    std::optional<std::uint64_t> select_after_pending;
-    // The tool placed one comment and is left after it (unless kept).
-    bool one_shot_tool = false;
     std::optional<QueuedTabAction> queued_action;
     CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).
