@@ -12,6 +12,7 @@
 
 #include "engine/open_session.hpp"
 #include "ui/canvas/testing/text_pdf.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace {
@@ -59,12 +60,13 @@ void edit_tool_frames(benchmark::State& state, bool selected) {
     DocumentTab& tab = frames.app.documents.tabs.at(0);
     const engine::Session& session = *session_of(frames.app.documents, tab.document_id);
     const std::vector<PageObjectBox> objects = many_objects();
-    tab.object_selection.page_object_cache[0] = objects;
-    tab.object_selection.document_stamp = session.edit_count;
+    editing_tab_record(tab).object_selection.page_object_cache[0] = objects;
+    editing_tab_record(tab).object_selection.document_stamp = session.edit_count;
     if (selected) {
-        tab.object_selection.selection_active = true;
-        tab.object_selection.selection_page = 0;
-        tab.object_selection.selected_boxes.assign(objects.begin(), objects.begin() + kSelected);
+        editing_tab_record(tab).object_selection.selection_active = true;
+        editing_tab_record(tab).object_selection.selection_page = 0;
+        editing_tab_record(tab).object_selection.selected_boxes.assign(objects.begin(),
+                                                                       objects.begin() + kSelected);
     }
     frames.frame();
     const PageScreenRect& shown = tab.view.page_screen_rects.at(0);

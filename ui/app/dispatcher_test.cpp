@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/files/document_opening.hpp"
@@ -42,7 +43,8 @@ class Dispatching : public ::testing::Test {
         submit_password_prompt(area_scope(app), "owner");
     }
     bool available(std::string_view id) {
-        return can_run_command(app.documents, app.combine, *find_command(id));
+        return can_run_command(app.documents, app.combine, *find_command(id),
+                               edit_image_selected(app.documents));
     }
     std::string refusal(std::string_view id) {
         app.notice.notice.reset();
@@ -61,7 +63,10 @@ TEST_F(Dispatching, AnUnknownIdDoesNothing) {
 TEST_F(Dispatching, WithoutADocumentOnlyAlwaysRowsRun) {
     for (const CommandEntry& entry : command_table()) {
         const bool always = entry.requirement == Requirement::Always;
-        EXPECT_EQ(can_run_command(app.documents, app.combine, entry), always) << entry.id;
+        EXPECT_EQ(
+            can_run_command(app.documents, app.combine, entry, edit_image_selected(app.documents)),
+            always)
+            << entry.id;
         if (always) continue;
         app.notice.notice.reset();
         EXPECT_FALSE(run_command(app, entry.id));

@@ -14,6 +14,7 @@
 #include "ui/commands/catalog_lookup.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/comments/comment_commands.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/files/open_dialog.hpp"
 #include "ui/forms/field_tool_commands.hpp"
@@ -52,7 +53,8 @@ void report_command_fault(App& app, std::string_view message) {
 bool run_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) return false;
-    if (!history_step_waits(app, *entry) && !can_run_command(app.documents, app.combine, *entry)) {
+    if (!history_step_waits(app, *entry) &&
+        !can_run_command(app.documents, app.combine, *entry, edit_image_selected(app.documents))) {
         set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));
         return false;
     }
@@ -72,7 +74,7 @@ void explain_command(App& app, std::string_view id) {
         return;
     }
     if (document_needed && !active_document_tab(app.documents) &&
-        !can_run_command(app.documents, app.combine, *entry)) {
+        !can_run_command(app.documents, app.combine, *entry, edit_image_selected(app.documents))) {
         ask_for_file_then_run(area_scope(app), entry->id, entry->label);
         return;
     }
@@ -83,7 +85,8 @@ void tell_command_availability(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) {
         set_notice_text(app.notice, catalog_availability_text(id));
-    } else if (can_run_command(app.documents, app.combine, *entry)) {
+    } else if (can_run_command(app.documents, app.combine, *entry,
+                               edit_image_selected(app.documents))) {
         set_notice_text(app.notice, command_available_text(id));
     } else {
         set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));

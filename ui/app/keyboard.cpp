@@ -22,6 +22,7 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
@@ -113,10 +114,11 @@ void queue_command(App& app, std::string_view id) {
 void run_shortcuts(App& app, ShellContext& context) {
     const bool typing = ImGui::GetIO().WantTextInput;
     const DocumentTab* tab = active_document_tab(app.documents);
-    const bool text_edit_open = tab && tab->added_text.draft.has_value();
+    const bool text_edit_open = tab && editing_tab_record(*tab).added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
-            !can_run_command(app.documents, app.combine, *entry)) {
+            !can_run_command(app.documents, app.combine, *entry,
+                             edit_image_selected(app.documents))) {
             continue;
         }
         if (typing && !entry->while_typing) continue;
@@ -157,7 +159,7 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         }
     }
     if (prepare_form_active(app.workspace)) prepare_form_keys(app, tab, keys);
-    if (tab.added_text.draft) return;
+    if (editing_tab_record(tab).added_text.draft) return;
     // A control the keyboard moved to takes its keys, Space among them.
     const bool control_has_keys = keyboard_focus_shown();
     if (!control_has_keys && take_press(keys, GLFW_KEY_V, 0)) {
@@ -323,9 +325,9 @@ void handle_keyboard(App& app, ShellContext& context) {
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();
-    if (!typing && !tab->object_selection.selected_boxes.empty() &&
+    if (!typing && !editing_tab_record(*tab).object_selection.selected_boxes.empty() &&
         take_press(keys, GLFW_KEY_ESCAPE, 0))
-        clear_object_selection(tab->object_selection);
+        clear_object_selection(editing_tab_record(*tab).object_selection);
 }
 
 void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
@@ -334,7 +336,7 @@ void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
         DocumentTab& tab = app.documents.tabs[i];
         tab.takes_input = !suspended && app.documents.active_tab == i;
         if (!tab.takes_input) end_tab_interaction(tab);
-        hold_object_selection_input(tab.object_selection, !tab.takes_input);
+        hold_object_selection_input(editing_tab_record(tab).object_selection, !tab.takes_input);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
     if (!run_pending_tab_action(area_scope(app), tab_action_services(app)) ||

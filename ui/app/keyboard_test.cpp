@@ -22,6 +22,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/document_files/closing.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -194,8 +195,8 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {
     open("a.pdf");
     open("b.pdf");
-    app.documents.tabs[1].added_text.draft = TextBoxDraft{};
-    app.documents.tabs[1].added_text.draft->spec.text = "draft";
+    editing_tab_record(app.documents.tabs[1]).added_text.draft = TextBoxDraft{};
+    editing_tab_record(app.documents.tabs[1]).added_text.draft->spec.text = "draft";
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);  // the palette
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
     EXPECT_FALSE(app.chrome.palette_open) << "held back for a frame";

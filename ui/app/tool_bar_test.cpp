@@ -10,6 +10,7 @@
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -137,14 +138,14 @@ TEST_F(ToolBar, FillAndSignIconFollowsTheTool) {
 TEST_F(ToolBar, EditTextOffFinishesThePendingEditAndOnLeavesTheTab) {
     app.workspace.mode = WorkspaceMode::Edit;
     frame();
-    app.documents.tabs[0].added_text.draft = TextBoxDraft{};
-    app.documents.tabs[0].added_text.draft->spec.text = "typed";
+    editing_tab_record(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
+    editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text = "typed";
     click(button(5));
     EXPECT_EQ(active_tool(app.workspace), ActiveTool::EditText);
-    EXPECT_TRUE(app.documents.tabs[0].added_text.draft.has_value());
+    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft.has_value());
     click(button(5));
     EXPECT_EQ(active_tool(app.workspace), ActiveTool::Select);
-    EXPECT_FALSE(app.documents.tabs[0].added_text.draft.has_value());
+    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft.has_value());
 }
 
 TEST(ToolTables, GroupsAndMenus) {

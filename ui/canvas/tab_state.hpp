@@ -3,7 +3,6 @@
 // the rendered pages, and the per-frame records the drawing resets.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,24 +13,18 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/added_text_state.hpp"
 #include "ui/canvas/attachment_request.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/comments_panel_state.hpp"
 #include "ui/canvas/field_draft.hpp"
-#include "ui/canvas/image_selection.hpp"
 #include "ui/canvas/measure_tool_state.hpp"
-#include "ui/canvas/object_selection_state.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
-#include "ui/canvas/paragraph_backdrop_state.hpp"
 #include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/tab_tool_records.hpp"
-#include "ui/canvas/text_edit_session.hpp"
-#include "ui/canvas/text_region_state.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
 
@@ -78,14 +71,6 @@ struct CameraCleanup {
     std::shared_ptr<CameraRun> run;
 };
 
-// One of the items this program added to a page: the page and the item's
-// place among that page's added items.
-struct AddedItemRef {
-    std::uint64_t page = 0;
-    std::uint64_t item_index = 0;
-    friend bool operator==(const AddedItemRef&, const AddedItemRef&) = default;
-};
-
 // A tab showing an earlier state of another document: one of its revisions
 // (by number) or the version a signature covers (the signature's revision),
 // with the file name of the document it was cut from.
@@ -111,12 +96,6 @@ struct DocumentTab {
     bool page_grid = false;
     bool changed_on_disk = false;
     std::optional<FillSignInput> fill_sign_input;
-    // The added text box open on a page, with what its editor keeps.
-    AddedTextState added_text;
-    // A paragraph of page text open in the in-place editor.
-    std::optional<TextEditSession> text_edit;
-    // The page under the open paragraph, without it.
-    ParagraphBackdrop paragraph_backdrop;
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;
@@ -161,20 +140,6 @@ struct DocumentTab {
     std::optional<engine::DocumentEdit> pending_edit;
     std::optional<QueuedTabAction> queued_action;
     CameraCleanup camera_cleanup;
-    // The added item the object selection holds (set by the page's editor).
-    std::optional<AddedItemRef> selected_added_item;
-    // The added text box or image being moved or resized.
-    std::optional<AddedItemEdit> added_item_edit;
-    // The image selected on a page with the edit tool, and the images listed.
-    ImageSelection image_selection;
-    PageImageLists image_lists;
-    // The page objects selected together with the edit tool.
-    ObjectSelection object_selection;
-    // The edit tool's text regions: read per page, the region dragged, and
-    // the one to open once the commit before it applied.
-    std::map<std::uint64_t, CachedTextRegions> text_region_cache;
-    TextRegionDrag text_region_drag;
-    std::optional<RegionRef> region_open_request;
     PageToolState page_tools;
     // The Prepare Form selection and gesture, shared by the pages, the
     // Fields panel and the properties dialogs.

@@ -15,15 +15,9 @@ public:
     TabToolRecords() = default;
     TabToolRecords(TabToolRecords&&) noexcept = default;
     TabToolRecords& operator=(TabToolRecords&&) noexcept = default;
-    // A copied tab keeps copies of its records (tests copy tabs built once).
-    TabToolRecords(const TabToolRecords& other) { copy_from(other); }
-    TabToolRecords& operator=(const TabToolRecords& other) {
-        if (this != &other) {
-            slots_.clear();
-            copy_from(other);
-        }
-        return *this;
-    }
+    // A tab moves, never copies: some records own workers and textures.
+    TabToolRecords(const TabToolRecords&) = delete;
+    TabToolRecords& operator=(const TabToolRecords&) = delete;
 
     // The record of the type, made empty if the tab had none.
     template <class Record>
@@ -48,14 +42,10 @@ public:
 private:
     struct Slot {
         virtual ~Slot() = default;
-        virtual std::unique_ptr<Slot> copy() const = 0;
     };
     template <class Record>
     struct Held final : Slot {
         Record record{};
-        Held() = default;
-        explicit Held(const Record& from) : record(from) {}
-        std::unique_ptr<Slot> copy() const override { return std::make_unique<Held>(record); }
     };
 
     static std::size_t next_index() {
@@ -67,12 +57,6 @@ private:
     static std::size_t index_of() {
         static const std::size_t index = next_index();
         return index;
-    }
-
-    void copy_from(const TabToolRecords& other) {
-        slots_.resize(other.slots_.size());
-        for (std::size_t i = 0; i < other.slots_.size(); ++i)
-            if (other.slots_[i]) slots_[i] = other.slots_[i]->copy();
     }
 
     std::vector<std::unique_ptr<Slot>> slots_;

@@ -35,19 +35,17 @@ TEST(TabToolRecordsTest, ReadingARecordTheTabNeverMadeGivesAnEmptyOneAndMakesNon
     EXPECT_EQ(read.get<TypedText>().text, "typed");
 }
 
-TEST(TabToolRecordsTest, TabsKeepTheirRecordsApartThroughCopiesAndMoves) {
+TEST(TabToolRecordsTest, AMovedTabTakesItsRecordsAlong) {
     TabToolRecords first;
     first.get<TypedText>().text = "first";
-    TabToolRecords copy = first;
-    copy.get<TypedText>().text = "copy";
-    EXPECT_EQ(first.get<TypedText>().text, "first");
-
     TabToolRecords moved = std::move(first);
     EXPECT_EQ(moved.get<TypedText>().text, "first");
-    moved = copy;
-    EXPECT_EQ(moved.get<TypedText>().text, "copy");
-    copy.get<TypedText>().text = "changed";
-    EXPECT_EQ(moved.get<TypedText>().text, "copy");
+
+    TabToolRecords other;
+    other.get<DraggedPages>().pages = {4};
+    moved = std::move(other);
+    EXPECT_EQ(moved.get<DraggedPages>().pages, (std::vector<int>{4}));
+    EXPECT_TRUE(moved.get<TypedText>().text.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 
 namespace ts::ui {
 namespace {
@@ -48,12 +49,13 @@ TEST(WorkspaceMode, ModeTable) {
 TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
     App app = app_with_tab();
     enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
-    app.documents.tabs[0].added_text.draft = TextBoxDraft{};
-    app.documents.tabs[0].added_text.draft->spec.text = "hello";
+    editing_tab_record(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
+    editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text = "hello";
     enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
-    EXPECT_TRUE(app.documents.tabs[0].added_text.draft) << "Edit to Edit keeps the text box open";
+    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft)
+        << "Edit to Edit keeps the text box open";
     enter_workspace_mode(area_scope(app), WorkspaceMode::Read);
-    EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
+    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 }
 

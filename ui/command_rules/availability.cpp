@@ -94,7 +94,7 @@ engine::Session* active_session(Documents& documents) {
 }
 
 bool can_run_command(const Documents& documents, const CombineState& combine,
-                     const CommandEntry& entry) {
+                     const CommandEntry& entry, bool image_selected) {
     // Only Undo and Redo act on the Combine tool's lists; Revert and the other
     // undo-class rows still need a document.
     if (combine_tool_selected(documents)) {
@@ -105,8 +105,7 @@ bool can_run_command(const Documents& documents, const CombineState& combine,
     const DocumentTab* tab = active_document_tab(documents);
     if (entry.id == "edit.copy")
         return tab && !tab->page_grid &&
-               (tab_has_selected_text(*tab) || tab->image_selection.mode == ImageMode::Selected ||
-                tab->frame.area.selected_image);
+               (tab_has_selected_text(*tab) || image_selected || tab->frame.area.selected_image);
     if (entry.requirement == Requirement::TwoPageView) return tab && tab->view.two_up;
     if (entry.id == "view.next_view") return tab && !tab->view.forward_history.empty();
     if (entry.id == "view.previous_view") return tab && !tab->view.back_history.empty();

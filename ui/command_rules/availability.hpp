@@ -20,9 +20,10 @@ enum class Requirement : std::uint8_t;
 // The active document tab's engine session, when one has the tab's document id.
 engine::Session* active_session(Documents& documents);
 
-// Whether the row may run now.
+// Whether the row may run now. `image_selected`: the edit tool holds an
+// image selected on the active tab, which Copy takes.
 bool can_run_command(const Documents& documents, const CombineState& combine,
-                     const CommandEntry& entry);
+                     const CommandEntry& entry, bool image_selected);
 
 // The notice that tells why a command of `requirement` is refused now.
 std::string command_refusal(Documents& documents, Requirement requirement);

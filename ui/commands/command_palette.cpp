@@ -10,6 +10,7 @@
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/command_table/command_table.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
@@ -110,9 +111,10 @@ void add_commands(const Documents& documents, const CombineState& combine, std::
         auto score = first_match(query, label, english);
         if (!score) score = plus(match_command_query(entry.id, query), kIdMatchPenalty);
         if (!score) continue;
-        entries.push_back({*score, std::move(label), command_hint(context, entry), entry.icon,
-                           std::nullopt, std::string(entry.id),
-                           can_run_command(documents, combine, entry)});
+        entries.push_back(
+            {*score, std::move(label), command_hint(context, entry), entry.icon, std::nullopt,
+             std::string(entry.id),
+             can_run_command(documents, combine, entry, edit_image_selected(documents))});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/command_table/command_table.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
@@ -49,7 +50,8 @@ std::vector<MenuRow> menu_rows(const Documents& documents, const CombineState& c
             } else if (entry.id == "edit.copy") {
                 row.shortcut = imgui_text(shortcut_text(context, kCopyFallback));
             }
-            row.enabled = can_run_command(documents, combine, entry);
+            row.enabled =
+                can_run_command(documents, combine, entry, edit_image_selected(documents));
         }
         rows.push_back(std::move(row));
     }

@@ -7,6 +7,7 @@
 
 #include "base/temporary_name.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -32,7 +33,7 @@ std::uint64_t text_object_hash(const std::optional<TextEditSession>& text_object
 
 std::string document_cache_key(const engine::Session& session, const DocumentTab& tab) {
     return fmt::format("{}:{}:{}", tab.document_id, session.edit_count,
-                       text_object_hash(tab.text_edit));
+                       text_object_hash(editing_tab_record(tab).text_edit));
 }
 
 }  // namespace ts::ui

@@ -6,7 +6,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/canvas/text_edit_session.hpp"
+#include "ui/editing/editing_tab_record.hpp"
+#include "ui/editing/text_edit_session.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/document_files/saving.hpp"
@@ -57,7 +58,8 @@ bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) 
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
-           (tab.text_edit && paragraph_changed(*tab.text_edit)) ||
+           (editing_tab_record(tab).text_edit &&
+            paragraph_changed(*editing_tab_record(tab).text_edit)) ||
            composer_holds_input(tab.comment_layer);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/document_files/last_session.hpp"
 #include "ui/document_files/saving.hpp"
@@ -258,27 +259,29 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         void (*input)(DocumentTab&);
         bool unsaved;
     } cases[] = {
-        {"a new text box left blank", [](DocumentTab& t) { t.added_text.draft = box(" \t"); },
-         false},
-        {"a new text box typed into", [](DocumentTab& t) { t.added_text.draft = box("Caf\u00e9"); },
-         true},
+        {"a new text box left blank",
+         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box(" \t"); }, false},
+        {"a new text box typed into",
+         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box("Caf\u00e9"); }, true},
         {"an added box opened and left as it was",
          [](DocumentTab& t) {
-             t.added_text.draft = box("Total");
-             t.added_text.draft->existing = 0;
-             t.added_text.draft->opened_spec = t.added_text.draft->spec;
+             editing_tab_record(t).added_text.draft = box("Total");
+             editing_tab_record(t).added_text.draft->existing = 0;
+             editing_tab_record(t).added_text.draft->opened_spec =
+                 editing_tab_record(t).added_text.draft->spec;
          },
          false},
         {"an added box restyled",
          [](DocumentTab& t) {
-             t.added_text.draft = box("Total");
-             t.added_text.draft->existing = 0;
-             t.added_text.draft->opened_spec = t.added_text.draft->spec;
-             t.added_text.draft->spec.bold = true;
+             editing_tab_record(t).added_text.draft = box("Total");
+             editing_tab_record(t).added_text.draft->existing = 0;
+             editing_tab_record(t).added_text.draft->opened_spec =
+                 editing_tab_record(t).added_text.draft->spec;
+             editing_tab_record(t).added_text.draft->spec.bold = true;
          },
          true},
         {"a text box with a character they can't",
-         [](DocumentTab& t) { t.added_text.draft = box("\u4e2d"); }, true},
+         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box("\u4e2d"); }, true},
         {"a Fill & Sign text of spaces",
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
@@ -291,13 +294,14 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { edit_comment_text(t, "Old", "Old"); }, false},
         {"a comment's text cleared", [](DocumentTab& t) { edit_comment_text(t, "Old", ""); }, true},
         {"a paragraph edited back to its text",
-         [](DocumentTab& t) { t.text_edit = paragraph("Total", "Total"); }, false},
-        {"a paragraph edited", [](DocumentTab& t) { t.text_edit = paragraph("Total", "Sum"); },
-         true},
+         [](DocumentTab& t) { editing_tab_record(t).text_edit = paragraph("Total", "Total"); },
+         false},
+        {"a paragraph edited",
+         [](DocumentTab& t) { editing_tab_record(t).text_edit = paragraph("Total", "Sum"); }, true},
         {"a paragraph made bold, its text as it was",
          [](DocumentTab& t) {
-             t.text_edit = paragraph("Total", "Total");
-             t.text_edit->format.standard_font = edit::StandardFontChoice{true};
+             editing_tab_record(t).text_edit = paragraph("Total", "Total");
+             editing_tab_record(t).text_edit->format.standard_font = edit::StandardFontChoice{true};
          },
          true},
     };

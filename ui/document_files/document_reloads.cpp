@@ -13,6 +13,7 @@
 #include "ui/canvas/reloaded_tab.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -190,7 +191,7 @@ void land_revert(DocumentReloads& reloads, const AreaScope& scope, const Documen
     tab.field_draft.reset();
     tab.last_committed_draft.reset();
     tab.pending_edit.reset();
-    tab.added_text.draft.reset();
+    editing_tab_record(tab).added_text.draft.reset();
     tab.caches.stale_field_values.clear();
     set_status_message(scope.notice, "Reverted to the last saved version", {});
 }

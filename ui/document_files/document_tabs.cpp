@@ -11,6 +11,7 @@
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -114,7 +115,7 @@ void close_tab(const AreaScope& scope, std::size_t index) {
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
         drop_page_images(tab.caches, textures);
-        drop_paragraph_backdrop(tab.paragraph_backdrop, textures);
+        drop_paragraph_backdrop(editing_tab_record(tab).paragraph_backdrop, textures);
         drop_stamp_preview(tab.stamp_preview, textures);
     }
     if (const engine::Session* session = session_of(scope.documents, tab.document_id);

@@ -15,6 +15,7 @@
 #include "ui/canvas/pointer_facts.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -41,9 +42,10 @@ bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std
                            const std::vector<edit::AddedItem>& items,
                            const std::function<ViewRect(std::size_t)>& screen_rect,
                            ViewPoint origin) {
+    EditingTabRecord& record = editing_tab_record(tab);
     ItemDrag drag{page, 0, false, false, false, origin};
     bool found = false;
-    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    const std::optional<AddedItemRef>& selected = record.selected_added_item;
     if (selected && selected->page == page && selected->item_index < items.size()) {
         if (const auto corner = item_handle_at(screen_rect(selected->item_index), origin)) {
             drag.ordinal = selected->item_index;
@@ -58,15 +60,15 @@ bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std
         found = true;
     }
     if (!found) return false;
-    tab.selected_added_item = AddedItemRef{page, drag.ordinal};
-    tab.added_item_edit =
+    record.selected_added_item = AddedItemRef{page, drag.ordinal};
+    record.added_item_edit =
         AddedItemEdit{page,
                       drag.ordinal,
                       session.edit_count,
                       std::visit([](const auto& c) { return c.rect; }, items[drag.ordinal].content),
                       false,
                       std::nullopt};
-    tab.added_text.item_drag = drag;
+    record.added_text.item_drag = drag;
     return true;
 }
 
@@ -74,7 +76,7 @@ bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std
 // at the release its change waits in the tab's pending edit.
 void follow_added_item_drag(PageStepContext& step, DocumentTab& tab, const engine::Session& session,
                             const PointerFacts& f) {
-    std::optional<ItemDrag>& drag = tab.added_text.item_drag;
+    std::optional<ItemDrag>& drag = editing_tab_record(tab).added_text.item_drag;
     added_item_pointer_shape(
         step, drag->resize ? resize_shape({drag->min_x, drag->min_y}) : PointerShape::Move);
     step.facts.pointer_taken = true;
@@ -83,7 +85,7 @@ void follow_added_item_drag(PageStepContext& step, DocumentTab& tab, const engin
     const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, step.page);
     if (ended.ordinal >= items.size()) {
         // The item went meanwhile: nothing to change.
-        tab.added_item_edit.reset();
+        editing_tab_record(tab).added_item_edit.reset();
         return;
     }
     const edit::AddedContent& item = items[ended.ordinal].content;
@@ -117,9 +119,10 @@ void added_items_step(PageStepContext& step) {
     const PageTool tool = in.tools.tool;
     if (tool != PageTool::AddText && tool != PageTool::EditText) return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
+    EditingTabRecord& record = editing_tab_record(tab);
     const engine::Session& session = in.area_tools->edit_tool->session;
     const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
-    if (tab.added_text.item_drag && tab.added_text.item_drag->page == step.page) {
+    if (record.added_text.item_drag && record.added_text.item_drag->page == step.page) {
         follow_added_item_drag(step, tab, session, f);
         return;
     }
@@ -130,8 +133,8 @@ void added_items_step(PageStepContext& step) {
                                std::visit([](const auto& c) { return c.rect; }, items[i].content));
     };
     // Not while a box is typed or several objects are being gathered.
-    if (f.drag_started && !tab.added_text.item_drag && !tab.added_text.draft && tab.takes_input &&
-        tab.object_selection.drag_phase == ObjectDragPhase::Idle &&
+    if (f.drag_started && !record.added_text.item_drag && !record.added_text.draft &&
+        tab.takes_input && record.object_selection.drag_phase == ObjectDragPhase::Idle &&
         step.geometry.rect.contains(f.press_origin) &&
         start_added_item_drag(tab, session, step.page, items, screen_rect, f.press_origin)) {
         follow_added_item_drag(step, tab, session, f);
@@ -139,7 +142,7 @@ void added_items_step(PageStepContext& step) {
     }
     if (!f.known || !f.over_area || !step.geometry.rect.contains(f.position)) return;
     std::optional<std::pair<bool, bool>> handle;
-    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    const std::optional<AddedItemRef>& selected = record.selected_added_item;
     if (selected && selected->page == step.page && selected->item_index < items.size())
         handle = item_handle_at(screen_rect(selected->item_index), f.position);
     const std::optional<std::size_t> hovered =
@@ -162,8 +165,8 @@ void added_items_step(PageStepContext& step) {
     // click that opens its box); one on empty space clears the selection.
     if (f.primary_click && hovered &&
         !std::holds_alternative<edit::AddedText>(items[*hovered].content))
-        tab.selected_added_item = AddedItemRef{step.page, *hovered};
-    if (f.primary_click && !hovered && !handle) tab.selected_added_item.reset();
+        record.selected_added_item = AddedItemRef{step.page, *hovered};
+    if (f.primary_click && !hovered && !handle) record.selected_added_item.reset();
     // A press, drag or click on an item is this step's, and with the
     // add-text tool the whole page is.
     const bool pressed = f.primary_click || f.double_click || f.drag_started ||

@@ -16,7 +16,7 @@
 #include "edit/added_content.hpp"
 #include "edit/added_items.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/canvas/added_text_state.hpp"
+#include "ui/editing/added_text_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/view_geometry.hpp"

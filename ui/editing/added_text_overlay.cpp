@@ -14,6 +14,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/added_items_step.hpp"
 #include "ui/editing/added_text.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
@@ -77,7 +78,7 @@ std::optional<ItemUnder> item_under(const engine::Session& session, const Docume
 
 bool on_selected_handle(const DocumentTab& tab, const engine::Session& session,
                         const ShownPage& shown, ViewPoint point) {
-    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    const std::optional<AddedItemRef>& selected = editing_tab_record(tab).selected_added_item;
     if (!selected || selected->page != shown.page) return false;
     const auto items = edit::page_added_items(*session.document, shown.page);
     if (selected->item_index >= items.size()) return false;
@@ -119,10 +120,11 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         (!new_box_allowed || over_page_text(clicked_tab, *session, shown->geometry,
                                             clicked_tab.pages[shown->page], shown->page, point)))
         return false;
-    if (clicked_tab.added_text.draft) {
-        TextBoxDraft& open = *clicked_tab.added_text.draft;
+    if (editing_tab_record(clicked_tab).added_text.draft) {
+        TextBoxDraft& open = *editing_tab_record(clicked_tab).added_text.draft;
         if (item && open.existing == item->ordinal && open.page == shown->page) return false;
-        if (first_undrawable_char(open, clicked_tab.added_text.undrawable_cache)) {
+        if (first_undrawable_char(open,
+                                  editing_tab_record(clicked_tab).added_text.undrawable_cache)) {
             open.focus_request = true;
             return false;
         }
@@ -134,11 +136,12 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         if (item && !item->text) return false;
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
+    EditingTabRecord& record = editing_tab_record(tab);
     TextBoxDraft draft;
     draft.page = shown->page;
     draft.opened_at_edit = session->edit_count;
     if (item) {
-        tab.selected_added_item = AddedItemRef{shown->page, item->ordinal};
+        record.selected_added_item = AddedItemRef{shown->page, item->ordinal};
         draft.existing = item->ordinal;
         draft.spec = *item->text;
         draft.opened_spec = std::move(item->text);
@@ -151,38 +154,40 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         // One line high; it never runs past the page's right edge.
         draft.spec.rect = {at.x, top - draft.spec.size * kNewBoxLineHeight,
                            std::min<double>(at.x + kNewBoxWidth, info.width), top};
-        tab.selected_added_item.reset();
-        tab.added_text.item_to_select.reset();
+        record.selected_added_item.reset();
+        record.added_text.item_to_select.reset();
     }
-    tab.added_text.draft = std::move(draft);
-    tab.added_text.warning.reset();
+    record.added_text.draft = std::move(draft);
+    record.added_text.warning.reset();
     return true;
 }
 
 // The selected item follows a new box once the engine lists it.
 void select_new_item(DocumentTab& tab, const engine::Session& session) {
-    const auto wanted = tab.added_text.item_to_select;
+    EditingTabRecord& record = editing_tab_record(tab);
+    const auto wanted = record.added_text.item_to_select;
     if (!wanted) return;
     if (edit::page_added_item_count(*session.document, wanted->first) <= wanted->second) return;
-    tab.selected_added_item = AddedItemRef{wanted->first, wanted->second};
-    tab.added_text.item_to_select.reset();
+    record.selected_added_item = AddedItemRef{wanted->first, wanted->second};
+    record.added_text.item_to_select.reset();
 }
 
 // A box opened this frame is not finished by the field of the box before
 // it letting go of the keyboard.
 void draw_editor(const EditScope& scope, std::size_t tab_index, bool just_opened) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    TextBoxDraft& draft = *tab.added_text.draft;
+    EditingTabRecord& record = editing_tab_record(tab);
+    TextBoxDraft& draft = *record.added_text.draft;
     const auto shown = page_on_screen(tab, draft.page);
     if (!shown) return;
     const ViewRect rect = run_screen_rect(shown->geometry, tab.pages[draft.page], draft.spec.rect);
     const std::optional<char32_t> blocked =
-        first_undrawable_char(draft, tab.added_text.undrawable_cache);
+        first_undrawable_char(draft, record.added_text.undrawable_cache);
 
     // A child of the document view's window, drawn after the pages: it
     // stays over them whichever window the user clicks.
     const std::optional<std::string> warning =
-        blocked ? std::optional(undrawable_char_notice(*blocked)) : tab.added_text.warning;
+        blocked ? std::optional(undrawable_char_notice(*blocked)) : record.added_text.warning;
     const ImGuiStyle& style = ImGui::GetStyle();
     const float line = ImGui::GetTextLineHeight();
     const float width = std::max({rect.width(), kMinBoxWidth, warning ? kWarningWidth : 0.0f});
@@ -209,8 +214,8 @@ void draw_editor(const EditScope& scope, std::size_t tab_index, bool just_opened
     ImGui::EndChild();
     ImGui::SetCursorPos(kept_cursor);
     if (values.cancel) {
-        tab.added_text.draft.reset();
-        tab.added_text.warning.reset();
+        record.added_text.draft.reset();
+        record.added_text.warning.reset();
         return;
     }
     // While a character can't be drawn the box stays open with its warning.
@@ -223,15 +228,16 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
                         std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
     DocumentTab& tab = scope.documents.tabs[tab_index];
+    EditingTabRecord& record = editing_tab_record(tab);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
-    if (const std::optional<ItemDrag>& drag = tab.added_text.item_drag) {
+    if (const std::optional<ItemDrag>& drag = record.added_text.item_drag) {
         // The page steps end the drag; a page scrolled out of view ends it
         // without a change.
         if (!page_on_screen(tab, drag->page)) {
-            tab.added_text.item_drag.reset();
-            tab.added_item_edit.reset();
+            record.added_text.item_drag.reset();
+            record.added_item_edit.reset();
         }
         return;
     }
@@ -239,10 +245,11 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
     const bool item_tool = tool == PageTool::AddText || tool == PageTool::EditText;
     const bool items_free = item_tool && tab.takes_input &&
                             engine::has_full_permissions(*session) &&
-                            tab.object_selection.drag_phase == ObjectDragPhase::Idle;
+                            record.object_selection.drag_phase == ObjectDragPhase::Idle;
     const bool opened =
         items_free && start_box(scope, new_format, tab_index, tool == PageTool::AddText);
-    if (scope.documents.tabs[tab_index].added_text.draft) draw_editor(scope, tab_index, opened);
+    if (editing_tab_record(scope.documents.tabs[tab_index]).added_text.draft)
+        draw_editor(scope, tab_index, opened);
 }
 
 }  // namespace ts::ui

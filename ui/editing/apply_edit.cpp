@@ -25,6 +25,7 @@
 #include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/editing_state.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/fill_sign_items.hpp"
 #include "ui/editing/region_editor.hpp"
 #include "ui/editing/text_box_commit.hpp"
@@ -301,9 +302,11 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     settle_comment_drag(tab, edit);
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
-        settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, &textures);
+        settle_added_item_edit(editing_tab_record(tab).added_item_edit, edit, session->edit_count,
+                               &textures);
     } else {
-        settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, nullptr);
+        settle_added_item_edit(editing_tab_record(tab).added_item_edit, edit, session->edit_count,
+                               nullptr);
     }
     redraw_after_edit(tab, edit, running.before, *session);
     select_after_page_edit(tab, edit);
@@ -596,7 +599,7 @@ bool commit_pending_text_edit(const EditScope& scope) {
     if (!apply_pending_edit(scope, *scope.documents.active_tab)) return false;
     DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return true;
-    if (tab->added_text.draft) {
+    if (editing_tab_record(*tab).added_text.draft) {
         if (!commit_text_box(scope, *scope.documents.active_tab)) return false;
         tab = active_document_tab(scope.documents);
     }
@@ -616,7 +619,7 @@ bool commit_pending_text_edit(const EditScope& scope) {
 }
 
 bool text_box_draft_unsaved(const DocumentTab& tab) {
-    const std::optional<TextBoxDraft>& draft = tab.added_text.draft;
+    const std::optional<TextBoxDraft>& draft = editing_tab_record(tab).added_text.draft;
     if (!draft) return false;
     if (edit::first_undrawable_added_text_char(draft->spec.text)) return true;
     // A box typed into but not yet finished would be lost by a silent close.
@@ -634,8 +637,10 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     if (!index) return true;
     const DocumentTab& tab = scope.documents.tabs[*index];
     const bool active = scope.documents.active_tab == *index;
-    const bool typed_paragraph = tab.text_edit && paragraph_changed(*tab.text_edit);
-    if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft && !typed_paragraph) {
+    const bool typed_paragraph =
+        editing_tab_record(tab).text_edit && paragraph_changed(*editing_tab_record(tab).text_edit);
+    if (!tab.pending_edit && !editing_tab_record(tab).added_text.draft && !tab.field_draft &&
+        !typed_paragraph) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }

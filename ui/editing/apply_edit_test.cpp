@@ -18,6 +18,7 @@
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/edit_follow_up_record.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/page_tools/page_tool_requests.hpp"
@@ -405,14 +406,14 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     edit::AddedText moved = box;
     moved.rect = {30, 50, 130, 70};
 
-    tab().added_item_edit = item_edit(0, true);
+    editing_tab_record(tab()).added_item_edit = item_edit(0, true);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::EditAddedItem{moved, 1, 0}))
         << *app.notice.notice;
-    ASSERT_TRUE(tab().added_item_edit);
-    EXPECT_EQ(tab().added_item_edit->edit_counter, session().edit_count);
-    EXPECT_EQ(tab().added_item_edit->rect, moved.rect);
-    EXPECT_TRUE(tab().added_item_edit->rect_changed);
-    EXPECT_TRUE(tab().added_item_edit->preview);
+    ASSERT_TRUE(editing_tab_record(tab()).added_item_edit);
+    EXPECT_EQ(editing_tab_record(tab()).added_item_edit->edit_counter, session().edit_count);
+    EXPECT_EQ(editing_tab_record(tab()).added_item_edit->rect, moved.rect);
+    EXPECT_TRUE(editing_tab_record(tab()).added_item_edit->rect_changed);
+    EXPECT_TRUE(editing_tab_record(tab()).added_item_edit->preview);
 
     const struct {
         const char* what;
@@ -424,9 +425,9 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
         {"another edit", item_edit(0, true), engine::edits::RotatePages{{0}, 90}},
     };
     for (const auto& c : ended) {
-        tab().added_item_edit = c.held;
+        editing_tab_record(tab()).added_item_edit = c.held;
         ASSERT_TRUE(apply_edit(edit_scope(app), c.edit)) << c.what << ": " << *app.notice.notice;
-        EXPECT_FALSE(tab().added_item_edit) << c.what;
+        EXPECT_FALSE(editing_tab_record(tab()).added_item_edit) << c.what;
     }
 }
 

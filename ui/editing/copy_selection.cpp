@@ -6,6 +6,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/editing/copy_permission.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -31,6 +32,11 @@ bool copy_text_or_image(const AreaScope& scope, const Snapshots& snapshots) {
     if (const std::optional<std::string> text = selected_text(*tab); text && !text->empty())
         return copy_selected_text(scope, *scope.documents.active_tab);
     return copy_selected_image_file(scope.documents, scope.workspace, scope.notice, snapshots);
+}
+
+bool edit_image_selected(const Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
+    return tab && editing_tab_record(*tab).image_selection.mode == ImageMode::Selected;
 }
 
 }  // namespace ts::ui

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/canvas/text_edit_session.hpp"
+#include "ui/editing/text_edit_session.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"

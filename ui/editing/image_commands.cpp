@@ -12,6 +12,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/snapshots.hpp"
@@ -122,7 +123,7 @@ void add_picked_image(const EditScope& scope, const std::string& name, cos::Shar
     if (!apply_edit(scope, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page}))
         return;
     if (DocumentTab* applied = active_document_tab(scope.documents)) {
-        applied->added_text.item_to_select = std::pair{page, count};
+        editing_tab_record(*applied).added_text.item_to_select = std::pair{page, count};
         scope.workspace.tools_pane = "edit";
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -51,7 +52,7 @@ struct ImageCommands : ::testing::Test {
     std::vector<edit::ImagePlacement> images() { return engine::page_images(session(), 0); }
     std::string notice() const { return app.notice.notice.value_or(""); }
     void select(std::uint64_t image) {
-        ImageSelection& s = app.documents.tabs[0].image_selection;
+        ImageSelection& s = editing_tab_record(app.documents.tabs[0]).image_selection;
         s = {};
         s.mode = ImageMode::Selected;
         s.image = image;
@@ -147,7 +148,8 @@ TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     undo(edit_scope(app), app.combine);  // the image goes back under the selection
     EXPECT_FALSE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
-    EXPECT_EQ(app.documents.tabs[0].image_selection.mode, ImageMode::NothingSelected);
+    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).image_selection.mode,
+              ImageMode::NothingSelected);
 }
 
 TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {

@@ -15,6 +15,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/copy_permission.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/widgets/notice.hpp"
@@ -221,11 +222,12 @@ bool copy_selected_image_file(Documents& documents, const Workspace& workspace, 
                               const Snapshots& snapshots) {
     DocumentTab* tab = active_document_tab(documents);
     if (!tab) return false;
-    if (tab->image_selection.mode == ImageMode::Selected &&
+    if (editing_tab_record(*tab).image_selection.mode == ImageMode::Selected &&
         workspace.page_tool == PageTool::EditText) {
         if (image_selection_current(documents, notice, *tab))
-            copy_image_file_to_clipboard(documents, notice, snapshots, tab->image_selection.page,
-                                         tab->image_selection.image);
+            copy_image_file_to_clipboard(documents, notice, snapshots,
+                                         editing_tab_record(*tab).image_selection.page,
+                                         editing_tab_record(*tab).image_selection.image);
         return true;
     }
     std::optional<SelectedImage>& picked = tab->frame.area.selected_image;

@@ -17,7 +17,7 @@
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/editing/image_commands.hpp"
-#include "ui/canvas/image_selection.hpp"
+#include "ui/editing/image_selection.hpp"
 
 namespace ts::ui {
 

@@ -9,6 +9,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"

@@ -6,6 +6,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/text_edit_section.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_purposes.hpp"
@@ -22,12 +23,14 @@ namespace {
 void continue_text_edit_with_font(const AreaScope& scope, std::uint64_t page,
                                   const cos::Bytes& font) {
     const DocumentTab* tab = active_document_tab(scope.documents);
-    if (!tab || !tab->text_edit || tab->text_edit->page != page) return;
+    if (!tab || !editing_tab_record(*tab).text_edit ||
+        editing_tab_record(*tab).text_edit->page != page)
+        return;
     const engine::Session* session = session_of(scope.documents, tab->document_id);
     if (!session || !session->document) return;
     std::optional<std::string> loaded = find_loaded_font(*session->document, page, font);
     if (!loaded) return;
-    TextEditSession state = clone_text_edit_session(*tab->text_edit);
+    TextEditSession state = clone_text_edit_session(*editing_tab_record(*tab).text_edit);
     state.font_resource = std::move(loaded);
     commit_text_edit_session(scope, *scope.documents.active_tab, std::move(state));
 }

@@ -14,6 +14,7 @@
 #include "engine/session_queries.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/file_routes/chosen_file_actions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -44,7 +45,9 @@ struct TwoPages {
         app.documents.active_tab = 0;
     }
     const engine::Session& session() { return *session_of(app.documents, id); }
-    std::optional<TextEditSession>& text_edit() { return app.documents.tabs[0].text_edit; }
+    std::optional<TextEditSession>& text_edit() {
+        return editing_tab_record(app.documents.tabs[0]).text_edit;
+    }
     // The in-place editor open on the page's first paragraph.
     void open_text_edit(std::uint64_t page) {
         const std::vector<edit::TextRegion> regions = engine::page_text_regions(session(), page);

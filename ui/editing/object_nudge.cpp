@@ -5,6 +5,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_state.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/prepare/drag_direction.hpp"
@@ -16,7 +17,7 @@ namespace {
 void nudge_image(const Documents& documents, NoticeState& notice, DocumentTab& tab,
                  const engine::Session& session, engine::PageMove move) {
     if (!image_selection_current(documents, notice, tab)) return;
-    const ImageSelection& s = tab.image_selection;
+    const ImageSelection& s = editing_tab_record(tab).image_selection;
     const cos::Rect& at = s.bounds_at_selection;
     const cos::Rect to{at.x0 + move.dx, at.y0 + move.dy, at.x1 + move.dx, at.y1 + move.dy};
     queue_image_edit(tab, session,
@@ -29,8 +30,8 @@ std::optional<PageGeometry> nudged_page(const DocumentTab& tab, const Editing& e
     // Until the last step's edit has applied and the selection has followed
     // it, a further step would start from where the selection was.
     if (tab.pending_edit || editing.running_edit) return std::nullopt;
-    const ImageSelection& image = tab.image_selection;
-    const ObjectSelection& objects = tab.object_selection;
+    const ImageSelection& image = editing_tab_record(tab).image_selection;
+    const ObjectSelection& objects = editing_tab_record(tab).object_selection;
     std::optional<std::uint64_t> page;
     if (image.mode != ImageMode::NothingSelected) {
         if (image.mode == ImageMode::Selected && image.drag == ImageDragKind::None &&
@@ -49,19 +50,20 @@ std::optional<PageGeometry> nudged_page(const DocumentTab& tab, const Editing& e
 void nudge_selection(const Documents& documents, NoticeState& notice, DocumentTab& tab,
                      const engine::Session& session, const PageGeometry& page,
                      ViewPoint screen_move) {
+    EditingTabRecord& record = editing_tab_record(tab);
     const float length = std::hypot(screen_move.x, screen_move.y);
     if (!(length > 0)) return;
     const ViewPoint direction = drag_direction_in_page(page, page.rect.centre(), screen_move);
-    const bool image = tab.image_selection.mode != ImageMode::NothingSelected;
+    const bool image = record.image_selection.mode != ImageMode::NothingSelected;
     const std::uint64_t shown =
-        image ? tab.image_selection.page : tab.object_selection.selection_page;
+        image ? record.image_selection.page : record.object_selection.selection_page;
     const auto move =
         engine::page_move_delta(session, shown, direction.x * length, direction.y * length);
     if (!move) return;
     if (image) {
         nudge_image(documents, notice, tab, session, *move);
     } else {
-        tab.pending_edit = shift_object_boxes(tab.object_selection, shown, *move);
+        tab.pending_edit = shift_object_boxes(record.object_selection, shown, *move);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -50,13 +51,13 @@ struct NudgeFrames {
 
     void select(Target target) {
         if (target == Target::Image) {
-            ImageSelection& s = tab().image_selection;
+            ImageSelection& s = editing_tab_record(tab()).image_selection;
             s = {};
             s.mode = ImageMode::Selected;
             s.bounds_at_selection = bounds();
             return;
         }
-        ObjectSelection& s = tab().object_selection;
+        ObjectSelection& s = editing_tab_record(tab()).object_selection;
         const auto objects = engine::page_objects(session(), 0);
         ASSERT_TRUE(objects.has_value());
         s.selected_boxes.clear();
@@ -140,14 +141,15 @@ TEST(ObjectNudge, TheSelectionFollowsEachStep) {
         EXPECT_NEAR(moved_between(before, f.bounds()).dx, 30, 0.01);
         EXPECT_FALSE(f.app.notice.notice) << f.app.notice.notice.value_or("");
         if (target == Target::Image) {
-            EXPECT_EQ(f.tab().image_selection.mode, ImageMode::Selected);
-            EXPECT_EQ(f.tab().image_selection.bounds_at_selection, f.bounds());
+            EXPECT_EQ(editing_tab_record(f.tab()).image_selection.mode, ImageMode::Selected);
+            EXPECT_EQ(editing_tab_record(f.tab()).image_selection.bounds_at_selection, f.bounds());
         } else {
-            ASSERT_EQ(f.tab().object_selection.selected_boxes.size(), 1u);
-            EXPECT_EQ(f.tab().object_selection.selected_boxes[0].rect, f.bounds());
+            ASSERT_EQ(editing_tab_record(f.tab()).object_selection.selected_boxes.size(), 1u);
+            EXPECT_EQ(editing_tab_record(f.tab()).object_selection.selected_boxes[0].rect,
+                      f.bounds());
         }
-        f.tab().image_selection = {};
-        clear_object_selection(f.tab().object_selection);
+        editing_tab_record(f.tab()).image_selection = {};
+        clear_object_selection(editing_tab_record(f.tab()).object_selection);
     }
 }
 

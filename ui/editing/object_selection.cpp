@@ -15,6 +15,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/pointer_facts.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
 #include "ui/redact_ui/redaction_geometry.hpp"
@@ -79,27 +80,30 @@ ViewRect moved_by(const ViewRect& r, ViewPoint by) {
 // A text edit still open with something not applied: the added box being
 // typed, or the paragraph editor holding a change.
 bool text_edit_pending(const DocumentTab& tab) {
-    return tab.added_text.draft || (tab.text_edit && paragraph_changed(*tab.text_edit));
+    const EditingTabRecord& record = editing_tab_record(tab);
+    return record.added_text.draft || (record.text_edit && paragraph_changed(*record.text_edit));
 }
 
 // The single-object interactions the selection takes over: the selected
 // added item and its drag, the selected image, an unchanged paragraph editor.
 void end_single_object_interactions(DocumentTab& tab) {
-    tab.selected_added_item.reset();
-    tab.added_text.item_drag.reset();
-    tab.added_item_edit.reset();
-    tab.image_selection = ImageSelection{};
-    if (tab.text_edit && !paragraph_changed(*tab.text_edit)) tab.text_edit.reset();
+    EditingTabRecord& record = editing_tab_record(tab);
+    record.selected_added_item.reset();
+    record.added_text.item_drag.reset();
+    record.added_item_edit.reset();
+    record.image_selection = ImageSelection{};
+    if (record.text_edit && !paragraph_changed(*record.text_edit)) record.text_edit.reset();
 }
 
 // The selected image of this page, while it is dragged or the pointer is
 // near one of its corners: its handles own the pointer.
 bool image_handles_own_pointer(const ObjectStep& o) {
-    const ImageSelection& image = o.tab.image_selection;
+    EditingTabRecord& record = editing_tab_record(o.tab);
+    const ImageSelection& image = record.image_selection;
     if (image.mode == ImageMode::NothingSelected || image.page != o.step.page) return false;
     if (image.drag != ImageDragKind::None) return true;
-    const auto listed = o.tab.image_lists.pages.find(o.step.page);
-    if (listed == o.tab.image_lists.pages.end() || image.image >= listed->second.size())
+    const auto listed = record.image_lists.pages.find(o.step.page);
+    if (listed == record.image_lists.pages.end() || image.image >= listed->second.size())
         return false;
     const cos::Rect& b = listed->second[image.image].bounds;
     const ViewRect r = to_page_fraction(o.step.geometry, o.info,
@@ -152,12 +156,15 @@ const PageObjectBox* find_object(std::span<const PageObjectBox> objects, edit::O
 
 // The object the tab's other interactions designate on this page.
 std::optional<edit::ObjectKey> designated_object(const DocumentTab& tab, std::uint64_t page) {
-    if (tab.selected_added_item && tab.selected_added_item->page == page)
-        return edit::ObjectKey{tab.selected_added_item->item_index, edit::ObjectSource::AddedItem};
-    if (tab.image_selection.mode != ImageMode::NothingSelected && tab.image_selection.page == page)
-        return edit::ObjectKey{tab.image_selection.image, edit::ObjectSource::Image};
-    if (tab.text_edit && tab.text_edit->page == page)
-        return edit::ObjectKey{tab.text_edit->paragraph, edit::ObjectSource::TextRegion};
+    const EditingTabRecord& record = editing_tab_record(tab);
+    if (record.selected_added_item && record.selected_added_item->page == page)
+        return edit::ObjectKey{record.selected_added_item->item_index,
+                               edit::ObjectSource::AddedItem};
+    if (record.image_selection.mode != ImageMode::NothingSelected &&
+        record.image_selection.page == page)
+        return edit::ObjectKey{record.image_selection.image, edit::ObjectSource::Image};
+    if (record.text_edit && record.text_edit->page == page)
+        return edit::ObjectKey{record.text_edit->paragraph, edit::ObjectSource::TextRegion};
     return std::nullopt;
 }
 
@@ -237,7 +244,7 @@ void press_without_modifier(const ObjectStep& o, std::span<const PageObjectBox> 
         return;
     }
     // A press in the band around the paragraph open in the editor moves it.
-    const std::optional<TextEditSession>& editor = o.tab.text_edit;
+    const std::optional<TextEditSession>& editor = editing_tab_record(o.tab).text_edit;
     if (editor && editor->page == page && !paragraph_changed(*editor)) {
         const PageObjectBox* edited =
             find_object(objects, {editor->paragraph, edit::ObjectSource::TextRegion});
@@ -431,7 +438,7 @@ void object_selection_step(PageStepContext& step) {
     const ObjectStep o{step,
                        edit_tool->tab,
                        edit_tool->session,
-                       edit_tool->tab.object_selection,
+                       editing_tab_record(edit_tool->tab).object_selection,
                        pointer_facts(tools.state, step.inputs.view_rect),
                        step.inputs.pages[step.page]};
     if (image_handles_own_pointer(o) || !tools.modify_allowed) return;
@@ -468,7 +475,7 @@ void object_selection_step(PageStepContext& step) {
 void object_selection_frames(PageStepContext& step) {
     EditToolInputs* edit_tool = edit_tool_of(step);
     if (!edit_tool) return;
-    const ObjectSelection& s = edit_tool->tab.object_selection;
+    const ObjectSelection& s = editing_tab_record(edit_tool->tab).object_selection;
     if (!selection_here(s, step.page)) return;
     const PageInfo& info = step.inputs.pages[step.page];
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -500,7 +507,7 @@ void object_selection_frames(PageStepContext& step) {
 }
 
 void keep_object_selection(DocumentTab& tab, const engine::Session& session, NoticeState& notice) {
-    ObjectSelection& s = tab.object_selection;
+    ObjectSelection& s = editing_tab_record(tab).object_selection;
     s.press_claimed = false;
     if (auto shown = std::exchange(s.selection_notice, std::nullopt))
         set_notice_text(notice, std::move(*shown));

@@ -12,6 +12,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/object_selection_state.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

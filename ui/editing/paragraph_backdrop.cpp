@@ -10,6 +10,7 @@
 #include "renderpool/worker_thread.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -105,13 +106,14 @@ std::uint64_t backdrop_scale_key(float scale) {
 
 bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, float scale,
                               TextureStore& textures) {
-    ParagraphBackdrop& backdrop = tab.paragraph_backdrop;
-    if (!tab.text_edit || !session.document) {
+    EditingTabRecord& record = editing_tab_record(tab);
+    ParagraphBackdrop& backdrop = record.paragraph_backdrop;
+    if (!record.text_edit || !session.document) {
         if (backdrop.key) drop_paragraph_backdrop(backdrop, textures);
         return false;
     }
-    const ParagraphBackdropKey key{session.edit_count, tab.text_edit->page,
-                                   tab.text_edit->paragraph};
+    const ParagraphBackdropKey key{session.edit_count, record.text_edit->page,
+                                   record.text_edit->paragraph};
     if (backdrop.key != key) {
         drop_paragraph_backdrop(backdrop, textures);
         backdrop.key = key;
@@ -125,8 +127,9 @@ bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, 
 bool drive_tab_paragraph_backdrop(DocumentTab& tab, const engine::Session& session,
                                   TextureStore& textures) {
     float scale = 1.0f;
-    if (tab.text_edit)
-        if (const PageGeometry* shown = painted_page_geometry(tab.frame.area, tab.text_edit->page)) {
+    if (editing_tab_record(tab).text_edit)
+        if (const PageGeometry* shown =
+                painted_page_geometry(tab.frame.area, editing_tab_record(tab).text_edit->page)) {
             const double shown_area = double(shown->rect.width()) * shown->rect.height();
             const double page_area = double(shown->size.width) * shown->size.height;
             if (page_area > 0) scale = static_cast<float>(std::sqrt(shown_area / page_area));
@@ -137,10 +140,11 @@ bool drive_tab_paragraph_backdrop(DocumentTab& tab, const engine::Session& sessi
 
 std::optional<ImTextureID> paragraph_backdrop_picture(const DocumentTab& tab,
                                                       const engine::Session& session) {
-    const ParagraphBackdrop& backdrop = tab.paragraph_backdrop;
-    if (!tab.text_edit || !backdrop.key || !backdrop.picture) return std::nullopt;
-    const ParagraphBackdropKey key{session.edit_count, tab.text_edit->page,
-                                   tab.text_edit->paragraph};
+    const EditingTabRecord& record = editing_tab_record(tab);
+    const ParagraphBackdrop& backdrop = record.paragraph_backdrop;
+    if (!record.text_edit || !backdrop.key || !backdrop.picture) return std::nullopt;
+    const ParagraphBackdropKey key{session.edit_count, record.text_edit->page,
+                                   record.text_edit->paragraph};
     if (*backdrop.key != key) return std::nullopt;
     return backdrop.picture;
 }

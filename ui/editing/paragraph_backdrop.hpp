@@ -14,6 +14,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/paragraph_backdrop_state.hpp"
 
 namespace ts::ui {
 

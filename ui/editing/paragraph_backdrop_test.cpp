@@ -11,6 +11,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
@@ -82,10 +83,10 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     ASSERT_TRUE(apply_edit(edit_scope(doc.app), engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_FALSE(paragraph_backdrop_picture(tab, session)) << "the document changed";
 
-    tab.text_edit.reset();
+    editing_tab_record(tab).text_edit.reset();
     EXPECT_FALSE(drive_paragraph_backdrop(tab, session, 3.0f, textures));
     EXPECT_EQ(textures.released.size(), 2u);
-    EXPECT_FALSE(tab.paragraph_backdrop.key);
+    EXPECT_FALSE(editing_tab_record(tab).paragraph_backdrop.key);
 }
 
 // A tab closed with the editor open lets the page under it go, and the

@@ -14,6 +14,7 @@
 #include "fonts/font_loader.hpp"
 #include "fonts/system_font_match.hpp"
 #include "js/script_channel.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
@@ -141,8 +142,8 @@ std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document,
 const ParagraphFace* drive_paragraph_face(const DocumentTab& tab, const engine::Session& session) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     FaceSearch& search = face_search(context);
-    if (!tab.text_edit || !session.document) return nullptr;
-    const TextEditSession& edit = *tab.text_edit;
+    if (!editing_tab_record(tab).text_edit || !session.document) return nullptr;
+    const TextEditSession& edit = *editing_tab_record(tab).text_edit;
     const FaceSearchKey key{session.id, session.edit_count, edit.page, edit.paragraph};
     if (search.key != key) {
         search = FaceSearch{};

@@ -10,6 +10,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/paragraph_backdrop.hpp"
 #include "ui/editing/paragraph_face.hpp"
 #include "ui/editing/text_box_commit.hpp"
@@ -45,9 +46,9 @@ bool apply_region_edit(const EditScope& scope, std::size_t tab_index,
 // opens as the page now reads. One slot for all of them would keep only
 // the last.
 void open_requested_region(const EditScope& scope, std::size_t tab_index) {
-    if (!scope.documents.tabs[tab_index].region_open_request) return;
-    const RegionRef wanted =
-        *std::exchange(scope.documents.tabs[tab_index].region_open_request, std::nullopt);
+    if (!editing_tab_record(scope.documents.tabs[tab_index]).region_open_request) return;
+    const RegionRef wanted = *std::exchange(
+        editing_tab_record(scope.documents.tabs[tab_index]).region_open_request, std::nullopt);
     if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index) ||
         !commit_region_edit(scope, tab_index))
         return;
@@ -70,13 +71,14 @@ EditStep say_text_edit_note(engine::DocumentId document) {
 }
 
 bool commit_region_edit(const EditScope& scope, std::size_t tab_index) {
-    std::optional<TextEditSession>& open = scope.documents.tabs[tab_index].text_edit;
+    std::optional<TextEditSession>& open =
+        editing_tab_record(scope.documents.tabs[tab_index]).text_edit;
     if (!open || !paragraph_changed(*open)) return true;
     TextEditSession finished = std::move(*open);
     open.reset();
     if (apply_region_edit(scope, tab_index, finished)) return true;
     // Refused (the notice says why): the typed text stays open.
-    scope.documents.tabs[tab_index].text_edit = std::move(finished);
+    editing_tab_record(scope.documents.tabs[tab_index]).text_edit = std::move(finished);
     return false;
 }
 
@@ -95,9 +97,10 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
     open_requested_region(scope, tab_index);
     DocumentTab& tab = scope.documents.tabs[tab_index];
+    EditingTabRecord& record = editing_tab_record(tab);
     const PageTool tool = scope.workspace.page_tool;
-    if (!tab.text_edit || (tool != PageTool::EditText && tool != PageTool::AddText)) return;
-    TextEditSession& session = *tab.text_edit;
+    if (!record.text_edit || (tool != PageTool::EditText && tool != PageTool::AddText)) return;
+    TextEditSession& session = *record.text_edit;
     const PageScreenRect* shown = nullptr;
     for (const PageScreenRect& page : tab.view.page_screen_rects)
         if (page.page == session.page && page.page < tab.pages.size()) shown = &page;
@@ -168,8 +171,8 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     ImGui::EndChild();
     ImGui::SetCursorPos(kept_cursor);
     if (!answer) return;
-    TextEditSession finished = std::move(*tab.text_edit);
-    tab.text_edit.reset();
+    TextEditSession finished = std::move(*record.text_edit);
+    record.text_edit.reset();
     if (!*answer || !paragraph_changed(finished)) return;
     apply_region_edit(scope, tab_index, finished);
 }

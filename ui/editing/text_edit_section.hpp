@@ -13,12 +13,14 @@
 #include "edit/page_fonts.hpp"
 #include "engine/font_folders.hpp"
 #include "ui/canvas/tab_state.hpp"
-#include "ui/canvas/text_edit_session.hpp"
+#include "ui/editing/added_text_state.hpp"
+#include "ui/editing/text_edit_session.hpp"
 #include "ui/requests/area_scope.hpp"
 
 namespace ts::ui {
 
 class ShellContext;
+struct AddedItemRef;
 
 // The installed fonts found so far, none while the search goes on. The
 // first look starts the search, which wakes the window once it ends so that

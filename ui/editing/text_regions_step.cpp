@@ -18,6 +18,7 @@
 #include "ui/canvas/pointer_facts.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/font_classification.hpp"
 #include "ui/prepare/widget_geometry.hpp"
 #include "ui/toolkit/painter.hpp"
@@ -76,6 +77,7 @@ bool editor_changed(const TextEditSession& s) {
 struct RegionsPage {
     PageStepContext& step;
     DocumentTab& tab;
+    EditingTabRecord& record;
     const engine::Session& session;
     const PageInfo& info;
     const std::vector<edit::TextRegion>& regions;
@@ -83,7 +85,7 @@ struct RegionsPage {
 };
 
 void finish_region_drag(RegionsPage& p, const ViewRect& start, const ViewRect& now) {
-    const TextRegionDrag drag = std::exchange(p.tab.text_region_drag, TextRegionDrag{});
+    const TextRegionDrag drag = std::exchange(p.record.text_region_drag, TextRegionDrag{});
     if (now == start) return;
     const auto from =
         page_rect_from_screen(p.step.geometry, p.step.inputs.pages, p.step.page, start);
@@ -108,7 +110,7 @@ void finish_region_drag(RegionsPage& p, const ViewRect& start, const ViewRect& n
 }
 
 void follow_region_drag(RegionsPage& p, const PointerFacts& f) {
-    const TextRegionDrag& drag = p.tab.text_region_drag;
+    const TextRegionDrag& drag = p.record.text_region_drag;
     const ViewRect start = p.rects[drag.region];
     const ViewPoint at = f.known ? f.position : drag.press;
     const ViewRect now =
@@ -132,7 +134,7 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
         const auto [index, part] =
             text_region_hit(p.rects, f.press_origin.x, f.press_origin.y, edges);
         if (part != RegionPart::None) {
-            p.tab.text_region_drag = {page, index, p.session.edit_count, f.press_origin, part};
+            p.record.text_region_drag = {page, index, p.session.edit_count, f.press_origin, part};
             p.step.facts.pointer_taken = true;
             return;
         }
@@ -141,7 +143,7 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
     const auto [index, part] = text_region_hit(p.rects, f.position.x, f.position.y, edges);
     if (part == RegionPart::None) return;
     p.step.facts.pointer_taken = true;
-    const std::optional<TextEditSession>& editor = p.tab.text_edit;
+    const std::optional<TextEditSession>& editor = p.record.text_edit;
     const bool edited_here = editor && editor->page == page && editor->paragraph == index;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (!edited_here) region_frame(draw, p.rects[index], kRegionRed, 1.5f);
@@ -150,24 +152,24 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
                                  : part == RegionPart::Body ? PointerShape::Move
                                                             : PointerShape::ResizeHorizontal);
     if (!f.primary_click) return;
-    if (std::optional<TextBoxDraft>& box = p.tab.added_text.draft;
-        box && first_undrawable_char(*box, p.tab.added_text.undrawable_cache)) {
+    if (std::optional<TextBoxDraft>& box = p.record.added_text.draft;
+        box && first_undrawable_char(*box, p.record.added_text.undrawable_cache)) {
         // The typed box can't be written as it stands: it keeps the
         // keyboard and shows why, and the page text stays closed.
         box->focus_request = true;
         return;
     }
-    const bool work_open = (editor && editor_changed(*editor)) || p.tab.added_text.draft;
+    const bool work_open = (editor && editor_changed(*editor)) || p.record.added_text.draft;
     if (!work_open) {
         // On an upright page the caret goes where the click was.
         const bool upright = p.info.rotation % 360 == 0 && p.step.geometry.rotation % 360 == 0;
         open_region_editor(
             p.tab, page, index,
             upright ? text_offset_at(p.regions[index], p.rects[index], f.position) : std::nullopt);
-    } else if (!edited_here || p.tab.added_text.draft) {
+    } else if (!edited_here || p.record.added_text.draft) {
         // What is open applies first, after the pages are painted; this
         // region opens then.
-        p.tab.region_open_request = RegionRef{page, index};
+        p.record.region_open_request = RegionRef{page, index};
     }
 }
 
@@ -196,13 +198,13 @@ std::pair<std::uint64_t, RegionPart> text_region_hit(std::span<const ViewRect> r
 const std::vector<edit::TextRegion>& cached_text_regions_of(DocumentTab& tab,
                                                             const engine::Session& session,
                                                             std::uint64_t page) {
-    auto cached = tab.text_region_cache.find(page);
+    std::map<std::uint64_t, CachedTextRegions>& cache = editing_tab_record(tab).text_region_cache;
+    auto cached = cache.find(page);
     // Kept for the pages in view, not for every page scrolled past.
-    if (cached == tab.text_region_cache.end() && tab.text_region_cache.size() >= kCachedRegionPages)
-        tab.text_region_cache.clear();
-    if (cached == tab.text_region_cache.end() || cached->second.edit_counter != session.edit_count)
+    if (cached == cache.end() && cache.size() >= kCachedRegionPages) cache.clear();
+    if (cached == cache.end() || cached->second.edit_counter != session.edit_count)
         cached =
-            tab.text_region_cache
+            cache
                 .insert_or_assign(page, CachedTextRegions{session.edit_count,
                                                           engine::page_text_regions(session, page)})
                 .first;
@@ -258,11 +260,12 @@ std::optional<std::size_t> text_offset_at(const edit::TextRegion& region, const 
 
 void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
                         std::optional<std::size_t> caret) {
-    tab.region_open_request.reset();
-    const auto found = tab.text_region_cache.find(page);
-    if (found == tab.text_region_cache.end() || index >= found->second.regions.size()) return;
+    EditingTabRecord& record = editing_tab_record(tab);
+    record.region_open_request.reset();
+    const auto found = record.text_region_cache.find(page);
+    if (found == record.text_region_cache.end() || index >= found->second.regions.size()) return;
     // The added box being typed closes; its own commit paths keep what was typed.
-    tab.added_text.draft.reset();
+    record.added_text.draft.reset();
     const edit::TextRegion& region = found->second.regions[index];
     TextEditSession s;
     s.page = page;
@@ -280,7 +283,7 @@ void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     s.multi_line = region.lines.size() > 1;
     s.region = region;
     s.regions = found->second.regions;
-    tab.text_edit = std::move(s);
+    record.text_edit = std::move(s);
 }
 
 bool over_page_text(DocumentTab& tab, const engine::Session& session, const PageGeometry& geometry,
@@ -301,20 +304,25 @@ void text_regions_step(PageStepContext& step) {
         return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
     const engine::Session& session = in.area_tools->edit_tool->session;
-    TextRegionDrag& drag = tab.text_region_drag;
+    EditingTabRecord& record = editing_tab_record(tab);
+    TextRegionDrag& drag = record.text_region_drag;
     if (drag.part != RegionPart::None && drag.edit_counter != session.edit_count) {
         // The document changed under the drag: it is dropped without an edit.
         drag = TextRegionDrag{};
         step.facts.pointer_taken = true;
         return;
     }
-    RegionsPage p{
-        step, tab, session, in.pages[step.page], cached_text_regions_of(tab, session, step.page),
-        {}};
+    RegionsPage p{step,
+                  tab,
+                  record,
+                  session,
+                  in.pages[step.page],
+                  cached_text_regions_of(tab, session, step.page),
+                  {}};
     p.rects.reserve(p.regions.size());
     for (const edit::TextRegion& region : p.regions)
         p.rects.push_back(region_screen_rect(step.geometry, p.info, region));
-    const std::optional<TextEditSession>& editor = tab.text_edit;
+    const std::optional<TextEditSession>& editor = record.text_edit;
     const bool editor_here = editor && editor->page == step.page;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const bool outlined = edit_tool || step.facts.over_page_text;
@@ -328,7 +336,7 @@ void text_regions_step(PageStepContext& step) {
         follow_region_drag(p, f);
         return;
     }
-    hover_regions(p, f, edges, tab.text_edit && tab.text_edit->page == step.page);
+    hover_regions(p, f, edges, editor_here);
 }
 
 }  // namespace ts::ui

@@ -15,6 +15,7 @@
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/editing/text_region_state.hpp"
 
 namespace ts::ui {
 

@@ -10,6 +10,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "local_ai/testing/scripted_server.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 #include "ui/local_ai/assistant_look.hpp"
@@ -192,8 +193,8 @@ TEST(AssistantWindow, PageMenuSelectionOpensTheWindowWithItsPreview) {
     AssistantFrames f;
     f.open_pages(1);
     DocumentTab& tab = f.documents.tabs.back();
-    tab.text_edit = TextEditSession{};
-    tab.text_edit->text = "The edited paragraph.";
+    editing_tab_record(tab).text_edit = TextEditSession{};
+    editing_tab_record(tab).text_edit->text = "The edited paragraph.";
     ask_local_ai_about_selection(f.documents, f.requests, 0);
     ASSERT_TRUE(f.requests.selection.has_value());
     ASSERT_TRUE(f.frames_until([&] { return f.state.prepared.has_value(); }));

@@ -10,6 +10,7 @@
 #include "text/text_queries.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 
 namespace ts::ui {
 
@@ -64,7 +65,7 @@ std::optional<std::string> shown_page_text(const DocumentTab& tab, std::uint64_t
 // must be found in the page's shown text; an added text box's text is its
 // own.
 SnapshotResult object_snapshot(const DocumentTab& tab, local_ai::ContentSnapshot snapshot) {
-    const ObjectSelection& selection = tab.object_selection;
+    const ObjectSelection& selection = editing_tab_record(tab).object_selection;
     const std::optional<std::string> page_text = shown_page_text(tab, selection.selection_page);
     const std::size_t count = std::min(selection.selected_boxes.size(), kMaxExaminedObjects);
     for (std::size_t i = 0; i < count; ++i) {
@@ -110,28 +111,29 @@ std::string copy_refusal_text() {
 }
 
 SnapshotResult local_ai_selection_snapshot(const engine::Session& session, const DocumentTab& tab) {
+    const EditingTabRecord& record = editing_tab_record(tab);
     if (!copying_permitted(session)) return std::unexpected(copy_refusal_text());
     local_ai::ContentSnapshot snapshot = new_content_snapshot(kSelectionLabel);
     if (tab.prepare.selected)
         return std::unexpected(std::string("Select readable text from the form before asking."));
-    const ObjectSelection& objects = tab.object_selection;
+    const ObjectSelection& objects = record.object_selection;
     if (!objects.selected_boxes.empty()) {
         if (objects.document_stamp != session.edit_count)
             return std::unexpected(std::string("The document changed. Select the object again."));
         if (objects.selection_active) return object_snapshot(tab, std::move(snapshot));
     }
-    if (tab.image_selection.mode != ImageMode::NothingSelected)
+    if (record.image_selection.mode != ImageMode::NothingSelected)
         return std::unexpected(std::string(kNoImageText));
-    if (tab.text_edit) {
-        const auto text = text_object_text(*tab.text_edit);
+    if (record.text_edit) {
+        const auto text = text_object_text(*record.text_edit);
         if (!text) return std::unexpected(text.error());
-        local_ai::add_text(snapshot,
-                           fmt::format("Page {} / selected text object", tab.text_edit->page + 1),
-                           *text);
+        local_ai::add_text(
+            snapshot, fmt::format("Page {} / selected text object", record.text_edit->page + 1),
+            *text);
         return snapshot;
     }
-    if (tab.selected_added_item) {
-        const AddedItemRef& ref = *tab.selected_added_item;
+    if (record.selected_added_item) {
+        const AddedItemRef& ref = *record.selected_added_item;
         if (const auto text = added_item_text(session, ref))
             local_ai::add_text(snapshot, fmt::format("Page {} / selected added text", ref.page + 1),
                                *text);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/canvas/added_text_state.hpp"
+#include "ui/editing/added_text_state.hpp"
 #include "ui/page_tools/page_tool_requests.hpp"
 
 namespace ts::ui {

@@ -12,6 +12,7 @@
 #include "edit/added_items.hpp"
 #include "engine/session_queries.hpp"
 #include "engine/tool_catalog.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/image_section.hpp"
 #include "ui/editing/text_edit_section.hpp"
 #include "ui/canvas/documents.hpp"
@@ -57,8 +58,9 @@ void leave_stale_organize_group(const AreaScope& scope) {
 std::optional<edit::AddedContent> selected_item(Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = active_session(documents);
-    if (!tab || !tab->selected_added_item || !session || !session->document) return std::nullopt;
-    const AddedItemRef& item = *tab->selected_added_item;
+    if (!tab || !editing_tab_record(*tab).selected_added_item || !session || !session->document)
+        return std::nullopt;
+    const AddedItemRef& item = *editing_tab_record(*tab).selected_added_item;
     auto items = edit::page_added_items(*session->document, item.page);
     if (item.item_index >= items.size()) return std::nullopt;
     return std::move(items[item.item_index].content);
@@ -72,7 +74,8 @@ void muted_wrapped(const ThemePalette& palette, std::string_view text) {
 
 void selection_labels(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
-    const std::uint64_t count = tab ? tab->object_selection.selected_boxes.size() : 0;
+    const std::uint64_t count =
+        tab ? editing_tab_record(*tab).object_selection.selected_boxes.size() : 0;
     if (count != 0) {
         wrapped_text(plural(count, "{n} object selected", "{n} objects selected"));
         wrapped_text(tr("Drag the selection to move it. Esc clears the selection."));
@@ -88,12 +91,14 @@ void selection_labels(const Documents& documents) {
 void edit_sections(Panels& panels, const AreaScope& scope, const ThemePalette& palette) {
     Documents& documents = scope.documents;
     if (scope.workspace.page_tool == PageTool::EditText) selection_labels(documents);
-    if (const DocumentTab* tab = active_document_tab(documents); tab && tab->text_edit) {
+    if (const DocumentTab* tab = active_document_tab(documents);
+        tab && editing_tab_record(*tab).text_edit) {
         show_text_edit_section(scope, *documents.active_tab);
         return;
     }
     if (const auto item = selected_item(documents)) {
-        const AddedItemRef ref = *active_document_tab(documents)->selected_added_item;
+        const AddedItemRef ref =
+            *editing_tab_record(*active_document_tab(documents)).selected_added_item;
         if (const auto* image = std::get_if<edit::AddedImage>(&*item)) {
             show_added_image_section(scope, ref, *image);
         } else {

@@ -29,8 +29,8 @@ namespace ts::ui {
 struct CompareState {
     bool has_result = false;
     bool show = false;
-    DocumentId older = 0;
-    DocumentId newer = 0;
+    engine::DocumentId older = 0;
+    engine::DocumentId newer = 0;
     std::uint64_t older_edits = 0;
     std::uint64_t newer_edits = 0;
     std::vector<compare::TextChange> changes;

@@ -11,6 +11,7 @@
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -158,7 +159,8 @@ std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
         const CommandEntry* entry = find_command(ids[i]);
         if (!entry) continue;
         const bool enabled =
-            (i == 0 && !documents.active_tab) || can_run_command(documents, combine, *entry);
+            (i == 0 && !documents.active_tab) ||
+            can_run_command(documents, combine, *entry, edit_image_selected(documents));
         entries.push_back({ids[i], tr_command_label(entry->id, entry->label), enabled});
     }
     return entries;

@@ -9,6 +9,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/docking/dock_request.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/settings/json_tree.hpp"
@@ -24,7 +25,8 @@ constexpr std::string_view kCommandFault = "That didn't work";
 nlohmann::json list_control_commands(const App& app) {
     nlohmann::json commands = nlohmann::json::array();
     for (const CommandEntry& entry : command_table()) {
-        nlohmann::json row = {{"enabled", can_run_command(app.documents, app.combine, entry)},
+        nlohmann::json row = {{"enabled", can_run_command(app.documents, app.combine, entry,
+                                                          edit_image_selected(app.documents))},
                               {"id", entry.id},
                               {"label", entry.label},
                               {"menu", nullptr},
@@ -49,7 +51,7 @@ ControlAnswer run_control_command(App& app, std::string_view id) {
     if (entry == nullptr)
         return std::unexpected(
             fmt::format("unknown command {} (see ui.commands)", quoted_text(id)));
-    if (!can_run_command(app.documents, app.combine, *entry))
+    if (!can_run_command(app.documents, app.combine, *entry, edit_image_selected(app.documents)))
         return std::unexpected(fmt::format("{} is disabled right now", id));
     const std::optional<std::string> before = app.notice.notice;
     invoke_command(app, entry->id);

@@ -1,4 +1,4 @@
-#include "ui/canvas/text_edit_session.hpp"
+#include "ui/editing/text_edit_session.hpp"
 
 namespace ts::ui {
 

@@ -34,8 +34,8 @@ struct ParagraphBackdrop {
     std::optional<ParagraphBackdropKey> key;
     std::unique_ptr<PreparingBackdrop> preparing;
     std::optional<renderpool::RenderPool> pool;  // over the copy without the paragraph
-    std::optional<std::uint64_t> requested;     // scale key of the last request
-    std::optional<std::uint64_t> received;      // scale key of the picture held
+    std::optional<std::uint64_t> requested;      // scale key of the last request
+    std::optional<std::uint64_t> received;       // scale key of the picture held
     std::optional<ImTextureID> picture;
 };
 
