@@ -3,7 +3,6 @@
 // the tab while the user types and becomes one "Fill in {name}" edit when
 // the view commits it.
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,15 +25,6 @@ struct DatePickerMemory {
     std::int32_t month = 1;  // 1 to 12
     bool popup_set = false;
     std::array<float, 4> popup{0, 0, 0, 0};  // min x, min y, max x, max y on screen
-};
-
-// One widget of a field: where the keyboard stands on the form, and where
-// Tab goes next.
-struct FieldStop {
-    std::string field;  // full name
-    std::size_t widget_index = 0;
-    std::uint64_t page = 0;
-    friend bool operator==(const FieldStop&, const FieldStop&) = default;
 };
 
 struct FieldDraft {

@@ -77,10 +77,6 @@ struct DocumentTab {
     bool advanced_search = false;           // the find bar searches in the side panel
     std::optional<FieldDraft> field_draft;  // a form text field being typed into
     std::optional<FieldDraft> last_committed_draft;
-    // The form widget the keyboard stands on (Tab, Space), and the combo box
-    // whose list of choices is open.
-    std::optional<FieldStop> field_focus;
-    std::optional<FieldStop> open_choices;
     std::string page_input_text;  // the page-number field of the view bar
     // Per-frame rendering records, reset at the start of every drawn frame.
     std::vector<std::size_t> thumbnail_demand;
@@ -88,17 +84,9 @@ struct DocumentTab {
 
     // Page selection, the information banner and what the view reports.
     std::set<std::uint64_t> selected_pages;
-    // The Organize Pages range field: its text, the message of a refused
-    // range, and the selection it last showed (a change made elsewhere
-    // rewrites the text).
-    std::string organize_range_text;
-    std::optional<std::string> organize_range_error;
-    std::set<std::uint64_t> organize_seen_selection;
     std::optional<std::uint64_t> selection_anchor;  // Shift-click ranges start here
-    // The pages the Pages tab is dragging, and the current page it saw last
-    // (a change scrolls the tab to the new current page).
+    // The pages the Pages tab is dragging.
     std::optional<std::vector<std::uint64_t>> dragged_pages;
-    std::optional<std::uint64_t> pages_tab_seen_page;
     std::optional<std::uint64_t> page_grid_target;   // the grid scrolls to it once
     std::optional<std::uint64_t> show_page_request;  // brought into view on the next drawing
     ViewPoint scroll_offset;                         // of the page area after drawing
@@ -128,10 +116,6 @@ struct DocumentTab {
     // The page tools: the edit made on the pages for the view to apply after
     // painting, and what the tools keep between frames.
     std::optional<engine::DocumentEdit> pending_edit;
-    // The page whose newest comment is selected once the pending edit applied.
-    std::optional<std::uint64_t> select_after_pending;
-    // The tool placed one comment and is left after it (unless kept).
-    bool one_shot_tool = false;
     std::optional<QueuedTabAction> queued_action;
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.

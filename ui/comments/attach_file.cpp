@@ -7,6 +7,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
@@ -51,7 +52,8 @@ void add_file_attachment_comment(const EditScope& scope, const CommentToolState&
         new_comment_edit(page, tools, CommentKind::FileAttachment,
                          attachment_kind(point, std::move(name), std::move(contents)), {});
     // The attachment tool is given up once it placed its comment, unless kept.
-    if (DocumentTab* tab = active_document_tab(scope.documents)) tab->one_shot_tool = true;
+    if (DocumentTab* tab = active_document_tab(scope.documents))
+        edit_follow_up_record(*tab).one_shot_tool = true;
     apply_edit(scope, edit);
 }
 

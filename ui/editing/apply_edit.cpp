@@ -22,6 +22,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/editing/edit_copies.hpp"
+#include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
@@ -58,7 +59,7 @@ void settle_drawn_shapes(DocumentTab& tab, const engine::DocumentEdit& edit) {
 // another kind does not give it up.
 void settle_unapplied_edit(DocumentTab& tab) {
     std::erase_if(tab.comment_layer.recent_shapes, [](const DrawnShape& s) { return !s.applied; });
-    tab.one_shot_tool = false;
+    edit_follow_up_record(tab).one_shot_tool = false;
 }
 
 std::vector<std::uint64_t> consecutive(std::uint64_t first, std::uint64_t count) {
@@ -311,7 +312,7 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
         select_added_comment(scope, tab, *add, *session);
-    if (std::exchange(tab.one_shot_tool, false) && !scope.keep_tool_selected)
+    if (std::exchange(edit_follow_up_record(tab).one_shot_tool, false) && !scope.keep_tool_selected)
         scope.workspace.page_tool = PageTool::Select;
     show_glyph_warning(scope, *session);
     show_refused_imports(scope, *session);
@@ -567,7 +568,7 @@ bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
     const std::optional<std::uint64_t> select_page =
-        std::exchange(tab.select_after_pending, std::nullopt);
+        std::exchange(edit_follow_up_record(tab).select_after_pending, std::nullopt);
     std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;

@@ -14,10 +14,10 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/closing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/document_files/closing.hpp"
+#include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
@@ -314,19 +314,19 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
     tab().pending_edit = note(2);
-    tab().select_after_pending = 2;
+    edit_follow_up_record(tab()).select_after_pending = 2;
     ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 2u);
-    EXPECT_FALSE(tab().select_after_pending);
+    EXPECT_FALSE(edit_follow_up_record(tab()).select_after_pending);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 
     for (const bool keep : {false, true}) {
         app.workspace.page_tool = note_tool;
         app.comment_tools.keep_tool_selected = keep;
-        tab().one_shot_tool = true;
+        edit_follow_up_record(tab()).one_shot_tool = true;
         ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
-        EXPECT_FALSE(tab().one_shot_tool);
+        EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? note_tool : PageTool::Select) << keep;
     }
 }
@@ -376,7 +376,7 @@ TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(tab().pending_edit) << keep;
         EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
-        EXPECT_FALSE(tab().one_shot_tool);
+        EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? highlight : PageTool::Select) << keep;
     }
 }
@@ -385,9 +385,9 @@ TEST_F(Editing, ARefusedCommentKeepsItsToolForTheNextTry) {
     open(1);
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
-    tab().one_shot_tool = true;
+    edit_follow_up_record(tab()).one_shot_tool = true;
     EXPECT_FALSE(apply_edit(edit_scope(app), note(7)));
-    EXPECT_FALSE(tab().one_shot_tool);
+    EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     EXPECT_EQ(app.workspace.page_tool, note_tool) << "another edit does not give the tool up";
 }

@@ -21,6 +21,7 @@
 #include "ui/forms/field_caret.hpp"
 #include "ui/forms/field_clicks.hpp"
 #include "ui/forms/field_font_size.hpp"
+#include "ui/forms/form_keyboard_record.hpp"
 #include "ui/forms/placed_widgets.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -70,7 +71,7 @@ std::optional<FieldStop> current_stop(const DocumentTab& tab,
         const auto index = field ? widget_on_page(*field, tab.field_draft->page) : std::nullopt;
         if (index) return FieldStop{field->name, *index, tab.field_draft->page};
     }
-    return tab.field_focus;
+    return form_keyboard_record(tab).field_focus;
 }
 
 struct EditorKeys {
@@ -254,7 +255,7 @@ FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
 // Commits the text typed and closes an open list of choices; false when the
 // typed text was refused (its editor stays open).
 bool leave_open_editors(const EditScope& scope, std::size_t tab_index) {
-    scope.documents.tabs[tab_index].open_choices.reset();
+    form_keyboard_record(scope.documents.tabs[tab_index]).open_choices.reset();
     if (!commit_pending_text_edit(scope)) return false;
     // A draft that changed nothing stays open there.
     scope.documents.tabs[tab_index].field_draft.reset();
@@ -276,7 +277,7 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
     }
     if (!leave_open_editors(scope, tab_index)) return;
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    tab.field_focus = stop;
+    form_keyboard_record(tab).field_focus = stop;
     const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     const forms::FormField* field = field_named(fields, stop.field);
     if (!field) return;
@@ -289,7 +290,7 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
                        tab.field_draft = new_field_draft(*field, stop.page);
                        tab.field_draft->caret_at = caret_at;
                    },
-                   [&](const O::OpenChoices&) { tab.open_choices = stop; },
+                   [&](const O::OpenChoices&) { form_keyboard_record(tab).open_choices = stop; },
                    [&](const O::RunButton& run) {
                        run_button_action(scope, requests, tab_index, stop.field, run.action);
                    },
@@ -320,7 +321,7 @@ void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
     const engine::Session* now = session_of(scope.documents, after.document_id);
     const forms::FormField* field = field_named(fields_of(now), next->field);
     if (!field) return;
-    after.field_focus = *next;
+    form_keyboard_record(after).field_focus = *next;
     after.show_page_request = next->page;
     if (typable(*field) && now && fill_allowed(*now))
         after.field_draft = new_field_draft(*field, next->page);
@@ -337,17 +338,18 @@ void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index
         move_focus(scope, tab_index, !io.KeyShift);
         return;
     }
-    if (!tab.field_focus) return;
+    std::optional<FieldStop>& focus = form_keyboard_record(tab).field_focus;
+    if (!focus) return;
     if (named_key_pressed(ImGuiKey_Escape)) {
-        tab.field_focus.reset();
+        focus.reset();
         return;
     }
     const bool space = named_key_pressed(ImGuiKey_Space);
     const bool enter = enter_pressed();
     if (!space && !enter) return;
-    const forms::FormField* field = field_named(fields, tab.field_focus->field);
+    const forms::FormField* field = field_named(fields, focus->field);
     if (!field) return;
-    const FieldStop stop = *tab.field_focus;
+    const FieldStop stop = *focus;
     activate(scope, requests, tab_index, stop, keyboard_outcome(*field, stop, allowed, enter));
 }
 
@@ -380,6 +382,7 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
     const bool allowed = fill_allowed(*session);
     {
         DocumentTab& tab = scope.documents.tabs[tab_index];
+        FormKeyboardRecord& keyboard = form_keyboard_record(tab);
         const PagePointer& pointer = tab.frame.area.overlays.pointer;
         const bool takes_pointer =
             tab.takes_input && scope.documents.active_tab == tab_index && pointer.latest;
@@ -391,22 +394,23 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
             return FieldStop{p.field->name, p.widget_index, p.page};
         };
         if (hit && pointer.clicked && (!typing || stop_of(*hit) != *typing) &&
-            !(tab.open_choices && stop_of(*hit) == *tab.open_choices)) {
+            !(keyboard.open_choices && stop_of(*hit) == *keyboard.open_choices)) {
             const FieldStop stop = stop_of(*hit);
             // An editor it opens shows in this frame, to take the typing of the next.
             activate(scope, requests, tab_index, stop,
                      field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)),
                      pointer.latest);
         } else {
-            if (pointer.clicked && !hit) tab.field_focus.reset();
+            if (pointer.clicked && !hit) keyboard.field_focus.reset();
             if (scope.documents.active_tab == tab_index && tab.takes_input)
                 take_keys(scope, requests, tab_index, allowed);
         }
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const auto now = fields_of(session_of(scope.documents, tab.document_id));
-    if (tab.open_choices) {
-        const auto placed = placed_stop(tab, now, *tab.open_choices);
+    std::optional<FieldStop>& open_choices = form_keyboard_record(tab).open_choices;
+    if (open_choices) {
+        const auto placed = placed_stop(tab, now, *open_choices);
         bool closed = !placed;
         const auto chosen = placed ? draw_choices(tab, *placed, closed) : std::nullopt;
         if (chosen) {
@@ -415,7 +419,7 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
                 tab.pending_edit = engine::edits::FillField{
                     placed->field->name, forms::FieldValue{forms::FieldValue::Choice{values}}};
         }
-        if (chosen || closed) tab.open_choices.reset();
+        if (chosen || closed) open_choices.reset();
     }
     if (!tab.field_draft) return;
     const auto current = current_stop(tab, now);

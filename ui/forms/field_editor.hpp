@@ -13,8 +13,8 @@
 
 #include "engine/engine.hpp"
 #include "forms/field_model.hpp"
-#include "ui/canvas/field_draft.hpp"
 #include "ui/forms/calendar.hpp"
+#include "ui/forms/field_stop.hpp"
 
 namespace ts::ui {
 

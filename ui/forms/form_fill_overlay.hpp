@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "forms/field_model.hpp"
-#include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_steps.hpp"
+#include "ui/forms/field_stop.hpp"
 
 namespace ts::ui {
 

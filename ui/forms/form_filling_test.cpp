@@ -11,10 +11,11 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
-#include "ui/canvas/page_mapping.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/canvas/page_mapping.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_filling_step.hpp"
+#include "ui/forms/form_keyboard_record.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
@@ -134,8 +135,8 @@ TEST_F(FillingFrames, TabAndShiftTabWalkTheFieldsInTabOrder) {
     tab_key();
     tab_key();
     EXPECT_EQ(typed_field(), "-");
-    ASSERT_TRUE(tab().field_focus);
-    EXPECT_EQ(tab().field_focus->field, "agree");
+    ASSERT_TRUE(form_keyboard_record(tab()).field_focus);
+    EXPECT_EQ(form_keyboard_record(tab()).field_focus->field, "agree");
     frames.shell.press_key(ImGuiKey_Space);
     frames.frame();
     frames.frame();
@@ -198,14 +199,14 @@ TEST_F(FillingFrames, ClicksToggleCheckBoxesAndRadioButtonsEachAsOneEdit) {
 
 TEST_F(FillingFrames, AComboOpensItsChoicesAndAListPicksTheClickedRow) {
     click(kCombo);
-    ASSERT_TRUE(tab().open_choices);
+    ASSERT_TRUE(form_keyboard_record(tab()).open_choices);
     ImGuiWindow* list =
         testing::modal_window(frames, ("field-choices" + std::to_string(id)).c_str());
     ASSERT_NE(list, nullptr) << "the choices show below the combo box";
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const ImVec2 start = list->DC.CursorStartPos;
     click(ViewPoint{start.x + 10, start.y + row * 1.5f});  // "Large"
-    EXPECT_FALSE(tab().open_choices);
+    EXPECT_FALSE(form_keyboard_record(tab()).open_choices);
     EXPECT_EQ(value("size"), std::vector<std::string>{"l"});
     EXPECT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(last_label(), "Fill in size");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "forms/field_model.hpp"
-#include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/forms/field_stop.hpp"
 
 namespace ts::ui {
 

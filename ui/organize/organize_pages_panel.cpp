@@ -12,6 +12,7 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/organize/organize_range_row.hpp"
+#include "ui/organize/organize_tab_record.hpp"
 #include "ui/organize/page_action_buttons.hpp"
 #include "ui/organize/page_ranges.hpp"
 #include "ui/organize/toolbar_button.hpp"
@@ -31,9 +32,10 @@ bool no_modifiers() {
 
 // The field shows the selection again, without a message.
 void show_selection(DocumentTab& tab) {
-    tab.organize_seen_selection = tab.selected_pages;
-    tab.organize_range_text = format_page_set(tab.selected_pages);
-    tab.organize_range_error.reset();
+    OrganizeTabRecord& record = organize_tab_record(tab);
+    record.organize_seen_selection = tab.selected_pages;
+    record.organize_range_text = format_page_set(tab.selected_pages);
+    record.organize_range_error.reset();
 }
 
 void select(DocumentTab& tab, const std::vector<std::uint64_t>& pages) {
@@ -51,8 +53,9 @@ bool handle_escape(DocumentTab& tab, ImGuiID field_id) {
         return false;
     consume_key_press(ImGuiKey_Escape);
     if (g.ActiveId == field_id) ImGui::ClearActiveID();
-    tab.organize_range_text = format_page_set(tab.selected_pages);
-    tab.organize_range_error.reset();
+    OrganizeTabRecord& record = organize_tab_record(tab);
+    record.organize_range_text = format_page_set(tab.selected_pages);
+    record.organize_range_error.reset();
     return true;
 }
 
@@ -67,7 +70,8 @@ std::string range_error_message(print::PrintError error) {
 
 void pages_selected_section(DocumentTab& tab) {
     section_heading("Pages selected");
-    const bool followed = tab.selected_pages != tab.organize_seen_selection;
+    OrganizeTabRecord& record = organize_tab_record(tab);
+    const bool followed = tab.selected_pages != record.organize_seen_selection;
     if (followed) show_selection(tab);
     push_range_field_scope(tab.document_id);
     const ImGuiID field_id = ImGui::GetID(kRangeFieldLabel);
@@ -76,21 +80,21 @@ void pages_selected_section(DocumentTab& tab) {
     const bool released = followed && ImGui::GetActiveID() == field_id;
     if (released) ImGui::ClearActiveID();
     const bool escaped = handle_escape(tab, field_id);
-    const RangeRowResult row = organize_range_row(tab.organize_range_text, tab.view.current_page,
+    const RangeRowResult row = organize_range_row(record.organize_range_text, tab.view.current_page,
                                                   tab.pages, escaped || released);
     ImGui::PopID();
     if (row.subset) {
         select(tab, *row.subset);
     } else if (row.commit) {
-        const auto parsed = parse_page_ranges(tab.organize_range_text, tab.pages.size());
+        const auto parsed = parse_page_ranges(record.organize_range_text, tab.pages.size());
         if (parsed) {
             select(tab, *parsed);
         } else {
-            tab.organize_range_error = range_error_message(parsed.error());
+            record.organize_range_error = range_error_message(parsed.error());
         }
     }
-    if (tab.organize_range_error) {
-        wrapped_text(*tab.organize_range_error);
+    if (record.organize_range_error) {
+        wrapped_text(*record.organize_range_error);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "ui/document_files/disk_banner.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/copy_selection.hpp"
+#include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
@@ -200,7 +201,7 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     // from the composer), unless kept.
     if (scope.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
         comment_waiting(tab))
-        tab.one_shot_tool = true;
+        edit_follow_up_record(tab).one_shot_tool = true;
     take_page_overlay_outputs(scope, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(scope, tab_index);

@@ -28,6 +28,7 @@
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
+#include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -103,7 +104,7 @@ void take_marked_area(const AreaScope& scope, const PageToolAreas& areas, Docume
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
                                             CommentKind::Highlight, scope.comment_tools);
-        tab.one_shot_tool = true;
+        edit_follow_up_record(tab).one_shot_tool = true;
     }
 }
 

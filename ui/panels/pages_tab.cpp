@@ -11,6 +11,7 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/pages_tab_record.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -148,7 +149,7 @@ void page_click(PanelContext& context, std::uint64_t page) {
     }
     tab.selected_pages.clear();
     tab.selection_anchor = page;
-    tab.pages_tab_seen_page = page;
+    pages_tab_record(tab).pages_tab_seen_page = page;
     context.requests.navigate = nav::Page{page};
 }
 
@@ -405,9 +406,9 @@ void show_pages_tab(PanelContext& context) {
     keyboard(context, pointer_in);
 
     const std::uint64_t current = tab.view.current_page;
-    const bool scroll_to_current =
-        (!tab.pages_tab_seen_page || *tab.pages_tab_seen_page != current) && !tab.dragged_pages;
-    tab.pages_tab_seen_page = current;
+    std::optional<std::uint64_t>& seen_page = pages_tab_record(tab).pages_tab_seen_page;
+    const bool scroll_to_current = (!seen_page || *seen_page != current) && !tab.dragged_pages;
+    seen_page = current;
 
     const float available = ImGui::GetContentRegionAvail().x;
     const float width = thumbnail_width(available);
