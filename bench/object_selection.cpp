@@ -60,12 +60,12 @@ void edit_tool_frames(benchmark::State& state, bool selected) {
     DocumentTab& tab = frames.app.documents.tabs.at(0);
     const engine::Session& session = *session_of(frames.app.documents, tab.document_id);
     const std::vector<PageObjectBox> objects = many_objects();
-    editing_tab_record(tab).object_selection.page_object_cache[0] = objects;
-    editing_tab_record(tab).object_selection.document_stamp = session.edit_count;
+    tool_record<EditingTabRecord>(tab).object_selection.page_object_cache[0] = objects;
+    tool_record<EditingTabRecord>(tab).object_selection.document_stamp = session.edit_count;
     if (selected) {
-        editing_tab_record(tab).object_selection.selection_active = true;
-        editing_tab_record(tab).object_selection.selection_page = 0;
-        editing_tab_record(tab).object_selection.selected_boxes.assign(objects.begin(),
+        tool_record<EditingTabRecord>(tab).object_selection.selection_active = true;
+        tool_record<EditingTabRecord>(tab).object_selection.selection_page = 0;
+        tool_record<EditingTabRecord>(tab).object_selection.selected_boxes.assign(objects.begin(),
                                                                        objects.begin() + kSelected);
     }
     frames.frame();

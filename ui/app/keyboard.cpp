@@ -27,7 +27,8 @@
 #include "ui/editing/object_selection.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/prepare/field_selection.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/close_signals.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -115,7 +116,7 @@ void queue_command(App& app, std::string_view id) {
 void run_shortcuts(App& app, ShellContext& context) {
     const bool typing = ImGui::GetIO().WantTextInput;
     const DocumentTab* tab = active_document_tab(app.documents);
-    const bool text_edit_open = tab && editing_tab_record(*tab).added_text.draft.has_value();
+    const bool text_edit_open = tab && tool_record<EditingTabRecord>(*tab).added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
             !can_run_command(app.documents, app.combine, *entry,
@@ -140,10 +141,10 @@ void run_shortcuts(App& app, ShellContext& context) {
 // Prepare Form: Escape gives up the gesture (and a rubber band's
 // selection), Delete and Backspace delete the selected fields.
 void prepare_form_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
-    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(prepare_state(tab));
-    if (!prepare_state(tab).selected) return;
+    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(tool_record<PrepareState>(tab));
+    if (!tool_record<PrepareState>(tab).selected) return;
     if (take_press(keys, GLFW_KEY_DELETE, 0) || take_press(keys, GLFW_KEY_BACKSPACE, 0)) {
-        if (auto edit = delete_selected_fields_command(prepare_state(tab)))
+        if (auto edit = delete_selected_fields_command(tool_record<PrepareState>(tab)))
             apply_edit(edit_scope(app), std::move(*edit));
     }
 }
@@ -156,12 +157,12 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
         if (!prepare_form_active(app.workspace)) {
             select_all(tab);
         } else if (const engine::Session* session = session_of(app.documents, tab.document_id)) {
-            select_all_page_widgets(prepare_state(tab), session->form_fields,
+            select_all_page_widgets(tool_record<PrepareState>(tab), session->form_fields,
                                     tab.view.current_page);
         }
     }
     if (prepare_form_active(app.workspace)) prepare_form_keys(app, tab, keys);
-    if (editing_tab_record(tab).added_text.draft) return;
+    if (tool_record<EditingTabRecord>(tab).added_text.draft) return;
     // A control the keyboard moved to takes its keys, Space among them.
     const bool control_has_keys = keyboard_focus_shown();
     if (!control_has_keys && take_press(keys, GLFW_KEY_V, 0)) {
@@ -230,7 +231,7 @@ void nudge_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
 // that would end them may never reach it.
 void end_tab_interaction(DocumentTab& tab) {
     cancel_tool_action(tab.page_tools);
-    prepare_state(tab).gesture = {};
+    tool_record<PrepareState>(tab).gesture = {};
     PageAreaState& area = tab.frame.area;
     area.overlays.hover_tip = {};
     area.overlays.pointer = {};
@@ -327,9 +328,9 @@ void handle_keyboard(App& app, ShellContext& context) {
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();
-    if (!typing && !editing_tab_record(*tab).object_selection.selected_boxes.empty() &&
+    if (!typing && !tool_record<EditingTabRecord>(*tab).object_selection.selected_boxes.empty() &&
         take_press(keys, GLFW_KEY_ESCAPE, 0))
-        clear_object_selection(editing_tab_record(*tab).object_selection);
+        clear_object_selection(tool_record<EditingTabRecord>(*tab).object_selection);
 }
 
 void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
@@ -338,7 +339,7 @@ void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
         DocumentTab& tab = app.documents.tabs[i];
         tab.takes_input = !suspended && app.documents.active_tab == i;
         if (!tab.takes_input) end_tab_interaction(tab);
-        hold_object_selection_input(editing_tab_record(tab).object_selection, !tab.takes_input);
+        hold_object_selection_input(tool_record<EditingTabRecord>(tab).object_selection, !tab.takes_input);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
     if (!run_pending_tab_action(area_scope(app), tab_action_services(app)) ||

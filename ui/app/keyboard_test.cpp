@@ -195,8 +195,8 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {
     open("a.pdf");
     open("b.pdf");
-    editing_tab_record(app.documents.tabs[1]).added_text.draft = TextBoxDraft{};
-    editing_tab_record(app.documents.tabs[1]).added_text.draft->spec.text = "draft";
+    tool_record<EditingTabRecord>(app.documents.tabs[1]).added_text.draft = TextBoxDraft{};
+    tool_record<EditingTabRecord>(app.documents.tabs[1]).added_text.draft->spec.text = "draft";
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);  // the palette
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
     EXPECT_FALSE(app.chrome.palette_open) << "held back for a frame";

@@ -138,14 +138,14 @@ TEST_F(ToolBar, FillAndSignIconFollowsTheTool) {
 TEST_F(ToolBar, EditTextOffFinishesThePendingEditAndOnLeavesTheTab) {
     app.workspace.mode = WorkspaceMode::Edit;
     frame();
-    editing_tab_record(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
-    editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text = "typed";
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text = "typed";
     click(button(5));
     EXPECT_EQ(active_tool(app.workspace), ActiveTool::EditText);
-    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft.has_value());
+    EXPECT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft.has_value());
     click(button(5));
     EXPECT_EQ(active_tool(app.workspace), ActiveTool::Select);
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft.has_value());
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft.has_value());
 }
 
 TEST(ToolTables, GroupsAndMenus) {

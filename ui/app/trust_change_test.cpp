@@ -286,8 +286,8 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     SignedTab tab;
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
     const auto land = [&] {
-        ASSERT_TRUE(camera_cleanup(tab.app.documents.tabs[0]).run);
-        wait_for_tool_run(camera_cleanup(tab.app.documents.tabs[0]).run->worker, std::nullopt);
+        ASSERT_TRUE(tool_record<CameraCleanup>(tab.app.documents.tabs[0]).run);
+        wait_for_tool_run(tool_record<CameraCleanup>(tab.app.documents.tabs[0]).run->worker, std::nullopt);
         const std::uint64_t checks_before = tab.checks_run();
         poll_camera_cleanup(edit_scope(tab.app));
         EXPECT_EQ(tab.checks_run(), checks_before) << "the landing checked in the call";
@@ -314,7 +314,7 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     ASSERT_TRUE(landed.has_value());
 
     tab.hold_checks();
-    camera_cleanup(tab.app.documents.tabs[0]).mode = 3;
+    tool_record<CameraCleanup>(tab.app.documents.tabs[0]).mode = 3;
     reapply_camera_cleanup(edit_scope(tab.app), 0);
     const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
     ASSERT_TRUE(checker.has_value());

@@ -128,6 +128,17 @@ struct DocumentTab {
     TabToolRecords tool_records;
 };
 
+// The record of the given type that an area keeps for the tab: made on the
+// first use; read through a const tab, an empty one until then.
+template <class Record>
+Record& tool_record(DocumentTab& tab) {
+    return tab.tool_records.get<Record>();
+}
+template <class Record>
+const Record& tool_record(const DocumentTab& tab) {
+    return tab.tool_records.get<Record>();
+}
+
 // A tab on page 0 of the document with the given pages.
 DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaults& defaults);
 

@@ -49,13 +49,13 @@ TEST(WorkspaceMode, ModeTable) {
 TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
     App app = app_with_tab();
     enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
-    editing_tab_record(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
-    editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text = "hello";
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft = TextBoxDraft{};
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text = "hello";
     enter_workspace_mode(area_scope(app), WorkspaceMode::Edit);
-    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft)
+    EXPECT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft)
         << "Edit to Edit keeps the text box open";
     enter_workspace_mode(area_scope(app), WorkspaceMode::Read);
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 }
 

@@ -53,7 +53,7 @@ void add_file_attachment_comment(const EditScope& scope, const CommentToolState&
                          attachment_kind(point, std::move(name), std::move(contents)), {});
     // The attachment tool is given up once it placed its comment, unless kept.
     if (DocumentTab* tab = active_document_tab(scope.documents))
-        edit_follow_up_record(*tab).one_shot_tool = true;
+        tool_record<EditFollowUpRecord>(*tab).one_shot_tool = true;
     apply_edit(scope, edit);
 }
 

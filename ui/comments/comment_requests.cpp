@@ -36,7 +36,7 @@ void carry_out_comment_requests(CommentToolState& tools,
     DocumentTab* tab = &scope.documents.tabs[*index];
     const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);
     const auto attachment =
-        std::exchange(comment_tab_record(*tab).attachment_request, std::nullopt);
+        std::exchange(tool_record<CommentTabRecord>(*tab).attachment_request, std::nullopt);
     const auto properties = std::exchange(tab->comments_panel.properties_request, std::nullopt);
     if (style)
         use_comment_style_as_default(scope.documents, tools, scope.notice, style->first,

@@ -18,11 +18,4 @@ struct CommentTabRecord {
     StampDragPreview stamp_preview;
 };
 
-inline CommentTabRecord& comment_tab_record(DocumentTab& tab) {
-    return tab.tool_records.get<CommentTabRecord>();
-}
-inline const CommentTabRecord& comment_tab_record(const DocumentTab& tab) {
-    return tab.tool_records.get<CommentTabRecord>();
-}
-
 }  // namespace ts::ui

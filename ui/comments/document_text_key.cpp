@@ -33,7 +33,7 @@ std::uint64_t text_object_hash(const std::optional<TextEditSession>& text_object
 
 std::string document_cache_key(const engine::Session& session, const DocumentTab& tab) {
     return fmt::format("{}:{}:{}", tab.document_id, session.edit_count,
-                       text_object_hash(editing_tab_record(tab).text_edit));
+                       text_object_hash(tool_record<EditingTabRecord>(tab).text_edit));
 }
 
 }  // namespace ts::ui

@@ -24,8 +24,8 @@ TEST(DocumentCacheKey, IdEditCountAndTheEditedTextsHash) {
     EXPECT_EQ(document_cache_key(session, tab),
               std::to_string(id) + ":7:" + std::to_string(hash_of("")))
         << "no text object: the hash of no input";
-    editing_tab_record(tab).text_edit = TextEditSession{};
-    editing_tab_record(tab).text_edit->text = "Heading";
+    tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+    tool_record<EditingTabRecord>(tab).text_edit->text = "Heading";
     EXPECT_EQ(document_cache_key(session, tab),
               std::to_string(id) + ":7:" + std::to_string(hash_of("Heading\xff")));
 }
@@ -40,10 +40,10 @@ TEST(DocumentCacheKey, EveryChangeOfTheContentGivesAnotherKey) {
     session.edit_count += 1;
     const std::string edited = document_cache_key(session, tab);
     EXPECT_NE(edited, first) << "an applied edit";
-    editing_tab_record(tab).text_edit = TextEditSession{};
+    tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
     const std::string empty_text = document_cache_key(session, tab);
     EXPECT_NE(empty_text, edited) << "an open but empty text object hashes its end byte";
-    editing_tab_record(tab).text_edit->text = "changed";
+    tool_record<EditingTabRecord>(tab).text_edit->text = "changed";
     EXPECT_NE(document_cache_key(session, tab), empty_text);
     const DocumentTab other_tab = new_tab(other, {}, {});
     EXPECT_NE(document_cache_key(*engine::find_session(engine, other), other_tab), first);

@@ -26,7 +26,7 @@ void run_measure_command(const AreaScope& scope, std::string_view id) {
     DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     if (const auto kind = measure_kind_from_name(name))
-        choose_measure_kind(scope.workspace, comment_tab_record(*tab).measure, *kind);
+        choose_measure_kind(scope.workspace, tool_record<CommentTabRecord>(*tab).measure, *kind);
 }
 
 }  // namespace ts::ui

@@ -14,12 +14,12 @@ using testing::CommentApp;
 TEST(MeasureCommands, KindsSetTheModeAndEveryIdOpensThePane) {
     CommentApp f;
     f.app.workspace.tools_panel_open = false;
-    comment_tab_record(f.app.documents.tabs[0]).measure.vertices = {{1, 1}};
+    tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.vertices = {{1, 1}};
     run_measure_command(area_scope(f.app), "measure.area");
     EXPECT_EQ(f.app.workspace.tools_pane, "measure");
     EXPECT_TRUE(f.app.workspace.tools_panel_open);
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 2, 0}));
-    EXPECT_TRUE(comment_tab_record(f.app.documents.tabs[0]).measure.vertices.empty());
+    EXPECT_TRUE(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.vertices.empty());
     run_measure_command(area_scope(f.app), "measure.distance");
     EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}));
     run_measure_command(area_scope(f.app), "measure.info");

@@ -35,11 +35,11 @@ std::string read_all(const std::filesystem::path& path) {
 void measure(CommentApp& f, MeasureKind kind, std::vector<measure::Point> points,
              std::string label) {
     DocumentTab& tab = f.app.documents.tabs[0];
-    comment_tab_record(tab).measure.vertices = std::move(points);
-    comment_tab_record(tab).measure.scale =
+    tool_record<CommentTabRecord>(tab).measure.vertices = std::move(points);
+    tool_record<CommentTabRecord>(tab).measure.scale =
         measure::scale_at_point(*f.session().document, 0, {0, 0}, 1.0 / 72, "in").value();
-    comment_tab_record(tab).measure.label = std::move(label);
-    finish_measurement(comment_tab_record(tab).measure, tab.pending_edit, f.session(), 0, kind,
+    tool_record<CommentTabRecord>(tab).measure.label = std::move(label);
+    finish_measurement(tool_record<CommentTabRecord>(tab).measure, tab.pending_edit, f.session(), 0, kind,
                        "Ann");
     ASSERT_TRUE(tab.pending_edit);
     apply_edit(edit_scope(f.app), *std::exchange(tab.pending_edit, std::nullopt));

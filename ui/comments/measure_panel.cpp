@@ -229,8 +229,8 @@ void choose_saved(Workspace& workspace, DocumentTab& tab, const measure::Measure
     tab.view.current_page = m.page;
     tab.show_page_request = m.page;
     tab.comments_panel.selected = std::pair{m.page, m.index};
-    comment_tab_record(tab).measure.live_result = m.result;
-    comment_tab_record(tab).measure.scale = m.scale;
+    tool_record<CommentTabRecord>(tab).measure.live_result = m.result;
+    tool_record<CommentTabRecord>(tab).measure.scale = m.scale;
     workspace.page_tool = PageTool::Select;
 }
 
@@ -239,13 +239,13 @@ void end_of_frame(const MeasurePanelScope& scope, std::size_t tab_index,
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const std::uint64_t page = tab.view.current_page;
     if (choices.apply_scale && session && page < tab.pages.size()) {
-        if (auto edit = drawing_scale_edit(comment_tab_record(tab).measure, *session, page,
+        if (auto edit = drawing_scale_edit(tool_record<CommentTabRecord>(tab).measure, *session, page,
                                            tab.pages[page].width, tab.pages[page].height))
             tab.pending_edit = std::move(*edit);
     }
     if (choices.measurement) choose_saved(scope.workspace, tab, *choices.measurement);
     if (choices.kind)
-        choose_measure_kind(scope.workspace, comment_tab_record(tab).measure, *choices.kind);
+        choose_measure_kind(scope.workspace, tool_record<CommentTabRecord>(tab).measure, *choices.kind);
     if (choices.export_csv)
         export_measurements(scope.documents, scope.transfers, scope.notice, scope.shell);
 }
@@ -318,7 +318,7 @@ void show_measure_tool(const MeasurePanelScope& scope) {
     }
     const std::size_t tab_index = *documents.active_tab;
     DocumentTab& tab = documents.tabs[tab_index];
-    MeasureToolState& state = comment_tab_record(tab).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(tab).measure;
     PanelChoices choices;
     kind_row(scope.workspace, choices);
     const engine::Session* session = session_of(documents, tab.document_id);

@@ -72,7 +72,7 @@ TEST(MeasurePanel, TheDrawingScaleFieldsStartFromTheUnitSetting) {
         f.app.settings.units = units;
         PanelFrames panel{.app = f.app};
         panel.frame();
-        const MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+        const MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
         EXPECT_DOUBLE_EQ(state.page_distance, 72);
         EXPECT_NEAR(state.real_distance, real, 1e-9);
         EXPECT_EQ(state.unit, label);
@@ -84,17 +84,17 @@ TEST(MeasurePanel, TypedFieldsStayUntilThePageChanges) {
     CommentApp f;
     PanelFrames panel{.app = f.app};
     panel.frame();
-    comment_tab_record(f.app.documents.tabs[0]).measure.real_distance = 3;
+    tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance = 3;
     panel.frame();
-    EXPECT_DOUBLE_EQ(comment_tab_record(f.app.documents.tabs[0]).measure.real_distance, 3);
+    EXPECT_DOUBLE_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance, 3);
 }
 
 TEST(MeasurePanel, ApplyScaleMakesSeventyTwoPointsMeasureTheRealDistance) {
     CommentApp f;
     PanelFrames panel{.app = f.app};
     panel.frame();
-    comment_tab_record(f.app.documents.tabs[0]).measure.real_distance = 2;
-    comment_tab_record(f.app.documents.tabs[0]).measure.unit = "ft";
+    tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance = 2;
+    tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.unit = "ft";
     const auto apply = panel.find("Apply scale##apply");
     ASSERT_TRUE(apply);
     EXPECT_FALSE(ImGui::GetCurrentContext()->HoveredIdDisabled);
@@ -110,13 +110,13 @@ TEST(MeasurePanel, ApplyScaleMakesSeventyTwoPointsMeasureTheRealDistance) {
     ASSERT_FALSE(f.session().edit_error);
     EXPECT_NEAR(measured_inch(f.session(), 1.0 / 72, "in"), 2, 1e-9);
     panel.frame();
-    EXPECT_FALSE(comment_tab_record(f.app.documents.tabs[0]).measure.message)
-        << *comment_tab_record(f.app.documents.tabs[0]).measure.message;
+    EXPECT_FALSE(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.message)
+        << *tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.message;
 }
 
 TEST(MeasurePanel, AViewportRectangleIsTurnedIntoUserSpace) {
     CommentApp f;
-    MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
     state.entire_page = false;
     state.viewport = {0, 0, 50, 40};
     const auto edit = drawing_scale_edit(state, f.session(), 0, 200, 100);
@@ -126,7 +126,7 @@ TEST(MeasurePanel, AViewportRectangleIsTurnedIntoUserSpace) {
 
 TEST(MeasurePanel, AnEmptyUnitReportsTheScaleError) {
     CommentApp f;
-    MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
     state.unit.clear();
     EXPECT_FALSE(drawing_scale_edit(state, f.session(), 0, 200, 100));
     ASSERT_TRUE(state.message);
@@ -171,7 +171,7 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     PanelFrames panel{.app = f.app};
     panel.frame();
     const auto* list = std::get_if<measure::MeasurementList>(
-        &comment_tab_record(f.app.documents.tabs[0]).measure.saved.list);
+        &tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.saved.list);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->measurements.empty());
 
@@ -182,7 +182,7 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     ASSERT_TRUE(apply_edit(edit_scope(f.app), add));
     panel.frame();
     list = std::get_if<measure::MeasurementList>(
-        &comment_tab_record(f.app.documents.tabs[0]).measure.saved.list);
+        &tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.saved.list);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->measurements.size(), 1u);
     EXPECT_EQ(list->measurements[0].result.text, "1.00 in");
@@ -200,8 +200,8 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     EXPECT_EQ(f.app.documents.tabs[0].comments_panel.selected,
               (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(f.app.workspace.page_tool, PageTool::Select);
-    ASSERT_TRUE(comment_tab_record(f.app.documents.tabs[0]).measure.live_result);
-    EXPECT_EQ(comment_tab_record(f.app.documents.tabs[0]).measure.live_result->text, "1.00 in");
+    ASSERT_TRUE(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result);
+    EXPECT_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result->text, "1.00 in");
 }
 
 // Whether the last frame drew the glyph of `c` from `font`'s bake.
@@ -213,7 +213,7 @@ TEST(MeasurePanel, TheLiveMeasurementIsAStrongLabel) {
     testing::WidgetFrame ui(false, {400, 1400});
     measure::MeasureResult live;
     live.text = "7 Qz";  // letters drawn nowhere else in the panel
-    comment_tab_record(f.app.documents.tabs[0]).measure.live_result = live;
+    tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result = live;
     const auto frame = [&] {
         ui.frame([&] {
             show_measure_tool({f.app.documents, f.app.workspace, f.app.settings.units,

@@ -17,7 +17,7 @@ measure::MeasureScale inch_scale(const engine::Session& session) {
 
 TEST(Calibration, SetsThePageDistanceToThePointsDistanceAndLeavesTheDocument) {
     CommentApp f;
-    MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
     std::optional<engine::DocumentEdit> pending;
     const std::uint64_t edits = f.session().edit_count;
     state.vertices = {{10, 20}, {110, 20}};
@@ -32,7 +32,7 @@ TEST(Calibration, SetsThePageDistanceToThePointsDistanceAndLeavesTheDocument) {
 
 TEST(Calibration, TwoClicksOnOnePointKeepThePageDistanceAndSaySo) {
     CommentApp f;
-    MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
     std::optional<engine::DocumentEdit> pending;
     state.page_distance = 36;
     for (const auto& points : {std::vector<measure::Point>{{50, 50}, {50, 50}},
@@ -66,7 +66,7 @@ TEST(FinishMeasurement, NeedsTwoPointsForLinesAndThreeForAreas) {
     };
     for (const auto& c : cases) {
         CommentApp f;
-        MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+        MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
         std::optional<engine::DocumentEdit> pending;
         const std::vector<measure::Point> corners = {{10, 10}, {82, 10}, {82, 82}};
         state.vertices.assign(corners.begin(), corners.begin() + static_cast<long>(c.held));
@@ -95,7 +95,7 @@ TEST(FinishMeasurement, NeedsTwoPointsForLinesAndThreeForAreas) {
 
 TEST(FinishMeasurement, WithoutAScaleNothingHappens) {
     CommentApp f;
-    MeasureToolState& state = comment_tab_record(f.app.documents.tabs[0]).measure;
+    MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
     std::optional<engine::DocumentEdit> pending;
     state.vertices = {{10, 10}, {20, 20}};
     finish_measurement(state, pending, f.session(), 0, MeasureKind::Distance, "Ann");

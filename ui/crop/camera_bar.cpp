@@ -60,13 +60,13 @@ bool camera_button(CameraBarLayout& layout, const char* label) {
 bool turn_button(const DocumentTab& tab, CameraBarLayout& layout, const char* icon,
                  const char* label) {
     const bool pressed =
-        icon_label_menu_entry(!camera_cleanup(tab).run, icon, std::string(tr(label)));
+        icon_label_menu_entry(!tool_record<CameraCleanup>(tab).run, icon, std::string(tr(label)));
     layout.add(label);
     return pressed;
 }
 
 void cleanup_controls(DocumentTab& tab, CameraBarLayout& layout) {
-    CameraCleanup& cleanup = camera_cleanup(tab);
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(tab);
     for (std::size_t i = 0; i < std::size(kCameraModeLabels); ++i) {
         if (i > 0) ImGui::SameLine();
         if (ImGui::RadioButton(imgui_label(tr(kCameraModeLabels[i])).c_str(), cleanup.mode == i) &&
@@ -96,7 +96,7 @@ void cleanup_controls(DocumentTab& tab, CameraBarLayout& layout) {
 
 void camera_bar(DocumentTab& tab, bool camera_tool_on, const ViewRect& view_area) {
     if (!camera_tool_on) return;
-    const bool cleaning = camera_cleanup(tab).mode < std::size(kCameraModeLabels);
+    const bool cleaning = tool_record<CameraCleanup>(tab).mode < std::size(kCameraModeLabels);
     // Along the top of the page area, clear of the notices at the bottom.
     ImGui::SetNextWindowPos(
         ImVec2((view_area.min_x + view_area.max_x) * 0.5f, view_area.min_y + kCameraBarMargin),
@@ -105,7 +105,7 @@ void camera_bar(DocumentTab& tab, bool camera_tool_on, const ViewRect& view_area
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     if (ImGui::Begin("camera-bar", nullptr, kCameraBarFlags)) {
         CameraBarLayout layout;
-        ImGui::BeginDisabled(camera_cleanup(tab).run != nullptr);
+        ImGui::BeginDisabled(tool_record<CameraCleanup>(tab).run != nullptr);
         if (cleaning) {
             cleanup_controls(tab, layout);
         } else if (camera_button(layout, "Enhance page")) {

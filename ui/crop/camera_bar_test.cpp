@@ -75,11 +75,11 @@ class CameraBar : public ::testing::Test {
     }
     // Frames until the enhancement started has landed (at most 60 s).
     void land() {
-        ASSERT_TRUE(camera_cleanup(tab()).run) << "an enhancement was started";
+        ASSERT_TRUE(tool_record<CameraCleanup>(tab()).run) << "an enhancement was started";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (camera_cleanup(tab()).run && std::chrono::steady_clock::now() < deadline)
+        while (tool_record<CameraCleanup>(tab()).run && std::chrono::steady_clock::now() < deadline)
             frames.frame();
-        ASSERT_FALSE(camera_cleanup(tab()).run);
+        ASSERT_FALSE(tool_record<CameraCleanup>(tab()).run);
     }
     const engine::Session& session() { return *tab_session(frames.app.documents, 0); }
 
@@ -103,27 +103,27 @@ TEST_F(CameraBar, EnhancesThenRemakesOnceForAModeAndOnceForALetGoStrength) {
     ASSERT_TRUE(black_and_white);
     click(*black_and_white);
     land();
-    EXPECT_EQ(camera_cleanup(tab()).applied_mode, 3);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab()).applied_mode, 3);
     EXPECT_EQ(session().undo.size(), 1u) << "the remake replaced the first step";
 
     const auto slider = item("Clean-up");
     ASSERT_TRUE(slider);
-    const std::uint8_t before = camera_cleanup(tab()).strength;
+    const std::uint8_t before = tool_record<CameraCleanup>(tab()).strength;
     for (int step = 0; step <= 10; ++step) {
         frames.shell.hold_pointer(ImVec2(slider->x + 4.0f * step, slider->y));
         frames.frame();
-        EXPECT_FALSE(camera_cleanup(tab()).run)
+        EXPECT_FALSE(tool_record<CameraCleanup>(tab()).run)
             << "nothing is remade while dragging, step " << step;
     }
-    EXPECT_NE(camera_cleanup(tab()).strength, before) << "the drag moved the slider";
+    EXPECT_NE(tool_record<CameraCleanup>(tab()).strength, before) << "the drag moved the slider";
     frames.shell.move_pointer(ImVec2(slider->x + 40.0f, slider->y));
     frames.frame();
     frames.frame();
     land();
-    EXPECT_EQ(camera_cleanup(tab()).applied_strength, camera_cleanup(tab()).strength);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab()).applied_strength, tool_record<CameraCleanup>(tab()).strength);
     EXPECT_EQ(session().undo.size(), 1u);
     frames.frame();
-    EXPECT_FALSE(camera_cleanup(tab()).run) << "one remake for the one release";
+    EXPECT_FALSE(tool_record<CameraCleanup>(tab()).run) << "one remake for the one release";
 }
 
 TEST_F(CameraBar, DoneEndsTheCameraTool) {
@@ -175,7 +175,7 @@ TEST_F(CameraBar, TurnButtonsShowTheirIconsAndTurnThePage) {
         EXPECT_EQ(icons, 1) << "one icon inside the button";
 
         click(testing::centre_of(*button));
-        EXPECT_EQ(camera_cleanup(tab()).rotation, turn.rotation);
+        EXPECT_EQ(tool_record<CameraCleanup>(tab()).rotation, turn.rotation);
     }
     EXPECT_EQ(session().undo.size(), 3u) << "the enhancement and the two turns";
 }

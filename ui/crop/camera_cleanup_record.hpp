@@ -28,11 +28,4 @@ struct CameraCleanup {
     std::shared_ptr<CameraRun> run;
 };
 
-inline CameraCleanup& camera_cleanup(DocumentTab& tab) {
-    return tab.tool_records.get<CameraCleanup>();
-}
-inline const CameraCleanup& camera_cleanup(const DocumentTab& tab) {
-    return tab.tool_records.get<CameraCleanup>();
-}
-
 }  // namespace ts::ui

@@ -13,7 +13,8 @@
 #include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/held_edits.hpp"
 
@@ -144,14 +145,14 @@ TEST_F(FieldPropertiesFile, OkWithoutChangesAddsNoStep) {
 TEST_F(FieldPropertiesFile, TheDoubleClickAndTheCommandOpenTheDialog) {
     frames.start();
     DocumentTab& tab = app.documents.tabs[0];
-    prepare_state(tab).properties_request = SelectedWidget{"colour", 0};
+    tool_record<PrepareState>(tab).properties_request = SelectedWidget{"colour", 0};
     frames.frame();
     ASSERT_TRUE(app.dialogs.property_dialogs.field_props);
     EXPECT_EQ(app.dialogs.property_dialogs.field_props->full_name, "colour");
     app.dialogs.property_dialogs.field_props.reset();
     app.requests.dialog.reset();
 
-    prepare_state(tab).selected = SelectedWidget{"agree", 0};
+    tool_record<PrepareState>(tab).selected = SelectedWidget{"agree", 0};
     run_command(app, "form.field.properties");
     ASSERT_TRUE(app.dialogs.property_dialogs.field_props);
     EXPECT_EQ(app.dialogs.property_dialogs.field_props->full_name, "agree");
@@ -168,8 +169,8 @@ TEST_F(FieldPropertiesFile, EditsReachTheSavedFileAndNothingElseChanges) {
     text.x += 10;
     text.appearance->border_colour = forms::Rgb{1, 0, 0};
     confirm();
-    ASSERT_TRUE(prepare_state(app.documents.tabs[0]).selected);
-    EXPECT_EQ(*prepare_state(app.documents.tabs[0]).selected, (SelectedWidget{"road", 0}))
+    ASSERT_TRUE(tool_record<PrepareState>(app.documents.tabs[0]).selected);
+    EXPECT_EQ(*tool_record<PrepareState>(app.documents.tabs[0]).selected, (SelectedWidget{"road", 0}))
         << "the selection follows the new name";
 
     FieldPropertiesState& box = open("agree");
@@ -232,7 +233,7 @@ TEST_F(FieldPropertiesFile, TheSelectionFollowsTheRenameOnceItHasLanded) {
     app.workspace.tools_panel_open = true;
     app.workspace.tools_pane = "form";
     frames.start();
-    PrepareState& prepare = prepare_state(app.documents.tabs[0]);
+    PrepareState& prepare = tool_record<PrepareState>(app.documents.tabs[0]);
     prepare.selected = SelectedWidget{"name", 0};
     const struct {
         const char* what;

@@ -12,7 +12,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 
@@ -53,10 +54,10 @@ bool tab_order(Dialogs&, const AreaScope& scope, const TargetPages&) {
 
 bool field_properties(Dialogs& dialogs, const AreaScope& scope, const TargetPages&) {
     DocumentTab* tab = active_document_tab(scope.documents);
-    if (tab && prepare_state(*tab).selected) {
+    if (tab && tool_record<PrepareState>(*tab).selected) {
         open_field_properties(scope.documents, dialogs, scope.requests, scope.notice,
-                              prepare_state(*tab).selected->field,
-                              prepare_state(*tab).selected->widget);
+                              tool_record<PrepareState>(*tab).selected->field,
+                              tool_record<PrepareState>(*tab).selected->widget);
     }
     return true;
 }

@@ -18,7 +18,8 @@
 #include "ui/forms/field_properties_command.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/shell/shell_uploader.hpp"
@@ -232,7 +233,7 @@ void apply_field_properties_outcome(PropertyDialogStates& states, const AreaScop
         [document, name = std::move(new_name),
          widget = state->widget_index](const EditScope& landed) {
             if (const auto index = tab_of_document(landed.documents, document))
-                prepare_state(landed.documents.tabs[*index]).selected =
+                tool_record<PrepareState>(landed.documents.tabs[*index]).selected =
                     SelectedWidget{name, widget};
         });
 }

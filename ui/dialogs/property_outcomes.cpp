@@ -8,7 +8,8 @@
 
 #include "base/white_space.hpp"
 #include "ui/prepare/field_selection.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 
@@ -100,7 +101,7 @@ void open_field_properties(const Documents& documents, Dialogs& dialogs, Request
                            NoticeState& notice, std::string_view field, std::uint32_t widget) {
     const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
-    const std::vector<std::string> names = selected_field_names(prepare_state(*tab));
+    const std::vector<std::string> names = selected_field_names(tool_record<PrepareState>(*tab));
     if (names.size() > 1 && std::ranges::find(names, field) != names.end()) {
         const engine::Session* session = session_of(documents, tab->document_id);
         if (!session) {

@@ -10,7 +10,8 @@
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/comments/testing/comment_app.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 namespace {
@@ -203,7 +204,7 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     EXPECT_TRUE(f.session().undo.empty());
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_NE(f.app.notice.notice->find("gone"), std::string::npos) << *f.app.notice.notice;
-    EXPECT_FALSE(prepare_state(f.app.documents.tabs[0]).selected);
+    EXPECT_FALSE(tool_record<PrepareState>(f.app.documents.tabs[0]).selected);
 }
 
 TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {

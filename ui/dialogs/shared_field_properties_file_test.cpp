@@ -19,7 +19,8 @@
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/shared_field_properties.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/held_edits.hpp"
 
@@ -103,7 +104,7 @@ struct SharedPropertiesFile : ::testing::Test {
         app.documents.active_tab = 0;
     }
     engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
-    PrepareState& prepare() { return prepare_state(app.documents.tabs[0]); }
+    PrepareState& prepare() { return tool_record<PrepareState>(app.documents.tabs[0]); }
     nlohmann::json saved() {
         const auto bytes = engine::save_rewritten(app.documents.engine, id);
         EXPECT_TRUE(bytes);

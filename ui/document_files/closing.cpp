@@ -58,8 +58,8 @@ bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) 
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
-           (editing_tab_record(tab).text_edit &&
-            paragraph_changed(*editing_tab_record(tab).text_edit)) ||
+           (tool_record<EditingTabRecord>(tab).text_edit &&
+            paragraph_changed(*tool_record<EditingTabRecord>(tab).text_edit)) ||
            composer_holds_input(tab.comment_layer);
 }
 

@@ -260,28 +260,28 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         bool unsaved;
     } cases[] = {
         {"a new text box left blank",
-         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box(" \t"); }, false},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box(" \t"); }, false},
         {"a new text box typed into",
-         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box("Caf\u00e9"); }, true},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box("Caf\u00e9"); }, true},
         {"an added box opened and left as it was",
          [](DocumentTab& t) {
-             editing_tab_record(t).added_text.draft = box("Total");
-             editing_tab_record(t).added_text.draft->existing = 0;
-             editing_tab_record(t).added_text.draft->opened_spec =
-                 editing_tab_record(t).added_text.draft->spec;
+             tool_record<EditingTabRecord>(t).added_text.draft = box("Total");
+             tool_record<EditingTabRecord>(t).added_text.draft->existing = 0;
+             tool_record<EditingTabRecord>(t).added_text.draft->opened_spec =
+                 tool_record<EditingTabRecord>(t).added_text.draft->spec;
          },
          false},
         {"an added box restyled",
          [](DocumentTab& t) {
-             editing_tab_record(t).added_text.draft = box("Total");
-             editing_tab_record(t).added_text.draft->existing = 0;
-             editing_tab_record(t).added_text.draft->opened_spec =
-                 editing_tab_record(t).added_text.draft->spec;
-             editing_tab_record(t).added_text.draft->spec.bold = true;
+             tool_record<EditingTabRecord>(t).added_text.draft = box("Total");
+             tool_record<EditingTabRecord>(t).added_text.draft->existing = 0;
+             tool_record<EditingTabRecord>(t).added_text.draft->opened_spec =
+                 tool_record<EditingTabRecord>(t).added_text.draft->spec;
+             tool_record<EditingTabRecord>(t).added_text.draft->spec.bold = true;
          },
          true},
         {"a text box with a character they can't",
-         [](DocumentTab& t) { editing_tab_record(t).added_text.draft = box("\u4e2d"); }, true},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box("\u4e2d"); }, true},
         {"a Fill & Sign text of spaces",
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
@@ -294,14 +294,14 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { edit_comment_text(t, "Old", "Old"); }, false},
         {"a comment's text cleared", [](DocumentTab& t) { edit_comment_text(t, "Old", ""); }, true},
         {"a paragraph edited back to its text",
-         [](DocumentTab& t) { editing_tab_record(t).text_edit = paragraph("Total", "Total"); },
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Total"); },
          false},
         {"a paragraph edited",
-         [](DocumentTab& t) { editing_tab_record(t).text_edit = paragraph("Total", "Sum"); }, true},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Sum"); }, true},
         {"a paragraph made bold, its text as it was",
          [](DocumentTab& t) {
-             editing_tab_record(t).text_edit = paragraph("Total", "Total");
-             editing_tab_record(t).text_edit->format.standard_font = edit::StandardFontChoice{true};
+             tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Total");
+             tool_record<EditingTabRecord>(t).text_edit->format.standard_font = edit::StandardFontChoice{true};
          },
          true},
     };

@@ -191,7 +191,7 @@ void land_revert(DocumentReloads& reloads, const AreaScope& scope, const Documen
     tab.field_draft.reset();
     tab.last_committed_draft.reset();
     tab.pending_edit.reset();
-    editing_tab_record(tab).added_text.draft.reset();
+    tool_record<EditingTabRecord>(tab).added_text.draft.reset();
     tab.caches.stale_field_values.clear();
     set_status_message(scope.notice, "Reverted to the last saved version", {});
 }

@@ -116,8 +116,8 @@ void close_tab(const AreaScope& scope, std::size_t index) {
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
         drop_page_images(tab.caches, textures);
-        drop_paragraph_backdrop(editing_tab_record(tab).paragraph_backdrop, textures);
-        drop_stamp_preview(comment_tab_record(tab).stamp_preview, textures);
+        drop_paragraph_backdrop(tool_record<EditingTabRecord>(tab).paragraph_backdrop, textures);
+        drop_stamp_preview(tool_record<CommentTabRecord>(tab).stamp_preview, textures);
     }
     if (const engine::Session* session = session_of(scope.documents, tab.document_id);
         session && session->file_path) {

@@ -142,22 +142,22 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     draft.spec.text = "Price: 5\u20ac \u4e2d";
     draft.spec.rect = {20, 20, 180, 80};
     draft.spec.size = 12;
-    editing_tab_record(app.documents.tabs[0]).added_text.draft = draft;
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft = draft;
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
-    ASSERT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft) << "the box stays open";
+    ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft) << "the box stays open";
     EXPECT_EQ(app.documents.tabs[0].view.scroll_request, (ScrollRequest{1, 0.0f}))
         << "the box's page is gone to";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
     EXPECT_EQ(log.with("refused").size(), 1u) << "the log says where the save stopped";
     EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);
 
-    editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text = "Price: 5\u20ac";
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text = "Price: 5\u20ac";
     EXPECT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false))
         << "drawable text is finished and saved: " << app.notice.notice.value_or("");
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
     EXPECT_NE(read_all(path), original);
 }
 

@@ -79,8 +79,8 @@ void added_item_frames(PageStepContext& step) {
     if (items.empty()) return;
     const PageInfo& info = in.pages[step.page];
     const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
-    const std::optional<TextBoxDraft>& draft = editing_tab_record(tab).added_text.draft;
-    const std::optional<ItemDrag>& drag = editing_tab_record(tab).added_text.item_drag;
+    const std::optional<TextBoxDraft>& draft = tool_record<EditingTabRecord>(tab).added_text.draft;
+    const std::optional<ItemDrag>& drag = tool_record<EditingTabRecord>(tab).added_text.item_drag;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < items.size(); ++i) {
         // The box open for typing is drawn by its editor.
@@ -88,7 +88,7 @@ void added_item_frames(PageStepContext& step) {
         const edit::AddedContent& item = items[i].content;
         ViewRect r = run_screen_rect(step.geometry, info,
                                      std::visit([](const auto& c) { return c.rect; }, item));
-        if (editing_tab_record(tab).selected_added_item != AddedItemRef{step.page, i}) {
+        if (tool_record<EditingTabRecord>(tab).selected_added_item != AddedItemRef{step.page, i}) {
             if (f.known && r.grown(kItemHoverSlack).contains(f.position))
                 item_frame(draw, r.grown(kItemFrameOut), kItemHoverRed, 1.0f);
             continue;

@@ -87,7 +87,7 @@ TEST(AddedItemFrames, TheSelectedItemHasItsFrameAndHandles) {
     EXPECT_FALSE(f.painted(kFrameRed)) << "nothing selected, the pointer away";
     EXPECT_FALSE(f.painted(kHoverRed));
 
-    editing_tab_record(f.tab()).selected_added_item = AddedItemRef{0, 0};
+    tool_record<EditingTabRecord>(f.tab()).selected_added_item = AddedItemRef{0, 0};
     f.frames.frame();
     expect_selected_frame(f.painted(kFrameRed), item);
     EXPECT_FALSE(f.painted(kHoverRed)) << "the selected item has no hover frame";
@@ -96,7 +96,7 @@ TEST(AddedItemFrames, TheSelectedItemHasItsFrameAndHandles) {
     TextBoxDraft draft;
     draft.existing = 0;
     draft.page = 0;
-    editing_tab_record(f.tab()).added_text.draft = draft;
+    tool_record<EditingTabRecord>(f.tab()).added_text.draft = draft;
     f.frames.frame();
     EXPECT_FALSE(f.painted(kFrameRed));
 }
@@ -136,7 +136,7 @@ TEST(AddedItemFrames, TheFrameFollowsAMoveLive) {
         f.frames.shell.hold_pointer(ImVec2(from.x + 5.0f * step, from.y + 2.0f * step));
         f.frames.frame();
     }
-    ASSERT_TRUE(editing_tab_record(f.tab()).added_text.item_drag)
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.item_drag)
         << "the press on the box began its move";
     const ViewRect moved{item.min_x + 30, item.min_y + 12, item.max_x + 30, item.max_y + 12};
     expect_selected_frame(f.painted(kFrameRed), moved);

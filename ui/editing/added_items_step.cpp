@@ -42,7 +42,7 @@ bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std
                            const std::vector<edit::AddedItem>& items,
                            const std::function<ViewRect(std::size_t)>& screen_rect,
                            ViewPoint origin) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     ItemDrag drag{page, 0, false, false, false, origin};
     bool found = false;
     const std::optional<AddedItemRef>& selected = record.selected_added_item;
@@ -76,7 +76,7 @@ bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std
 // at the release its change waits in the tab's pending edit.
 void follow_added_item_drag(PageStepContext& step, DocumentTab& tab, const engine::Session& session,
                             const PointerFacts& f) {
-    std::optional<ItemDrag>& drag = editing_tab_record(tab).added_text.item_drag;
+    std::optional<ItemDrag>& drag = tool_record<EditingTabRecord>(tab).added_text.item_drag;
     added_item_pointer_shape(
         step, drag->resize ? resize_shape({drag->min_x, drag->min_y}) : PointerShape::Move);
     step.facts.pointer_taken = true;
@@ -85,7 +85,7 @@ void follow_added_item_drag(PageStepContext& step, DocumentTab& tab, const engin
     const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, step.page);
     if (ended.ordinal >= items.size()) {
         // The item went meanwhile: nothing to change.
-        editing_tab_record(tab).added_item_edit.reset();
+        tool_record<EditingTabRecord>(tab).added_item_edit.reset();
         return;
     }
     const edit::AddedContent& item = items[ended.ordinal].content;
@@ -119,7 +119,7 @@ void added_items_step(PageStepContext& step) {
     const PageTool tool = in.tools.tool;
     if (tool != PageTool::AddText && tool != PageTool::EditText) return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const engine::Session& session = in.area_tools->edit_tool->session;
     const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
     if (record.added_text.item_drag && record.added_text.item_drag->page == step.page) {

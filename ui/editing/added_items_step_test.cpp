@@ -99,7 +99,7 @@ TEST(AddedItemPointer, CursorsOverEmptySpaceItemsAndHandles) {
     EXPECT_EQ(f.shape_at(empty), PointerShape::Text);
     EXPECT_EQ(f.shape_at({r.min_x + 10, r.min_y + 10}), PointerShape::Move);
     EXPECT_EQ(f.shape_at({r.max_x, r.max_y}), PointerShape::Move) << "not selected: no handles";
-    editing_tab_record(f.tab()).selected_added_item = AddedItemRef{0, 0};
+    tool_record<EditingTabRecord>(f.tab()).selected_added_item = AddedItemRef{0, 0};
     EXPECT_EQ(f.shape_at({r.max_x + 3, r.max_y + 3}), PointerShape::ResizeNwSe);
     EXPECT_EQ(f.shape_at({r.min_x - 3, r.min_y - 3}), PointerShape::ResizeNwSe);
     EXPECT_EQ(f.shape_at({r.max_x + 3, r.min_y - 3}), PointerShape::ResizeNeSw);
@@ -112,12 +112,12 @@ TEST(AddedItemPointer, TheEditToolOpensTextItemsButStartsNoBox) {
     const ImVec2 empty{r.min_x + 10, r.max_y + 30};
     EXPECT_NE(f.shape_at(empty), PointerShape::Text);
     f.click(empty);
-    EXPECT_FALSE(editing_tab_record(f.tab()).added_text.draft) << "no new box with the edit tool";
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "no new box with the edit tool";
     f.click({r.min_x + 10, r.min_y + 10});
-    ASSERT_TRUE(editing_tab_record(f.tab()).added_text.draft);
-    EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->existing,
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->existing,
               std::optional<std::uint64_t>(0));
-    EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->spec.text, "box");
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.text, "box");
 }
 
 TEST(AddedItemPointer, AClickSelectsTheItemUnderIt) {
@@ -128,19 +128,19 @@ TEST(AddedItemPointer, AClickSelectsTheItemUnderIt) {
         ASSERT_EQ(f.items().size(), 2u);
         const ViewRect picture = f.item_on_screen(1);
         f.click({picture.min_x + 10, picture.min_y + 10});
-        EXPECT_EQ(editing_tab_record(f.tab()).selected_added_item, (AddedItemRef{0, 1}));
-        EXPECT_FALSE(editing_tab_record(f.tab()).added_text.draft) << "a picture opens no box";
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).selected_added_item, (AddedItemRef{0, 1}));
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "a picture opens no box";
 
         const ViewRect box = f.item_on_screen(0);
         f.click({box.min_x + 10, box.min_y + 10});
-        ASSERT_TRUE(editing_tab_record(f.tab()).added_text.draft);
-        EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->existing,
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->existing,
                   std::optional<std::uint64_t>(0));
-        EXPECT_EQ(editing_tab_record(f.tab()).selected_added_item, (AddedItemRef{0, 0}))
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).selected_added_item, (AddedItemRef{0, 0}))
             << "the box opened is";
 
         f.click({box.min_x + 10, box.max_y + 30});
-        EXPECT_FALSE(editing_tab_record(f.tab()).selected_added_item)
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).selected_added_item)
             << "empty space clears the selection";
     }
 }
@@ -159,7 +159,7 @@ TEST(AddedItemPointer, TheEditToolMovesAnItemByADrag) {
     const ViewRect moved = f.box_on_screen();
     EXPECT_NEAR(moved.min_x - r.min_x, 30, 1.0);
     EXPECT_NEAR(moved.min_y, r.min_y, 1.0);
-    EXPECT_EQ(editing_tab_record(f.tab()).selected_added_item, (AddedItemRef{0, 0}));
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).selected_added_item, (AddedItemRef{0, 0}));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ std::optional<ItemUnder> item_under(const engine::Session& session, const Docume
 
 bool on_selected_handle(const DocumentTab& tab, const engine::Session& session,
                         const ShownPage& shown, ViewPoint point) {
-    const std::optional<AddedItemRef>& selected = editing_tab_record(tab).selected_added_item;
+    const std::optional<AddedItemRef>& selected = tool_record<EditingTabRecord>(tab).selected_added_item;
     if (!selected || selected->page != shown.page) return false;
     const auto items = edit::page_added_items(*session.document, shown.page);
     if (selected->item_index >= items.size()) return false;
@@ -120,11 +120,11 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         (!new_box_allowed || over_page_text(clicked_tab, *session, shown->geometry,
                                             clicked_tab.pages[shown->page], shown->page, point)))
         return false;
-    if (editing_tab_record(clicked_tab).added_text.draft) {
-        TextBoxDraft& open = *editing_tab_record(clicked_tab).added_text.draft;
+    if (tool_record<EditingTabRecord>(clicked_tab).added_text.draft) {
+        TextBoxDraft& open = *tool_record<EditingTabRecord>(clicked_tab).added_text.draft;
         if (item && open.existing == item->ordinal && open.page == shown->page) return false;
         if (first_undrawable_char(open,
-                                  editing_tab_record(clicked_tab).added_text.undrawable_cache)) {
+                                  tool_record<EditingTabRecord>(clicked_tab).added_text.undrawable_cache)) {
             open.focus_request = true;
             return false;
         }
@@ -136,7 +136,7 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         if (item && !item->text) return false;
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     TextBoxDraft draft;
     draft.page = shown->page;
     draft.opened_at_edit = session->edit_count;
@@ -164,7 +164,7 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
 
 // The selected item follows a new box once the engine lists it.
 void select_new_item(DocumentTab& tab, const engine::Session& session) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const auto wanted = record.added_text.item_to_select;
     if (!wanted) return;
     if (edit::page_added_item_count(*session.document, wanted->first) <= wanted->second) return;
@@ -176,7 +176,7 @@ void select_new_item(DocumentTab& tab, const engine::Session& session) {
 // it letting go of the keyboard.
 void draw_editor(const EditScope& scope, std::size_t tab_index, bool just_opened) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     TextBoxDraft& draft = *record.added_text.draft;
     const auto shown = page_on_screen(tab, draft.page);
     if (!shown) return;
@@ -228,7 +228,7 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
                         std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
@@ -248,7 +248,7 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
                             record.object_selection.drag_phase == ObjectDragPhase::Idle;
     const bool opened =
         items_free && start_box(scope, new_format, tab_index, tool == PageTool::AddText);
-    if (editing_tab_record(scope.documents.tabs[tab_index]).added_text.draft)
+    if (tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).added_text.draft)
         draw_editor(scope, tab_index, opened);
 }
 

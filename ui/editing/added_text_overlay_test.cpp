@@ -61,7 +61,7 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
             frames.shell.click(ImVec2(from.x + 5.0f * step, from.y + 2.5f * step));
             frames.frame();
             if (step > 1) {
-                EXPECT_TRUE(editing_tab_record(tab).added_text.item_drag)
+                EXPECT_TRUE(tool_record<EditingTabRecord>(tab).added_text.item_drag)
                     << "the drag follows the pointer";
             }
         }
@@ -76,10 +76,10 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
         EXPECT_DOUBLE_EQ(moved.rect[3] - moved.rect[1], placed.rect[3] - placed.rect[1])
             << "a moved box keeps its height";
         EXPECT_EQ(moved.text, "box");
-        EXPECT_EQ(editing_tab_record(tab).selected_added_item, (AddedItemRef{0, 0}));
-        EXPECT_FALSE(editing_tab_record(tab).added_text.item_drag);
-        EXPECT_FALSE(editing_tab_record(tab).added_text.draft) << "a drag opens no editor";
-        EXPECT_FALSE(editing_tab_record(tab).added_item_edit) << "no page without the item is held";
+        EXPECT_EQ(tool_record<EditingTabRecord>(tab).selected_added_item, (AddedItemRef{0, 0}));
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_text.item_drag);
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_text.draft) << "a drag opens no editor";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_item_edit) << "no page without the item is held";
     }
 }
 
@@ -121,7 +121,7 @@ struct OnePageAddText {
         draft.spec.size = 10;
         draft.spec.rect = {100, 680, 300, 692};
         draft.focus_request = false;
-        editing_tab_record(tab()).added_text.draft = draft;
+        tool_record<EditingTabRecord>(tab()).added_text.draft = draft;
     }
     std::vector<std::string> item_texts() {
         std::vector<std::string> texts;
@@ -140,14 +140,14 @@ TEST(AddedTextOverlay, AClickOnEmptySpaceFinishesTheTypedBoxAndOpensANewOne) {
     f.click(f.at(150, 400));
     EXPECT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.item_texts(), (std::vector<std::string>{"box", "first note"}));
-    ASSERT_TRUE(editing_tab_record(f.tab()).added_text.draft)
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft)
         << "a new box opens where the click was";
-    const TextBoxDraft& next = *editing_tab_record(f.tab()).added_text.draft;
+    const TextBoxDraft& next = *tool_record<EditingTabRecord>(f.tab()).added_text.draft;
     EXPECT_FALSE(next.existing);
     EXPECT_EQ(next.spec.text, "");
     EXPECT_NEAR(next.spec.rect[0], 150, 0.5);
     EXPECT_NEAR(next.spec.rect[3], 792 - 400, 0.5);
-    EXPECT_FALSE(editing_tab_record(f.tab()).selected_added_item);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).selected_added_item);
 }
 
 TEST(AddedTextOverlay, AnUndrawableBoxStaysOpenWithTheKeyboardOnAClickElsewhere) {
@@ -159,10 +159,10 @@ TEST(AddedTextOverlay, AnUndrawableBoxStaysOpenWithTheKeyboardOnAClickElsewhere)
     for (int i = 0; i < 2; ++i) f.frames.frame();
     EXPECT_EQ(f.session().edit_count, edits) << "nothing written";
     EXPECT_EQ(f.item_texts(), std::vector<std::string>{"box"});
-    ASSERT_TRUE(editing_tab_record(f.tab()).added_text.draft);
-    EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->spec.text, "\xE5\xAD\x97")
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.text, "\xE5\xAD\x97")
         << "the typed box stays";
-    EXPECT_NEAR(editing_tab_record(f.tab()).added_text.draft->spec.rect[0], 100, 0.01)
+    EXPECT_NEAR(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.rect[0], 100, 0.01)
         << "no new box";
     EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "its field has the keyboard again";
 }
@@ -181,13 +181,13 @@ TEST(AddedTextOverlay, AClickOnTheSelectedBoxsCornerHandleOnlySelectsIt) {
                           Case{"a double click on that handle", 199, 173, 2, true}}) {
         SCOPED_TRACE(c.name);
         OnePageAddText f("/Kind /Text /Text (box) /Rect [100 600 200 620]");
-        editing_tab_record(f.tab()).selected_added_item = AddedItemRef{0, 0};
+        tool_record<EditingTabRecord>(f.tab()).selected_added_item = AddedItemRef{0, 0};
         for (int i = 0; i < c.clicks; ++i) f.click(f.at(c.x, c.y_down));
-        EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft.has_value(), c.opens);
-        if (editing_tab_record(f.tab()).added_text.draft) {
-            EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->existing, 0u);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft.has_value(), c.opens);
+        if (tool_record<EditingTabRecord>(f.tab()).added_text.draft) {
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->existing, 0u);
         }
-        EXPECT_EQ(editing_tab_record(f.tab()).selected_added_item, (AddedItemRef{0, 0}))
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).selected_added_item, (AddedItemRef{0, 0}))
             << "the box stays selected";
     }
 }
@@ -217,14 +217,14 @@ TEST(AddedTextOverlay, ANewBoxIsOneLineHighAndStopsAtThePageEdge) {
     for (const Case& c :
          {Case{"room for 200 points", 150, 350}, Case{"near the right edge", 500, 612}}) {
         SCOPED_TRACE(c.name);
-        editing_tab_record(app.documents.tabs[0]).added_text.draft.reset();
+        tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft.reset();
         const ImVec2 at(shown.rect.min_x + c.x * scale, shown.rect.min_y + 300 * scale);
         frames.shell.click(at);
         frames.frame();
         frames.shell.move_pointer(at);
         frames.frame();
-        ASSERT_TRUE(editing_tab_record(tab).added_text.draft);
-        const auto& rect = editing_tab_record(tab).added_text.draft->spec.rect;
+        ASSERT_TRUE(tool_record<EditingTabRecord>(tab).added_text.draft);
+        const auto& rect = tool_record<EditingTabRecord>(tab).added_text.draft->spec.rect;
         // The page lies on whole pixels: the click is within half a point.
         EXPECT_NEAR(rect[0], c.x, 0.5);
         EXPECT_NEAR(rect[2], c.right, 0.5);

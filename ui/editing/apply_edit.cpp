@@ -59,7 +59,7 @@ void settle_drawn_shapes(DocumentTab& tab, const engine::DocumentEdit& edit) {
 // another kind does not give it up.
 void settle_unapplied_edit(DocumentTab& tab) {
     std::erase_if(tab.comment_layer.recent_shapes, [](const DrawnShape& s) { return !s.applied; });
-    edit_follow_up_record(tab).one_shot_tool = false;
+    tool_record<EditFollowUpRecord>(tab).one_shot_tool = false;
 }
 
 std::vector<std::uint64_t> consecutive(std::uint64_t first, std::uint64_t count) {
@@ -302,17 +302,17 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     settle_comment_drag(tab, edit);
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
-        settle_added_item_edit(editing_tab_record(tab).added_item_edit, edit, session->edit_count,
+        settle_added_item_edit(tool_record<EditingTabRecord>(tab).added_item_edit, edit, session->edit_count,
                                &textures);
     } else {
-        settle_added_item_edit(editing_tab_record(tab).added_item_edit, edit, session->edit_count,
+        settle_added_item_edit(tool_record<EditingTabRecord>(tab).added_item_edit, edit, session->edit_count,
                                nullptr);
     }
     redraw_after_edit(tab, edit, running.before, *session);
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
         select_added_comment(scope, tab, *add, *session);
-    if (std::exchange(edit_follow_up_record(tab).one_shot_tool, false) && !scope.keep_tool_selected)
+    if (std::exchange(tool_record<EditFollowUpRecord>(tab).one_shot_tool, false) && !scope.keep_tool_selected)
         scope.workspace.page_tool = PageTool::Select;
     show_glyph_warning(scope, *session);
     show_refused_imports(scope, *session);
@@ -568,7 +568,7 @@ bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
     const std::optional<std::uint64_t> select_page =
-        std::exchange(edit_follow_up_record(tab).select_after_pending, std::nullopt);
+        std::exchange(tool_record<EditFollowUpRecord>(tab).select_after_pending, std::nullopt);
     std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;
@@ -599,7 +599,7 @@ bool commit_pending_text_edit(const EditScope& scope) {
     if (!apply_pending_edit(scope, *scope.documents.active_tab)) return false;
     DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return true;
-    if (editing_tab_record(*tab).added_text.draft) {
+    if (tool_record<EditingTabRecord>(*tab).added_text.draft) {
         if (!commit_text_box(scope, *scope.documents.active_tab)) return false;
         tab = active_document_tab(scope.documents);
     }
@@ -619,7 +619,7 @@ bool commit_pending_text_edit(const EditScope& scope) {
 }
 
 bool text_box_draft_unsaved(const DocumentTab& tab) {
-    const std::optional<TextBoxDraft>& draft = editing_tab_record(tab).added_text.draft;
+    const std::optional<TextBoxDraft>& draft = tool_record<EditingTabRecord>(tab).added_text.draft;
     if (!draft) return false;
     if (edit::first_undrawable_added_text_char(draft->spec.text)) return true;
     // A box typed into but not yet finished would be lost by a silent close.
@@ -638,8 +638,8 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     const DocumentTab& tab = scope.documents.tabs[*index];
     const bool active = scope.documents.active_tab == *index;
     const bool typed_paragraph =
-        editing_tab_record(tab).text_edit && paragraph_changed(*editing_tab_record(tab).text_edit);
-    if (!tab.pending_edit && !editing_tab_record(tab).added_text.draft && !tab.field_draft &&
+        tool_record<EditingTabRecord>(tab).text_edit && paragraph_changed(*tool_record<EditingTabRecord>(tab).text_edit);
+    if (!tab.pending_edit && !tool_record<EditingTabRecord>(tab).added_text.draft && !tab.field_draft &&
         !typed_paragraph) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;

@@ -314,19 +314,19 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
     tab().pending_edit = note(2);
-    edit_follow_up_record(tab()).select_after_pending = 2;
+    tool_record<EditFollowUpRecord>(tab()).select_after_pending = 2;
     ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 2u);
-    EXPECT_FALSE(edit_follow_up_record(tab()).select_after_pending);
+    EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).select_after_pending);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 
     for (const bool keep : {false, true}) {
         app.workspace.page_tool = note_tool;
         app.comment_tools.keep_tool_selected = keep;
-        edit_follow_up_record(tab()).one_shot_tool = true;
+        tool_record<EditFollowUpRecord>(tab()).one_shot_tool = true;
         ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
-        EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
+        EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? note_tool : PageTool::Select) << keep;
     }
 }
@@ -376,7 +376,7 @@ TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(tab().pending_edit) << keep;
         EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
-        EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
+        EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? highlight : PageTool::Select) << keep;
     }
 }
@@ -385,9 +385,9 @@ TEST_F(Editing, ARefusedCommentKeepsItsToolForTheNextTry) {
     open(1);
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
-    edit_follow_up_record(tab()).one_shot_tool = true;
+    tool_record<EditFollowUpRecord>(tab()).one_shot_tool = true;
     EXPECT_FALSE(apply_edit(edit_scope(app), note(7)));
-    EXPECT_FALSE(edit_follow_up_record(tab()).one_shot_tool);
+    EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     EXPECT_EQ(app.workspace.page_tool, note_tool) << "another edit does not give the tool up";
 }
@@ -406,14 +406,14 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     edit::AddedText moved = box;
     moved.rect = {30, 50, 130, 70};
 
-    editing_tab_record(tab()).added_item_edit = item_edit(0, true);
+    tool_record<EditingTabRecord>(tab()).added_item_edit = item_edit(0, true);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::EditAddedItem{moved, 1, 0}))
         << *app.notice.notice;
-    ASSERT_TRUE(editing_tab_record(tab()).added_item_edit);
-    EXPECT_EQ(editing_tab_record(tab()).added_item_edit->edit_counter, session().edit_count);
-    EXPECT_EQ(editing_tab_record(tab()).added_item_edit->rect, moved.rect);
-    EXPECT_TRUE(editing_tab_record(tab()).added_item_edit->rect_changed);
-    EXPECT_TRUE(editing_tab_record(tab()).added_item_edit->preview);
+    ASSERT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit);
+    EXPECT_EQ(tool_record<EditingTabRecord>(tab()).added_item_edit->edit_counter, session().edit_count);
+    EXPECT_EQ(tool_record<EditingTabRecord>(tab()).added_item_edit->rect, moved.rect);
+    EXPECT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit->rect_changed);
+    EXPECT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit->preview);
 
     const struct {
         const char* what;
@@ -425,9 +425,9 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
         {"another edit", item_edit(0, true), engine::edits::RotatePages{{0}, 90}},
     };
     for (const auto& c : ended) {
-        editing_tab_record(tab()).added_item_edit = c.held;
+        tool_record<EditingTabRecord>(tab()).added_item_edit = c.held;
         ASSERT_TRUE(apply_edit(edit_scope(app), c.edit)) << c.what << ": " << *app.notice.notice;
-        EXPECT_FALSE(editing_tab_record(tab()).added_item_edit) << c.what;
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab()).added_item_edit) << c.what;
     }
 }
 

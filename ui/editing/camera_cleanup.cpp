@@ -142,7 +142,7 @@ bool land_first_enhancement(const EditScope& scope, std::size_t tab_index, const
     after.page_tools.camera_corners = CameraCorners{};
     std::array<std::array<double, 2>, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {run.corners[i].x, run.corners[i].y};
-    camera_cleanup(after) = CameraCleanup{corners,  run.page,     0,      1, run.mode, run.strength,
+    tool_record<CameraCleanup>(after) = CameraCleanup{corners,  run.page,     0,      1, run.mode, run.strength,
                                           run.mode, run.strength, nullptr};
     return true;
 }
@@ -151,7 +151,7 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
                         cos::SharedBytes source) {
     Documents& documents = scope.documents;
     const engine::DocumentId id = run.document;
-    CameraCleanup& cleanup = camera_cleanup(documents.tabs[tab_index]);
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(documents.tabs[tab_index]);
     const engine::Session* session = session_of(documents, id);
     if (cleanup.mode == kCleanupOff) return false;
     if (!session || !own_steps_on_top(*session, run.replaces_steps)) {
@@ -179,7 +179,7 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
     }
     hand_over_signature_check(scope, id);
     refresh_from_session(documents, tab_index);
-    CameraCleanup& after = camera_cleanup(documents.tabs[tab_index]);
+    CameraCleanup& after = tool_record<CameraCleanup>(documents.tabs[tab_index]);
     if (applied) {
         after.applied_mode = run.mode;
         after.applied_strength = run.strength;
@@ -194,7 +194,7 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
 
 void land_camera_run(const EditScope& scope, std::size_t tab_index, const CameraRun& run,
                      CameraOutcome outcome) {
-    CameraCleanup& cleanup = camera_cleanup(scope.documents.tabs[tab_index]);
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(scope.documents.tabs[tab_index]);
     if (scope.notice.notice == run.shown) scope.notice.notice.reset();
     if (!outcome) {
         if (run.replaces_steps > 0) {
@@ -216,19 +216,19 @@ void land_camera_run(const EditScope& scope, std::size_t tab_index, const Camera
 void end_camera_mode(Workspace& workspace, DocumentTab& tab) {
     // A picture still being made is dropped with the clean-up.
     tab.page_tools.camera_corners = CameraCorners{};
-    camera_cleanup(tab) = CameraCleanup{};
+    tool_record<CameraCleanup>(tab) = CameraCleanup{};
     if (workspace.page_tool.kind == PageToolKind::EnhanceCamera)
         workspace.page_tool = PageTool::Select;
 }
 
-bool camera_cleanup_busy(const DocumentTab& tab) { return camera_cleanup(tab).run != nullptr; }
+bool camera_cleanup_busy(const DocumentTab& tab) { return tool_record<CameraCleanup>(tab).run != nullptr; }
 
 void turn_cleanup_page(const EditScope& scope, std::size_t tab_index, bool clockwise) {
-    const CameraCleanup& cleanup = camera_cleanup(scope.documents.tabs[tab_index]);
+    const CameraCleanup& cleanup = tool_record<CameraCleanup>(scope.documents.tabs[tab_index]);
     if (cleanup.mode == kCleanupOff || cleanup.run) return;
     const std::int64_t angle = clockwise ? 90 : -90;
     if (!apply_edit(scope, engine::edits::RotatePages{{cleanup.page}, angle})) return;
-    CameraCleanup& after = camera_cleanup(scope.documents.tabs[tab_index]);
+    CameraCleanup& after = tool_record<CameraCleanup>(scope.documents.tabs[tab_index]);
     if (after.mode == kCleanupOff) return;
     after.rotation += angle;
     after.steps += 1;
@@ -239,7 +239,7 @@ void start_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= documents.tabs.size()) return;
     DocumentTab& tab = documents.tabs[tab_index];
     const CameraCorners& pick = tab.page_tools.camera_corners;
-    if (camera_cleanup(tab).run || pick.phase == CameraCorners::Unplaced ||
+    if (tool_record<CameraCleanup>(tab).run || pick.phase == CameraCorners::Unplaced ||
         pick.page >= tab.pages.size() || pick.page >= tab.view.page_count)
         return;
     const engine::PageCorners corners = page_space_corners(pick, tab.pages[pick.page]);
@@ -248,14 +248,14 @@ void start_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
     auto run = start_camera_run(scope, std::move(*plan), corners, 1, 50);
     run->document = tab.document_id;
     show_camera_progress(scope, *run, 0);
-    camera_cleanup(tab).run = std::move(run);
+    tool_record<CameraCleanup>(tab).run = std::move(run);
 }
 
 void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
     Documents& documents = scope.documents;
     if (tab_index >= documents.tabs.size()) return;
     const DocumentId id = documents.tabs[tab_index].document_id;
-    CameraCleanup& cleanup = camera_cleanup(documents.tabs[tab_index]);
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(documents.tabs[tab_index]);
     if (cleanup.mode == kCleanupOff || cleanup.run) return;
     const engine::Session* session = session_of(documents, id);
     if (!session || !own_steps_on_top(*session, cleanup.steps)) {
@@ -275,7 +275,7 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
             : std::unexpected(engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument));
     for (std::uint64_t i = 0; i < undone; ++i) redo_step(documents, id);
     hand_over_signature_check(scope, id);
-    CameraCleanup& after = camera_cleanup(documents.tabs[tab_index]);
+    CameraCleanup& after = tool_record<CameraCleanup>(documents.tabs[tab_index]);
     if (!plan) {
         after.mode = after.applied_mode;
         after.strength = after.applied_strength;
@@ -292,7 +292,7 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
 
 void poll_camera_cleanup(const EditScope& scope) {
     for (std::size_t i = 0; i < scope.documents.tabs.size(); ++i) {
-        const std::shared_ptr<CameraRun> run = camera_cleanup(scope.documents.tabs[i]).run;
+        const std::shared_ptr<CameraRun> run = tool_record<CameraCleanup>(scope.documents.tabs[i]).run;
         // The page waits while a signed copy or a save of its document is
         // made, as either replaces the document when done, and while an edit
         // of it runs or waits, so the swap sees the document they leave.
@@ -304,7 +304,7 @@ void poll_camera_cleanup(const EditScope& scope) {
             show_camera_progress(scope, *run, taken.progress);
             continue;
         }
-        camera_cleanup(scope.documents.tabs[i]).run.reset();
+        tool_record<CameraCleanup>(scope.documents.tabs[i]).run.reset();
         land_camera_run(scope, i, *run, std::move(*taken.result));
     }
 }

@@ -28,10 +28,10 @@ class CameraCleanups : public ::testing::Test {
     std::string notice() { return app.notice.notice.value_or(""); }
     // Lets the worker end, then lands what it made.
     void finish_run() {
-        ASSERT_TRUE(camera_cleanup(tab(0)).run);
-        wait_for_tool_run(camera_cleanup(tab(0)).run->worker, std::nullopt);
+        ASSERT_TRUE(tool_record<CameraCleanup>(tab(0)).run);
+        wait_for_tool_run(tool_record<CameraCleanup>(tab(0)).run->worker, std::nullopt);
         poll_camera_cleanup(edit_scope(app));
-        ASSERT_FALSE(camera_cleanup(tab(0)).run);
+        ASSERT_FALSE(tool_record<CameraCleanup>(tab(0)).run);
     }
     void pick_inner_corners() {
         CameraCorners& pick = tab(0).page_tools.camera_corners;
@@ -63,19 +63,19 @@ TEST_F(CameraCleanups, AnEnhancementLandsAsOneStepAndIsRemadeInPlace) {
     EXPECT_EQ(session.undo.back().label.text, "Enhance camera image");
     EXPECT_EQ(tab(0).pages.size(), 2u);
     EXPECT_EQ(page_images().size(), 1u) << "the page shows only its picture";
-    EXPECT_EQ(camera_cleanup(tab(0)).mode, 1);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab(0)).mode, 1);
     EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
 
-    camera_cleanup(tab(0)).mode = 3;
-    camera_cleanup(tab(0)).rotation = 90;
+    tool_record<CameraCleanup>(tab(0)).mode = 3;
+    tool_record<CameraCleanup>(tab(0)).rotation = 90;
     reapply_camera_cleanup(edit_scope(app), 0);
     finish_run();
     const engine::Session& remade = *tab_session(app.documents, 0);
     ASSERT_EQ(remade.undo.size(), 2u) << notice();
     EXPECT_EQ(remade.undo[0].label.text, "Enhance camera image");
     EXPECT_EQ(remade.undo[1].label.text, "Rotate page") << "the turn is carried over";
-    EXPECT_EQ(camera_cleanup(tab(0)).applied_mode, 3);
-    EXPECT_EQ(camera_cleanup(tab(0)).steps, 2u);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab(0)).applied_mode, 3);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab(0)).steps, 2u);
     EXPECT_EQ(page_images().size(), 1u);
 
     ASSERT_TRUE(engine::undo_edit(app.documents.engine, tab(0).document_id));
@@ -87,7 +87,7 @@ TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     open("a.pdf", 1);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "later"}));
-    CameraCleanup& cleanup = camera_cleanup(tab(0));
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(tab(0));
     cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50, nullptr};
     reapply_camera_cleanup(edit_scope(app), 0);
     EXPECT_FALSE(camera_cleanup_busy(tab(0)));
@@ -102,8 +102,8 @@ TEST_F(CameraCleanups, ThePictureWaitsWhileASignedCopyIsMadeAndLandsAfter) {
     open("a.pdf", 1);
     pick_inner_corners();
     start_camera_cleanup(edit_scope(app), 0);
-    ASSERT_TRUE(camera_cleanup(tab(0)).run);
-    wait_for_tool_run(camera_cleanup(tab(0)).run->worker, std::nullopt);
+    ASSERT_TRUE(tool_record<CameraCleanup>(tab(0)).run);
+    wait_for_tool_run(tool_record<CameraCleanup>(tab(0)).run->worker, std::nullopt);
     app.sign.signing.emplace();
     app.sign.signing->document = tab(0).document_id;
     poll_camera_cleanup(edit_scope(app));
@@ -119,8 +119,8 @@ TEST_F(CameraCleanups, ThePictureWaitsForAnEditOfItsDocumentAndLandsAfterIt) {
     open("a.pdf", 1);
     pick_inner_corners();
     start_camera_cleanup(edit_scope(app), 0);
-    ASSERT_TRUE(camera_cleanup(tab(0)).run);
-    wait_for_tool_run(camera_cleanup(tab(0)).run->worker, std::nullopt);
+    ASSERT_TRUE(tool_record<CameraCleanup>(tab(0)).run);
+    wait_for_tool_run(tool_record<CameraCleanup>(tab(0)).run->worker, std::nullopt);
     testing::HeldEdits held(app);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "meanwhile"}));
     ASSERT_TRUE(held.running());
@@ -141,14 +141,14 @@ TEST_F(CameraCleanups, AStepMadeWhileThePictureIsMadeDropsIt) {
     pick_inner_corners();
     start_camera_cleanup(edit_scope(app), 0);
     finish_run();
-    camera_cleanup(tab(0)).mode = 2;
+    tool_record<CameraCleanup>(tab(0)).mode = 2;
     reapply_camera_cleanup(edit_scope(app), 0);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "meanwhile"}));
     finish_run();
     const engine::Session& session = *tab_session(app.documents, 0);
     ASSERT_EQ(session.undo.size(), 2u);
     EXPECT_EQ(session.undo.back().label.text, "Change Title");
-    EXPECT_EQ(camera_cleanup(tab(0)).mode, 1);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab(0)).mode, 1);
 }
 
 TEST_F(CameraCleanups, ARefusedReapplicationKeepsTheLastCleanUp) {
@@ -157,7 +157,7 @@ TEST_F(CameraCleanups, ARefusedReapplicationKeepsTheLastCleanUp) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     engine::find_session(app.documents.engine, tab(0).document_id)->undo.back().label.text =
         "Enhance camera image";
-    CameraCleanup& cleanup = camera_cleanup(tab(0));
+    CameraCleanup& cleanup = tool_record<CameraCleanup>(tab(0));
     cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50, nullptr};
     reapply_camera_cleanup(edit_scope(app), 0);
     finish_run();

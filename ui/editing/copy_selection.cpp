@@ -36,7 +36,7 @@ bool copy_text_or_image(const AreaScope& scope, const Snapshots& snapshots) {
 
 bool edit_image_selected(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
-    return tab && editing_tab_record(*tab).image_selection.mode == ImageMode::Selected;
+    return tab && tool_record<EditingTabRecord>(*tab).image_selection.mode == ImageMode::Selected;
 }
 
 }  // namespace ts::ui

@@ -16,11 +16,4 @@ struct EditFollowUpRecord {
     bool one_shot_tool = false;
 };
 
-inline EditFollowUpRecord& edit_follow_up_record(DocumentTab& tab) {
-    return tab.tool_records.get<EditFollowUpRecord>();
-}
-inline const EditFollowUpRecord& edit_follow_up_record(const DocumentTab& tab) {
-    return tab.tool_records.get<EditFollowUpRecord>();
-}
-
 }  // namespace ts::ui

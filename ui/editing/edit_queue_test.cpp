@@ -113,7 +113,7 @@ TEST_F(QueuedEdits, ACancelOfTheRunningEditDropsThoseQueuedBehindIt) {
     // One for the other document, whose shape drawn for it waits meanwhile.
     DocumentTab& other = frames.app.documents.tabs[1];
     other.comment_layer.recent_shapes = {DrawnShape{{}, 0, 0, false}};
-    edit_follow_up_record(other).one_shot_tool = true;
+    tool_record<EditFollowUpRecord>(other).one_shot_tool = true;
     frames.app.documents.active_tab = 1;
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), author));
     frames.app.documents.active_tab = 0;
@@ -125,7 +125,7 @@ TEST_F(QueuedEdits, ACancelOfTheRunningEditDropsThoseQueuedBehindIt) {
               "Rotate page was cancelled, with the 3 changes asked for after it; the document is "
               "unchanged");
     EXPECT_TRUE(frames.app.documents.tabs[1].comment_layer.recent_shapes.empty());
-    EXPECT_FALSE(edit_follow_up_record(frames.app.documents.tabs[1]).one_shot_tool);
+    EXPECT_FALSE(tool_record<EditFollowUpRecord>(frames.app.documents.tabs[1]).one_shot_tool);
 
     held->let_go();
     ASSERT_TRUE(frames_until([&] { return frames.app.editing.cancelled_edits.empty(); }));

@@ -47,11 +47,4 @@ struct EditingTabRecord {
     std::optional<RegionRef> region_open_request;
 };
 
-inline EditingTabRecord& editing_tab_record(DocumentTab& tab) {
-    return tab.tool_records.get<EditingTabRecord>();
-}
-inline const EditingTabRecord& editing_tab_record(const DocumentTab& tab) {
-    return tab.tool_records.get<EditingTabRecord>();
-}
-
 }  // namespace ts::ui

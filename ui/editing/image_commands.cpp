@@ -123,7 +123,7 @@ void add_picked_image(const EditScope& scope, const std::string& name, cos::Shar
     if (!apply_edit(scope, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page}))
         return;
     if (DocumentTab* applied = active_document_tab(scope.documents)) {
-        editing_tab_record(*applied).added_text.item_to_select = std::pair{page, count};
+        tool_record<EditingTabRecord>(*applied).added_text.item_to_select = std::pair{page, count};
         scope.workspace.tools_pane = "edit";
     }
 }

@@ -52,7 +52,7 @@ struct ImageCommands : ::testing::Test {
     std::vector<edit::ImagePlacement> images() { return engine::page_images(session(), 0); }
     std::string notice() const { return app.notice.notice.value_or(""); }
     void select(std::uint64_t image) {
-        ImageSelection& s = editing_tab_record(app.documents.tabs[0]).image_selection;
+        ImageSelection& s = tool_record<EditingTabRecord>(app.documents.tabs[0]).image_selection;
         s = {};
         s.mode = ImageMode::Selected;
         s.image = image;
@@ -148,7 +148,7 @@ TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     undo(edit_scope(app), app.combine);  // the image goes back under the selection
     EXPECT_FALSE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
-    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).image_selection.mode,
+    EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).image_selection.mode,
               ImageMode::NothingSelected);
 }
 

@@ -222,12 +222,12 @@ bool copy_selected_image_file(Documents& documents, const Workspace& workspace, 
                               const Snapshots& snapshots) {
     DocumentTab* tab = active_document_tab(documents);
     if (!tab) return false;
-    if (editing_tab_record(*tab).image_selection.mode == ImageMode::Selected &&
+    if (tool_record<EditingTabRecord>(*tab).image_selection.mode == ImageMode::Selected &&
         workspace.page_tool == PageTool::EditText) {
         if (image_selection_current(documents, notice, *tab))
             copy_image_file_to_clipboard(documents, notice, snapshots,
-                                         editing_tab_record(*tab).image_selection.page,
-                                         editing_tab_record(*tab).image_selection.image);
+                                         tool_record<EditingTabRecord>(*tab).image_selection.page,
+                                         tool_record<EditingTabRecord>(*tab).image_selection.image);
         return true;
     }
     std::optional<SelectedImage>& picked = tab->frame.area.selected_image;

@@ -539,11 +539,11 @@ ImTextureID page_texture(const DocumentTab& tab, std::uint64_t page) {
 
 bool image_selection_current(const Documents& documents, NoticeState& notice, DocumentTab& tab) {
     const engine::Session* session = session_of(documents, tab.document_id);
-    const ImageSelection& s = editing_tab_record(tab).image_selection;
+    const ImageSelection& s = tool_record<EditingTabRecord>(tab).image_selection;
     const std::optional<cos::Rect> bounds =
         session ? page_image_bounds(*session, s.page, s.image) : std::nullopt;
     if (bounds && *bounds == s.bounds_at_selection) return true;
-    editing_tab_record(tab).image_selection = ImageSelection{};
+    tool_record<EditingTabRecord>(tab).image_selection = ImageSelection{};
     set_status_message(notice, kPageChanged, {});
     return false;
 }
@@ -551,7 +551,7 @@ bool image_selection_current(const Documents& documents, NoticeState& notice, Do
 void queue_image_edit(DocumentTab& tab, const engine::Session& session, engine::DocumentEdit edit) {
     const auto* operation = std::get_if<engine::edits::ImageOperation>(&edit.kind);
     if (operation && !std::holds_alternative<engine::edits::ImageDelete>(operation->operation))
-        editing_tab_record(tab).image_selection.refresh_after = session.edit_count;
+        tool_record<EditingTabRecord>(tab).image_selection.refresh_after = session.edit_count;
     tab.pending_edit = std::move(edit);
 }
 
@@ -561,13 +561,13 @@ std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspa
     if (tab_index >= documents.tabs.size()) return std::nullopt;
     DocumentTab& tab = documents.tabs[tab_index];
     const engine::Session* session = session_of(documents, tab.document_id);
-    ImageSelection& s = editing_tab_record(tab).image_selection;
+    ImageSelection& s = tool_record<EditingTabRecord>(tab).image_selection;
     if (!session || !session->document || workspace.page_tool != PageTool::EditText) {
         s.drag = ImageDragKind::None;
         if (s.mode == ImageMode::DraggingCropHandle) s.mode = ImageMode::Cropping;
         return std::nullopt;
     }
-    PageImageLists& lists = editing_tab_record(tab).image_lists;
+    PageImageLists& lists = tool_record<EditingTabRecord>(tab).image_lists;
     if (lists.document != tab.document_id || lists.edit_count != session->edit_count)
         lists = PageImageLists{tab.document_id, session->edit_count, {}};
     // This selection's own edit applied: the image lies at its new place.
@@ -587,7 +587,7 @@ std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspa
         tab.page_tools.facts_frame == ImGui::GetFrameCount() && tab.page_tools.facts.over_area;
     // Several objects selected together: a press belongs to that selection.
     const bool may_react = tab.takes_input && !requests.dialog && over_view &&
-                           !editing_tab_record(tab).object_selection.selection_active;
+                           !tool_record<EditingTabRecord>(tab).object_selection.selection_active;
 
     // A child over the page view, drawn above the page area's own child
     // window; it takes no input, so the pointer still reaches the pages.

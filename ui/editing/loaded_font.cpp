@@ -23,14 +23,14 @@ namespace {
 void continue_text_edit_with_font(const AreaScope& scope, std::uint64_t page,
                                   const cos::Bytes& font) {
     const DocumentTab* tab = active_document_tab(scope.documents);
-    if (!tab || !editing_tab_record(*tab).text_edit ||
-        editing_tab_record(*tab).text_edit->page != page)
+    if (!tab || !tool_record<EditingTabRecord>(*tab).text_edit ||
+        tool_record<EditingTabRecord>(*tab).text_edit->page != page)
         return;
     const engine::Session* session = session_of(scope.documents, tab->document_id);
     if (!session || !session->document) return;
     std::optional<std::string> loaded = find_loaded_font(*session->document, page, font);
     if (!loaded) return;
-    TextEditSession state = clone_text_edit_session(*editing_tab_record(*tab).text_edit);
+    TextEditSession state = clone_text_edit_session(*tool_record<EditingTabRecord>(*tab).text_edit);
     state.font_resource = std::move(loaded);
     commit_text_edit_session(scope, *scope.documents.active_tab, std::move(state));
 }

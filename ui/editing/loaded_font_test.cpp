@@ -46,7 +46,7 @@ struct TwoPages {
     }
     const engine::Session& session() { return *session_of(app.documents, id); }
     std::optional<TextEditSession>& text_edit() {
-        return editing_tab_record(app.documents.tabs[0]).text_edit;
+        return tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit;
     }
     // The in-place editor open on the page's first paragraph.
     void open_text_edit(std::uint64_t page) {

@@ -17,7 +17,7 @@ namespace {
 void nudge_image(const Documents& documents, NoticeState& notice, DocumentTab& tab,
                  const engine::Session& session, engine::PageMove move) {
     if (!image_selection_current(documents, notice, tab)) return;
-    const ImageSelection& s = editing_tab_record(tab).image_selection;
+    const ImageSelection& s = tool_record<EditingTabRecord>(tab).image_selection;
     const cos::Rect& at = s.bounds_at_selection;
     const cos::Rect to{at.x0 + move.dx, at.y0 + move.dy, at.x1 + move.dx, at.y1 + move.dy};
     queue_image_edit(tab, session,
@@ -30,8 +30,8 @@ std::optional<PageGeometry> nudged_page(const DocumentTab& tab, const Editing& e
     // Until the last step's edit has applied and the selection has followed
     // it, a further step would start from where the selection was.
     if (tab.pending_edit || editing.running_edit) return std::nullopt;
-    const ImageSelection& image = editing_tab_record(tab).image_selection;
-    const ObjectSelection& objects = editing_tab_record(tab).object_selection;
+    const ImageSelection& image = tool_record<EditingTabRecord>(tab).image_selection;
+    const ObjectSelection& objects = tool_record<EditingTabRecord>(tab).object_selection;
     std::optional<std::uint64_t> page;
     if (image.mode != ImageMode::NothingSelected) {
         if (image.mode == ImageMode::Selected && image.drag == ImageDragKind::None &&
@@ -50,7 +50,7 @@ std::optional<PageGeometry> nudged_page(const DocumentTab& tab, const Editing& e
 void nudge_selection(const Documents& documents, NoticeState& notice, DocumentTab& tab,
                      const engine::Session& session, const PageGeometry& page,
                      ViewPoint screen_move) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const float length = std::hypot(screen_move.x, screen_move.y);
     if (!(length > 0)) return;
     const ViewPoint direction = drag_direction_in_page(page, page.rect.centre(), screen_move);

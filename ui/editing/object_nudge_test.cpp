@@ -51,13 +51,13 @@ struct NudgeFrames {
 
     void select(Target target) {
         if (target == Target::Image) {
-            ImageSelection& s = editing_tab_record(tab()).image_selection;
+            ImageSelection& s = tool_record<EditingTabRecord>(tab()).image_selection;
             s = {};
             s.mode = ImageMode::Selected;
             s.bounds_at_selection = bounds();
             return;
         }
-        ObjectSelection& s = editing_tab_record(tab()).object_selection;
+        ObjectSelection& s = tool_record<EditingTabRecord>(tab()).object_selection;
         const auto objects = engine::page_objects(session(), 0);
         ASSERT_TRUE(objects.has_value());
         s.selected_boxes.clear();
@@ -141,15 +141,15 @@ TEST(ObjectNudge, TheSelectionFollowsEachStep) {
         EXPECT_NEAR(moved_between(before, f.bounds()).dx, 30, 0.01);
         EXPECT_FALSE(f.app.notice.notice) << f.app.notice.notice.value_or("");
         if (target == Target::Image) {
-            EXPECT_EQ(editing_tab_record(f.tab()).image_selection.mode, ImageMode::Selected);
-            EXPECT_EQ(editing_tab_record(f.tab()).image_selection.bounds_at_selection, f.bounds());
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.mode, ImageMode::Selected);
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.bounds_at_selection, f.bounds());
         } else {
-            ASSERT_EQ(editing_tab_record(f.tab()).object_selection.selected_boxes.size(), 1u);
-            EXPECT_EQ(editing_tab_record(f.tab()).object_selection.selected_boxes[0].rect,
+            ASSERT_EQ(tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes.size(), 1u);
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes[0].rect,
                       f.bounds());
         }
-        editing_tab_record(f.tab()).image_selection = {};
-        clear_object_selection(editing_tab_record(f.tab()).object_selection);
+        tool_record<EditingTabRecord>(f.tab()).image_selection = {};
+        clear_object_selection(tool_record<EditingTabRecord>(f.tab()).object_selection);
     }
 }
 

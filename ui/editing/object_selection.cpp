@@ -80,14 +80,14 @@ ViewRect moved_by(const ViewRect& r, ViewPoint by) {
 // A text edit still open with something not applied: the added box being
 // typed, or the paragraph editor holding a change.
 bool text_edit_pending(const DocumentTab& tab) {
-    const EditingTabRecord& record = editing_tab_record(tab);
+    const EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     return record.added_text.draft || (record.text_edit && paragraph_changed(*record.text_edit));
 }
 
 // The single-object interactions the selection takes over: the selected
 // added item and its drag, the selected image, an unchanged paragraph editor.
 void end_single_object_interactions(DocumentTab& tab) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     record.selected_added_item.reset();
     record.added_text.item_drag.reset();
     record.added_item_edit.reset();
@@ -98,7 +98,7 @@ void end_single_object_interactions(DocumentTab& tab) {
 // The selected image of this page, while it is dragged or the pointer is
 // near one of its corners: its handles own the pointer.
 bool image_handles_own_pointer(const ObjectStep& o) {
-    EditingTabRecord& record = editing_tab_record(o.tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(o.tab);
     const ImageSelection& image = record.image_selection;
     if (image.mode == ImageMode::NothingSelected || image.page != o.step.page) return false;
     if (image.drag != ImageDragKind::None) return true;
@@ -156,7 +156,7 @@ const PageObjectBox* find_object(std::span<const PageObjectBox> objects, edit::O
 
 // The object the tab's other interactions designate on this page.
 std::optional<edit::ObjectKey> designated_object(const DocumentTab& tab, std::uint64_t page) {
-    const EditingTabRecord& record = editing_tab_record(tab);
+    const EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     if (record.selected_added_item && record.selected_added_item->page == page)
         return edit::ObjectKey{record.selected_added_item->item_index,
                                edit::ObjectSource::AddedItem};
@@ -244,7 +244,7 @@ void press_without_modifier(const ObjectStep& o, std::span<const PageObjectBox> 
         return;
     }
     // A press in the band around the paragraph open in the editor moves it.
-    const std::optional<TextEditSession>& editor = editing_tab_record(o.tab).text_edit;
+    const std::optional<TextEditSession>& editor = tool_record<EditingTabRecord>(o.tab).text_edit;
     if (editor && editor->page == page && !paragraph_changed(*editor)) {
         const PageObjectBox* edited =
             find_object(objects, {editor->paragraph, edit::ObjectSource::TextRegion});
@@ -438,7 +438,7 @@ void object_selection_step(PageStepContext& step) {
     const ObjectStep o{step,
                        edit_tool->tab,
                        edit_tool->session,
-                       editing_tab_record(edit_tool->tab).object_selection,
+                       tool_record<EditingTabRecord>(edit_tool->tab).object_selection,
                        pointer_facts(tools.state, step.inputs.view_rect),
                        step.inputs.pages[step.page]};
     if (image_handles_own_pointer(o) || !tools.modify_allowed) return;
@@ -475,7 +475,7 @@ void object_selection_step(PageStepContext& step) {
 void object_selection_frames(PageStepContext& step) {
     EditToolInputs* edit_tool = edit_tool_of(step);
     if (!edit_tool) return;
-    const ObjectSelection& s = editing_tab_record(edit_tool->tab).object_selection;
+    const ObjectSelection& s = tool_record<EditingTabRecord>(edit_tool->tab).object_selection;
     if (!selection_here(s, step.page)) return;
     const PageInfo& info = step.inputs.pages[step.page];
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -507,7 +507,7 @@ void object_selection_frames(PageStepContext& step) {
 }
 
 void keep_object_selection(DocumentTab& tab, const engine::Session& session, NoticeState& notice) {
-    ObjectSelection& s = editing_tab_record(tab).object_selection;
+    ObjectSelection& s = tool_record<EditingTabRecord>(tab).object_selection;
     s.press_claimed = false;
     if (auto shown = std::exchange(s.selection_notice, std::nullopt))
         set_notice_text(notice, std::move(*shown));

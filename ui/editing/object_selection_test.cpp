@@ -59,7 +59,7 @@ struct ObjectFrames {
         frames.frame();
     }
     DocumentTab& tab() { return app.documents.tabs.at(0); }
-    ObjectSelection& selection() { return editing_tab_record(tab()).object_selection; }
+    ObjectSelection& selection() { return tool_record<EditingTabRecord>(tab()).object_selection; }
     const engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     PageGeometry geometry() {
         const PageScreenRect& shown = tab().view.page_screen_rects.at(0);
@@ -206,17 +206,17 @@ TEST(ObjectSelection, AddedItemsAreHitBeforeTextAndTextBeforeImages) {
                                               .contains({at.x, at.y}))
                     hits.push_back(box);
         if (hits.empty()) break;
-        editing_tab_record(tab).object_selection.page_object_cache[0] = remaining;
-        editing_tab_record(tab).object_selection.document_stamp =
+        tool_record<EditingTabRecord>(tab).object_selection.page_object_cache[0] = remaining;
+        tool_record<EditingTabRecord>(tab).object_selection.document_stamp =
             session_of(app.documents, tab.document_id)->edit_count;
-        clear_object_selection(editing_tab_record(tab).object_selection);
+        clear_object_selection(tool_record<EditingTabRecord>(tab).object_selection);
         frames.shell.press_shortcut(GLFW_KEY_LEFT_SHIFT, GLFW_MOD_SHIFT);
         frames.shell.click(at);
         frames.frame();
         frames.shell.move_pointer(at);
         frames.frame();
-        ASSERT_EQ(editing_tab_record(tab).object_selection.selected_boxes.size(), 1u);
-        const PageObjectBox got = editing_tab_record(tab).object_selection.selected_boxes[0];
+        ASSERT_EQ(tool_record<EditingTabRecord>(tab).object_selection.selected_boxes.size(), 1u);
+        const PageObjectBox got = tool_record<EditingTabRecord>(tab).object_selection.selected_boxes[0];
         order.push_back(got.source);
         std::erase_if(remaining, [&](const PageObjectBox& b) { return b.key() == got.key(); });
     }
@@ -296,7 +296,7 @@ TEST(ObjectSelection, ShortMovesAndDoubleClicksQueueNoEdit) {
 
 TEST(ObjectSelection, ShiftWhileABoxIsTypedOnlyShowsTheNotice) {
     ObjectFrames f;
-    editing_tab_record(f.tab()).added_text.draft = TextBoxDraft{};
+    tool_record<EditingTabRecord>(f.tab()).added_text.draft = TextBoxDraft{};
     const ViewRect alpha = f.on_screen(f.object(ObjectSource::TextRegion, "Alpha"));
     f.click(centre_of(alpha), GLFW_MOD_SHIFT);
     EXPECT_EQ(f.notice(),

@@ -106,7 +106,7 @@ std::uint64_t backdrop_scale_key(float scale) {
 
 bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, float scale,
                               TextureStore& textures) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     ParagraphBackdrop& backdrop = record.paragraph_backdrop;
     if (!record.text_edit || !session.document) {
         if (backdrop.key) drop_paragraph_backdrop(backdrop, textures);
@@ -127,9 +127,9 @@ bool drive_paragraph_backdrop(DocumentTab& tab, const engine::Session& session, 
 bool drive_tab_paragraph_backdrop(DocumentTab& tab, const engine::Session& session,
                                   TextureStore& textures) {
     float scale = 1.0f;
-    if (editing_tab_record(tab).text_edit)
+    if (tool_record<EditingTabRecord>(tab).text_edit)
         if (const PageGeometry* shown =
-                painted_page_geometry(tab.frame.area, editing_tab_record(tab).text_edit->page)) {
+                painted_page_geometry(tab.frame.area, tool_record<EditingTabRecord>(tab).text_edit->page)) {
             const double shown_area = double(shown->rect.width()) * shown->rect.height();
             const double page_area = double(shown->size.width) * shown->size.height;
             if (page_area > 0) scale = static_cast<float>(std::sqrt(shown_area / page_area));
@@ -140,7 +140,7 @@ bool drive_tab_paragraph_backdrop(DocumentTab& tab, const engine::Session& sessi
 
 std::optional<ImTextureID> paragraph_backdrop_picture(const DocumentTab& tab,
                                                       const engine::Session& session) {
-    const EditingTabRecord& record = editing_tab_record(tab);
+    const EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const ParagraphBackdrop& backdrop = record.paragraph_backdrop;
     if (!record.text_edit || !backdrop.key || !backdrop.picture) return std::nullopt;
     const ParagraphBackdropKey key{session.edit_count, record.text_edit->page,

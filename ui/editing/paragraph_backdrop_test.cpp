@@ -84,10 +84,10 @@ TEST(ParagraphBackdrop, ThePageUnderTheEditorLacksTheParagraphAndFollowsTheEdito
     ASSERT_TRUE(apply_edit(edit_scope(doc.app), engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_FALSE(paragraph_backdrop_picture(tab, session)) << "the document changed";
 
-    editing_tab_record(tab).text_edit.reset();
+    tool_record<EditingTabRecord>(tab).text_edit.reset();
     EXPECT_FALSE(drive_paragraph_backdrop(tab, session, 3.0f, textures));
     EXPECT_EQ(textures.released.size(), 2u);
-    EXPECT_FALSE(editing_tab_record(tab).paragraph_backdrop.key);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(tab).paragraph_backdrop.key);
 }
 
 // A tab closed with the editor open lets the page under it go, and the
@@ -105,7 +105,7 @@ TEST(ParagraphBackdrop, ClosingTheTabLetsItsPicturesGo) {
     render::RenderResult stamp;
     stamp.width = stamp.height = 2;
     stamp.pixels.resize(4);
-    comment_tab_record(tab).stamp_preview.background = textures.upload(stamp);
+    tool_record<CommentTabRecord>(tab).stamp_preview.background = textures.upload(stamp);
     const std::size_t releases = shell.releases();
     close_tab(area_scope(doc.app), 0);
     EXPECT_EQ(shell.releases() - releases, 2u) << "the backdrop and the stamp's background";

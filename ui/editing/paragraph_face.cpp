@@ -142,8 +142,8 @@ std::optional<ParagraphFace> find_paragraph_face(const cos::Document& document,
 const ParagraphFace* drive_paragraph_face(const DocumentTab& tab, const engine::Session& session) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     FaceSearch& search = face_search(context);
-    if (!editing_tab_record(tab).text_edit || !session.document) return nullptr;
-    const TextEditSession& edit = *editing_tab_record(tab).text_edit;
+    if (!tool_record<EditingTabRecord>(tab).text_edit || !session.document) return nullptr;
+    const TextEditSession& edit = *tool_record<EditingTabRecord>(tab).text_edit;
     const FaceSearchKey key{session.id, session.edit_count, edit.page, edit.paragraph};
     if (search.key != key) {
         search = FaceSearch{};

@@ -46,9 +46,9 @@ bool apply_region_edit(const EditScope& scope, std::size_t tab_index,
 // opens as the page now reads. One slot for all of them would keep only
 // the last.
 void open_requested_region(const EditScope& scope, std::size_t tab_index) {
-    if (!editing_tab_record(scope.documents.tabs[tab_index]).region_open_request) return;
+    if (!tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).region_open_request) return;
     const RegionRef wanted = *std::exchange(
-        editing_tab_record(scope.documents.tabs[tab_index]).region_open_request, std::nullopt);
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).region_open_request, std::nullopt);
     if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index) ||
         !commit_region_edit(scope, tab_index))
         return;
@@ -72,13 +72,13 @@ EditStep say_text_edit_note(engine::DocumentId document) {
 
 bool commit_region_edit(const EditScope& scope, std::size_t tab_index) {
     std::optional<TextEditSession>& open =
-        editing_tab_record(scope.documents.tabs[tab_index]).text_edit;
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).text_edit;
     if (!open || !paragraph_changed(*open)) return true;
     TextEditSession finished = std::move(*open);
     open.reset();
     if (apply_region_edit(scope, tab_index, finished)) return true;
     // Refused (the notice says why): the typed text stays open.
-    editing_tab_record(scope.documents.tabs[tab_index]).text_edit = std::move(finished);
+    tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).text_edit = std::move(finished);
     return false;
 }
 
@@ -97,7 +97,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
     open_requested_region(scope, tab_index);
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     const PageTool tool = scope.workspace.page_tool;
     if (!record.text_edit || (tool != PageTool::EditText && tool != PageTool::AddText)) return;
     TextEditSession& session = *record.text_edit;

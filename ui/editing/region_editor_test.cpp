@@ -30,8 +30,8 @@ TEST(RegionEditor, TheNoteOfTheEditBecomesTheNotice) {
         DocumentTab& tab = app.documents.tabs[0];
         cached_text_regions_of(tab, *active_session(doc.app.documents), 0);
         open_region_editor(tab, 0, 0);
-        ASSERT_TRUE(editing_tab_record(tab).text_edit);
-        editing_tab_record(tab).text_edit->text = c.text;
+        ASSERT_TRUE(tool_record<EditingTabRecord>(tab).text_edit);
+        tool_record<EditingTabRecord>(tab).text_edit->text = c.text;
         const std::uint64_t before = active_session(doc.app.documents)->edit_count;
         ASSERT_TRUE(commit_region_edit(edit_scope(app), 0));
         EXPECT_EQ(active_session(doc.app.documents)->edit_count, before + 1);

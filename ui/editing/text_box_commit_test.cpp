@@ -35,7 +35,7 @@ struct TextBoxes : ::testing::Test {
         return d;
     }
     bool commit(TextBoxDraft d) {
-        editing_tab_record(app.documents.tabs[0]).added_text.draft = std::move(d);
+        tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft = std::move(d);
         return commit_text_box(edit_scope(app), 0);
     }
     std::vector<edit::AddedItem> items() { return edit::added_items(*doc.session().document); }
@@ -52,9 +52,9 @@ struct TextBoxes : ::testing::Test {
 TEST_F(TextBoxes, TwoFamiliesSaveTheirTextsAndAnUndoneEditSavesTheSameFile) {
     ASSERT_TRUE(commit(draft("Hello Helvetica", edit::StandardFamily::Helvetica, 90)));
     ASSERT_TRUE(commit(draft("Hello Courier", edit::StandardFamily::Courier, 50)));
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
     ASSERT_EQ(items().size(), 2u);
-    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).added_text.item_to_select,
+    EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.item_to_select,
               (std::pair<std::uint64_t, std::uint64_t>{0, 1}));
 
     const cos::Bytes first = saved();
@@ -79,8 +79,8 @@ TEST_F(TextBoxes, RefusedBoxesStayOpenWithTheirText) {
     zero_size.spec.size = 0;
     for (const TextBoxDraft& d : {nan_size, zero_size}) {
         EXPECT_FALSE(commit(d)) << d.spec.size;
-        ASSERT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
-        EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).added_text.draft->spec.text, "size");
+        ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
+        EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text, "size");
         EXPECT_EQ(doc.session().edit_count, 0u);
         EXPECT_TRUE(items().empty());
     }
@@ -95,7 +95,7 @@ TEST_F(TextBoxes, HugeTextAndFarCornersEndWrittenOrOpen) {
     for (const TextBoxDraft& d : {huge, far}) {
         const std::size_t before = items().size();
         const bool written = commit(d);
-        const auto& open = editing_tab_record(app.documents.tabs[0]).added_text.draft;
+        const auto& open = tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft;
         if (written) {
             EXPECT_FALSE(open);
             ASSERT_EQ(items().size(), before + 1);
@@ -105,13 +105,13 @@ TEST_F(TextBoxes, HugeTextAndFarCornersEndWrittenOrOpen) {
             EXPECT_EQ(open->spec.text, d.spec.text);
             EXPECT_EQ(items().size(), before);
         }
-        editing_tab_record(app.documents.tabs[0]).added_text.draft.reset();
+        tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft.reset();
     }
 }
 
 TEST_F(TextBoxes, UndrawableTextGoesToItsPageWithTheNotice) {
     EXPECT_FALSE(commit(draft("\xE5\xAD\x97", edit::StandardFamily::Helvetica, 90)));
-    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
+    EXPECT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("U+5B57"), std::string::npos) << *app.notice.notice;
     EXPECT_EQ(app.documents.tabs[0].view.scroll_request, (ScrollRequest{0, 0.0f}));
@@ -138,9 +138,9 @@ TEST(TextBoxCommit, AnUndrawableBoxGoesToItsPageRecordingTheBackHistory) {
         draft.page = c.page;
         draft.spec.text = "\xE5\xAD\x97";
         draft.spec.rect = {10, 70, 190, 90};
-        editing_tab_record(tab).added_text.draft = draft;
+        tool_record<EditingTabRecord>(tab).added_text.draft = draft;
         EXPECT_FALSE(commit_text_box(edit_scope(app), 1));
-        EXPECT_TRUE(editing_tab_record(tab).added_text.warning) << "blocked";
+        EXPECT_TRUE(tool_record<EditingTabRecord>(tab).added_text.warning) << "blocked";
         EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(1));
         EXPECT_EQ(tab.view.current_page, c.shown);
         EXPECT_EQ(tab.view.scroll_request, (ScrollRequest{c.shown, 0.0f}));
@@ -155,15 +155,15 @@ TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesOnlyWhenFinishedAgain) {
     ASSERT_TRUE(commit(draft("C", edit::StandardFamily::Courier, 50)));
     ASSERT_EQ(items().size(), 1u);  // ordinal 0 is now "C"
     EXPECT_FALSE(commit(open));
-    ASSERT_TRUE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
-    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).added_text.warning,
+    ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
+    EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.warning,
               "The text box changed; finish or cancel");
     EXPECT_EQ(app.notice.notice, "The text box changed; finish or cancel")
         << "also told where the box isn't seen, as for a save";
     EXPECT_EQ(listed(0).text, "C");
     // Finished again, the typed text goes over the box as it is now.
     EXPECT_TRUE(commit_text_box(edit_scope(app), 0));
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).added_text.draft);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
     EXPECT_EQ(listed(0).text, "typed over A");
 }
 

@@ -88,7 +88,7 @@ void take_written_paragraph(Documents& documents, DocumentId document,
                             const engine::edits::EditParagraphText& written) {
     const std::optional<std::size_t> index = tab_of_document(documents, document);
     if (!index) return;
-    std::optional<TextEditSession>& state = editing_tab_record(documents.tabs[*index]).text_edit;
+    std::optional<TextEditSession>& state = tool_record<EditingTabRecord>(documents.tabs[*index]).text_edit;
     const std::uint64_t page = written.page;
     const std::uint64_t paragraph = written.paragraph;
     if (!state || state->page != page || state->paragraph != paragraph ||
@@ -200,7 +200,7 @@ void commit_text_edit_session(const AreaScope& scope, std::size_t tab_index,
     const engine::edits::EditParagraphText written{current_text_format(state), state.text,
                                                    state.page, state.paragraph};
     const DocumentId document = scope.documents.tabs[tab_index].document_id;
-    editing_tab_record(scope.documents.tabs[tab_index]).text_edit = std::move(state);
+    tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).text_edit = std::move(state);
     apply_edit(scope.edit_scope(), written, [document, written](const EditScope& landed) {
         take_written_paragraph(landed.documents, document, written);
         say_text_edit_note(document)(landed);
@@ -209,7 +209,7 @@ void commit_text_edit_session(const AreaScope& scope, std::size_t tab_index,
 
 void show_text_edit_section(const AreaScope& scope, std::size_t tab_index) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    TextEditSession state = clone_text_edit_session(*editing_tab_record(tab).text_edit);
+    TextEditSession state = clone_text_edit_session(*tool_record<EditingTabRecord>(tab).text_edit);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     const std::vector<edit::PageFont> fonts =
         session ? engine::page_fonts(*session, state.page) : std::vector<edit::PageFont>{};
@@ -254,7 +254,7 @@ void show_text_edit_section(const AreaScope& scope, std::size_t tab_index) {
     if (changed || spacing == FieldChange::Finished || scale == FieldChange::Finished) {
         commit_text_edit_session(scope, tab_index, std::move(state));
     } else if (spacing == FieldChange::Dragging || scale == FieldChange::Dragging) {
-        editing_tab_record(scope.documents.tabs[tab_index]).text_edit = std::move(state);
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).text_edit = std::move(state);
     }
 }
 

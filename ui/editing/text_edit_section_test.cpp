@@ -156,7 +156,7 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
     TextBoxDraft draft;
     draft.spec.text = "Styled";
     draft.spec.rect = {10, 60, 190, 90};
-    editing_tab_record(app.documents.tabs[0]).added_text.draft = draft;
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft = draft;
     ASSERT_TRUE(commit_text_box(edit_scope(app), 0));
     testing::WidgetFrame ui(false, ImVec2(420, 420));
     const AddedItemRef item{0, 0};
@@ -192,16 +192,16 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
         std::optional<testing::HeldEdits> held;
         if (long_edit) held.emplace(app);
         commit_text_edit_session(area_scope(app), 0, state);
-        ASSERT_TRUE(editing_tab_record(app.documents.tabs[0]).text_edit);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit);
         if (held) {
             ASSERT_TRUE(held->running());
-            EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).text_edit->saved)
+            EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->saved)
                 << "not written yet";
-            EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).text_edit->text, "Edited");
+            EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->text, "Edited");
             held->finish();
         }
         EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
-        const TextEditSession& after = *editing_tab_record(app.documents.tabs[0]).text_edit;
+        const TextEditSession& after = *tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit;
         EXPECT_TRUE(after.saved);
         EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
         EXPECT_EQ(after.text, after.baseline_text);
@@ -215,11 +215,11 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
     refused.text = "nowhere";
     refused.underline = true;
     commit_text_edit_session(area_scope(app), 0, refused);
-    ASSERT_TRUE(editing_tab_record(app.documents.tabs[0]).text_edit);
+    ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit);
     EXPECT_EQ(doc.session().edit_count, before) << "refused: the page is unchanged";
-    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).text_edit->underline)
+    EXPECT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->underline)
         << "the user's values are kept";
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).text_edit->saved);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->saved);
 }
 
 // A commit asked for while an earlier one runs waits behind it; the earlier
@@ -244,7 +244,7 @@ TEST(TextEditSection, ACommitQueuedBehindARunningOneKeepsItsSessionUntilItLands)
     second.text = "Second";
     second.underline = true;
     commit_text_edit_session(area_scope(app), 0, second);
-    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).text_edit->text, "Second")
+    EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->text, "Second")
         << "shown at once";
 
     first_run.release();
@@ -252,15 +252,15 @@ TEST(TextEditSection, ACommitQueuedBehindARunningOneKeepsItsSessionUntilItLands)
     poll_running_edit(edit_scope(app));
     ASSERT_TRUE(second_run.reached_by(std::chrono::seconds(20))) << "the second starts then";
     EXPECT_EQ(doc.session().edit_count, before + 1);
-    EXPECT_EQ(editing_tab_record(app.documents.tabs[0]).text_edit->text, "Second");
-    EXPECT_TRUE(editing_tab_record(app.documents.tabs[0]).text_edit->underline);
-    EXPECT_FALSE(editing_tab_record(app.documents.tabs[0]).text_edit->saved)
+    EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->text, "Second");
+    EXPECT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->underline);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->saved)
         << "the first's landing left it alone";
 
     second_run.release();
     settle_running_edit(edit_scope(app));
     EXPECT_EQ(doc.session().edit_count, before + 2);
-    const TextEditSession& after = *editing_tab_record(app.documents.tabs[0]).text_edit;
+    const TextEditSession& after = *tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit;
     EXPECT_TRUE(after.saved);
     EXPECT_NE(after.text.find("Second"), std::string::npos) << after.text;
     EXPECT_EQ(after.text, after.baseline_text);
@@ -286,19 +286,19 @@ TEST(TextEditSection, TheEditPaneCountsSelectedObjectsAndShowsTheSession) {
     app.workspace.page_tool = PageTool::EditText;
     EXPECT_NE(edit_pane_texts(app).find("Shift-click to select several objects."),
               std::string::npos);
-    editing_tab_record(app.documents.tabs[0]).object_selection.selected_boxes.resize(3);
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).object_selection.selected_boxes.resize(3);
     std::string texts = edit_pane_texts(app);
     EXPECT_NE(texts.find("3 objects selected"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Drag the selection to move it."), std::string::npos);
-    editing_tab_record(app.documents.tabs[0]).object_selection.selected_boxes.resize(1);
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).object_selection.selected_boxes.resize(1);
     EXPECT_NE(edit_pane_texts(app).find("1 object selected"), std::string::npos);
 
-    editing_tab_record(app.documents.tabs[0]).text_edit = TextEditSession{};
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit = TextEditSession{};
     texts = edit_pane_texts(app);
     EXPECT_NE(texts.find("Line spacing"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Character spacing"), std::string::npos);
     EXPECT_NE(texts.find("Keep source fonts"), std::string::npos);
-    editing_tab_record(app.documents.tabs[0]).text_edit->line_spacing = 1.5;
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->line_spacing = 1.5;
     EXPECT_NE(edit_pane_texts(app).find("1.50×"), std::string::npos);
 }
 

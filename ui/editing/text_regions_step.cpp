@@ -198,7 +198,7 @@ std::pair<std::uint64_t, RegionPart> text_region_hit(std::span<const ViewRect> r
 const std::vector<edit::TextRegion>& cached_text_regions_of(DocumentTab& tab,
                                                             const engine::Session& session,
                                                             std::uint64_t page) {
-    std::map<std::uint64_t, CachedTextRegions>& cache = editing_tab_record(tab).text_region_cache;
+    std::map<std::uint64_t, CachedTextRegions>& cache = tool_record<EditingTabRecord>(tab).text_region_cache;
     auto cached = cache.find(page);
     // Kept for the pages in view, not for every page scrolled past.
     if (cached == cache.end() && cache.size() >= kCachedRegionPages) cache.clear();
@@ -260,7 +260,7 @@ std::optional<std::size_t> text_offset_at(const edit::TextRegion& region, const 
 
 void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
                         std::optional<std::size_t> caret) {
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     record.region_open_request.reset();
     const auto found = record.text_region_cache.find(page);
     if (found == record.text_region_cache.end() || index >= found->second.regions.size()) return;
@@ -304,7 +304,7 @@ void text_regions_step(PageStepContext& step) {
         return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
     const engine::Session& session = in.area_tools->edit_tool->session;
-    EditingTabRecord& record = editing_tab_record(tab);
+    EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     TextRegionDrag& drag = record.text_region_drag;
     if (drag.part != RegionPart::None && drag.edit_counter != session.edit_count) {
         // The document changed under the drag: it is dropped without an edit.

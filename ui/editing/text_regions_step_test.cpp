@@ -200,15 +200,15 @@ struct RegionFrames {
     // A click on region i, then `typed` at the end of its text.
     void type_into_region(std::size_t i, const char* typed) {
         click_into_region(i);
-        ASSERT_TRUE(editing_tab_record(tab()).text_edit);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(tab()).text_edit);
         frames.frame();  // the field takes the keyboard
         frames.shell.press_key(ImGuiKey_End);
         frames.frame();
         ImGui::GetIO().AddInputCharactersUTF8(typed);
         frames.frame();
-        ASSERT_TRUE(editing_tab_record(tab()).text_edit);
-        EXPECT_NE(editing_tab_record(tab()).text_edit->text.find(typed), std::string::npos)
-            << editing_tab_record(tab()).text_edit->text;
+        ASSERT_TRUE(tool_record<EditingTabRecord>(tab()).text_edit);
+        EXPECT_NE(tool_record<EditingTabRecord>(tab()).text_edit->text.find(typed), std::string::npos)
+            << tool_record<EditingTabRecord>(tab()).text_edit->text;
     }
     std::string page_text() {
         const auto saved = engine::save_rewritten(app.documents.engine, tab().document_id);
@@ -290,24 +290,24 @@ TEST(TextRegionDrag, AnEditElsewhereDropsTheDrag) {
         f.frames.shell.hold_pointer(ImVec2(inside.x + 5.0f * i, inside.y));
         f.frames.frame();
     }
-    ASSERT_EQ(editing_tab_record(f.tab()).text_region_drag.part, RegionPart::Body);
-    ++editing_tab_record(f.tab())
+    ASSERT_EQ(tool_record<EditingTabRecord>(f.tab()).text_region_drag.part, RegionPart::Body);
+    ++tool_record<EditingTabRecord>(f.tab())
           .text_region_drag.edit_counter;  // as if the document changed meanwhile
     const std::uint64_t edits = f.session().edit_count;
     f.frames.shell.move_pointer(ImVec2(inside.x + 40, inside.y));
     f.frames.frame();
     f.frames.frame();
-    EXPECT_EQ(editing_tab_record(f.tab()).text_region_drag.part, RegionPart::None);
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_region_drag.part, RegionPart::None);
     EXPECT_EQ(f.session().edit_count, edits);
 }
 
 TEST(TextRegionClick, AClickOpensTheRegionInTheEditor) {
     RegionFrames f;
     f.click_into_region(0);
-    ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
-    EXPECT_EQ(editing_tab_record(f.tab()).text_edit->paragraph, 0u);
-    EXPECT_EQ(editing_tab_record(f.tab()).text_edit->text, f.regions()[0].text);
-    EXPECT_TRUE(editing_tab_record(f.tab()).text_edit->multi_line);
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->paragraph, 0u);
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->text, f.regions()[0].text);
+    EXPECT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit->multi_line);
 }
 
 TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
@@ -315,7 +315,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     f.type_into_region(0, " thirteen");
     const std::uint64_t edits = f.session().edit_count;
     f.click_below_region(0);
-    EXPECT_FALSE(editing_tab_record(f.tab()).text_edit);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
     EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
@@ -341,7 +341,7 @@ TEST(TextRegionClick, TypedTextIsCommittedOnEnteringReadMode) {
         c.enter_read(f.app);
         f.frames.frame();
         EXPECT_EQ(f.app.workspace.mode, WorkspaceMode::Read);
-        EXPECT_FALSE(editing_tab_record(f.tab()).text_edit);
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit);
         ASSERT_EQ(f.session().edit_count, edits + 1);
         EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
         EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
@@ -362,7 +362,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
     f.frames.frame();
     f.frames.shell.move_pointer(outside);
     f.frames.frame();
-    ASSERT_TRUE(editing_tab_record(f.tab()).text_edit)
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit)
         << "a click outside the view keeps the field open";
     ASSERT_EQ(f.session().edit_count, edits);
     const testing::RecordedWidgets widgets =
@@ -377,7 +377,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
     f.frames.shell.move_pointer(at);
     f.frames.frame();
     EXPECT_EQ(f.app.workspace.page_tool.kind, PageToolKind::Select);
-    EXPECT_FALSE(editing_tab_record(f.tab()).text_edit);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
     EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
@@ -448,7 +448,7 @@ TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
         RegionFrames f;
         f.click_into_region(0);
         f.frames.frame();  // the field takes the keyboard
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
         ImGuiIO& io = ImGui::GetIO();
         io.MouseDown[1] = true;
         f.frames.frame();
@@ -474,11 +474,11 @@ TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
         f.frames.frame();  // the release flips the switch
         f.frames.frame();
         f.frames.frame();  // the field has the keyboard again
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit)
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit)
             << "the switch alone keeps the paragraph open";
         EXPECT_EQ(f.session().edit_count, edits);
         f.click_below_region(0);
-        EXPECT_FALSE(editing_tab_record(f.tab()).text_edit);
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit);
         ASSERT_EQ(f.session().edit_count, edits + 1);
         EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
         const edit::TextRegion written = f.regions().at(0);
@@ -499,25 +499,25 @@ TEST(TextRegionClick, AnotherRegionOpensAfterTheTypedBoxAndTheOpenChangesApply) 
         ASSERT_EQ(f.regions().size(), 2u);
         // The first region open with a change, and an added box being typed.
         open_region_editor(f.tab(), 0, 0);
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
-        editing_tab_record(f.tab()).text_edit->text += " amended";
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
+        tool_record<EditingTabRecord>(f.tab()).text_edit->text += " amended";
         TextBoxDraft draft;
         draft.page = 0;
         draft.opened_at_edit = f.session().edit_count;
         draft.spec.text = "typed note";
         draft.spec.size = 12;
         draft.spec.rect = {300, 700, 500, 714};
-        editing_tab_record(f.tab()).added_text.draft = draft;
+        tool_record<EditingTabRecord>(f.tab()).added_text.draft = draft;
         const std::uint64_t edits = f.session().edit_count;
 
         f.click_into_region(1);
 
-        EXPECT_FALSE(editing_tab_record(f.tab()).added_text.draft);
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
         ASSERT_EQ(f.session().edit_count, edits + 2);
         EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
-        EXPECT_EQ(editing_tab_record(f.tab()).text_edit->paragraph, 1u);
-        EXPECT_EQ(editing_tab_record(f.tab()).text_edit->text, f.regions()[1].text);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->paragraph, 1u);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->text, f.regions()[1].text);
         const std::string words = words_only(f.page_text());
         EXPECT_NE(words.find("typed note"), std::string::npos) << words;
         EXPECT_NE(words.find("first paragraph here amended"), std::string::npos) << words;
@@ -571,19 +571,19 @@ TEST(TextRegionClick, TheAddTextToolOpensPageTextAndStartsBoxesElsewhere) {
     f.frames.frame();
     f.frames.shell.move_pointer(on_text);
     f.frames.frame();
-    ASSERT_TRUE(editing_tab_record(f.tab()).text_edit) << "a click on page text opens it";
-    EXPECT_EQ(editing_tab_record(f.tab()).text_edit->paragraph, 0u);
-    EXPECT_FALSE(editing_tab_record(f.tab()).added_text.draft) << "and starts no box";
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit) << "a click on page text opens it";
+    EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->paragraph, 0u);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "and starts no box";
 
-    editing_tab_record(f.tab()).text_edit.reset();
+    tool_record<EditingTabRecord>(f.tab()).text_edit.reset();
     const ImVec2 empty{on_text.x, r.max_y + 60};
     f.frames.shell.click(empty);
     f.frames.frame();
     f.frames.shell.move_pointer(empty);
     f.frames.frame();
-    EXPECT_TRUE(editing_tab_record(f.tab()).added_text.draft)
+    EXPECT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft)
         << "a click on empty space starts a box";
-    EXPECT_FALSE(editing_tab_record(f.tab()).text_edit);
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit);
 }
 
 TEST(TextRegionClick, AClickOverPageTextLeavesAnUndrawableBoxOpenWithTheKeyboard) {
@@ -598,7 +598,7 @@ TEST(TextRegionClick, AClickOverPageTextLeavesAnUndrawableBoxOpenWithTheKeyboard
         draft.spec.size = 12;
         draft.spec.rect = {300, 700, 500, 714};
         draft.focus_request = false;
-        editing_tab_record(f.tab()).added_text.draft = draft;
+        tool_record<EditingTabRecord>(f.tab()).added_text.draft = draft;
         const std::uint64_t edits = f.session().edit_count;
         const ViewRect r = f.region_on_screen(1);
         const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
@@ -608,10 +608,10 @@ TEST(TextRegionClick, AClickOverPageTextLeavesAnUndrawableBoxOpenWithTheKeyboard
         // The field takes the keyboard a frame after it asks for it.
         for (int i = 0; i < 3; ++i) f.frames.frame();
         EXPECT_EQ(f.session().edit_count, edits) << "nothing written";
-        EXPECT_FALSE(editing_tab_record(f.tab()).text_edit) << "the page text stays closed";
-        EXPECT_FALSE(editing_tab_record(f.tab()).region_open_request);
-        ASSERT_TRUE(editing_tab_record(f.tab()).added_text.draft);
-        EXPECT_EQ(editing_tab_record(f.tab()).added_text.draft->spec.text, "\xE5\xAD\x97");
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit) << "the page text stays closed";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).region_open_request);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.text, "\xE5\xAD\x97");
         EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the box has the keyboard again";
     }
 }
@@ -637,13 +637,13 @@ TEST(TextRegionClick, TheEditorShowsTheFontsFamilyAndStyle) {
         region.base_font = c.font;
         region.bold = c.bold_flag;
         region.italic = false;
-        editing_tab_record(f.tab()).text_region_cache[0] =
+        tool_record<EditingTabRecord>(f.tab()).text_region_cache[0] =
             CachedTextRegions{f.session().edit_count, {region}};
         open_region_editor(f.tab(), 0, 0);
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
-        EXPECT_EQ(editing_tab_record(f.tab()).text_edit->family, c.family);
-        EXPECT_EQ(editing_tab_record(f.tab()).text_edit->bold, c.bold);
-        EXPECT_EQ(editing_tab_record(f.tab()).text_edit->italic, c.italic);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->family, c.family);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->bold, c.bold);
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->italic, c.italic);
     }
 }
 
@@ -674,9 +674,9 @@ TEST(TextRegionClick, TheEditorShowsTextBetween8And72Points) {
         ASSERT_EQ(f.regions().size(), 1u);
         f.click_into_region(0);
         f.frames.frame();
-        ASSERT_TRUE(editing_tab_record(f.tab()).text_edit);
+        ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
         // The window's height is whole points.
-        EXPECT_NEAR(region_field_line_size(*editing_tab_record(f.tab()).text_edit), c.shown, 1.0);
+        EXPECT_NEAR(region_field_line_size(*tool_record<EditingTabRecord>(f.tab()).text_edit), c.shown, 1.0);
     }
 }
 

@@ -71,7 +71,7 @@ std::optional<FieldStop> current_stop(const DocumentTab& tab,
         const auto index = field ? widget_on_page(*field, tab.field_draft->page) : std::nullopt;
         if (index) return FieldStop{field->name, *index, tab.field_draft->page};
     }
-    return form_keyboard_record(tab).field_focus;
+    return tool_record<FormKeyboardRecord>(tab).field_focus;
 }
 
 struct EditorKeys {
@@ -255,7 +255,7 @@ FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
 // Commits the text typed and closes an open list of choices; false when the
 // typed text was refused (its editor stays open).
 bool leave_open_editors(const EditScope& scope, std::size_t tab_index) {
-    form_keyboard_record(scope.documents.tabs[tab_index]).open_choices.reset();
+    tool_record<FormKeyboardRecord>(scope.documents.tabs[tab_index]).open_choices.reset();
     if (!commit_pending_text_edit(scope)) return false;
     // A draft that changed nothing stays open there.
     scope.documents.tabs[tab_index].field_draft.reset();
@@ -277,7 +277,7 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
     }
     if (!leave_open_editors(scope, tab_index)) return;
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    form_keyboard_record(tab).field_focus = stop;
+    tool_record<FormKeyboardRecord>(tab).field_focus = stop;
     const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     const forms::FormField* field = field_named(fields, stop.field);
     if (!field) return;
@@ -290,7 +290,7 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
                        tab.field_draft = new_field_draft(*field, stop.page);
                        tab.field_draft->caret_at = caret_at;
                    },
-                   [&](const O::OpenChoices&) { form_keyboard_record(tab).open_choices = stop; },
+                   [&](const O::OpenChoices&) { tool_record<FormKeyboardRecord>(tab).open_choices = stop; },
                    [&](const O::RunButton& run) {
                        run_button_action(scope, requests, tab_index, stop.field, run.action);
                    },
@@ -321,7 +321,7 @@ void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
     const engine::Session* now = session_of(scope.documents, after.document_id);
     const forms::FormField* field = field_named(fields_of(now), next->field);
     if (!field) return;
-    form_keyboard_record(after).field_focus = *next;
+    tool_record<FormKeyboardRecord>(after).field_focus = *next;
     after.show_page_request = next->page;
     if (typable(*field) && now && fill_allowed(*now))
         after.field_draft = new_field_draft(*field, next->page);
@@ -338,7 +338,7 @@ void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index
         move_focus(scope, tab_index, !io.KeyShift);
         return;
     }
-    std::optional<FieldStop>& focus = form_keyboard_record(tab).field_focus;
+    std::optional<FieldStop>& focus = tool_record<FormKeyboardRecord>(tab).field_focus;
     if (!focus) return;
     if (named_key_pressed(ImGuiKey_Escape)) {
         focus.reset();
@@ -382,7 +382,7 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
     const bool allowed = fill_allowed(*session);
     {
         DocumentTab& tab = scope.documents.tabs[tab_index];
-        FormKeyboardRecord& keyboard = form_keyboard_record(tab);
+        FormKeyboardRecord& keyboard = tool_record<FormKeyboardRecord>(tab);
         const PagePointer& pointer = tab.frame.area.overlays.pointer;
         const bool takes_pointer =
             tab.takes_input && scope.documents.active_tab == tab_index && pointer.latest;
@@ -408,7 +408,7 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const auto now = fields_of(session_of(scope.documents, tab.document_id));
-    std::optional<FieldStop>& open_choices = form_keyboard_record(tab).open_choices;
+    std::optional<FieldStop>& open_choices = tool_record<FormKeyboardRecord>(tab).open_choices;
     if (open_choices) {
         const auto placed = placed_stop(tab, now, *open_choices);
         bool closed = !placed;

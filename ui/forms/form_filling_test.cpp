@@ -135,8 +135,8 @@ TEST_F(FillingFrames, TabAndShiftTabWalkTheFieldsInTabOrder) {
     tab_key();
     tab_key();
     EXPECT_EQ(typed_field(), "-");
-    ASSERT_TRUE(form_keyboard_record(tab()).field_focus);
-    EXPECT_EQ(form_keyboard_record(tab()).field_focus->field, "agree");
+    ASSERT_TRUE(tool_record<FormKeyboardRecord>(tab()).field_focus);
+    EXPECT_EQ(tool_record<FormKeyboardRecord>(tab()).field_focus->field, "agree");
     frames.shell.press_key(ImGuiKey_Space);
     frames.frame();
     frames.frame();
@@ -199,14 +199,14 @@ TEST_F(FillingFrames, ClicksToggleCheckBoxesAndRadioButtonsEachAsOneEdit) {
 
 TEST_F(FillingFrames, AComboOpensItsChoicesAndAListPicksTheClickedRow) {
     click(kCombo);
-    ASSERT_TRUE(form_keyboard_record(tab()).open_choices);
+    ASSERT_TRUE(tool_record<FormKeyboardRecord>(tab()).open_choices);
     ImGuiWindow* list =
         testing::modal_window(frames, ("field-choices" + std::to_string(id)).c_str());
     ASSERT_NE(list, nullptr) << "the choices show below the combo box";
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const ImVec2 start = list->DC.CursorStartPos;
     click(ViewPoint{start.x + 10, start.y + row * 1.5f});  // "Large"
-    EXPECT_FALSE(form_keyboard_record(tab()).open_choices);
+    EXPECT_FALSE(tool_record<FormKeyboardRecord>(tab()).open_choices);
     EXPECT_EQ(value("size"), std::vector<std::string>{"l"});
     EXPECT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(last_label(), "Fill in size");

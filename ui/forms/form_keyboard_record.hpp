@@ -15,11 +15,4 @@ struct FormKeyboardRecord {
     std::optional<FieldStop> open_choices;
 };
 
-inline FormKeyboardRecord& form_keyboard_record(DocumentTab& tab) {
-    return tab.tool_records.get<FormKeyboardRecord>();
-}
-inline const FormKeyboardRecord& form_keyboard_record(const DocumentTab& tab) {
-    return tab.tool_records.get<FormKeyboardRecord>();
-}
-
 }  // namespace ts::ui

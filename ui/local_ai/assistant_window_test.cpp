@@ -193,8 +193,8 @@ TEST(AssistantWindow, PageMenuSelectionOpensTheWindowWithItsPreview) {
     AssistantFrames f;
     f.open_pages(1);
     DocumentTab& tab = f.documents.tabs.back();
-    editing_tab_record(tab).text_edit = TextEditSession{};
-    editing_tab_record(tab).text_edit->text = "The edited paragraph.";
+    tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+    tool_record<EditingTabRecord>(tab).text_edit->text = "The edited paragraph.";
     ask_local_ai_about_selection(f.documents, f.requests, 0);
     ASSERT_TRUE(f.requests.selection.has_value());
     ASSERT_TRUE(f.frames_until([&] { return f.state.prepared.has_value(); }));

@@ -11,7 +11,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 
@@ -66,7 +66,7 @@ std::optional<std::string> shown_page_text(const DocumentTab& tab, std::uint64_t
 // must be found in the page's shown text; an added text box's text is its
 // own.
 SnapshotResult object_snapshot(const DocumentTab& tab, local_ai::ContentSnapshot snapshot) {
-    const ObjectSelection& selection = editing_tab_record(tab).object_selection;
+    const ObjectSelection& selection = tool_record<EditingTabRecord>(tab).object_selection;
     const std::optional<std::string> page_text = shown_page_text(tab, selection.selection_page);
     const std::size_t count = std::min(selection.selected_boxes.size(), kMaxExaminedObjects);
     for (std::size_t i = 0; i < count; ++i) {
@@ -112,10 +112,10 @@ std::string copy_refusal_text() {
 }
 
 SnapshotResult local_ai_selection_snapshot(const engine::Session& session, const DocumentTab& tab) {
-    const EditingTabRecord& record = editing_tab_record(tab);
+    const EditingTabRecord& record = tool_record<EditingTabRecord>(tab);
     if (!copying_permitted(session)) return std::unexpected(copy_refusal_text());
     local_ai::ContentSnapshot snapshot = new_content_snapshot(kSelectionLabel);
-    if (prepare_state(tab).selected)
+    if (tool_record<PrepareState>(tab).selected)
         return std::unexpected(std::string("Select readable text from the form before asking."));
     const ObjectSelection& objects = record.object_selection;
     if (!objects.selected_boxes.empty()) {

@@ -14,7 +14,7 @@
 #include "ui/canvas/tab_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/local_ai/assistant_host.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 namespace {
@@ -110,41 +110,41 @@ TEST(ContentSnapshots, SelectionRefusalsAndSources) {
         {"nothing selected", [](DocumentTab&, engine::Session&) {},
          "Select readable text or a text object first.", "", ""},
         {"a form field in form preparation",
-         [](DocumentTab& tab, engine::Session&) { prepare_state(tab).selected = SelectedWidget{}; },
+         [](DocumentTab& tab, engine::Session&) { tool_record<PrepareState>(tab).selected = SelectedWidget{}; },
          "Select readable text from the form before asking.", "", ""},
         {"an image",
          [](DocumentTab& tab, engine::Session&) {
-             editing_tab_record(tab).image_selection.mode = ImageMode::Selected;
+             tool_record<EditingTabRecord>(tab).image_selection.mode = ImageMode::Selected;
          },
          std::string(kNoImageText), "", ""},
         {"a whole text object",
          [](DocumentTab& tab, engine::Session&) {
-             editing_tab_record(tab).text_edit = TextEditSession{};
-             editing_tab_record(tab).text_edit->page = 2;
-             editing_tab_record(tab).text_edit->text = "Quarterly figures";
+             tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+             tool_record<EditingTabRecord>(tab).text_edit->page = 2;
+             tool_record<EditingTabRecord>(tab).text_edit->text = "Quarterly figures";
          },
          std::nullopt, "Page 3 / selected text object", "Quarterly figures"},
         {"a range of a text object",
          [](DocumentTab& tab, engine::Session&) {
-             editing_tab_record(tab).text_edit = TextEditSession{};
-             editing_tab_record(tab).text_edit->text = "Quarterly figures";
-             editing_tab_record(tab).text_edit->selection =
+             tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+             tool_record<EditingTabRecord>(tab).text_edit->text = "Quarterly figures";
+             tool_record<EditingTabRecord>(tab).text_edit->selection =
                  std::pair<std::size_t, std::size_t>{10, 17};
          },
          std::nullopt, "Page 1 / selected text object", "figures"},
         {"a range cutting a character",
          [](DocumentTab& tab, engine::Session&) {
-             editing_tab_record(tab).text_edit = TextEditSession{};
-             editing_tab_record(tab).text_edit->text = "caf\xc3\xa9";
-             editing_tab_record(tab).text_edit->selection =
+             tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+             tool_record<EditingTabRecord>(tab).text_edit->text = "caf\xc3\xa9";
+             tool_record<EditingTabRecord>(tab).text_edit->selection =
                  std::pair<std::size_t, std::size_t>{0, 4};
          },
          "The text selection changed. Select it again.", "", ""},
         {"a range past the text",
          [](DocumentTab& tab, engine::Session&) {
-             editing_tab_record(tab).text_edit = TextEditSession{};
-             editing_tab_record(tab).text_edit->text = "short";
-             editing_tab_record(tab).text_edit->selection =
+             tool_record<EditingTabRecord>(tab).text_edit = TextEditSession{};
+             tool_record<EditingTabRecord>(tab).text_edit->text = "short";
+             tool_record<EditingTabRecord>(tab).text_edit->selection =
                  std::pair<std::size_t, std::size_t>{2, 40};
          },
          "The text selection changed. Select it again.", "", ""},
@@ -154,7 +154,7 @@ TEST(ContentSnapshots, SelectionRefusalsAndSources) {
              items.items.push_back({edit::AddedImage{}, 0, {}});
              items.items.push_back({edit::AddedText{"Note to self"}, 1, {}});
              session.added_items_cache = items;
-             editing_tab_record(tab).selected_added_item = AddedItemRef{1, 0};
+             tool_record<EditingTabRecord>(tab).selected_added_item = AddedItemRef{1, 0};
          },
          std::nullopt, "Page 2 / selected added text", "Note to self"},
     };
@@ -238,10 +238,10 @@ TEST(ContentSnapshots, SelectedObjectsAreTakenWhenCurrentAndShown) {
         DocumentTab& tab = d.open(std::string(bytes.begin(), bytes.end()));
         d.session().edit_count = 4;
         if (c.text_extracted) tab.caches.page_texts[1] = page_text;
-        editing_tab_record(tab).object_selection.selected_boxes = c.boxes;
-        editing_tab_record(tab).object_selection.selection_active = true;
-        editing_tab_record(tab).object_selection.selection_page = 1;
-        editing_tab_record(tab).object_selection.document_stamp = c.current ? 4u : 3u;
+        tool_record<EditingTabRecord>(tab).object_selection.selected_boxes = c.boxes;
+        tool_record<EditingTabRecord>(tab).object_selection.selection_active = true;
+        tool_record<EditingTabRecord>(tab).object_selection.selection_page = 1;
+        tool_record<EditingTabRecord>(tab).object_selection.document_stamp = c.current ? 4u : 3u;
         const SnapshotResult result = local_ai_selection_snapshot(d.session(), tab);
         if (c.refusal) {
             ASSERT_FALSE(result.has_value()) << c.name;
@@ -262,7 +262,7 @@ TEST(ContentSnapshots, AddedPictureOrAGoneItemGivesASnapshotWithoutUnits) {
     items.items.push_back({edit::AddedImage{}, 0, {}});
     d.session().added_items_cache = items;
     for (const AddedItemRef ref : {AddedItemRef{0, 0}, AddedItemRef{0, 5}, AddedItemRef{1, 0}}) {
-        editing_tab_record(tab).selected_added_item = ref;
+        tool_record<EditingTabRecord>(tab).selected_added_item = ref;
         const SnapshotResult result = local_ai_selection_snapshot(d.session(), tab);
         ASSERT_TRUE(result.has_value());
         EXPECT_TRUE(result->units.empty());

@@ -32,7 +32,7 @@ bool no_modifiers() {
 
 // The field shows the selection again, without a message.
 void show_selection(DocumentTab& tab) {
-    OrganizeTabRecord& record = organize_tab_record(tab);
+    OrganizeTabRecord& record = tool_record<OrganizeTabRecord>(tab);
     record.organize_seen_selection = tab.selected_pages;
     record.organize_range_text = format_page_set(tab.selected_pages);
     record.organize_range_error.reset();
@@ -53,7 +53,7 @@ bool handle_escape(DocumentTab& tab, ImGuiID field_id) {
         return false;
     consume_key_press(ImGuiKey_Escape);
     if (g.ActiveId == field_id) ImGui::ClearActiveID();
-    OrganizeTabRecord& record = organize_tab_record(tab);
+    OrganizeTabRecord& record = tool_record<OrganizeTabRecord>(tab);
     record.organize_range_text = format_page_set(tab.selected_pages);
     record.organize_range_error.reset();
     return true;
@@ -70,7 +70,7 @@ std::string range_error_message(print::PrintError error) {
 
 void pages_selected_section(DocumentTab& tab) {
     section_heading("Pages selected");
-    OrganizeTabRecord& record = organize_tab_record(tab);
+    OrganizeTabRecord& record = tool_record<OrganizeTabRecord>(tab);
     const bool followed = tab.selected_pages != record.organize_seen_selection;
     if (followed) show_selection(tab);
     push_range_field_scope(tab.document_id);

@@ -72,7 +72,7 @@ struct Panel {
     }
     // Puts the text in the field, clicks into it and presses Enter.
     void commit(const std::string& text) {
-        organize_tab_record(tab).organize_range_text = text;
+        tool_record<OrganizeTabRecord>(tab).organize_range_text = text;
         frame();
         focus_field();
         press(kEnterKey);
@@ -121,8 +121,8 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
         panel.frame();
         panel.commit(c.typed);
         EXPECT_EQ(panel.tab.selected_pages, c.selected);
-        EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, c.text);
-        EXPECT_EQ(organize_tab_record(panel.tab).organize_range_error.value_or(""), c.error);
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, c.text);
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error.value_or(""), c.error);
         if (c.error.empty() && !c.selected.empty()) {
             EXPECT_EQ(panel.tab.view.current_page, *c.selected.begin());
         }
@@ -143,21 +143,21 @@ TEST(OrganizeRangeField, ABadPieceIsNamedWholeAndQuoted) {
         SCOPED_TRACE(typed);
         Panel panel(pages_of(10));
         panel.commit(typed);
-        EXPECT_EQ(organize_tab_record(panel.tab).organize_range_error.value_or(""),
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error.value_or(""),
                   page + " is not a page number or label");
-        EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, typed);
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, typed);
     }
 }
 
 TEST(OrganizeRangeField, NothingIsParsedWhileTyping) {
     Panel panel(pages_of(10));
-    organize_tab_record(panel.tab).organize_range_text = "";
+    tool_record<OrganizeTabRecord>(panel.tab).organize_range_text = "";
     panel.frame();
     panel.focus_field();
     ImGui::GetIO().AddInputCharactersUTF8("2-4");
     panel.frame();
     panel.frame();
-    EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, "2-4");
+    EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "2-4");
     EXPECT_TRUE(panel.tab.selected_pages.empty());
     panel.press(kEnterKey);
     EXPECT_EQ(panel.tab.selected_pages, (Pages{1, 2, 3}));
@@ -168,13 +168,13 @@ TEST(OrganizeRangeField, EscapePutsTheSelectionBackWithoutParsing) {
     panel.tab.selected_pages = {0, 1, 2};
     panel.frame();
     panel.commit("12");
-    ASSERT_TRUE(organize_tab_record(panel.tab).organize_range_error);
+    ASSERT_TRUE(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error);
     panel.focus_field();
     ImGui::GetIO().AddInputCharactersUTF8("5");
     panel.frame();
     panel.press(kEscapeKey);
-    EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, "1-3");
-    EXPECT_FALSE(organize_tab_record(panel.tab).organize_range_error);
+    EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "1-3");
+    EXPECT_FALSE(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error);
     EXPECT_NE(ImGui::GetActiveID(), panel.field) << "the field was left";
     EXPECT_EQ(panel.tab.selected_pages, (Pages{0, 1, 2}));
 }
@@ -183,21 +183,21 @@ TEST(OrganizeRangeField, ASelectionMadeElsewhereReplacesTheTypedText) {
     for (const bool typing : {false, true}) {
         SCOPED_TRACE(typing ? "the field being typed in" : "the field left");
         Panel panel(pages_of(10));
-        organize_tab_record(panel.tab).organize_range_error = "old message";
+        tool_record<OrganizeTabRecord>(panel.tab).organize_range_error = "old message";
         if (typing) {
             panel.focus_field();
             ImGui::GetIO().AddInputCharactersUTF8("12");
             panel.frame();
-            ASSERT_EQ(organize_tab_record(panel.tab).organize_range_text, "12");
+            ASSERT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "12");
         } else {
-            organize_tab_record(panel.tab).organize_range_text = "typed";
+            tool_record<OrganizeTabRecord>(panel.tab).organize_range_text = "typed";
         }
         panel.tab.selected_pages = {3, 4, 8};
         panel.tab.view.current_page = 8;
         panel.frame();
         panel.frame();
-        EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, "4-5, 9");
-        EXPECT_FALSE(organize_tab_record(panel.tab).organize_range_error);
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "4-5, 9");
+        EXPECT_FALSE(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error);
         EXPECT_NE(ImGui::GetActiveID(), panel.field);
         EXPECT_EQ(panel.tab.selected_pages, (Pages{3, 4, 8}));
         EXPECT_EQ(panel.tab.view.current_page, 8u) << "the selection's text is not committed";
@@ -218,10 +218,10 @@ TEST(OrganizeRangeField, TypedTextStaysInItsTab) {
     panel.shown = &other;  // the other tab becomes the active one
     panel.frame();
     panel.frame();
-    EXPECT_EQ(organize_tab_record(other).organize_range_text, "5");
+    EXPECT_EQ(tool_record<OrganizeTabRecord>(other).organize_range_text, "5");
     EXPECT_NE(ImGui::GetActiveID(), panel.field) << "the other tab's field is not typed in";
     EXPECT_EQ(other.selected_pages, (Pages{4}));
-    EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, "2-3");
+    EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "2-3");
 }
 
 TEST(OrganizeRangeField, TheFieldIsNamedSelectedPages) {
@@ -293,7 +293,7 @@ TEST(OrganizeRangeField, AnEmptyRangeLeavesTheCurrentPageAsTarget) {
     panel.frame();
     panel.commit("");
     EXPECT_TRUE(panel.tab.selected_pages.empty());
-    EXPECT_EQ(organize_tab_record(panel.tab).organize_range_text, "");
+    EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, "");
     EXPECT_EQ(selected_or_current_pages(panel.tab), (std::vector<std::uint64_t>{1}));
 }
 

@@ -18,11 +18,4 @@ struct OrganizeTabRecord {
     std::set<std::uint64_t> organize_seen_selection;
 };
 
-inline OrganizeTabRecord& organize_tab_record(DocumentTab& tab) {
-    return tab.tool_records.get<OrganizeTabRecord>();
-}
-inline const OrganizeTabRecord& organize_tab_record(const DocumentTab& tab) {
-    return tab.tool_records.get<OrganizeTabRecord>();
-}
-
 }  // namespace ts::ui

@@ -21,7 +21,7 @@ namespace {
 void run_queued(const AreaScope& scope, const TabActionServices& services, std::size_t tab_index,
                 const QueuedTabAction& action) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    const bool cleanup_on = camera_cleanup(tab).mode != kCleanupOff;
+    const bool cleanup_on = tool_record<CameraCleanup>(tab).mode != kCleanupOff;
     switch (action.code) {
         case 0:
             pick_files_to_insert(scope.transfers, scope.notice, scope.shell, scope.documents);

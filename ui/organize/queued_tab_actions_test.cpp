@@ -92,15 +92,15 @@ TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpe
     pick.phase = CameraCorners::Idle;
     tab(0).queued_action = QueuedTabAction{8, 0, false, {}};
     run_pending_tab_action(area_scope(app), tab_action_services(app));
-    ASSERT_TRUE(camera_cleanup(tab(0)).run) << "the picture is made on a worker";
-    wait_for_tool_run(camera_cleanup(tab(0)).run->worker, std::nullopt);
+    ASSERT_TRUE(tool_record<CameraCleanup>(tab(0)).run) << "the picture is made on a worker";
+    wait_for_tool_run(tool_record<CameraCleanup>(tab(0)).run->worker, std::nullopt);
     poll_camera_cleanup(edit_scope(app));
-    EXPECT_FALSE(camera_cleanup(tab(0)).run);
+    EXPECT_FALSE(tool_record<CameraCleanup>(tab(0)).run);
     EXPECT_EQ(notice(),
               "Enhance camera image failed: the four corners must enclose an area (a convex "
               "quadrilateral)");
     EXPECT_EQ(pick.phase, CameraCorners::Idle);
-    EXPECT_EQ(camera_cleanup(tab(0)).mode, 4) << "the clean-up stays off";
+    EXPECT_EQ(tool_record<CameraCleanup>(tab(0)).mode, 4) << "the clean-up stays off";
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
 }
 

@@ -49,7 +49,8 @@
 #include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -176,12 +177,12 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     const PageToolInputs tools = page_tool_inputs(scope.workspace, scope.comment_tools,
                                                   areas.in_modal_state(), tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(scope, tab);
-    PrepareInputs prepare{prepare_state(tab), session ? session->form_fields : nullptr};
+    PrepareInputs prepare{tool_record<PrepareState>(tab), session ? session->form_fields : nullptr};
     if (prepare_form_active(scope.workspace)) {
-        begin_prepare_form_frame(prepare_state(tab), scope.workspace.page_tool, session);
+        begin_prepare_form_frame(tool_record<PrepareState>(tab), scope.workspace.page_tool, session);
         area_tools.prepare = &prepare;
     } else {
-        prepare_state(tab).gesture = {};
+        tool_record<PrepareState>(tab).gesture = {};
     }
     std::optional<EditToolInputs> edit_tool;
     if (session && session->document) {
@@ -201,7 +202,7 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     // from the composer), unless kept.
     if (scope.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
         comment_waiting(tab))
-        edit_follow_up_record(tab).one_shot_tool = true;
+        tool_record<EditFollowUpRecord>(tab).one_shot_tool = true;
     take_page_overlay_outputs(scope, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(scope, tab_index);

@@ -34,7 +34,8 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
@@ -104,15 +105,15 @@ void take_marked_area(const AreaScope& scope, const PageToolAreas& areas, Docume
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
                                             CommentKind::Highlight, scope.comment_tools);
-        edit_follow_up_record(tab).one_shot_tool = true;
+        tool_record<EditFollowUpRecord>(tab).one_shot_tool = true;
     }
 }
 
 // "Duplicate…" of the page menu and a double click on a widget.
 void take_prepare_form_requests(const AreaScope& scope, DocumentTab& tab) {
-    if (auto name = std::exchange(prepare_state(tab).duplicate_request, std::nullopt))
+    if (auto name = std::exchange(tool_record<PrepareState>(tab).duplicate_request, std::nullopt))
         open_duplicate_field(scope.documents, scope.dialogs, scope.requests, *name);
-    if (auto widget = std::exchange(prepare_state(tab).properties_request, std::nullopt))
+    if (auto widget = std::exchange(tool_record<PrepareState>(tab).properties_request, std::nullopt))
         open_field_properties(scope.documents, scope.dialogs, scope.requests, scope.notice,
                               widget->field, widget->widget);
 }
@@ -122,7 +123,7 @@ void take_prepare_form_requests(const AreaScope& scope, DocumentTab& tab) {
 AreaToolInputs area_tool_inputs(const AreaScope& scope, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
     // A cleaned page shows no corner handles: its bar takes the choices.
-    const bool cleaning = camera_cleanup(tab).mode != kCleanupOff;
+    const bool cleaning = tool_record<CameraCleanup>(tab).mode != kCleanupOff;
     inputs.tool = cleaning ? PageTool::Select : scope.workspace.page_tool;
     engine::Session* session = session_of(scope.documents, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
@@ -152,11 +153,11 @@ CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAr
     inputs.tool = scope.workspace.page_tool;
     inputs.tools = &scope.comment_tools;
     inputs.links = tab.view_session.link_areas;
-    inputs.stamp_preview = &comment_tab_record(tab).stamp_preview;
+    inputs.stamp_preview = &tool_record<CommentTabRecord>(tab).stamp_preview;
     inputs.fill_sign_picture =
         placed_picture_cursor(areas.fill_sign, scope.user_settings.signature,
                               scope.user_settings.initials, scope.workspace.page_tool);
-    inputs.measure = &comment_tab_record(tab).measure;
+    inputs.measure = &tool_record<CommentTabRecord>(tab).measure;
     inputs.units = scope.settings.units;
     inputs.redact_preview = redact_hover_colour(areas.redaction);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
@@ -166,13 +167,13 @@ CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAr
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);
     inputs.suspended = session->render_options.hide_comments;
     inputs.attachments = session->structure.inspected.attachments;
-    inputs.attachment_request = &comment_tab_record(tab).attachment_request;
+    inputs.attachment_request = &tool_record<CommentTabRecord>(tab).attachment_request;
     inputs.properties_request = &tab.comments_panel.properties_request;
     return inputs;
 }
 
 ImTextureID stamp_page_texture(const DocumentTab& tab) {
-    const StampDragPreview& preview = comment_tab_record(tab).stamp_preview;
+    const StampDragPreview& preview = tool_record<CommentTabRecord>(tab).stamp_preview;
     if (!preview.key) return nullptr;
     const auto image = tab.caches.page_images.find(preview.key->page);
     if (image == tab.caches.page_images.end() || image->second.stale) return nullptr;
@@ -181,7 +182,7 @@ ImTextureID stamp_page_texture(const DocumentTab& tab) {
 
 bool drive_tab_stamp_preview(const AreaScope& scope, DocumentTab& tab, TextureStore& textures,
                              ImTextureID image_before) {
-    StampDragPreview& preview = comment_tab_record(tab).stamp_preview;
+    StampDragPreview& preview = tool_record<CommentTabRecord>(tab).stamp_preview;
     if (const ImTextureID image = stamp_page_texture(tab); image && image != image_before)
         stamp_preview_page_image(preview, preview.key->page);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
@@ -227,14 +228,14 @@ void carry_out_page_tool_requests(const AreaScope& scope, const PageToolAreas& a
                             at->second);
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
-        comment_tab_record(tab).stamp_preview.key ? tab.pending_edit : std::nullopt;
+        tool_record<CommentTabRecord>(tab).stamp_preview.key ? tab.pending_edit : std::nullopt;
     const bool applied = apply_pending_edit(scope.edit_scope(), tab_index);
     // A refused new field selects nothing.
-    if (!applied) prepare_state(scope.documents.tabs[tab_index]).pending_field_count.reset();
+    if (!applied) tool_record<PrepareState>(scope.documents.tabs[tab_index]).pending_field_count.reset();
     if (applied && seen && !scope.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = scope.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(scope.documents, edited.document_id))
-            stamp_preview_after_edit(comment_tab_record(edited).stamp_preview, *seen,
+            stamp_preview_after_edit(tool_record<CommentTabRecord>(edited).stamp_preview, *seen,
                                      session->edit_count);
     }
     take_prepare_form_requests(scope, scope.documents.tabs[tab_index]);

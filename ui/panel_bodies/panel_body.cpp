@@ -58,9 +58,9 @@ void leave_stale_organize_group(const AreaScope& scope) {
 std::optional<edit::AddedContent> selected_item(Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = active_session(documents);
-    if (!tab || !editing_tab_record(*tab).selected_added_item || !session || !session->document)
+    if (!tab || !tool_record<EditingTabRecord>(*tab).selected_added_item || !session || !session->document)
         return std::nullopt;
-    const AddedItemRef& item = *editing_tab_record(*tab).selected_added_item;
+    const AddedItemRef& item = *tool_record<EditingTabRecord>(*tab).selected_added_item;
     auto items = edit::page_added_items(*session->document, item.page);
     if (item.item_index >= items.size()) return std::nullopt;
     return std::move(items[item.item_index].content);
@@ -75,7 +75,7 @@ void muted_wrapped(const ThemePalette& palette, std::string_view text) {
 void selection_labels(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
     const std::uint64_t count =
-        tab ? editing_tab_record(*tab).object_selection.selected_boxes.size() : 0;
+        tab ? tool_record<EditingTabRecord>(*tab).object_selection.selected_boxes.size() : 0;
     if (count != 0) {
         wrapped_text(plural(count, "{n} object selected", "{n} objects selected"));
         wrapped_text(tr("Drag the selection to move it. Esc clears the selection."));
@@ -92,13 +92,13 @@ void edit_sections(Panels& panels, const AreaScope& scope, const ThemePalette& p
     Documents& documents = scope.documents;
     if (scope.workspace.page_tool == PageTool::EditText) selection_labels(documents);
     if (const DocumentTab* tab = active_document_tab(documents);
-        tab && editing_tab_record(*tab).text_edit) {
+        tab && tool_record<EditingTabRecord>(*tab).text_edit) {
         show_text_edit_section(scope, *documents.active_tab);
         return;
     }
     if (const auto item = selected_item(documents)) {
         const AddedItemRef ref =
-            *editing_tab_record(*active_document_tab(documents)).selected_added_item;
+            *tool_record<EditingTabRecord>(*active_document_tab(documents)).selected_added_item;
         if (const auto* image = std::get_if<edit::AddedImage>(&*item)) {
             show_added_image_section(scope, ref, *image);
         } else {

@@ -21,7 +21,8 @@
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
-#include "ui/prepare/prepare_tab_record.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tags_ui/tags_panel.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -79,7 +80,7 @@ void comments_body(PanelContext& context) {
                            context.comment_tools,
                            frame_keys(context.shell),
                            view_request,
-                           comment_tab_record(tab).attachment_request,
+                           tool_record<CommentTabRecord>(tab).attachment_request,
                            context.can_comment,
                            comment_date_style(context.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
@@ -180,7 +181,7 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
         case SidePanel::Fields:
             if (auto field = form_fields_panel_ui(context.palette, context.panels.fields_panel,
                                                   context.session, context.form_editing,
-                                                  prepare_state(context.tab), requests.navigate,
+                                                  tool_record<PrepareState>(context.tab), requests.navigate,
                                                   requests.document_edit))
                 requests.field_properties = std::pair{std::move(field->field), field->widget};
             return;

@@ -149,7 +149,7 @@ void page_click(PanelContext& context, std::uint64_t page) {
     }
     tab.selected_pages.clear();
     tab.selection_anchor = page;
-    pages_tab_record(tab).pages_tab_seen_page = page;
+    tool_record<PagesTabRecord>(tab).pages_tab_seen_page = page;
     context.requests.navigate = nav::Page{page};
 }
 
@@ -406,7 +406,7 @@ void show_pages_tab(PanelContext& context) {
     keyboard(context, pointer_in);
 
     const std::uint64_t current = tab.view.current_page;
-    std::optional<std::uint64_t>& seen_page = pages_tab_record(tab).pages_tab_seen_page;
+    std::optional<std::uint64_t>& seen_page = tool_record<PagesTabRecord>(tab).pages_tab_seen_page;
     const bool scroll_to_current = (!seen_page || *seen_page != current) && !tab.dragged_pages;
     seen_page = current;
 

@@ -13,11 +13,4 @@ struct PagesTabRecord {
     std::optional<std::uint64_t> pages_tab_seen_page;
 };
 
-inline PagesTabRecord& pages_tab_record(DocumentTab& tab) {
-    return tab.tool_records.get<PagesTabRecord>();
-}
-inline const PagesTabRecord& pages_tab_record(const DocumentTab& tab) {
-    return tab.tool_records.get<PagesTabRecord>();
-}
-
 }  // namespace ts::ui
