@@ -567,8 +567,6 @@ bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
-    const std::optional<std::uint64_t> select_page =
-        std::exchange(tool_record<EditFollowUpRecord>(tab).select_after_pending, std::nullopt);
     std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;
@@ -580,11 +578,6 @@ bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
         // The editor still open on the field now compares with the stored value.
         if (const forms::FormField* field = find_field_by_name(fill->name, *session->form_fields))
             after.field_draft->values_at_open = field->value;
-    }
-    if (applied && select_page && session) {
-        after.comments_panel.selected = newest_top_comment(after, *session, *select_page);
-        after.comments_panel.reveal_selected = true;
-        scope.workspace.page_tool = PageTool::Select;
     }
     if (!applied && same_field) {
         after.field_draft = std::move(staged);

@@ -314,11 +314,11 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
     tab().pending_edit = note(2);
-    tool_record<EditFollowUpRecord>(tab()).select_after_pending = 2;
+    tool_record<EditFollowUpRecord>(tab()).one_shot_tool = true;
     ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 2u);
-    EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).select_after_pending);
+    EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 
     for (const bool keep : {false, true}) {
