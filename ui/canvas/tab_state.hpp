@@ -14,7 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/canvas/comment_selection.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -120,9 +120,9 @@ struct DocumentTab {
     PageToolState page_tools;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
-    // The comments panel's state, with the selected comment that the page
-    // shares.
-    CommentsPanelState comments_panel;
+    // The selected comment and the card in edit mode, which the page, the
+    // edit path and the Comments panel share.
+    CommentSelection comment_selection;
     // The records the areas' tools keep for this tab, each declared by its
     // area (see tab_tool_records.hpp).
     TabToolRecords tool_records;

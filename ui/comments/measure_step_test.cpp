@@ -19,8 +19,8 @@ struct MeasureFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
     CommentLayerInputs layer{f.app.documents.tabs[0].comment_layer,
-                             f.app.documents.tabs[0].comments_panel.selected,
-                             f.app.documents.tabs[0].comments_panel.reveal_selected,
+                             f.app.documents.tabs[0].comment_selection.selected,
+                             f.app.documents.tabs[0].comment_selection.reveal_selected,
                              f.app.documents.tabs[0].pending_edit};
 
     explicit MeasureFrames(MeasureKind kind) {
