@@ -8,6 +8,7 @@
 
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_rows.hpp"
@@ -634,6 +635,59 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     const auto threads = comment_replies(document, *top);
     ASSERT_EQ(threads.size(), 3u);
     EXPECT_EQ(layer.records[threads[0]].contents, "Looks good");
+}
+
+// What the panel keeps belongs to its tab: a search, a hidden author and a
+// collapsed page group set in one tab leave another tab's list whole, and
+// they go with their tab when a tab before it closes.
+TEST(CommentsPanelRecord, EachTabKeepsItsSearchFiltersAndGroups) {
+    PanelFrames f;
+    f.pages.push_back(f.pages[0]);
+    const std::pair<std::uint64_t, const char*> comments[] = {
+        {0, "alpha"}, {0, "beta"}, {1, "alpha"}, {1, "alpha"}};
+    for (const auto& [page, text] : comments) {
+        annot::CommentRecord& r = f.add("Text", "Ann");
+        r.page = page;
+        r.contents = text;
+    }
+    f.records[2].author = "Cy";
+    f.threads = index_comment_threads(f.records);
+    std::vector<DocumentTab> tabs;
+    for (DocumentId id = 1; id <= 3; ++id) tabs.push_back(new_tab(id, f.pages, ViewDefaults{}));
+    CommentsPanelState& narrowed = tool_record<CommentsPanelState>(tabs[1]);
+    narrowed.search = "alpha";
+    narrowed.hidden_authors = {"Cy"};
+    narrowed.collapsed_pages = {1};
+    // The cards the tab's panel lists, drawn as the navigation panel draws it.
+    const auto cards = [&](DocumentTab& tab) {
+        f.ui.frame([&] {
+            const CommentsDocument document{f.records, &f.threads, f.pages, 0, {}};
+            CommentsPanelInputs in{PanelFrames::ui_palette(),
+                                   document,
+                                   tool_record<CommentsPanelState>(tab),
+                                   tab.comment_selection,
+                                   f.tools,
+                                   f.keys,
+                                   f.view,
+                                   f.attachment,
+                                   f.can_comment,
+                                   f.dates};
+            comments_panel(in);
+        });
+        std::vector<CommentKey> keys;
+        for (const CommentRow& row : tool_record<CommentsPanelState>(tab).rows.get().rows)
+            if (row.kind == CommentRowKind::Card) keys.push_back(row.key);
+        return keys;
+    };
+    const std::vector<CommentKey> narrow = {{0, 0}};
+    const std::vector<CommentKey> every = {{0, 0}, {0, 1}, {1, 2}, {1, 3}};
+    EXPECT_EQ(cards(tabs[1]), narrow);
+    EXPECT_EQ(cards(tabs[2]), every) << "another tab lists every comment";
+    EXPECT_EQ(cards(tabs[0]), every);
+    tabs.erase(tabs.begin());
+    EXPECT_EQ(cards(tabs[0]), narrow) << "the filters went with their tab";
+    EXPECT_EQ(tool_record<CommentsPanelState>(tabs[0]).search, "alpha");
+    EXPECT_EQ(cards(tabs[1]), every);
 }
 
 }  // namespace
