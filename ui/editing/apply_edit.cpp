@@ -13,6 +13,7 @@
 #include "edit/line_breaking.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/canvas/comment_threads.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
