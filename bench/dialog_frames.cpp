@@ -123,7 +123,7 @@ void BM_CommentPropertiesFrame(benchmark::State& state) {
     frames.add_document("report.pdf");
     frames.app.documents.active_tab = 0;
     frames.start();
-    CommentLayerState& layer = frames.app.documents.tabs[0].comment_layer;
+    CommentReading& layer = frames.app.documents.tabs[0].comment_reading;
     for (std::size_t i = 0; i < kComments; ++i) {
         ts::annot::CommentRecord record;
         record.page = i / 1000;

@@ -3,6 +3,7 @@
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/app/tool_bar.hpp"
+#include "ui/comments/comment_edit_follow_ups.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
@@ -39,7 +40,8 @@ EditScope edit_scope(App& app) {
             &app.signature_checks,
             app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt,
             documents_being_saved(app.files.saves),
-            documents_being_reloaded(app.files.reloads)};
+            documents_being_reloaded(app.files.reloads),
+            comment_edit_follow_ups()};
 }
 
 AreaScope area_scope(App& app) {

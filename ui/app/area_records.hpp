@@ -1,61 +1,58 @@
 #pragma once
 // The areas that hand the program their commands and dialogs, each beside
 // the App's record of that area's state.
-#include "ui/a11y_ui/accessibility_commands.hpp"
-#include "ui/actions_ui/action_wizard_commands.hpp"
-#include "ui/actions_ui/actions_area.hpp"
 #include <functional>
 
+#include "ui/a11y_ui/accessibility_commands.hpp"
 #include "ui/a11y_ui/checker_options_dialog.hpp"
+#include "ui/actions_ui/action_wizard_commands.hpp"
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/help_commands.hpp"
-#include "ui/combine_ui/combine_commands.hpp"
 #include "ui/chrome/view_commands.hpp"
+#include "ui/combine_ui/combine_commands.hpp"
 #include "ui/comments/comment_commands.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/form_commands.hpp"
+#include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/js_console_dialog.hpp"
 #include "ui/dialogs/marks_commands.hpp"
+#include "ui/dialogs/marks_dialog.hpp"
+#include "ui/dialogs/number_pages_dialog.hpp"
+#include "ui/dialogs/page_boxes_dialog.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_commands.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/dialogs/protect_commands.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/redaction_commands.hpp"
 #include "ui/dialogs/script_commands.hpp"
+#include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
-#include "ui/editing/edit_commands.hpp"
-#include "ui/export_ui/export_tool_commands.hpp"
-#include "ui/home/home_requests.hpp"
+#include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/docking/dock_commands.hpp"
 #include "ui/document_files/file_commands.hpp"
 #include "ui/document_files/file_confirmations.hpp"
 #include "ui/editing/content_tool_commands.hpp"
-#include "ui/dialogs/about_dialog.hpp"
-#include "ui/dialogs/create_images_dialog.hpp"
-#include "ui/dialogs/document_js_dialog.hpp"
-#include "ui/dialogs/export_dialog.hpp"
+#include "ui/editing/edit_commands.hpp"
 #include "ui/export_ui/data_exchange_commands.hpp"
-#include "ui/dialogs/extract_dialog.hpp"
-#include "ui/dialogs/hidden_info_dialog.hpp"
-#include "ui/dialogs/js_console_dialog.hpp"
-#include "ui/dialogs/marks_dialog.hpp"
-#include "ui/dialogs/number_pages_dialog.hpp"
-#include "ui/dialogs/pdfa_dialog.hpp"
-#include "ui/dialogs/print_dialog.hpp"
-#include "ui/dialogs/property_outcome_step.hpp"
-#include "ui/dialogs/page_boxes_dialog.hpp"
-#include "ui/dialogs/page_choice_dialogs.hpp"
-#include "ui/dialogs/recovery_prompt.hpp"
-#include "ui/dialogs/redact_dialogs.hpp"
-#include "ui/dialogs/rotate_dialog.hpp"
-#include "ui/dialogs/shortcuts_dialog.hpp"
-#include "ui/dialogs/split_dialog.hpp"
-#include "ui/dialogs/summarize_dialog.hpp"
+#include "ui/export_ui/export_tool_commands.hpp"
+#include "ui/export_ui/export_tool_dialog.hpp"
+#include "ui/home/home_requests.hpp"
 #include "ui/links/link_area.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_area.hpp"
 #include "ui/ocr_ui/ocr_commands.hpp"
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/organize/organize_area.hpp"
+#include "ui/organize/organize_dialogs.hpp"
 #include "ui/panels/bookmark_commands.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
 #include "ui/preferences/theme_preference.hpp"
@@ -86,22 +83,25 @@ void for_each_area_dialogs(Visit&& visit) {
     visit(recovery_dialogs(), &App::recovery);
     visit(redaction_dialogs(), [](App& app) -> RedactDialogs& { return app.redaction.dialogs; });
     visit(redaction_tool_dialogs(), &App::redaction);
-    visit(split_dialogs(),
-          [](App& app) -> SplitDialogState& { return app.dialogs.dialog_states.split; });
+    visit(split_dialogs(), [](App& app) {
+        return SplitRecords{app.dialogs.dialog_states.split, app.organize.split_runs};
+    });
     visit(link_dialogs(), [](App& app) -> std::optional<LinkDialogState>& {
         return app.dialogs.property_dialogs.link_props;
     });
     visit(about_dialogs(), &App::dialogs);
     visit(shortcuts_dialogs(), &App::dialogs);
     visit(js_console_dialogs(), &App::dialogs);
-    visit(summarize_dialogs(),
-          [](App& app) -> ToolDialogStates& { return app.dialogs.tool_dialogs; });
-    visit(extract_dialogs(),
-          [](App& app) -> ExtractDialogState& { return app.dialogs.dialog_states.extract; });
+    visit(summarize_dialogs(), [](App& app) {
+        return SummarizeRecords{app.dialogs.tool_dialogs, app.comment_summary_runs};
+    });
+    visit(extract_dialogs(), [](App& app) {
+        return ExtractRecords{app.dialogs.dialog_states.extract, app.organize.extract_runs};
+    });
     visit(rotate_pages_dialogs(),
           [](App& app) -> RotatePagesState& { return app.dialogs.dialog_states.rotate_pages; });
-    visit(export_dialogs(), [](App& app) -> ExportDialogState& {
-        return app.dialogs.dialog_states.export_settings;
+    visit(export_dialogs(), [](App& app) {
+        return ExportRecords{app.dialogs.dialog_states.export_settings, app.export_runs};
     });
     visit(create_images_dialogs(), [](App& app) -> ImagesToPdfDialog& {
         return app.dialogs.tool_dialogs.images_to_pdf;

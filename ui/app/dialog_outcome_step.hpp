@@ -1,8 +1,9 @@
 #pragma once
-// The outcome step: right after the dialog window, the frame's record is
-// acted on in a fixed order (edits, jobs, saves, file choices, notices),
-// then the dialog closes or takes the kind it asked for, and what must run
-// after it closed (a command, a revision, later jobs) runs.
+// The outcome step: right after the dialog window, the shown dialog's
+// entry acts on its answer (edits, jobs, saves, file choices, notices),
+// then the dialog closes or takes the kind it asked for, then the command
+// the frame named runs and the entry's step after the close (a revision,
+// later jobs).
 #include "ui/dialogs/dialog_outcome.hpp"
 
 namespace ts::ui {

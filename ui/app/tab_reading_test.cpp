@@ -197,11 +197,11 @@ TEST(TabReading, TheWorkersReadingIsWhatTheFrameWouldRead) {
         refresh_view_session(fresh, session);
         expect_same_view_session(landed.view_session, fresh.view_session);
         EXPECT_EQ(landed.view_session_edit, session.edit_count);
-        refresh_comment_records(fresh.comment_layer, &session);
-        EXPECT_EQ(landed.comment_layer.records, fresh.comment_layer.records);
-        EXPECT_EQ(landed.comment_layer.records.size(), d.comments ? 3u : 0u);
-        EXPECT_EQ(landed.comment_layer.threads.replies, fresh.comment_layer.threads.replies);
-        EXPECT_EQ(landed.comment_layer.records_edit, session.edit_count);
+        refresh_comment_records(fresh.comment_reading, &session);
+        EXPECT_EQ(landed.comment_reading.records, fresh.comment_reading.records);
+        EXPECT_EQ(landed.comment_reading.records.size(), d.comments ? 3u : 0u);
+        EXPECT_EQ(landed.comment_reading.threads.replies, fresh.comment_reading.threads.replies);
+        EXPECT_EQ(landed.comment_reading.records_edit, session.edit_count);
     }
 }
 
@@ -234,13 +234,13 @@ TEST(TabReading, TheFramesAfterTheLandingReadNothingAgain) {
         const DocumentTab& tab = app.documents.tabs[0];
         const engine::Session& session = *session_of(app.documents, tab.document_id);
         EXPECT_EQ(session.edit_count, arrival == Arrival::File ? 0u : 1u);
-        ASSERT_EQ(tab.comment_layer.records.size(), 3u);
-        const std::uint64_t threads = tab.comment_layer.threads.generation;
+        ASSERT_EQ(tab.comment_reading.records.size(), 3u);
+        const std::uint64_t threads = tab.comment_reading.threads.generation;
         const CommentArea* areas = tab.view_session.comment_areas.data();
         const annot::LinkInfo* links = session.cached_links->data();
 
         for (int i = 0; i < 3; ++i) frames.frame();
-        EXPECT_EQ(tab.comment_layer.threads.generation, threads) << "the records were read again";
+        EXPECT_EQ(tab.comment_reading.threads.generation, threads) << "the records were read again";
         EXPECT_EQ(tab.view_session.comment_areas.data(), areas) << "the areas were read again";
         ASSERT_TRUE(session.cached_links.has_value());
         EXPECT_EQ(session.cached_links->data(), links);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/canvas/area_tools.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"

@@ -9,13 +9,14 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "inspect/summary.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comment_reading.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
 
 namespace ts::ui {
 
 struct AttachmentRequest;
+struct CommentLayerState;
 struct CommentToolState;
 struct StampDragPreview;
 struct MeasureToolState;
@@ -31,12 +32,19 @@ struct PlacedPictureCursor {
 
 // What the document view hands the comment layer each frame.
 struct CommentLayerInputs {
-    CommentLayerInputs(CommentLayerState& layer_state,
+    CommentLayerInputs(CommentLayerState& layer_state, const CommentReading& comments,
                        std::optional<std::pair<std::uint64_t, std::uint64_t>>& selection,
                        bool& reveal, std::optional<engine::DocumentEdit>& edit)
-        : state(layer_state), selected(selection), reveal_selected(reveal), pending_edit(edit) {}
+        : state(layer_state),
+          reading(comments),
+          selected(selection),
+          reveal_selected(reveal),
+          pending_edit(edit) {}
 
+    // What the comment tools keep in the tab between frames (the comment
+    // tools' own record: the view's steps never look inside).
     CommentLayerState& state;
+    const CommentReading& reading;  // the document's comments as the tab read them
     std::optional<std::pair<std::uint64_t, std::uint64_t>>& selected;
     bool& reveal_selected;
     std::optional<engine::DocumentEdit>& pending_edit;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comment_reading.hpp"
 
 namespace ts::ui {
 
@@ -27,19 +27,19 @@ CommentThreads index_comment_threads(std::span<const annot::CommentRecord> recor
     return threads;
 }
 
-const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
+const std::vector<annot::CommentRecord>& refresh_comment_records(CommentReading& reading,
                                                                  const engine::Session* session) {
     if (!session) {
-        layer.records.clear();
-        layer.threads = {};
-        layer.records_edit.reset();
-        return layer.records;
+        reading.records.clear();
+        reading.threads = {};
+        reading.records_edit.reset();
+        return reading.records;
     }
-    if (layer.records_edit == session->edit_count) return layer.records;
-    layer.records = session_comment_records(*session);
-    layer.threads = index_comment_threads(layer.records);
-    layer.records_edit = session->edit_count;
-    return layer.records;
+    if (reading.records_edit == session->edit_count) return reading.records;
+    reading.records = session_comment_records(*session);
+    reading.threads = index_comment_threads(reading.records);
+    reading.records_edit = session->edit_count;
+    return reading.records;
 }
 
 std::span<const std::size_t> comment_replies(const CommentsDocument& document,

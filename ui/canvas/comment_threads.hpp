@@ -33,12 +33,12 @@ std::vector<annot::CommentRecord> session_comment_records(const engine::Session&
 
 CommentThreads index_comment_threads(std::span<const annot::CommentRecord> records);
 
-struct CommentLayerState;
+struct CommentReading;
 
-// The layer's copy of the session's comments (with their replies indexed),
+// The tab's copy of the session's comments (with their replies indexed),
 // read again only when the session's edit count moved since it was read;
 // none without a session.
-const std::vector<annot::CommentRecord>& refresh_comment_records(CommentLayerState& layer,
+const std::vector<annot::CommentRecord>& refresh_comment_records(CommentReading& reading,
                                                                  const engine::Session* session);
 
 struct CommentsDocument {

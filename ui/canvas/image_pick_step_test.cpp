@@ -9,6 +9,7 @@
 #include "engine/testing/session_files.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 
 namespace ts::ui {
 namespace {
@@ -23,9 +24,10 @@ struct ImagePick : ::testing::Test {
             {edit::testing::red_image()}),
         std::nullopt);
     CommentLayerState state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     bool reveal = false;
-    CommentLayerInputs layer{state, selected, reveal, f.pending_edit};
+    CommentLayerInputs layer{state, reading, selected, reveal, f.pending_edit};
 
     void SetUp() override {
         layer.session = &session;

@@ -23,9 +23,9 @@ DocumentTab new_tab_from_reading(DocumentId id, TabReading reading, const ViewDe
     DocumentTab tab = new_tab(id, std::move(reading.pages), defaults);
     tab.view_session = std::move(reading.view_session);
     tab.view_session_edit = edit_count;
-    tab.comment_layer.records = std::move(reading.comment_records);
-    tab.comment_layer.threads = std::move(reading.comment_threads);
-    tab.comment_layer.records_edit = edit_count;
+    tab.comment_reading.records = std::move(reading.comment_records);
+    tab.comment_reading.threads = std::move(reading.comment_threads);
+    tab.comment_reading.records_edit = edit_count;
     return tab;
 }
 

@@ -13,7 +13,7 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comment_reading.hpp"
 #include "ui/canvas/comment_selection.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_caches.hpp"
@@ -118,8 +118,9 @@ struct DocumentTab {
     std::optional<engine::DocumentEdit> pending_edit;
     std::optional<QueuedTabAction> queued_action;
     PageToolState page_tools;
-    // The comment layer's drag, recent shapes and requests.
-    CommentLayerState comment_layer;
+    // The document's comments as the overlays, the panels and the comment
+    // tools read them.
+    CommentReading comment_reading;
     // The selected comment and the card in edit mode, which the page, the
     // edit path and the Comments panel share.
     CommentSelection comment_selection;

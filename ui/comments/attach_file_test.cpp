@@ -13,6 +13,7 @@
 
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
@@ -84,9 +85,10 @@ struct AttachFile : ::testing::Test {
         app.workspace.page_tool =
             comment_page_tool(static_cast<std::uint8_t>(CommentKind::FileAttachment));
         app.transfers.preset_file_answer = std::move(paths);
-        app.documents.tabs[0].comment_layer.attach_at = std::pair{std::uint64_t{0}, at};
+        CommentLayerState& layer = tool_record<CommentLayerState>(app.documents.tabs[0]);
+        layer.attach_at = std::pair{std::uint64_t{0}, at};
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
-        EXPECT_FALSE(app.documents.tabs[0].comment_layer.attach_at) << "the request is taken";
+        EXPECT_FALSE(layer.attach_at) << "the request is taken";
         run_file_picks(file_pick_targets(app), area_scope(app));
     }
 };
@@ -119,7 +121,7 @@ TEST_F(AttachFile, SavedFilesKeepTheirBytesAndOnlyTheirNames) {
 TEST_F(AttachFile, TheCommentHasTheToolsLookTheAuthorAndThePoint) {
     const std::string file = testing::write_file(folder.path() / "notes.txt", "notes");
     attach({file}, {120, 60});
-    const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer, session());
+    const auto& records = refresh_comment_records(app.documents.tabs[0].comment_reading, session());
     ASSERT_EQ(records.size(), 1u);
     const annot::CommentRecord& comment = records[0];
     EXPECT_EQ(comment.subtype, "FileAttachment");

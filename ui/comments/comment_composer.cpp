@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "base/white_space.hpp"
 #include "ui/canvas/tab_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
@@ -38,11 +41,11 @@ bool can_confirm(const CommentTextRequest& request) {
            !base::trim_white_space(request.text).empty();
 }
 
-// The edited comment's text as the layer last read it; none when the layer
-// holds no such comment.
-std::optional<std::string> edited_comment_text(const CommentLayerState& state) {
-    const CommentTextRequest& request = *state.text_request;
-    for (const annot::CommentRecord& record : state.records)
+// The edited comment's text as the tab last read it; none when the tab's
+// reading holds no such comment.
+std::optional<std::string> edited_comment_text(const CommentTextRequest& request,
+                                               std::span<const annot::CommentRecord> records) {
+    for (const annot::CommentRecord& record : records)
         if (record.page == request.page && record.index == request.index)
             return record.contents.value_or("");
     return std::nullopt;
@@ -135,14 +138,16 @@ std::optional<engine::DocumentEdit> composed_edit(const CommentTextRequest& requ
 }
 
 std::uint16_t composer_rotation(const DocumentTab& tab) {
-    const auto& request = tab.comment_layer.text_request;
+    const auto& request = tool_record<CommentLayerState>(tab).text_request;
     return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
 }
 
-bool composer_holds_input(const CommentLayerState& state) {
-    if (!state.text_request || !can_confirm(*state.text_request)) return false;
-    return state.text_request->kind != CommentTextKind::EditText ||
-           edited_comment_text(state) != state.text_request->text;
+bool composer_holds_input(const DocumentTab& tab) {
+    const std::optional<CommentTextRequest>& request =
+        tool_record<CommentLayerState>(tab).text_request;
+    if (!request || !can_confirm(*request)) return false;
+    return request->kind != CommentTextKind::EditText ||
+           edited_comment_text(*request, tab.comment_reading.records) != request->text;
 }
 
 void confirm_composer(const ComposerInputs& in) {

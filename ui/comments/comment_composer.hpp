@@ -11,7 +11,7 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/canvas/view_geometry.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {
@@ -49,10 +49,10 @@ struct ComposerInputs {
 // The rotation of the page of the tab's open request (0 without one).
 std::uint16_t composer_rotation(const DocumentTab& tab);
 
-// Whether the open request holds what its OK would turn into a change: the
-// text of a new comment or of a replacement, when not only white space, or
-// an edited comment's text that differs from the comment's.
-bool composer_holds_input(const CommentLayerState& state);
+// Whether the tab's open request holds what its OK would turn into a
+// change: the text of a new comment or of a replacement, when not only white
+// space, or an edited comment's text that differs from the comment's.
+bool composer_holds_input(const DocumentTab& tab);
 
 // What OK does: the request's edit becomes the waiting edit, and the
 // request and its quadrilaterals are gone.

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/document_edit.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 
 namespace ts::ui {
 

@@ -16,8 +16,8 @@
 #include "annot/new_comment.hpp"
 #include "engine/document_edit.hpp"
 #include "text/page_text.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 
 namespace ts::ui {
 

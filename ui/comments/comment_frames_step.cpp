@@ -5,6 +5,7 @@
 #include "ui/comments/stamp_preview_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/comments/comment_layer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/toolkit/painter.hpp"
 

@@ -11,13 +11,13 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
-#include "ui/canvas/comment_kind.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {

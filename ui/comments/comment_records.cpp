@@ -1,7 +1,5 @@
 #include "ui/comments/comment_records.hpp"
 
-#include "ui/canvas/comment_drag_state.hpp"
-
 namespace ts::ui {
 
 const annot::CommentRecord* find_top_level_comment(std::span<const annot::CommentRecord> records,

@@ -8,7 +8,6 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/engine.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/comment_threads.hpp"
 
 namespace ts::ui {

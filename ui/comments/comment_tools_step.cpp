@@ -8,6 +8,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/comments/comment_drag.hpp"
 #include "ui/comments/comment_drawing.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
@@ -310,7 +311,7 @@ CommentLayer page_comment_layer(const PageStepContext& step, const CommentLayerI
     layer.page = step.page;
     layer.placement = step.geometry;
     layer.pages = step.inputs.pages;
-    layer.comments = in.state.records;
+    layer.comments = in.reading.records;
     layer.links = in.links;
     if (in.tools) layer.styles = in.tools->comment_styles;
     layer.comments_editable = in.editing_allowed;

@@ -7,6 +7,7 @@
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -30,10 +31,11 @@ annot::CommentRecord square(std::size_t index, std::array<float, 4> rect) {
 struct CommentFrames : ::testing::Test {
     testing::ToolFrames f;
     CommentLayerState state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     bool reveal = false;
     CommentToolState tools;
-    CommentLayerInputs in{state, selected, reveal, f.pending_edit};
+    CommentLayerInputs in{state, reading, selected, reveal, f.pending_edit};
 
     void SetUp() override {
         tools.author = "Ann";
@@ -71,7 +73,7 @@ TEST_F(CommentFrames, RectangleDragLeavesOneAddEdit) {
 
 TEST_F(CommentFrames, MoveNeedsTwoPoints) {
     use(PageTool::Select);
-    state.records = {square(4, {50, 150, 100, 200})};  // screen 50..100 x 100..150
+    reading.records = {square(4, {50, 150, 100, 200})};  // screen 50..100 x 100..150
     f.drag_via({70, 120}, {80, 130}, {71.5f, 120});
     EXPECT_FALSE(f.pending_edit);
     EXPECT_EQ(selected, (std::pair<std::uint64_t, std::uint64_t>{0, 4}));
@@ -127,7 +129,7 @@ TEST_F(CommentFrames, PolygonClosesAtItsFirstVertex) {
 
 TEST_F(CommentFrames, HandleDragWithTheRectangleToolResizes) {
     use(comment_page_tool(9));
-    state.records = {square(2, {50, 150, 100, 200})};  // screen 50..100 x 100..150
+    reading.records = {square(2, {50, 150, 100, 200})};  // screen 50..100 x 100..150
     selected = std::pair<std::uint64_t, std::uint64_t>{0, 2};
     f.drag_via({100, 150}, {110, 160}, {120, 170});  // the bottom-right handle
     ASSERT_TRUE(f.pending_edit);
@@ -162,7 +164,7 @@ TEST_F(CommentFrames, NoteClickAsksForItsText) {
 TEST_F(CommentFrames, ADoubleClickOnACommentAsksToEditItsText) {
     annot::CommentRecord note = square(3, {20, 200, 120, 280});
     note.contents = "Old text";
-    state.records = {note};
+    reading.records = {note};
     use(PageTool::Select);
     f.click({50, 60});
     f.click({50, 60});
@@ -180,8 +182,9 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     testing::CommentApp app;
     DocumentTab& tab = app.app.documents.tabs[0];
     testing::ToolFrames f;
-    CommentLayerInputs in{tab.comment_layer, tab.comment_selection.selected,
-                          tab.comment_selection.reveal_selected, f.pending_edit};
+    CommentLayerInputs in{tool_record<CommentLayerState>(tab), tab.comment_reading,
+                          tab.comment_selection.selected, tab.comment_selection.reveal_selected,
+                          f.pending_edit};
     in.tools = &app.app.comment_tools;
     in.editing_allowed = true;
     f.comments = &in;
@@ -191,19 +194,19 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
         ASSERT_TRUE(f.pending_edit);
         EXPECT_TRUE(apply_edit(edit_scope(app.app), *f.pending_edit));
         f.pending_edit.reset();
-        tab.comment_layer.records = session_comment_records(app.session());
+        tab.comment_reading.records = session_comment_records(app.session());
     };
     in.tool = f.tool = comment_page_tool(9);
     f.drag_via({20, 20}, {30, 30}, {80, 60});
     apply();
-    ASSERT_EQ(tab.comment_layer.records.size(), 1u);
+    ASSERT_EQ(tab.comment_reading.records.size(), 1u);
     in.tool = f.tool = PageTool::Select;
     f.drag_via({50, 40}, {60, 50}, {60, 50});  // +10, +10 on the screen
     apply();
     tab.comment_selection.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     f.drag_via({90, 70}, {96, 76}, {100, 80});  // the bottom-right handle: +10, +10
     apply();
-    const std::array<float, 4> stored = tab.comment_layer.records.at(0).rect;
+    const std::array<float, 4> stored = tab.comment_reading.records.at(0).rect;
 
     const auto bytes = cos::save_document(*app.session().document, cos::SaveOptions{});
     ASSERT_TRUE(bytes);

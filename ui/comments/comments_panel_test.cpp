@@ -578,12 +578,12 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     annot::kinds::Rectangle box{{100, 100}, {200, 150}};
     app.add(box);
     DocumentTab& tab = app.app.documents.tabs[0];
-    refresh_comment_records(tab.comment_layer, &app.session());
-    ASSERT_EQ(tab.comment_layer.records.size(), 1u);
-    const annot::CommentRecord square = tab.comment_layer.records[0];
+    refresh_comment_records(tab.comment_reading, &app.session());
+    ASSERT_EQ(tab.comment_reading.records.size(), 1u);
+    const annot::CommentRecord square = tab.comment_reading.records[0];
 
     PanelFrames f;
-    f.records = tab.comment_layer.records;
+    f.records = tab.comment_reading.records;
     f.selection.selected = CommentKey{square.page, square.index};
     const auto at = f.find(f.id_of(("##comment-reply-0-" + std::to_string(square.index)).c_str(),
                                    CommentKey{square.page, square.index}));
@@ -624,7 +624,7 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     const auto id = engine::testing::open_in(reopened, engine::testing::shared(*bytes));
     const engine::Session* session = engine::find_session(reopened, id);
     ASSERT_NE(session, nullptr);
-    CommentLayerState layer;
+    CommentReading layer;
     refresh_comment_records(layer, session);
     const CommentsDocument document{layer.records, &layer.threads, {}, 0, {}};
     const annot::CommentRecord* top =

@@ -5,6 +5,7 @@
 #include "measure/measurements.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
@@ -18,7 +19,8 @@ namespace {
 struct MeasureFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
-    CommentLayerInputs layer{f.app.documents.tabs[0].comment_layer,
+    CommentLayerInputs layer{tool_record<CommentLayerState>(f.app.documents.tabs[0]),
+                             f.app.documents.tabs[0].comment_reading,
                              f.app.documents.tabs[0].comment_selection.selected,
                              f.app.documents.tabs[0].comment_selection.reveal_selected,
                              f.app.documents.tabs[0].pending_edit};

@@ -8,6 +8,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_layer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/toolkit/painter.hpp"

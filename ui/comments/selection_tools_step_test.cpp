@@ -14,6 +14,7 @@
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/canvas/text_selection.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {
@@ -28,10 +29,11 @@ struct MarkingFrames : ::testing::Test {
     testing::ToolFrames f;
     PageToolState& state = f.state;
     CommentLayerState layer_state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     bool reveal = false;
     CommentToolState tools;
-    CommentLayerInputs layer{layer_state, selected, reveal, f.pending_edit};
+    CommentLayerInputs layer{layer_state, reading, selected, reveal, f.pending_edit};
     std::shared_ptr<const render::PageText> text;
 
     void SetUp() override {
@@ -284,7 +286,7 @@ TEST_F(MarkingFrames, AHoveredRedactAnnotationPreviewsItsOverlay) {
     annot::CommentRecord redact;
     redact.subtype = "Redact";
     redact.rect = {100, 100, 200, 150};  // content (100, 150)–(200, 200)
-    layer_state.records = {redact};
+    reading.records = {redact};
     const Color32 red{255, 0, 0, 255};
     layer.redact_preview = {1, 0, 0, 1};
     f.frame(ViewPoint{150, 175}, false);
@@ -296,7 +298,7 @@ TEST_F(MarkingFrames, AHoveredRedactAnnotationPreviewsItsOverlay) {
                               0.5f));
     layer.redact_preview = {1, 0, 0, 0};
     EXPECT_FALSE(testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red));
-    layer_state.records[0].subtype = "Square";
+    reading.records[0].subtype = "Square";
     layer.redact_preview = {1, 0, 0, 1};
     EXPECT_FALSE(testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red));
 }
@@ -309,7 +311,7 @@ TEST_F(MarkingFrames, AHoveredRedactAnnotationWithQuadsPreviewsEachOne) {
     redact.rect = {100, 100, 200, 150};
     redact.quads = {{150, 150, 200, 150, 150, 130, 200, 130},   // content (150, 150)–(200, 170)
                     {100, 120, 140, 120, 100, 100, 140, 100}};  // content (100, 180)–(140, 200)
-    layer_state.records = {redact};
+    reading.records = {redact};
     const Color32 red{255, 0, 0, 255};
     layer.redact_preview = {1, 0, 0, 1};
     const auto red_vertices = [&](const ImDrawList& draw) {

@@ -16,9 +16,9 @@
 #include "engine/document_edit.hpp"
 #include "engine/picture_stamp_drag.hpp"
 #include "render/render_request.hpp"
-#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/stamp_preview_state.hpp"
 
 namespace ts::ui {

@@ -7,6 +7,7 @@
 
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 

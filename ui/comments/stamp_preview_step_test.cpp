@@ -11,6 +11,7 @@
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 
@@ -45,9 +46,10 @@ engine::PictureStampDrag page_without_stamp() {
 struct StampFrames : ::testing::Test {
     testing::ToolFrames f;
     CommentLayerState state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected{{0, 3}};
     bool reveal = false;
-    CommentLayerInputs in{state, selected, reveal, f.pending_edit};
+    CommentLayerInputs in{state, reading, selected, reveal, f.pending_edit};
     StampDragPreview preview;
     CountingTextures textures;
     StampPreviewInputs preview_in;
@@ -57,13 +59,13 @@ struct StampFrames : ::testing::Test {
         stamp.index = 3;
         stamp.subtype = "Stamp";
         stamp.rect = {50, 150, 100, 200};
-        state.records = {stamp};
+        reading.records = {stamp};
         in.editing_allowed = true;
         in.stamp_preview = &preview;
         f.comments = &in;
         f.lay_out({PageInfo{0, 0, 200, 300, 200, 300, 0, ""}});
         preview_in.selected = selected;
-        preview_in.records = state.records;
+        preview_in.records = reading.records;
         preview_in.pages = f.pages;
     }
     // The view's side of a frame, until the background is in or 30 s passed.

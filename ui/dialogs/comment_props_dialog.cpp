@@ -211,7 +211,7 @@ bool comment_props_body(Documents& documents, Dialogs& dialogs, DialogFrame& fra
     DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     const std::vector<annot::CommentRecord>& records =
-        session ? refresh_comment_records(tab->comment_layer, session) : kNone;
+        session ? refresh_comment_records(tab->comment_reading, session) : kNone;
     const CommentLookup lookup = look_up_comment(records, state);
 
     card_text(comment_props_title(state.original.subtype), semibold_font(18.0f),

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "base/utf8.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/dialog_title.hpp"
+#include "ui/document_files/new_documents.hpp"
 #include "ui/files/chosen_path_steps.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -40,8 +44,23 @@ void create_images_dialog(ImagesToPdfDialog& dialog, const AreaScope&, DialogFra
     create_images_body(dialog, frame);
 }
 
+// After the close decision and the outcome's command: Create makes the
+// PDF of the images taken out of the dialog; otherwise, once the dialog no
+// longer shows, its images go.
+void create_images_closed(ImagesToPdfDialog& dialog, const AreaScope& scope) {
+    if (std::exchange(dialog.confirmed, false)) {
+        if (auto files = std::exchange(dialog.image_files, std::nullopt))
+            run_create_pdf_from_images(scope, std::move(*files), images_fixed_dpi(dialog));
+        return;
+    }
+    if (!scope.requests.dialog || scope.requests.dialog->kind != Dialog::CreateImages)
+        dialog.image_files.reset();
+}
+
 constexpr DialogEntry<ImagesToPdfDialog> kCreateImagesDialogs[] = {
-    {.kind = Dialog::CreateImages, .draw = create_images_dialog},
+    {.kind = Dialog::CreateImages,
+     .draw = create_images_dialog,
+     .after_close = create_images_closed},
 };
 
 bool pick_images(ImagesToPdfDialog&, const AreaScope& scope, const TargetPages&) {

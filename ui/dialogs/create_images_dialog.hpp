@@ -1,7 +1,8 @@
 #pragma once
 // The Create PDF from images dialog: the images chosen for it, and the
-// resolution at which they become pages. Create only records the choice;
-// the outcome step builds the PDF.
+// resolution at which they become pages. Create records the choice, and
+// once the dialog has closed the PDF is made; a dialog closed otherwise
+// forgets its images.
 #include <span>
 #include <string>
 #include <vector>

@@ -124,10 +124,8 @@ void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t p
     frame.close_requested = true;
 }
 
-namespace {
-
-void export_dialog(ExportDialogState& state, const AreaScope& scope, DialogFrame& frame,
-                   ShellContext& context) {
+void draw_export_dialog(ExportDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                        ShellContext& context) {
     const ThemePalette palette = theme_palette(context.imgui());
     constexpr std::array<std::string_view, 3> kExportTitles = {
         "Export to Image", "Export to Text", "Export All Images"};
@@ -135,13 +133,5 @@ void export_dialog(ExportDialogState& state, const AreaScope& scope, DialogFrame
     dialog_title(kExportTitles[std::min<std::size_t>(payload, 2)], palette);
     export_body(state, payload, active_page_count(scope.documents), frame, palette);
 }
-
-constexpr DialogEntry<ExportDialogState> kExportDialogs[] = {
-    {.kind = Dialog::Export, .draw = export_dialog},
-};
-
-}  // namespace
-
-std::span<const DialogEntry<ExportDialogState>> export_dialogs() { return kExportDialogs; }
 
 }  // namespace ts::ui

@@ -1,9 +1,8 @@
 #pragma once
 // The Export to Image, Export to Text and Export All Images dialog: the
 // options of the chosen export, what it writes, and the pages. OK only
-// records the choice; the outcome step asks for a folder and runs it.
+// records the choice; the export area's entry asks for a folder and runs it.
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "ui/dialogs/dialog_settings.hpp"
@@ -27,6 +26,7 @@ void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t p
 
 // Export to Image (payload 0), to Text (1) and All Images (2), over the
 // settings kept from one export to the next and its Export of the frame.
-std::span<const DialogEntry<ExportDialogState>> export_dialogs();
+void draw_export_dialog(ExportDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                        ShellContext& context);
 
 }  // namespace ts::ui

@@ -41,17 +41,13 @@ std::uint64_t extract_count(Documents& documents) {
     return tab->selected_pages.empty() ? 1 : tab->selected_pages.size();
 }
 
-void extract_dialog(ExtractDialogState& state, const AreaScope& scope, DialogFrame& frame,
-                    ShellContext& context) {
+}  // namespace
+
+void draw_extract_dialog(ExtractDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                         ShellContext& context) {
     dialog_title("Extract pages", theme_palette(context.imgui()));
     extract_body(state, extract_count(scope.documents), frame);
 }
-
-constexpr DialogEntry<ExtractDialogState> kExtractDialogs[] = {
-    {.kind = Dialog::Extract, .draw = extract_dialog},
-};
-
-}  // namespace
 
 std::string extract_base_name(const std::string& file_name) {
     if (file_name.ends_with(".pdf") || file_name.ends_with(".PDF"))
@@ -71,8 +67,6 @@ std::string pages_selected_text(std::uint64_t count) {
     if (count == 1) return std::string(tr("1 page selected."));
     return fill_placeholders(tr("{n} pages selected."), {{"n", std::to_string(count)}});
 }
-
-std::span<const DialogEntry<ExtractDialogState>> extract_dialogs() { return kExtractDialogs; }
 
 void extract_body(ExtractDialogState& state, std::uint64_t count, DialogFrame& frame) {
     ImGui::TextUnformatted(imgui_text(pages_selected_text(count)).c_str());

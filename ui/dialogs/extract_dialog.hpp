@@ -1,9 +1,8 @@
 #pragma once
 // The Extract pages dialog: how many pages go, the base name of the new
 // file or files, and whether the pages are then deleted or written one per
-// file. Extract only records the choice; the outcome step runs it.
+// file. Extract only records the choice; the organize area's entry runs it.
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "ui/canvas/documents.hpp"
@@ -27,6 +26,7 @@ std::string pages_selected_text(std::uint64_t count);
 void extract_body(ExtractDialogState& state, std::uint64_t count, DialogFrame& frame);
 
 // The dialog over its settings, which keep its Extract of the frame.
-std::span<const DialogEntry<ExtractDialogState>> extract_dialogs();
+void draw_extract_dialog(ExtractDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                         ShellContext& context);
 
 }  // namespace ts::ui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "ui/dialogs/dialog_title.hpp"
@@ -87,17 +88,6 @@ void rotate_footer(RotatePagesState& state, DialogFrame& frame) {
     frame.close_requested = true;
 }
 
-void rotate_pages_dialog(RotatePagesState& state, const AreaScope& scope, DialogFrame& frame,
-                         ShellContext& context) {
-    const ThemePalette palette = theme_palette(context.imgui());
-    dialog_title("Rotate Pages", palette);
-    rotate_body(state, active_page_count(scope.documents), frame, palette);
-}
-
-constexpr DialogEntry<RotatePagesState> kRotatePagesDialogs[] = {
-    {.kind = Dialog::RotatePages, .draw = rotate_pages_dialog},
-};
-
 }  // namespace
 
 std::string rotate_direction_text(std::int64_t degrees) {
@@ -115,8 +105,11 @@ void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requ
     requests.dialog = DialogKind{Dialog::RotatePages, 0};
 }
 
-std::span<const DialogEntry<RotatePagesState>> rotate_pages_dialogs() {
-    return kRotatePagesDialogs;
+void draw_rotate_pages_dialog(RotatePagesState& state, const AreaScope& scope, DialogFrame& frame,
+                              ShellContext& context) {
+    const ThemePalette palette = theme_palette(context.imgui());
+    dialog_title("Rotate Pages", palette);
+    rotate_body(state, active_page_count(scope.documents), frame, palette);
 }
 
 void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogFrame& frame,

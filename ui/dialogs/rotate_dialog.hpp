@@ -1,9 +1,8 @@
 #pragma once
 // The Rotate Pages dialog: the turn, which pages (all, the selection or a
 // range) and the even/odd and landscape/portrait filters. OK only records
-// the choice; the outcome step turns the pages.
+// the choice; the organize area's entry turns the pages.
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "ui/canvas/documents.hpp"
@@ -28,6 +27,7 @@ void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogFrame&
                  const ThemePalette& palette);
 
 // The dialog over its settings, which keep its OK of the frame.
-std::span<const DialogEntry<RotatePagesState>> rotate_pages_dialogs();
+void draw_rotate_pages_dialog(RotatePagesState& state, const AreaScope& scope, DialogFrame& frame,
+                              ShellContext& context);
 
 }  // namespace ts::ui

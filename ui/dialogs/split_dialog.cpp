@@ -132,10 +132,8 @@ void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogFrame&
     }
 }
 
-namespace {
-
-void split_dialog(SplitDialogState& state, const AreaScope& scope, DialogFrame& frame,
-                  ShellContext& context) {
+void draw_split_dialog(SplitDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context) {
     const ThemePalette palette = theme_palette(context.imgui());
     dialog_title("Split document", palette);
     const DocumentTab* tab = active_document_tab(scope.documents);
@@ -148,13 +146,5 @@ void split_dialog(SplitDialogState& state, const AreaScope& scope, DialogFrame& 
         inputs.bookmark_pages.push_back(page);
     split_body(state, inputs, frame, palette);
 }
-
-constexpr DialogEntry<SplitDialogState> kSplitDialogs[] = {
-    {.kind = Dialog::Split, .draw = split_dialog},
-};
-
-}  // namespace
-
-std::span<const DialogEntry<SplitDialogState>> split_dialogs() { return kSplitDialogs; }
 
 }  // namespace ts::ui

@@ -3,7 +3,6 @@
 // files that makes, and the Split button, offered only when the plan cuts.
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,8 @@ void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogFrame&
                 const ThemePalette& palette);
 
 // The dialog over the active document; Split leaves its choice in the
-// settings, which the composition cuts the document by.
-std::span<const DialogEntry<SplitDialogState>> split_dialogs();
+// settings, which the organize area's entry cuts the document by.
+void draw_split_dialog(SplitDialogState& state, const AreaScope& scope, DialogFrame& frame,
+                       ShellContext& context);
 
 }  // namespace ts::ui

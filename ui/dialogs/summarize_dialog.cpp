@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
+#include "ui/comments/comment_summary.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
@@ -59,18 +61,23 @@ void summarize_body(std::uint8_t& sort, bool& confirmed, DialogFrame& frame,
 
 namespace {
 
-void summarize_dialog(ToolDialogStates& states, const AreaScope&, DialogFrame& frame,
+void summarize_dialog(SummarizeRecords& records, const AreaScope&, DialogFrame& frame,
                       ShellContext& context) {
-    summarize_body(states.summary_sort, states.summary_confirmed, frame,
+    summarize_body(records.states.summary_sort, records.states.summary_confirmed, frame,
                    theme_palette(context.imgui()));
 }
 
-constexpr DialogEntry<ToolDialogStates> kSummarizeDialogs[] = {
-    {.kind = Dialog::SummarizeComments, .draw = summarize_dialog},
+void start_summary(SummarizeRecords& records, const AreaScope& scope, DialogFrame&) {
+    if (std::exchange(records.states.summary_confirmed, false))
+        create_comment_summary(records.runs, scope, records.states.summary_sort);
+}
+
+constexpr DialogEntry<SummarizeRecords> kSummarizeDialogs[] = {
+    {.kind = Dialog::SummarizeComments, .draw = summarize_dialog, .before_close = start_summary},
 };
 
 }  // namespace
 
-std::span<const DialogEntry<ToolDialogStates>> summarize_dialogs() { return kSummarizeDialogs; }
+std::span<const DialogEntry<SummarizeRecords>> summarize_dialogs() { return kSummarizeDialogs; }
 
 }  // namespace ts::ui

@@ -60,7 +60,7 @@ bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) 
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
            (tool_record<EditingTabRecord>(tab).text_edit &&
             paragraph_changed(*tool_record<EditingTabRecord>(tab).text_edit)) ||
-           composer_holds_input(tab.comment_layer);
+           composer_holds_input(tab);
 }
 
 bool any_tab_unsaved(const Documents& documents) {

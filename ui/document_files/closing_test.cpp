@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/document_files/last_session.hpp"
@@ -244,12 +245,12 @@ void edit_comment_text(DocumentTab& tab, const char* held, const char* typed) {
     annot::CommentRecord comment;
     comment.index = 2;
     comment.contents = held;
-    tab.comment_layer.records = {comment};
+    tab.comment_reading.records = {comment};
     CommentTextRequest request;
     request.kind = CommentTextKind::EditText;
     request.index = 2;
     request.text = typed;
-    tab.comment_layer.text_request = request;
+    tool_record<CommentLayerState>(tab).text_request = request;
 }
 
 TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
@@ -286,9 +287,11 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
          true},
-        {"a note left blank", [](DocumentTab& t) { t.comment_layer.text_request = note(" \n"); },
+        {"a note left blank",
+         [](DocumentTab& t) { tool_record<CommentLayerState>(t).text_request = note(" \n"); },
          false},
-        {"a note typed into", [](DocumentTab& t) { t.comment_layer.text_request = note("Leaf"); },
+        {"a note typed into",
+         [](DocumentTab& t) { tool_record<CommentLayerState>(t).text_request = note("Leaf"); },
          true},
         {"a comment's text opened and left as it was",
          [](DocumentTab& t) { edit_comment_text(t, "Old", "Old"); }, false},
@@ -347,7 +350,8 @@ TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
          [](AppFrames& frames) {
              EXPECT_TRUE(
                  save_tab_command(frames.app.files.saves, area_scope(frames.app), 0, false));
-             EXPECT_FALSE(frames.app.documents.tabs[0].comment_layer.text_request);
+             EXPECT_FALSE(
+                 tool_record<CommentLayerState>(frames.app.documents.tabs[0]).text_request);
              EXPECT_FALSE(tab_has_unsaved_changes(frames.app.documents, 0));
          },
          false},
@@ -369,11 +373,12 @@ TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
         frames.frame();
         frames.shell.move_pointer(inside);
         frames.frame();
-        ASSERT_TRUE(app.documents.tabs[0].comment_layer.text_request) << "the composer opens";
+        const CommentLayerState& layer = tool_record<CommentLayerState>(app.documents.tabs[0]);
+        ASSERT_TRUE(layer.text_request) << "the composer opens";
         frames.frame();  // its text takes the keyboard
         ImGui::GetIO().AddInputCharactersUTF8("Leaf");
         frames.frame();
-        ASSERT_EQ(app.documents.tabs[0].comment_layer.text_request->text, "Leaf");
+        ASSERT_EQ(layer.text_request->text, "Leaf");
 
         c.save(frames);
         EXPECT_EQ(close_sent(frames), c.closes_window);

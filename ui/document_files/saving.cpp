@@ -14,6 +14,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/document_files/save_run.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -52,10 +53,10 @@ bool commit_composed_comment(const AreaScope& scope, DocumentId document) {
     const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
     if (!index) return true;
     DocumentTab& tab = scope.documents.tabs[*index];
-    if (!composer_holds_input(tab.comment_layer)) return true;
+    if (!composer_holds_input(tab)) return true;
     scope.documents.active_tab = *index;
-    confirm_composer({tab.comment_layer, tab.pending_edit, scope.comment_tools, std::nullopt,
-                      composer_rotation(tab)});
+    confirm_composer({tool_record<CommentLayerState>(tab), tab.pending_edit, scope.comment_tools,
+                      std::nullopt, composer_rotation(tab)});
     return apply_pending_edit(scope.edit_scope(), *index);
 }
 

@@ -13,6 +13,7 @@
 #include "edit/line_breaking.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/canvas/comment_threads.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
@@ -42,23 +43,12 @@ namespace ts::ui {
 
 namespace {
 
-// Shapes just drawn stay painted while their comment is added; any other
-// edit makes them stale.
-void settle_drawn_shapes(DocumentTab& tab, const engine::DocumentEdit& edit) {
-    std::vector<DrawnShape>& shapes = tab.comment_layer.recent_shapes;
-    if (edit.as<engine::edits::AddComment>()) {
-        for (DrawnShape& s : shapes) s.applied = true;
-    } else {
-        shapes.clear();
-    }
-}
-
 // An edit that did not happen (refused, cancelled, or dropped with the
-// cancelled one it was asked for after): the shapes not yet added are stale,
-// and the tool's one use did not happen: it stays, and a later edit of
-// another kind does not give it up.
-void settle_unapplied_edit(DocumentTab& tab) {
-    std::erase_if(tab.comment_layer.recent_shapes, [](const DrawnShape& s) { return !s.applied; });
+// cancelled one it was asked for after): the comment tools follow, and the
+// tool's one use did not happen: it stays, and a later edit of another kind
+// does not give it up.
+void settle_unapplied_edit(const EditScope& scope, DocumentTab& tab) {
+    if (scope.comment_follow_ups.edit_not_applied) scope.comment_follow_ups.edit_not_applied(tab);
     tool_record<EditFollowUpRecord>(tab).one_shot_tool = false;
 }
 
@@ -102,7 +92,7 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
 std::optional<CommentKey> newest_top_comment(DocumentTab& tab, const engine::Session& session,
                                              std::uint64_t page) {
     std::optional<CommentKey> newest;
-    for (const annot::CommentRecord& c : refresh_comment_records(tab.comment_layer, &session)) {
+    for (const annot::CommentRecord& c : refresh_comment_records(tab.comment_reading, &session)) {
         if (c.page != page || c.in_reply_to) continue;
         if (!newest || c.index > newest->second) newest = CommentKey{c.page, c.index};
     }
@@ -133,23 +123,6 @@ void select_added_comment(const EditScope& scope, DocumentTab& tab,
     if (selection.selected && bare_highlight && !typing)
         selection.edit_target =
             CommentEditTarget{selection.selected->first, selection.selected->second, "", false};
-}
-
-// A move or resize of a comment ends with any edit but its own.
-void settle_comment_drag(DocumentTab& tab, const engine::DocumentEdit& edit) {
-    const auto same = [&](std::uint64_t page, std::uint64_t index) {
-        if (const auto* move = edit.as<engine::edits::MoveComment>())
-            return move->page == page && move->index == index;
-        if (const auto* resize = edit.as<engine::edits::ResizeComment>())
-            return resize->page == page && resize->index == index;
-        return false;
-    };
-    CommentDrag& drag = tab.comment_layer.drag;
-    if (const auto* move = std::get_if<CommentMove>(&drag); move && !same(move->page, move->index))
-        drag = std::monostate{};
-    if (const auto* resize = std::get_if<CommentResize>(&drag);
-        resize && !same(resize->page, resize->index))
-        drag = std::monostate{};
 }
 
 // Each filled-in field's value is shown over its widgets until the images of
@@ -263,7 +236,7 @@ namespace {
 
 bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
                  const engine::HistoryLabel& label, const engine::EngineError& error) {
-    settle_unapplied_edit(tab);
+    settle_unapplied_edit(scope, tab);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     base::logf(base::LogLevel::info, "tessolan::edit", "{} refused in {}: {}", label.text,
                session ? session->file_name : std::string("an unknown document"), error.message());
@@ -296,10 +269,9 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     DocumentTab& tab = scope.documents.tabs[*index];
     const engine::DocumentEdit& edit = *running.edit;
     if (!applied) return refuse_edit(scope, tab, edit, running.label, applied.error());
-    settle_drawn_shapes(tab, edit);
+    if (scope.comment_follow_ups.edit_applied) scope.comment_follow_ups.edit_applied(tab, edit);
     const engine::Session* session = session_of(scope.documents, id);
     if (!session) return true;
-    settle_comment_drag(tab, edit);
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
         settle_added_item_edit(tool_record<EditingTabRecord>(tab).added_item_edit, edit, session->edit_count,
@@ -367,7 +339,7 @@ bool start_edit(const EditScope& scope, DocumentId id, const engine::DocumentEdi
     const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
     if (!index) return false;
     if (refused_while_replaced(scope, id)) {
-        settle_unapplied_edit(scope.documents.tabs[*index]);
+        settle_unapplied_edit(scope, scope.documents.tabs[*index]);
         return false;
     }
     EditBefore before;
@@ -393,7 +365,7 @@ void cancel_edit(const EditScope& scope) {
     RunningEdit& running = *scope.editing.running_edit;
     const auto forget = [&scope](DocumentId document) {
         if (const auto index = tab_of_document(scope.documents, document))
-            settle_unapplied_edit(scope.documents.tabs[*index]);
+            settle_unapplied_edit(scope, scope.documents.tabs[*index]);
     };
     forget(running.document);
     std::uint64_t dropped = 0;
@@ -450,7 +422,7 @@ bool apply_document_edit(const EditScope& scope, DocumentId document,
     const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
     if (!index) return false;
     if (refused_while_replaced(scope, document)) {
-        settle_unapplied_edit(scope.documents.tabs[*index]);
+        settle_unapplied_edit(scope, scope.documents.tabs[*index]);
         return false;
     }
     if (!waits_behind_running_edit(scope))

@@ -16,6 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/edit_follow_up_record.hpp"
 #include "ui/editing/editing_tab_record.hpp"
@@ -60,6 +61,8 @@ class Editing : public ::testing::Test {
         app.documents.active_tab = 0;
     }
     DocumentTab& tab() { return app.documents.tabs[0]; }
+    // What the comment tools keep in the tab.
+    CommentLayerState& comment_layer_state() { return tool_record<CommentLayerState>(tab()); }
     const engine::Session& session() { return *tab_session(app.documents, 0); }
     engine::DocumentEdit note(std::uint64_t page) {
         return added_comment(page, annot::kinds::StickyNote{annot::NoteIcon::Comment, {50, 50}},
@@ -89,18 +92,18 @@ TEST_F(Editing, WithoutATabNothingIsAppliedOrShown) {
 
 TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
     open(1);
-    tab().comment_layer.recent_shapes = {DrawnShape{{}, 0, 0, true}, DrawnShape{{}, 0, 0, false}};
+    comment_layer_state().recent_shapes = {DrawnShape{{}, 0, 0, true}, DrawnShape{{}, 0, 0, false}};
     const engine::DocumentEdit refused = engine::edits::SetInfo{"", "x"};
     EXPECT_FALSE(apply_edit(edit_scope(app), refused));
     ASSERT_TRUE(app.notice.notice);
     const std::string label = tr_step_label(engine::history_label(refused));
     EXPECT_TRUE(app.notice.notice->starts_with(label + " failed: ")) << *app.notice.notice;
-    ASSERT_EQ(tab().comment_layer.recent_shapes.size(), 1u);
-    EXPECT_TRUE(tab().comment_layer.recent_shapes[0].applied);
+    ASSERT_EQ(comment_layer_state().recent_shapes.size(), 1u);
+    EXPECT_TRUE(comment_layer_state().recent_shapes[0].applied);
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
 
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
-    EXPECT_TRUE(tab().comment_layer.recent_shapes.empty()) << "another edit makes them stale";
+    EXPECT_TRUE(comment_layer_state().recent_shapes.empty()) << "another edit makes them stale";
 }
 
 std::vector<std::string>& logged_lines() {
@@ -185,18 +188,18 @@ TEST_F(Editing, PageEditsMoveTheSelectionWithThePages) {
 TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     open(1);
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
-    tab().comment_layer.drag = CommentTrail{CommentKind::Cloud, 0, {{1, 1}, {2, 2}, {3, 3}}};
+    comment_layer_state().drag = CommentTrail{CommentKind::Cloud, 0, {{1, 1}, {2, 2}, {3, 3}}};
     undo(edit_scope(app), app.combine);
-    ASSERT_TRUE(std::holds_alternative<CommentTrail>(tab().comment_layer.drag));
-    EXPECT_EQ(std::get<CommentTrail>(tab().comment_layer.drag).points.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<CommentTrail>(comment_layer_state().drag));
+    EXPECT_EQ(std::get<CommentTrail>(comment_layer_state().drag).points.size(), 2u);
     EXPECT_TRUE(tab_session(app.documents, 0)->dirty) << "the rotation is not undone";
     undo(edit_scope(app), app.combine);
     undo(edit_scope(app), app.combine);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag))
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(comment_layer_state().drag))
         << "the last vertex ends the drawing";
     EXPECT_TRUE(tab_session(app.documents, 0)->dirty);
 
-    tab().comment_layer.drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
+    comment_layer_state().drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
     tab().comment_selection.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     undo(edit_scope(app), app.combine);
     EXPECT_FALSE(tab_session(app.documents, 0)->dirty)
@@ -285,8 +288,8 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
     // Found in the records the panel shows next, read once for the edit.
     const engine::Session* session = session_of(app.documents, tab().document_id);
     ASSERT_TRUE(session);
-    EXPECT_EQ(tab().comment_layer.records_edit, session->edit_count);
-    EXPECT_EQ(tab().comment_layer.records.size(), 2u);
+    EXPECT_EQ(tab().comment_reading.records_edit, session->edit_count);
+    EXPECT_EQ(tab().comment_reading.records.size(), 2u);
 
     ASSERT_TRUE(apply_edit(edit_scope(app), added_comment(0,
                                                           annot::kinds::TextMarkup{
@@ -464,12 +467,12 @@ TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
     open(1);
     ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
     const CommentKey added = *tab().comment_selection.selected;
-    tab().comment_layer.drag = CommentMove{added.first, added.second, {}};
+    comment_layer_state().drag = CommentMove{added.first, added.second, {}};
     ASSERT_TRUE(
         apply_edit(edit_scope(app), engine::edits::MoveComment{added.first, added.second, 5, 5}));
-    EXPECT_TRUE(std::holds_alternative<CommentMove>(tab().comment_layer.drag));
+    EXPECT_TRUE(std::holds_alternative<CommentMove>(comment_layer_state().drag));
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "x"}));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(comment_layer_state().drag));
 }
 
 TEST_F(Editing, UndoAndRedoOnTheCombineTabStepThroughItsFileList) {

@@ -12,6 +12,7 @@
 #include "engine/history_label.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_follow_up_record.hpp"
@@ -112,7 +113,7 @@ TEST_F(QueuedEdits, ACancelOfTheRunningEditDropsThoseQueuedBehindIt) {
     after_running_edit(edit_scope(frames.app), [&](const EditScope&) { ran = true; });
     // One for the other document, whose shape drawn for it waits meanwhile.
     DocumentTab& other = frames.app.documents.tabs[1];
-    other.comment_layer.recent_shapes = {DrawnShape{{}, 0, 0, false}};
+    tool_record<CommentLayerState>(other).recent_shapes = {DrawnShape{{}, 0, 0, false}};
     tool_record<EditFollowUpRecord>(other).one_shot_tool = true;
     frames.app.documents.active_tab = 1;
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), author));
@@ -124,7 +125,7 @@ TEST_F(QueuedEdits, ACancelOfTheRunningEditDropsThoseQueuedBehindIt) {
     EXPECT_EQ(frames.app.notice.notice,
               "Rotate page was cancelled, with the 3 changes asked for after it; the document is "
               "unchanged");
-    EXPECT_TRUE(frames.app.documents.tabs[1].comment_layer.recent_shapes.empty());
+    EXPECT_TRUE(tool_record<CommentLayerState>(frames.app.documents.tabs[1]).recent_shapes.empty());
     EXPECT_FALSE(tool_record<EditFollowUpRecord>(frames.app.documents.tabs[1]).one_shot_tool);
 
     held->let_go();

@@ -4,9 +4,9 @@
 // edit may give back, the notice, the shell that repaints, the comment
 // tools' choices an edit follows, where the requests a document's scripts
 // made while the edit ran are handed on, the thread that checks the
-// signatures again after a step, and the documents being signed or saved. The
-// program builds one for each call; it only refers to records the program
-// owns.
+// signatures again after a step, the documents being signed or saved, and
+// what the comment tools do when an edit ends. The program builds one for
+// each call; it only refers to records the program owns.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -17,8 +17,13 @@
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
 
+namespace ts::engine {
+struct DocumentEdit;
+}
+
 namespace ts::ui {
 
+struct DocumentTab;
 struct Documents;
 struct Editing;
 struct NoticeState;
@@ -28,6 +33,20 @@ class SignatureChecks;
 
 // Takes what a document's scripts asked for while an edit ran.
 using ScriptEffectsHandoff = std::function<void(engine::DocumentId, engine::ScriptEffects)>;
+
+// What the comment tools do with their records of a tab when an edit ends or
+// Undo is asked for: the records live in the comment tools' folder, above
+// this one, so the program hands the functions over. Null: nothing to do.
+struct CommentEditFollowUps {
+    // After an edit was applied: the shapes just drawn and a comment's move
+    // or resize follow it.
+    void (*edit_applied)(DocumentTab& tab, const engine::DocumentEdit& edit) = nullptr;
+    // After an edit did not happen: the shapes drawn for it no longer wait.
+    void (*edit_not_applied)(DocumentTab& tab) = nullptr;
+    // Asked before Undo takes back a step: a shape being placed one vertex
+    // at a time loses its last vertex instead; true when one did.
+    bool (*undo_took_back_vertex)(DocumentTab& tab) = nullptr;
+};
 
 struct EditScope {
     Documents& documents;
@@ -48,6 +67,7 @@ struct EditScope {
     // The documents being opened again from their files: the new version
     // replaces them when done, so they take no edits until then.
     std::vector<engine::DocumentId> documents_being_reloaded;
+    CommentEditFollowUps comment_follow_ups;
 };
 
 // Whether a signed copy, a save or a reload of the document is being made:

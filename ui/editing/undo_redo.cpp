@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "engine/edit_history.hpp"
 #include "ui/canvas/documents.hpp"
@@ -18,22 +17,6 @@
 namespace ts::ui {
 
 namespace {
-
-// The tools that place one vertex per click.
-bool drawn_by_vertices(CommentKind kind) {
-    return kind == CommentKind::Polygon || kind == CommentKind::ConnectedLines ||
-           kind == CommentKind::Cloud;
-}
-
-// Takes back the last vertex of a shape being placed; false when none is.
-bool remove_last_vertex(DocumentTab& tab) {
-    CommentDrag& drag = tab.comment_layer.drag;
-    auto* trail = std::get_if<CommentTrail>(&drag);
-    if (!trail || !drawn_by_vertices(trail->kind)) return false;
-    if (!trail->points.empty()) trail->points.pop_back();
-    if (trail->points.empty()) drag = std::monostate{};
-    return true;
-}
 
 // A step queued behind an edit finds the history only at its turn: an empty
 // one says so as the command's own check does.
@@ -60,7 +43,8 @@ void start_step(const EditScope& scope, engine::DocumentId document, bool undo,
 
 void undo(const EditScope& scope, CombineState& combine) {
     DocumentTab* tab = active_document_tab(scope.documents);
-    if (tab && remove_last_vertex(*tab)) return;
+    const auto took_back_vertex = scope.comment_follow_ups.undo_took_back_vertex;
+    if (tab && took_back_vertex && took_back_vertex(*tab)) return;
     if (combine_view_shown(scope.documents))
         return step_combine_history(combine, scope.shell.get(), true);
     undo_redo_step(scope, true);

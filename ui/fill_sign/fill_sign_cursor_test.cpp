@@ -4,6 +4,7 @@
 
 #include "engine/signature_placement.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/forms/form_tool_ids.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -16,7 +17,8 @@ namespace {
 struct CursorFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
-    CommentLayerInputs layer{f.app.documents.tabs[0].comment_layer,
+    CommentLayerInputs layer{tool_record<CommentLayerState>(f.app.documents.tabs[0]),
+                             f.app.documents.tabs[0].comment_reading,
                              f.app.documents.tabs[0].comment_selection.selected,
                              f.app.documents.tabs[0].comment_selection.reveal_selected,
                              f.app.documents.tabs[0].pending_edit};

@@ -16,6 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/forms/form_tool_ids.hpp"
@@ -369,7 +370,8 @@ TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
     ASSERT_TRUE(app.user_settings.signature);
     DocumentTab& tab = app.documents.tabs.at(app.documents.active_tab.value());
     const engine::DocumentId id = tab.document_id;
-    tab.comment_layer.fill_sign_at = std::pair{std::uint64_t{0}, PdfPoint{100, 500}};
+    tool_record<CommentLayerState>(tab).fill_sign_at =
+        std::pair{std::uint64_t{0}, PdfPoint{100, 500}};
     ASSERT_TRUE(frames_until([&] {
         const engine::Session* session = engine::find_session(app.documents.engine, id);
         return session && session->edit_count > 0;

@@ -7,6 +7,7 @@
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/forms/field_stop.hpp"
 #include "ui/forms/form_fill_overlay.hpp"

@@ -11,6 +11,7 @@
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/files/linked_pdf.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/widgets/notice.hpp"
@@ -33,8 +34,8 @@ PageToolInputs page_tool_inputs(const Workspace& workspace, const CommentToolSta
     const bool ink_or_eraser = tools.tool.kind == PageToolKind::Comment &&
                                (tools.tool.sub == static_cast<std::uint8_t>(CommentKind::Drawing) ||
                                 tools.tool.sub == static_cast<std::uint8_t>(CommentKind::Eraser));
-    tools.comment_drawing =
-        ink_or_eraser || !std::holds_alternative<std::monostate>(tab.comment_layer.drag);
+    tools.comment_drawing = ink_or_eraser || !std::holds_alternative<std::monostate>(
+                                                 tool_record<CommentLayerState>(tab).drag);
     tools.hide_empty_highlight_hover = comment_tools.hide_empty_highlight_hover;
     tools.links_blocked = modal;
     tools.takes_input = tab.takes_input;

@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 
 namespace ts::ui {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(OverlayInputs, InkTheEraserAndACommentDragHideCommentTips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tab.comment_layer.drag = c.drag;
+        tool_record<CommentLayerState>(tab).drag = c.drag;
         EXPECT_EQ(hover(c.tool, 200, 150),
                   c.tip ? std::optional<std::string>("Ann\nlook") : std::nullopt);
     }

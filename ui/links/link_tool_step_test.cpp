@@ -11,6 +11,7 @@
 #include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/links/link_frames.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -31,9 +32,10 @@ annot::LinkInfo listed_link(std::size_t index, annot::LinkArea rect) {
 struct LinksTool : ::testing::Test {
     testing::ToolFrames f;
     CommentLayerState layer_state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
     bool reveal = false;
-    CommentLayerInputs layer{layer_state, selected_comment, reveal, f.pending_edit};
+    CommentLayerInputs layer{layer_state, reading, selected_comment, reveal, f.pending_edit};
     engine::Session session;
     LinkToolState& links = f.state.links;
     static constexpr PageLink kFirst{0, 3};

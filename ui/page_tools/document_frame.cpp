@@ -24,6 +24,7 @@
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_requests.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/crop/camera_bar.hpp"
@@ -84,7 +85,7 @@ bool comment_waiting(const DocumentTab& tab) {
 // Where the requested comment's point lies on the screen, once its page
 // was painted this frame.
 std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
-    const auto& request = tab.comment_layer.text_request;
+    const auto& request = tool_record<CommentLayerState>(tab).text_request;
     if (!request || request->page >= tab.pages.size()) return std::nullopt;
     if (const PageGeometry* geometry = painted_page_geometry(tab.frame.area, request->page)) {
         const auto x = static_cast<float>(request->point.x);
@@ -196,7 +197,7 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer,
                    page_step_table());
     fill_text_entry(tab, scope.comment_tools.author);
-    comment_composer({tab.comment_layer, tab.pending_edit, scope.comment_tools,
+    comment_composer({tool_record<CommentLayerState>(tab), tab.pending_edit, scope.comment_tools,
                       composer_anchor(tab), composer_rotation(tab)});
     // A comment tool is given up after the comment it placed (from a drag or
     // from the composer), unless kept.

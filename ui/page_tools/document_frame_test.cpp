@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/documents.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -43,9 +44,10 @@ TEST(DocumentFrame, TheComposersCommentGivesUpItsToolUnlessKept) {
         request.kind = c.text;
         request.point = {60, 80};
         request.text = "Leaf";
-        tab.comment_layer.text_request = request;
+        tool_record<CommentLayerState>(tab).text_request = request;
         if (c.text == CommentTextKind::Replacement)
-            tab.comment_layer.replace_quads = {annot::Quad{20, 92, 60, 92, 20, 80, 60, 80}};
+            tool_record<CommentLayerState>(tab).replace_quads = {
+                annot::Quad{20, 92, 60, 92, 20, 80, 60, 80}};
         frames.frame();
         const auto shown =
             testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
@@ -54,8 +56,8 @@ TEST(DocumentFrame, TheComposersCommentGivesUpItsToolUnlessKept) {
         frames.shell.click(testing::centre_of(*ok));
         frames.frame();
         frames.frame();
-        const auto& records =
-            refresh_comment_records(tab.comment_layer, session_of(app.documents, tab.document_id));
+        const auto& records = refresh_comment_records(tab.comment_reading,
+                                                      session_of(app.documents, tab.document_id));
         EXPECT_EQ(records.size(), c.comments);
         EXPECT_EQ(app.workspace.page_tool, c.keep ? tool : PageTool::Select);
     }

@@ -37,7 +37,7 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         tab.page_tools.marked_area = MarkedArea{0, {annot::Quad{10, 90, 60, 90, 10, 70, 60, 70}}};
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(app.documents.tabs[0].page_tools.marked_area) << "taken";
-        const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer,
+        const auto& records = refresh_comment_records(app.documents.tabs[0].comment_reading,
                                                       session_of(app.documents, tab.document_id));
         if (!c.subtype) {
             EXPECT_TRUE(records.empty());

@@ -8,6 +8,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/prepare/prepare_state.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tools_step.hpp"
@@ -41,7 +42,7 @@ void comment_entries(CommentLayerInputs& layer) {
     const auto& anchor = layer.state.menu_anchor;
     if (!layer.selected || !anchor || layer.selected->first != anchor->first) return;
     const auto [page, index] = *layer.selected;
-    const annot::CommentRecord* record = find_top_level_comment(layer.state.records, page, index);
+    const annot::CommentRecord* record = find_top_level_comment(layer.reading.records, page, index);
     if (!record) return;
     if (layer.attachment_request)
         attachment_menu(*layer.attachment_request, layer.attachments, page, index);

@@ -13,6 +13,7 @@
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/attachment_request.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 
@@ -22,10 +23,11 @@ namespace {
 struct PageMenu : ::testing::Test {
     testing::ToolFrames f;
     CommentLayerState layer_state;
+    CommentReading reading;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;
     bool reveal = false;
     CommentToolState tools;
-    CommentLayerInputs layer{layer_state, selected, reveal, f.pending_edit};
+    CommentLayerInputs layer{layer_state, reading, selected, reveal, f.pending_edit};
     engine::Session session;
     const RunSelection kFirstRuns{0, 3};
 
@@ -104,7 +106,7 @@ struct CommentOnPage : PageMenu {
 
     void SetUp() override {
         PageMenu::SetUp();
-        annot::CommentRecord& square = layer_state.records.emplace_back();
+        annot::CommentRecord& square = reading.records.emplace_back();
         square.subtype = "Square";
         square.page = 0;
         square.index = 4;
@@ -148,7 +150,7 @@ TEST_F(CommentOnPage, AnAttachedPdfOffersItsEntriesFirstAndALockedCommentStays) 
     attachments = {
         {std::nullopt, "a.pdf", std::nullopt, {inspect::AttachmentLocator::Annotation{0, 4}}}};
     layer.attachments = attachments;
-    layer_state.records.front().locked = true;
+    reading.records.front().locked = true;
     right_click({300, 200});
     click(row(0, 1));  // "Open in a new tab"
     EXPECT_EQ(attachment, (AttachmentRequest{0, 4, AttachmentAction::OpenInNewTab}));
@@ -162,7 +164,7 @@ TEST_F(CommentOnPage, AnAttachedPdfOffersItsEntriesFirstAndALockedCommentStays) 
 }
 
 TEST_F(CommentOnPage, ARightClickBesideTheCommentShowsNoCommentEntries) {
-    layer_state.records.front().rect = {0, 0, 10, 10};
+    reading.records.front().rect = {0, 0, 10, 10};
     right_click({300, 200});
     EXPECT_FALSE(selected);
     click(row(0, 0));

@@ -18,6 +18,7 @@
 #include "ui/chrome/zoom_steps.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/comments/attach_file.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/comments_panel_state.hpp"
@@ -149,8 +150,9 @@ AreaToolInputs area_tool_inputs(const AreaScope& scope, DocumentTab& tab) {
 
 CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAreas& areas,
                                         DocumentTab& tab) {
-    CommentLayerInputs inputs{tab.comment_layer, tab.comment_selection.selected,
-                              tab.comment_selection.reveal_selected, tab.pending_edit};
+    CommentLayerInputs inputs{tool_record<CommentLayerState>(tab), tab.comment_reading,
+                              tab.comment_selection.selected, tab.comment_selection.reveal_selected,
+                              tab.pending_edit};
     inputs.tool = scope.workspace.page_tool;
     inputs.tools = &scope.comment_tools;
     inputs.links = tab.view_session.link_areas;
@@ -163,7 +165,7 @@ CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAr
     inputs.redact_preview = redact_hover_colour(areas.redaction);
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     inputs.session = session;
-    refresh_comment_records(tab.comment_layer, session);
+    refresh_comment_records(tab.comment_reading, session);
     if (!session) return inputs;
     inputs.editing_allowed = session->document && engine::can_add_comments(*session);
     inputs.suspended = session->render_options.hide_comments;
@@ -190,7 +192,7 @@ bool drive_tab_stamp_preview(const AreaScope& scope, DocumentTab& tab, TextureSt
     StampPreviewInputs in;
     in.tool = scope.workspace.page_tool;
     in.selected = tab.comment_selection.selected;
-    in.records = tab.comment_layer.records;
+    in.records = tab.comment_reading.records;
     in.pages = tab.pages;
     in.render_scale = render_scale(tab.view.zoom, ImGui::GetIO().DisplayFramebufferScale.y);
     if (session) {
@@ -222,9 +224,9 @@ void carry_out_page_tool_requests(const AreaScope& scope, const PageToolAreas& a
         tab.page_tools.open_page_boxes_dialog = true;
     }
     take_marked_area(scope, areas, tab);
-    if (auto at = std::exchange(tab.comment_layer.fill_sign_at, std::nullopt))
+    if (auto at = std::exchange(tool_record<CommentLayerState>(tab).fill_sign_at, std::nullopt))
         place_fill_sign_item(areas.fill_sign, scope, tab, at->first, at->second);
-    if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
+    if (auto at = std::exchange(tool_record<CommentLayerState>(tab).attach_at, std::nullopt))
         attach_file_comment(scope.transfers, scope.notice, scope.shell, scope.documents, at->first,
                             at->second);
     // The stamp preview follows the edit that moved its stamp.

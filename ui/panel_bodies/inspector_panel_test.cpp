@@ -546,8 +546,8 @@ TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
         tab.view.view_rotation = c.view_rotation;
         show_side_panel(app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
         frames.frames_until_idle(std::chrono::milliseconds(50), 30);
-        ASSERT_EQ(tab.comment_layer.records.size(), 1u);
-        const std::array<float, 4> rect = tab.comment_layer.records[0].rect;
+        ASSERT_EQ(tab.comment_reading.records.size(), 1u);
+        const std::array<float, 4> rect = tab.comment_reading.records[0].rect;
 
         // Its text on the card, in the panel's body.
         const ImGuiWindow* body = nullptr;

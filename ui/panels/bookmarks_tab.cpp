@@ -479,7 +479,7 @@ void comments_buttons(PanelContext& context) {
     }
     ImGui::SameLine();
     const bool hidden = context.session.render_options.hide_comments;
-    if (auto command = comments_panel_menu(context.tab.comment_layer.records, state, hidden))
+    if (auto command = comments_panel_menu(context.tab.comment_reading.records, state, hidden))
         context.requests.command = std::move(*command);
     ImGui::SameLine();
 }

@@ -69,9 +69,12 @@ void header_row(PanelContext& context) {
 
 void comments_body(PanelContext& context) {
     DocumentTab& tab = context.tab;
-    refresh_comment_records(tab.comment_layer, &context.session);
+    refresh_comment_records(tab.comment_reading, &context.session);
     const CommentsDocument document{
-        tab.comment_layer.records, &tab.comment_layer.threads, tab.pages, tab.view.current_page,
+        tab.comment_reading.records,
+        &tab.comment_reading.threads,
+        tab.pages,
+        tab.view.current_page,
         std::span<const inspect::AttachmentEntry>(context.session.structure.inspected.attachments)};
     std::optional<CommentViewRequest> view_request;
     CommentsPanelInputs in{context.palette,

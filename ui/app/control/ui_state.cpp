@@ -17,6 +17,7 @@
 #include "ui/combine_grid/grid_state.hpp"
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/editing/state_texts.hpp"
 #include "ui/page_tools/quick_tool.hpp"
@@ -94,7 +95,7 @@ nlohmann::json active_view_json(const DocumentTab& tab) {
     nlohmann::json selected_comment = nullptr;
     if (const auto& key = tab.comment_selection.selected)
         selected_comment = {{"index", key->second + 1}, {"page", key->first + 1}};
-    const auto& text_request = tab.comment_layer.text_request;
+    const auto& text_request = tool_record<CommentLayerState>(tab).text_request;
     return {{"doc", tab.document_id},
             {"page", tab.view.current_page + 1},
             {"zoom_percent", finite_or_null(percent)},

@@ -1,7 +1,8 @@
 #pragma once
-// What the comment layer keeps in a tab between frames: the drag under way
+// What the comment tools keep in a tab between frames: the drag under way
 // (a drawing tool's trail, a move, a resize), the shapes just drawn, and the
-// requests it leaves for the document view.
+// requests they leave for the document view. The tab holds the record in its
+// tool records, made on first use.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,12 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "annot/comment_list.hpp"
 #include "annot/new_comment.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/view_geometry.hpp"
-#include "ui/canvas/comment_kind.hpp"
-#include "ui/canvas/comment_threads.hpp"
 
 namespace ts::ui {
 
@@ -85,11 +84,6 @@ struct CommentLayerState {
     // Where a Fill & Sign tool clicked the page away from its items.
     std::optional<std::pair<std::uint64_t, PdfPoint>> fill_sign_at;
     bool ignore_until_release = false;
-    // The document's comments and their reply index, read again when the
-    // edit count changes.
-    std::vector<annot::CommentRecord> records;
-    CommentThreads threads;
-    std::optional<std::uint64_t> records_edit;
 };
 
 }  // namespace ts::ui
