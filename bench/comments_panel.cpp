@@ -77,6 +77,7 @@ struct PanelBench {
     std::vector<annot::CommentRecord> records;
     ui::CommentThreads threads;
     ui::CommentsPanelState panel;
+    ui::CommentSelection selection;
     ui::CommentToolState tools{"Me", {}};
     ui::FrameKeys keys;
     std::optional<ui::CommentViewRequest> view;
@@ -104,6 +105,7 @@ struct PanelBench {
             ui::CommentsPanelInputs in{ui::theme_palette(ImGui::GetCurrentContext()),
                                        document,
                                        panel,
+                                       selection,
                                        tools,
                                        keys,
                                        view,

@@ -12,6 +12,7 @@
 #include "engine/tool_catalog.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/chrome/workspace_mode.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/links/document_address.hpp"
@@ -222,7 +223,8 @@ TEST(PanelEdges, LongTextsStayInsideThePanels) {
     }
     // Listed by author, under a heading of the author's name.
     show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
-    frames.app.documents.tabs[0].comments_panel.sort_mode = CommentSortMode::Author;
+    tool_record<CommentsPanelState>(frames.app.documents.tabs[0]).sort_mode =
+        CommentSortMode::Author;
     frames.frame();
     expect_nothing_past_the_panels_edges(frames, "comments by author");
 }

@@ -142,9 +142,9 @@ Refusal comment_option(DocumentTab& tab, std::string_view value) {
     const auto page = parse_unsigned(trim(value.substr(0, colon)));
     const auto index = parse_unsigned(trim(value.substr(colon + 1)));
     if (!page || !index) return refuse("comment: PAGE:INDEX");
-    tab.comments_panel.selected =
+    tab.comment_selection.selected =
         std::pair(*page == 0 ? 0 : *page - 1, *index == 0 ? 0 : *index - 1);
-    tab.comments_panel.reveal_selected = true;
+    tab.comment_selection.reveal_selected = true;
     return std::nullopt;
 }
 

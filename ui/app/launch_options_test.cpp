@@ -171,8 +171,8 @@ TEST_F(LaunchOptions, DocumentOptionsChangeTheActiveTab) {
     EXPECT_EQ(apply_option(app, "select", "5-3;1"), std::nullopt);
     EXPECT_EQ(tab().selected_pages, (std::set<std::uint64_t>{0, 2, 3, 4}));
     EXPECT_EQ(apply_option(app, "comment", " 2 : 0 "), std::nullopt);
-    EXPECT_EQ(tab().comments_panel.selected, std::pair(std::uint64_t{1}, std::uint64_t{0}));
-    EXPECT_TRUE(tab().comments_panel.reveal_selected);
+    EXPECT_EQ(tab().comment_selection.selected, std::pair(std::uint64_t{1}, std::uint64_t{0}));
+    EXPECT_TRUE(tab().comment_selection.reveal_selected);
 
     EXPECT_EQ(apply_option(app, "fields", "yes"), std::nullopt);
     EXPECT_TRUE(tab().highlight_fields);

@@ -14,7 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/comment_reading.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/canvas/comment_selection.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
@@ -121,9 +121,9 @@ struct DocumentTab {
     // The document's comments as the overlays, the panels and the comment
     // tools read them.
     CommentReading comment_reading;
-    // The comments panel's state, with the selected comment that the page
-    // shares.
-    CommentsPanelState comments_panel;
+    // The selected comment and the card in edit mode, which the page, the
+    // edit path and the Comments panel share.
+    CommentSelection comment_selection;
     // The records the areas' tools keep for this tab, each declared by its
     // area (see tab_tool_records.hpp).
     TabToolRecords tool_records;

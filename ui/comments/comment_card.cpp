@@ -112,17 +112,17 @@ float comment_card_actions(CardContext& card, float right, float top) {
 
 void comment_card_body(CardContext& card) {
     const bool editing =
-        card.being_edited && card.state.edit_target && card.state.edit_target->text;
+        card.being_edited && card.selection.edit_target && card.selection.edit_target->text;
     if (editing) {
         const std::string id = "##" + widget_id("comment-edit", card.record);
         const ImGuiID box = ImGui::GetID(id.c_str());
         const bool submit = take_submit_key(card.keys, box, false);
         if (!submit) {
-            if (card.state.edit_target->takes_keyboard && ImGui::GetActiveID() == 0)
+            if (card.selection.edit_target->takes_keyboard && ImGui::GetActiveID() == 0)
                 ImGui::SetKeyboardFocusHere();
             const float line = ImGui::GetTextLineHeight();
             ImGui::InputTextMultiline(
-                id.c_str(), &*card.state.edit_target->text,
+                id.c_str(), &*card.selection.edit_target->text,
                 ImVec2(-1.0f, line * 2 + ImGui::GetStyle().FramePadding.y * 2));
         }
         comment_edit_buttons(card, submit);
@@ -142,7 +142,7 @@ void comment_card_body(CardContext& card) {
 }
 
 void comment_edit_buttons(CardContext& card, bool submit_pressed) {
-    CommentEditTarget& target = *card.state.edit_target;
+    CommentEditTarget& target = *card.selection.edit_target;
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
     ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(card.palette.accent));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
@@ -166,7 +166,7 @@ void comment_card_menu(CardMenuInputs& menu) {
     reserve_content_width(160.0f);
     attachment_menu(menu.attachment_request, menu.attachments, record.page, record.index);
     if (ImGui::Selectable(imgui_label(tr_ctx("comment menu", "Edit")).c_str())) {
-        menu.state.edit_target =
+        menu.selection.edit_target =
             CommentEditTarget{record.page, record.index, record.contents.value_or("")};
     }
     if (ImGui::BeginMenu(imgui_label(tr("Set status")).c_str())) {
@@ -189,7 +189,7 @@ void comment_card_menu(CardMenuInputs& menu) {
     const ImGuiSelectableFlags unlocked =
         record.locked ? ImGuiSelectableFlags_Disabled : ImGuiSelectableFlags_None;
     if (ImGui::Selectable(imgui_label(tr("Delete")).c_str(), false, unlocked)) {
-        menu.state.selected.reset();
+        menu.selection.selected.reset();
         menu.pending_edit = engine::edits::DeleteComment{record.page, record.index};
     }
 }

@@ -2,7 +2,8 @@
 // One comment card of the comments panel: the header row with its buttons,
 // the body with the text or the edit box and the status chip, and the card
 // menu. A card never changes the document: it leaves at most one edit in
-// its pending-edit slot and its other requests in the panel state.
+// its pending-edit slot and its other requests in the panel state and the
+// tab's comment selection.
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -14,9 +15,10 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "inspect/summary.hpp"
+#include "ui/canvas/comment_selection.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_dates.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/key_events.hpp"
@@ -29,6 +31,7 @@ struct CardContext {
     const ThemePalette& palette;
     const annot::CommentRecord& record;
     CommentsPanelState& state;
+    CommentSelection& selection;
     std::optional<engine::DocumentEdit>& pending_edit;
     FrameKeys& keys;
     std::string_view author_name;
@@ -63,6 +66,7 @@ engine::DocumentEdit checkmark_edit(const annot::CommentRecord& record, std::str
 
 struct CardMenuInputs {
     CommentsPanelState& state;
+    CommentSelection& selection;
     std::span<const inspect::AttachmentEntry> attachments;
     std::optional<AttachmentRequest>& attachment_request;
     const annot::CommentRecord& record;

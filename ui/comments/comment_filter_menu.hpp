@@ -9,7 +9,7 @@
 
 #include "annot/comment_list.hpp"
 #include "ui/comments/comment_filters.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 
 namespace ts::ui {
 

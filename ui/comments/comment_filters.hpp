@@ -10,7 +10,7 @@
 
 #include "annot/comment_list.hpp"
 #include "ui/canvas/comment_threads.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 
 namespace ts::ui {
 

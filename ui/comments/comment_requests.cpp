@@ -4,6 +4,7 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_tab_record.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/default_style.hpp"
 
 namespace ts::ui {
@@ -34,10 +35,11 @@ void carry_out_comment_requests(CommentToolState& tools,
     const auto index = tab_of_document(scope.documents, document);
     if (!index) return;
     DocumentTab* tab = &scope.documents.tabs[*index];
-    const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);
+    CommentsPanelState& panel = tool_record<CommentsPanelState>(*tab);
+    const auto style = std::exchange(panel.default_style_request, std::nullopt);
     const auto attachment =
         std::exchange(tool_record<CommentTabRecord>(*tab).attachment_request, std::nullopt);
-    const auto properties = std::exchange(tab->comments_panel.properties_request, std::nullopt);
+    const auto properties = std::exchange(panel.properties_request, std::nullopt);
     if (style)
         use_comment_style_as_default(scope.documents, tools, scope.notice, style->first,
                                      style->second);

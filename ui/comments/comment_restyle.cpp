@@ -29,12 +29,12 @@ std::optional<engine::DocumentEdit> comment_style_edit(
 void restyle_selected_comment(const AreaScope& scope, CommentKind tool,
                               const CommentStyleChange& change) {
     const DocumentTab* tab = active_document_tab(scope.documents);
-    if (!tab || !tab->comments_panel.selected) return;
+    if (!tab || !tab->comment_selection.selected) return;
     const engine::Session* session = active_session(scope.documents);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     if (auto edit = comment_style_edit(engine::permission_state(*session), records,
-                                       *tab->comments_panel.selected, tool, change))
+                                       *tab->comment_selection.selected, tool, change))
         apply_edit(scope.edit_scope(), *edit);
 }
 

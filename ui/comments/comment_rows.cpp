@@ -6,11 +6,12 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/canvas/comment_selection.hpp"
 #include "ui/canvas/comment_threads.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
 #include "ui/comments/comment_card.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/comments_panel.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 
 namespace ts::ui {
 
@@ -140,13 +141,14 @@ CommentRowsSource comment_rows_source(const CommentsDocument& document,
 }
 
 bool update_comment_rows(CommentRows& rows, const CommentsDocument& document,
-                         const CommentsPanelState& state, const CommentRowsLook& look) {
+                         const CommentsPanelState& state, const CommentSelection& selection,
+                         const CommentRowsLook& look) {
     CommentRowsSource source = comment_rows_source(document, state);
-    const CommentCardStates cards{
-        state.selected,
-        state.edit_target && state.edit_target->text
-            ? std::optional(CommentKey{state.edit_target->page, state.edit_target->index})
-            : std::nullopt};
+    const std::optional<CommentEditTarget>& edited = selection.edit_target;
+    const CommentCardStates cards{selection.selected,
+                                  edited && edited->text
+                                      ? std::optional(CommentKey{edited->page, edited->index})
+                                      : std::nullopt};
     bool changed = false;
     if (source != rows.source) {
         rows.source = std::move(source);

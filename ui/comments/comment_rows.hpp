@@ -21,6 +21,7 @@ namespace ts::ui {
 
 struct CommentsDocument;
 struct CommentsPanelState;
+struct CommentSelection;
 
 enum class CommentRowKind : std::uint8_t { PageHeader, GroupHeader, Card };
 
@@ -84,10 +85,11 @@ CommentRowsSource comment_rows_source(const CommentsDocument& document,
                                       const CommentsPanelState& state);
 
 // Brings the rows up to date with the source, the look and the card
-// states; true when the row heights changed, so that the view may need to
-// follow its anchor.
+// states of the selection; true when the row heights changed, so that the
+// view may need to follow its anchor.
 bool update_comment_rows(CommentRows& rows, const CommentsDocument& document,
-                         const CommentsPanelState& state, const CommentRowsLook& look);
+                         const CommentsPanelState& state, const CommentSelection& selection,
+                         const CommentRowsLook& look);
 
 // A row's height as drawn; true when it changed. The caller restacks the
 // column once after the rows of a frame.

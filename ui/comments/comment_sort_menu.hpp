@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "ui/canvas/comment_key.hpp"
 #include "ui/canvas/page_info.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

@@ -183,7 +183,7 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     DocumentTab& tab = app.app.documents.tabs[0];
     testing::ToolFrames f;
     CommentLayerInputs in{tool_record<CommentLayerState>(tab), tab.comment_reading,
-                          tab.comments_panel.selected, tab.comments_panel.reveal_selected,
+                          tab.comment_selection.selected, tab.comment_selection.reveal_selected,
                           f.pending_edit};
     in.tools = &app.app.comment_tools;
     in.editing_allowed = true;
@@ -203,7 +203,7 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     in.tool = f.tool = PageTool::Select;
     f.drag_via({50, 40}, {60, 50}, {60, 50});  // +10, +10 on the screen
     apply();
-    tab.comments_panel.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    tab.comment_selection.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     f.drag_via({90, 70}, {96, 76}, {100, 80});  // the bottom-right handle: +10, +10
     apply();
     const std::array<float, 4> stored = tab.comment_reading.records.at(0).rect;

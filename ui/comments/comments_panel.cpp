@@ -107,24 +107,20 @@ CardClicks card_clicks(const ImRect& area, const ImRect& card, std::string_view 
 void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
                std::optional<engine::DocumentEdit>& pending_edit) {
     CommentsPanelState& state = in.state;
+    CommentSelection& selection = in.selection;
     const CommentKey key = card_key(record);
-    CardContext card{in.palette,
-                     record,
-                     state,
-                     pending_edit,
-                     in.keys,
-                     in.tools.author,
-                     card_accent(record, in.palette)};
+    CardContext card{in.palette,   record,  state,           selection,
+                     pending_edit, in.keys, in.tools.author, card_accent(record, in.palette)};
     card.dates = in.dates;
     card.status = comment_review_status(in.document, record);
     for (const std::size_t at : comment_replies(in.document, record)) {
         if (!in.document.records[at].state) card.replies.push_back(&in.document.records[at]);
     }
-    card.selected = state.selected == key;
+    card.selected = selection.selected == key;
     card.can_comment = in.can_comment;
     card.checked = comment_checked(in.document, record);
-    card.being_edited = state.edit_target && state.edit_target->page == record.page &&
-                        state.edit_target->index == record.index && state.edit_target->text;
+    card.being_edited = selection.edit_target && selection.edit_target->page == record.page &&
+                        selection.edit_target->index == record.index && selection.edit_target->text;
 
     ImGui::PushID(static_cast<int>(record.page));
     ImGui::PushID(static_cast<int>(record.index));
@@ -153,8 +149,8 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
     list->AddLine(ImVec2(frame.Min.x + 10.0f, bottom + 2.0f),
                   ImVec2(frame.Max.x - 10.0f, bottom + 2.0f), styled(in.palette.separator), 1.0f);
     ImGui::Dummy(ImVec2(0.0f, 5.0f));
-    if (card.selected && state.reveal_selected) {
-        state.reveal_selected = false;
+    if (card.selected && selection.reveal_selected) {
+        selection.reveal_selected = false;
         ImGui::SetScrollFromPosY(frame.GetCenter().y - ImGui::GetWindowPos().y, 0.5f);
     }
 
@@ -165,12 +161,12 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
     area.ClipWith(clip);
     const CardClicks clicks = card_clicks(area, visible, comment_kind_name(record));
     if (clicks.clicked) {
-        state.selected = key;
+        selection.selected = key;
         state.reply_text.clear();
         in.view_request = CommentViewRequest{record.page, record.rect};
     }
     if (clicks.double_clicked && in.can_comment)
-        state.edit_target =
+        selection.edit_target =
             CommentEditTarget{record.page, record.index, record.contents.value_or("")};
 
     // Opened from the More button it hangs under the button; from a right
@@ -183,8 +179,8 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
     if (from_more && card.more_anchor)
         place_popup_below("card-menu", *card.more_anchor, PopupEdge::Right);
     if (ImGui::BeginPopup("card-menu")) {
-        CardMenuInputs menu{state,        in.document.attachments, in.attachment_request, record,
-                            pending_edit, in.tools.author,         card.checked};
+        CardMenuInputs menu{state,  selection,    in.document.attachments, in.attachment_request,
+                            record, pending_edit, in.tools.author,         card.checked};
         comment_card_menu(menu);
         ImGui::EndPopup();
     }
@@ -267,9 +263,9 @@ void comment_list(CommentsPanelInputs& in, bool heights_changed,
         if (measured) restack_rows(column, 0.0f);
         if (top_correction != 0) ImGui::SetScrollY(scroll + shift + top_correction);
     }
-    CommentsPanelState& state = in.state;
-    if (state.reveal_selected && state.selected) {
-        const auto at = card_row(rows, *state.selected);
+    const CommentSelection& selection = in.selection;
+    if (selection.reveal_selected && selection.selected) {
+        const auto at = card_row(rows, *selection.selected);
         // A card drawn this frame has been centred by its own drawing.
         if (at && (*at < begin || *at >= end))
             ImGui::SetScrollFromPosY(
@@ -420,11 +416,13 @@ std::optional<engine::DocumentEdit> comments_panel(CommentsPanelInputs& in) {
         comments_empty_state(in.palette, in.can_comment);
         return result;
     }
-    if (state.reveal_selected && state.selected)
-        std::erase(state.collapsed_pages, state.selected->first);
+    const CommentSelection& selection = in.selection;
+    if (selection.reveal_selected && selection.selected)
+        std::erase(state.collapsed_pages, selection.selected->first);
     const CommentRowsLook look{ImGui::GetContentRegionAvail().x, ImGui::GetFontSize(),
                                std::string(in.dates.pattern), in.dates.language};
-    const bool heights_changed = update_comment_rows(state.rows.get(), in.document, state, look);
+    const bool heights_changed =
+        update_comment_rows(state.rows.get(), in.document, state, selection, look);
     if (state.rows.get().listed.empty())
         font_label({13.0f}, in.palette.text_secondary, translated("No comments match."));
     comment_list(in, heights_changed, result);

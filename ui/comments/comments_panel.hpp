@@ -1,8 +1,8 @@
 #pragma once
 // The Comments tab of the side panel: search and "Add a comment" boxes,
 // the listed comments as cards (grouped by page or by the sort key), and
-// the empty state. The panel changes only its state; a change of the
-// document is returned as one edit.
+// the empty state. The panel changes only its state and the tab's comment
+// selection; a change of the document is returned as one edit.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,10 +10,11 @@
 
 #include "annot/appearance_writer.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/canvas/comment_selection.hpp"
+#include "ui/canvas/comment_threads.hpp"
 #include "ui/comments/attachment_request.hpp"
 #include "ui/comments/comment_card.hpp"
-#include "ui/canvas/comment_threads.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/key_events.hpp"
@@ -30,6 +31,7 @@ struct CommentsPanelInputs {
     const ThemePalette& palette;
     const CommentsDocument& document;
     CommentsPanelState& state;
+    CommentSelection& selection;  // the tab's, shared with the page
     const CommentToolState& tools;
     FrameKeys& keys;
     std::optional<CommentViewRequest>& view_request;

@@ -8,6 +8,7 @@
 
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_rows.hpp"
@@ -26,6 +27,7 @@ struct PanelFrames {
     testing::WidgetFrame ui;
     FrameKeys keys;
     CommentsPanelState state;
+    CommentSelection selection;
     CommentToolState tools = {"Me", {}};
     std::vector<annot::CommentRecord> records;
     std::vector<annot::CommentRecord> indexed;
@@ -59,8 +61,8 @@ struct PanelFrames {
         ui.frame([&] {
             before();
             const CommentsDocument document{records, &threads, pages, 0, {}};
-            CommentsPanelInputs in{ui_palette(), document,   state,       tools, keys,
-                                   view,         attachment, can_comment, dates};
+            CommentsPanelInputs in{ui_palette(), document, state,      selection,   tools,
+                                   keys,         view,     attachment, can_comment, dates};
             result = comments_panel(in);
         });
         return result;
@@ -72,8 +74,8 @@ struct PanelFrames {
         ui.frame([&] {
             shown = logged_text([&] {
                 const CommentsDocument document{records, &threads, pages, 0, {}};
-                CommentsPanelInputs in{ui_palette(), document,   state,       tools, keys,
-                                       view,         attachment, can_comment, dates};
+                CommentsPanelInputs in{ui_palette(), document, state,      selection,   tools,
+                                       keys,         view,     attachment, can_comment, dates};
                 comments_panel(in);
             });
         });
@@ -184,12 +186,12 @@ TEST(CommentsPanel, ClickingACardSelectsItAndShowsItOnThePage) {
     f.state.reply_text = "draft";
     f.frame();
     f.click({150, 60});
-    EXPECT_EQ(f.state.selected, (CommentKey{0, 0}));
+    EXPECT_EQ(f.selection.selected, (CommentKey{0, 0}));
     EXPECT_TRUE(f.state.reply_text.empty());
     ASSERT_TRUE(f.view);
     EXPECT_EQ(f.view->rect, (std::array<float, 4>{10, 10, 50, 50}));
     // A double click while comments may not change starts no edit.
-    EXPECT_FALSE(f.state.edit_target);
+    EXPECT_FALSE(f.selection.edit_target);
 }
 
 // The selected card is selected again from its header row alone, while a
@@ -201,7 +203,7 @@ TEST(CommentsPanel, ARightClickOnTheSelectedCardsTextOrReplyOpensItsMenu) {
         f.add("Square").contents = "one\ntwo\nthree";
         f.add("Text").in_reply_to = "c0";
         f.records[1].contents = "a reply\nover two lines";
-        f.state.selected = CommentKey{0, 0};
+        f.selection.selected = CommentKey{0, 0};
         f.frame();
         const auto shown = testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
         const WidgetNode* more = shown.only(WidgetRole::Button, "More");
@@ -227,8 +229,8 @@ struct EditingCard : ::testing::Test {
     PanelFrames f;
     EditingCard() {
         f.add("Square").contents = "old";
-        f.state.selected = CommentKey{0, 0};
-        f.state.edit_target = CommentEditTarget{0, 0, "new\ntext"};
+        f.selection.selected = CommentKey{0, 0};
+        f.selection.edit_target = CommentEditTarget{0, 0, "new\ntext"};
         f.frame();  // the box asks for the keyboard
         f.frame();
         const ImGuiID box = f.id_of("##comment-edit-0-0", CommentKey{0, 0});
@@ -244,20 +246,20 @@ TEST_F(EditingCard, CtrlEnterSavesTheTextAsTyped) {
     EXPECT_EQ(change->text, "new\ntext");
     EXPECT_EQ(change->page, 0u);
     EXPECT_EQ(change->index, 0u);
-    ASSERT_TRUE(f.state.edit_target);
-    EXPECT_FALSE(f.state.edit_target->text) << "edit mode ends";
+    ASSERT_TRUE(f.selection.edit_target);
+    EXPECT_FALSE(f.selection.edit_target->text) << "edit mode ends";
 }
 
 TEST_F(EditingCard, EscapeCancelsWithoutAnEdit) {
     EXPECT_FALSE(f.press(GLFW_KEY_ESCAPE));
-    ASSERT_TRUE(f.state.edit_target);
-    EXPECT_FALSE(f.state.edit_target->text);
+    ASSERT_TRUE(f.selection.edit_target);
+    EXPECT_FALSE(f.selection.edit_target->text);
 }
 
 TEST(CommentsPanel, RepliesPostTrimmedTextOnEnterAndShiftEnterAddsALine) {
     PanelFrames f;
     f.add("Square");
-    f.state.selected = CommentKey{0, 0};
+    f.selection.selected = CommentKey{0, 0};
     const ImGuiID box = f.id_of("##comment-reply-0-0", CommentKey{0, 0});
     const auto at = f.find(box);
     ASSERT_TRUE(at);
@@ -305,11 +307,11 @@ TEST(CommentsPanel, PageGroupsCountEveryTopLevelCommentOfThePage) {
     f.click(*header);
     EXPECT_TRUE(f.state.collapsed_pages.empty());
     f.state.collapsed_pages = {0};
-    f.state.selected = CommentKey{0, 1};
-    f.state.reveal_selected = true;
+    f.selection.selected = CommentKey{0, 1};
+    f.selection.reveal_selected = true;
     f.frame();
     EXPECT_TRUE(f.state.collapsed_pages.empty()) << "revealing opens the group";
-    EXPECT_FALSE(f.state.reveal_selected) << "cleared once the card is drawn";
+    EXPECT_FALSE(f.selection.reveal_selected) << "cleared once the card is drawn";
 }
 
 TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
@@ -329,6 +331,7 @@ TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
             CommentsPanelInputs in{PanelFrames::ui_palette(),
                                    document,
                                    f.state,
+                                   f.selection,
                                    f.tools,
                                    f.keys,
                                    f.view,
@@ -394,10 +397,10 @@ TEST(CommentsPanelList, ACardFarDownIsSelectedAndRevealedCentred) {
     PanelFrames f;
     add_many(f);
     f.frame();
-    f.state.selected = CommentKey{35, 3};  // comment 353
-    f.state.reveal_selected = true;
-    for (int i = 0; i < 4 && f.state.reveal_selected; ++i) f.frame();
-    EXPECT_FALSE(f.state.reveal_selected) << "cleared once the card is drawn";
+    f.selection.selected = CommentKey{35, 3};  // comment 353
+    f.selection.reveal_selected = true;
+    for (int i = 0; i < 4 && f.selection.reveal_selected; ++i) f.frame();
+    EXPECT_FALSE(f.selection.reveal_selected) << "cleared once the card is drawn";
     f.frame();
     const std::string shown = f.shown_frame();
     EXPECT_NE(shown.find("Author 353"), std::string::npos) << shown;
@@ -405,9 +408,9 @@ TEST(CommentsPanelList, ACardFarDownIsSelectedAndRevealedCentred) {
     ASSERT_TRUE(bar) << "the selected card is drawn";
     EXPECT_NEAR(bar->GetCenter().y, 300.0f, 40.0f) << "centred in the 600-point view";
     // Selecting on the page a card far up brings it back.
-    f.state.selected = CommentKey{1, 2};
-    f.state.reveal_selected = true;
-    for (int i = 0; i < 4 && f.state.reveal_selected; ++i) f.frame();
+    f.selection.selected = CommentKey{1, 2};
+    f.selection.reveal_selected = true;
+    for (int i = 0; i < 4 && f.selection.reveal_selected; ++i) f.frame();
     EXPECT_NE(f.shown_frame().find("Author 12\n"), std::string::npos);
 }
 
@@ -418,7 +421,7 @@ TEST(CommentsPanelList, RowsOfDifferentHeightsStackAsTheyAreDrawn) {
     for (int i = 0; i < 60; ++i) long_note += "a long note that wraps ";
     f.records[50].contents = long_note;
     // Selected, the card shows its whole note (and the reply box).
-    f.state.selected = CommentKey{5, 0};
+    f.selection.selected = CommentKey{5, 0};
     for (int r = 0; r < 3; ++r) {
         annot::CommentRecord& reply = f.add("Text", "Bo");
         reply.page = f.records[120].page;
@@ -458,9 +461,9 @@ TEST(CommentsPanelList, AnUnselectedCardShowsOneLineOfAThreeLineNote) {
         return rows.column.heights[*card_row(rows, key)];
     };
     EXPECT_EQ(height({0, 0}), height({0, 1}));
-    f.state.selected = CommentKey{0, 1};
+    f.selection.selected = CommentKey{0, 1};
     const float one_line = height({0, 1});
-    f.state.selected = CommentKey{0, 0};
+    f.selection.selected = CommentKey{0, 0};
     EXPECT_GE(height({0, 0}) - one_line, 2 * 13.0f) << "the two lines more, selected";
 }
 
@@ -476,7 +479,7 @@ TEST(CommentsPanelList, TheViewKeepsItsFirstRowWhenHeightsAboveItChange) {
     const float before = f.scroll();
     // A card above the view grows (selected from the page, with its reply
     // box) and its height is estimated anew: the view stays on its row.
-    f.state.selected = CommentKey{0, 0};
+    f.selection.selected = CommentKey{0, 0};
     f.frame();
     f.frame();
     ASSERT_TRUE(f.state.rows.get().anchor);
@@ -521,7 +524,8 @@ TEST(CommentCardMenu, DeleteIsDisabledOnALockedComment) {
     for (const bool locked : {true, false}) {
         testing::WidgetFrame ui;
         CommentsPanelState state;
-        state.selected = CommentKey{0, 3};
+        CommentSelection selection;
+        selection.selected = CommentKey{0, 3};
         std::optional<AttachmentRequest> attachment;
         std::optional<engine::DocumentEdit> pending;
         annot::CommentRecord record;
@@ -534,7 +538,8 @@ TEST(CommentCardMenu, DeleteIsDisabledOnALockedComment) {
             ui.frame([&] {
                 ImGui::OpenPopup("menu");
                 if (ImGui::BeginPopup("menu")) {
-                    CardMenuInputs menu{state, {}, attachment, record, pending, "Me", false};
+                    CardMenuInputs menu{state,  selection, {},   attachment,
+                                        record, pending,   "Me", false};
                     comment_card_menu(menu);
                     delete_rect = ImGui::GetCurrentContext()->LastItemData.Rect;
                     disabled = (ImGui::GetCurrentContext()->LastItemData.InFlags &
@@ -555,13 +560,13 @@ TEST(CommentCardMenu, DeleteIsDisabledOnALockedComment) {
         menu_frame();
         if (locked) {
             EXPECT_FALSE(pending);
-            EXPECT_TRUE(state.selected);
+            EXPECT_TRUE(selection.selected);
         } else {
             ASSERT_TRUE(pending);
             const auto* removal = pending->as<engine::edits::DeleteComment>();
             ASSERT_NE(removal, nullptr);
             EXPECT_EQ(removal->index, 3u);
-            EXPECT_FALSE(state.selected);
+            EXPECT_FALSE(selection.selected);
         }
     }
 }
@@ -579,7 +584,7 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
 
     PanelFrames f;
     f.records = tab.comment_reading.records;
-    f.state.selected = CommentKey{square.page, square.index};
+    f.selection.selected = CommentKey{square.page, square.index};
     const auto at = f.find(f.id_of(("##comment-reply-0-" + std::to_string(square.index)).c_str(),
                                    CommentKey{square.page, square.index}));
     ASSERT_TRUE(at);
@@ -630,6 +635,59 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     const auto threads = comment_replies(document, *top);
     ASSERT_EQ(threads.size(), 3u);
     EXPECT_EQ(layer.records[threads[0]].contents, "Looks good");
+}
+
+// What the panel keeps belongs to its tab: a search, a hidden author and a
+// collapsed page group set in one tab leave another tab's list whole, and
+// they go with their tab when a tab before it closes.
+TEST(CommentsPanelRecord, EachTabKeepsItsSearchFiltersAndGroups) {
+    PanelFrames f;
+    f.pages.push_back(f.pages[0]);
+    const std::pair<std::uint64_t, const char*> comments[] = {
+        {0, "alpha"}, {0, "beta"}, {1, "alpha"}, {1, "alpha"}};
+    for (const auto& [page, text] : comments) {
+        annot::CommentRecord& r = f.add("Text", "Ann");
+        r.page = page;
+        r.contents = text;
+    }
+    f.records[2].author = "Cy";
+    f.threads = index_comment_threads(f.records);
+    std::vector<DocumentTab> tabs;
+    for (DocumentId id = 1; id <= 3; ++id) tabs.push_back(new_tab(id, f.pages, ViewDefaults{}));
+    CommentsPanelState& narrowed = tool_record<CommentsPanelState>(tabs[1]);
+    narrowed.search = "alpha";
+    narrowed.hidden_authors = {"Cy"};
+    narrowed.collapsed_pages = {1};
+    // The cards the tab's panel lists, drawn as the navigation panel draws it.
+    const auto cards = [&](DocumentTab& tab) {
+        f.ui.frame([&] {
+            const CommentsDocument document{f.records, &f.threads, f.pages, 0, {}};
+            CommentsPanelInputs in{PanelFrames::ui_palette(),
+                                   document,
+                                   tool_record<CommentsPanelState>(tab),
+                                   tab.comment_selection,
+                                   f.tools,
+                                   f.keys,
+                                   f.view,
+                                   f.attachment,
+                                   f.can_comment,
+                                   f.dates};
+            comments_panel(in);
+        });
+        std::vector<CommentKey> keys;
+        for (const CommentRow& row : tool_record<CommentsPanelState>(tab).rows.get().rows)
+            if (row.kind == CommentRowKind::Card) keys.push_back(row.key);
+        return keys;
+    };
+    const std::vector<CommentKey> narrow = {{0, 0}};
+    const std::vector<CommentKey> every = {{0, 0}, {0, 1}, {1, 2}, {1, 3}};
+    EXPECT_EQ(cards(tabs[1]), narrow);
+    EXPECT_EQ(cards(tabs[2]), every) << "another tab lists every comment";
+    EXPECT_EQ(cards(tabs[0]), every);
+    tabs.erase(tabs.begin());
+    EXPECT_EQ(cards(tabs[0]), narrow) << "the filters went with their tab";
+    EXPECT_EQ(tool_record<CommentsPanelState>(tabs[0]).search, "alpha");
+    EXPECT_EQ(cards(tabs[1]), every);
 }
 
 }  // namespace

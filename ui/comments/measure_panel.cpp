@@ -228,7 +228,7 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
 void choose_saved(Workspace& workspace, DocumentTab& tab, const measure::Measurement& m) {
     tab.view.current_page = m.page;
     tab.show_page_request = m.page;
-    tab.comments_panel.selected = std::pair{m.page, m.index};
+    tab.comment_selection.selected = std::pair{m.page, m.index};
     tool_record<CommentTabRecord>(tab).measure.live_result = m.result;
     tool_record<CommentTabRecord>(tab).measure.scale = m.scale;
     workspace.page_tool = PageTool::Select;

@@ -197,7 +197,7 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     ASSERT_TRUE(child);
     const ImVec2 line{child->Pos.x + 20, child->Pos.y + 4};
     panel.click(line);
-    EXPECT_EQ(f.app.documents.tabs[0].comments_panel.selected,
+    EXPECT_EQ(f.app.documents.tabs[0].comment_selection.selected,
               (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(f.app.workspace.page_tool, PageTool::Select);
     ASSERT_TRUE(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result);

@@ -21,8 +21,8 @@ struct MeasureFrames {
     testing::ToolFrames frames;
     CommentLayerInputs layer{tool_record<CommentLayerState>(f.app.documents.tabs[0]),
                              f.app.documents.tabs[0].comment_reading,
-                             f.app.documents.tabs[0].comments_panel.selected,
-                             f.app.documents.tabs[0].comments_panel.reveal_selected,
+                             f.app.documents.tabs[0].comment_selection.selected,
+                             f.app.documents.tabs[0].comment_selection.reveal_selected,
                              f.app.documents.tabs[0].pending_edit};
 
     explicit MeasureFrames(MeasureKind kind) {

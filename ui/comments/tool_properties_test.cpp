@@ -230,7 +230,7 @@ TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
     };
 
     set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Highlight));
-    f.app.documents.tabs[0].comments_panel.selected = {0, highlight};
+    f.app.documents.tabs[0].comment_selection.selected = {0, highlight};
     // A tool opacity unlike the highlight's, which the edit must not carry.
     tool_style_entry(f.app.comment_tools, K::Highlight)->opacity = 0.5;
     pick_red();
@@ -241,7 +241,7 @@ TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
 
     // An oval selected under the highlight tool keeps its colour.
-    f.app.documents.tabs[0].comments_panel.selected = {0, oval};
+    f.app.documents.tabs[0].comment_selection.selected = {0, oval};
     tool_style_entry(f.app.comment_tools, K::Highlight)->color = {0, 0, 0};
     pick_red();
     EXPECT_EQ(f.session().undo.size(), steps + 1);
@@ -254,7 +254,7 @@ TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
 TEST_F(BarOnDocument, SlidersStyleTheNextLineNotTheSelectedOne) {
     const std::uint64_t line = f.add(annot::kinds::Line{{}, {}, {10, 100}, {90, 150}});
     set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Line));
-    f.app.documents.tabs[0].comments_panel.selected = {0, line};
+    f.app.documents.tabs[0].comment_selection.selected = {0, line};
     const annot::CommentStyle before = style_of(line);
     const std::size_t steps = f.session().undo.size();
     struct Slider {

@@ -82,7 +82,7 @@ void select_after_page_edit(DocumentTab& tab, const engine::DocumentEdit& edit) 
             consecutive(std::min(*copy->insert_at, count - n), n);
         select_new_pages(tab, pages);
     } else if (edit.as<engine::edits::DeleteComment>()) {
-        tab.comments_panel.selected.reset();
+        tab.comment_selection.selected.reset();
     }
 }
 
@@ -103,26 +103,26 @@ std::optional<CommentKey> newest_top_comment(DocumentTab& tab, const engine::Ses
 // drawing tool stays in use selects nothing, so the next stroke can follow.
 void select_added_comment(const EditScope& scope, DocumentTab& tab,
                           const engine::edits::AddComment& add, const engine::Session& session) {
-    CommentsPanelState& panel = tab.comments_panel;
+    CommentSelection& selection = tab.comment_selection;
     const bool drawing = std::holds_alternative<annot::kinds::Drawing>(add.comment.kind);
     const PageTool drawing_tool{PageToolKind::Comment,
                                 static_cast<std::uint8_t>(CommentKind::Drawing)};
     if (drawing && scope.workspace.page_tool == drawing_tool) {
-        panel.selected.reset();
+        selection.selected.reset();
         return;
     }
-    panel.selected = newest_top_comment(tab, session, add.comment.page);
-    panel.reveal_selected = true;
+    selection.selected = newest_top_comment(tab, session, add.comment.page);
+    selection.reveal_selected = true;
     // A highlight made without a note opens its card's note field, empty,
     // unless a note is being typed there already.
     const auto* markup = std::get_if<annot::kinds::TextMarkup>(&add.comment.kind);
     const bool bare_highlight =
         markup && markup->style == annot::MarkupStyle::Highlight && add.comment.contents.empty();
-    const bool typing =
-        panel.edit_target && panel.edit_target->text && !panel.edit_target->text->empty();
-    if (panel.selected && bare_highlight && !typing)
-        panel.edit_target =
-            CommentEditTarget{panel.selected->first, panel.selected->second, "", false};
+    const bool typing = selection.edit_target && selection.edit_target->text &&
+                        !selection.edit_target->text->empty();
+    if (selection.selected && bare_highlight && !typing)
+        selection.edit_target =
+            CommentEditTarget{selection.selected->first, selection.selected->second, "", false};
 }
 
 // Each filled-in field's value is shown over its widgets until the images of

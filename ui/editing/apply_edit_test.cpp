@@ -200,11 +200,11 @@ TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     EXPECT_TRUE(tab_session(app.documents, 0)->dirty);
 
     comment_layer_state().drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
-    tab().comments_panel.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    tab().comment_selection.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     undo(edit_scope(app), app.combine);
     EXPECT_FALSE(tab_session(app.documents, 0)->dirty)
         << "a freehand stroke leaves undo to the document";
-    EXPECT_FALSE(tab().comments_panel.selected);
+    EXPECT_FALSE(tab().comment_selection.selected);
     EXPECT_EQ(app.notice.notice, "Undid Rotate page");
     redo(edit_scope(app), app.combine);
     EXPECT_EQ(app.notice.notice, "Redid Rotate page");
@@ -280,11 +280,11 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
     open(2);
     ASSERT_TRUE(apply_edit(edit_scope(app), note(1)));
     ASSERT_TRUE(apply_edit(edit_scope(app), note(1)));
-    const std::optional<CommentKey> second = tab().comments_panel.selected;
+    const std::optional<CommentKey> second = tab().comment_selection.selected;
     ASSERT_TRUE(second);
     EXPECT_EQ(second->first, 1u);
-    EXPECT_TRUE(tab().comments_panel.reveal_selected);
-    EXPECT_FALSE(tab().comments_panel.edit_target) << "a note has its text";
+    EXPECT_TRUE(tab().comment_selection.reveal_selected);
+    EXPECT_FALSE(tab().comment_selection.edit_target) << "a note has its text";
     // Found in the records the panel shows next, read once for the edit.
     const engine::Session* session = session_of(app.documents, tab().document_id);
     ASSERT_TRUE(session);
@@ -296,11 +296,11 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
                                                               annot::MarkupStyle::Highlight,
                                                               {{20, 60, 120, 60, 20, 40, 120, 40}}},
                                                           "")));
-    ASSERT_TRUE(tab().comments_panel.selected);
-    EXPECT_EQ(tab().comments_panel.selected->first, 0u);
-    ASSERT_TRUE(tab().comments_panel.edit_target) << "a bare highlight opens its note";
-    const CommentEditTarget& opened = *tab().comments_panel.edit_target;
-    EXPECT_EQ(CommentKey(opened.page, opened.index), *tab().comments_panel.selected);
+    ASSERT_TRUE(tab().comment_selection.selected);
+    EXPECT_EQ(tab().comment_selection.selected->first, 0u);
+    ASSERT_TRUE(tab().comment_selection.edit_target) << "a bare highlight opens its note";
+    const CommentEditTarget& opened = *tab().comment_selection.edit_target;
+    EXPECT_EQ(CommentKey(opened.page, opened.index), *tab().comment_selection.selected);
     EXPECT_EQ(opened.text, "");
     EXPECT_FALSE(opened.takes_keyboard)
         << "the keys that undo the highlight must still reach the document";
@@ -309,7 +309,7 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
         PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};
     ASSERT_TRUE(apply_edit(edit_scope(app),
                            added_comment(0, annot::kinds::Drawing{{{{10, 10}, {50, 50}}}}, "")));
-    EXPECT_FALSE(tab().comments_panel.selected) << "the next stroke may follow";
+    EXPECT_FALSE(tab().comment_selection.selected) << "the next stroke may follow";
 }
 
 TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
@@ -319,8 +319,8 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     tab().pending_edit = note(2);
     tool_record<EditFollowUpRecord>(tab()).one_shot_tool = true;
     ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0));
-    ASSERT_TRUE(tab().comments_panel.selected);
-    EXPECT_EQ(tab().comments_panel.selected->first, 2u);
+    ASSERT_TRUE(tab().comment_selection.selected);
+    EXPECT_EQ(tab().comment_selection.selected->first, 2u);
     EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 
@@ -345,28 +345,28 @@ engine::DocumentEdit bare_highlight(double top) {
 TEST_F(Editing, AHighlightsNoteWaitsWhileANoteIsTypedAndUndoClosesAnEmptyOne) {
     open(1);
     ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(60)));
-    ASSERT_TRUE(tab().comments_panel.edit_target);
-    const std::uint64_t first = tab().comments_panel.edit_target->index;
-    tab().comments_panel.edit_target->text = "typed";
+    ASSERT_TRUE(tab().comment_selection.edit_target);
+    const std::uint64_t first = tab().comment_selection.edit_target->index;
+    tab().comment_selection.edit_target->text = "typed";
     ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(120)));
-    EXPECT_EQ(tab().comments_panel.edit_target->index, first) << "the typed note stays";
-    EXPECT_EQ(tab().comments_panel.edit_target->text, "typed");
+    EXPECT_EQ(tab().comment_selection.edit_target->index, first) << "the typed note stays";
+    EXPECT_EQ(tab().comment_selection.edit_target->text, "typed");
 
-    tab().comments_panel.edit_target->text = "";
+    tab().comment_selection.edit_target->text = "";
     ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(180)));
-    EXPECT_NE(tab().comments_panel.edit_target->index, first) << "an empty note moves on";
+    EXPECT_NE(tab().comment_selection.edit_target->index, first) << "an empty note moves on";
     undo(edit_scope(app), app.combine);
-    EXPECT_FALSE(tab().comments_panel.edit_target) << "its highlight is gone";
+    EXPECT_FALSE(tab().comment_selection.edit_target) << "its highlight is gone";
     EXPECT_EQ(app.notice.notice, "Undid Add highlight");
 
     ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(180)));
-    tab().comments_panel.edit_target->text = "kept";
+    tab().comment_selection.edit_target->text = "kept";
     undo(edit_scope(app), app.combine);
-    ASSERT_TRUE(tab().comments_panel.edit_target) << "typed text is never dropped";
-    EXPECT_EQ(tab().comments_panel.edit_target->text, "kept");
+    ASSERT_TRUE(tab().comment_selection.edit_target) << "typed text is never dropped";
+    EXPECT_EQ(tab().comment_selection.edit_target->text, "kept");
 
     ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
-    EXPECT_EQ(tab().comments_panel.edit_target->text, "kept") << "a note has its own text";
+    EXPECT_EQ(tab().comment_selection.edit_target->text, "kept") << "a note has its own text";
 }
 
 TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
@@ -378,7 +378,7 @@ TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
         tab().page_tools.marked_area = MarkedArea{0, {{20, 60, 120, 60, 20, 40, 120, 40}}};
         carry_out_page_tool_requests(area_scope(app), page_tool_areas(app), 0);
         EXPECT_FALSE(tab().pending_edit) << keep;
-        EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
+        EXPECT_TRUE(tab().comment_selection.selected) << "the highlight was added";
         EXPECT_FALSE(tool_record<EditFollowUpRecord>(tab()).one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? highlight : PageTool::Select) << keep;
     }
@@ -466,7 +466,7 @@ TEST(AddedItemEdit, EndingItFreesThePageRenderedWithoutTheItem) {
 TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
     open(1);
     ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
-    const CommentKey added = *tab().comments_panel.selected;
+    const CommentKey added = *tab().comment_selection.selected;
     comment_layer_state().drag = CommentMove{added.first, added.second, {}};
     ASSERT_TRUE(
         apply_edit(edit_scope(app), engine::edits::MoveComment{added.first, added.second, 5, 5}));

@@ -84,10 +84,10 @@ bool land_step(const EditScope& scope, engine::PreparedStep& prepared) {
     DocumentTab& tab = scope.documents.tabs[*index];
     if (const engine::Session* session = session_of(scope.documents, id))
         refresh_tab_after_edit(tab, session_pages(*session));
-    tab.comments_panel.selected.reset();
+    tab.comment_selection.selected.reset();
     // An empty note field may stand on a comment the step took away; it
     // holds nothing to lose.
-    std::optional<CommentEditTarget>& note = tab.comments_panel.edit_target;
+    std::optional<CommentEditTarget>& note = tab.comment_selection.edit_target;
     if (note && note->text && note->text->empty()) note.reset();
     set_status_message(scope.notice, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});

@@ -19,8 +19,8 @@ struct CursorFrames {
     testing::ToolFrames frames;
     CommentLayerInputs layer{tool_record<CommentLayerState>(f.app.documents.tabs[0]),
                              f.app.documents.tabs[0].comment_reading,
-                             f.app.documents.tabs[0].comments_panel.selected,
-                             f.app.documents.tabs[0].comments_panel.reveal_selected,
+                             f.app.documents.tabs[0].comment_selection.selected,
+                             f.app.documents.tabs[0].comment_selection.reveal_selected,
                              f.app.documents.tabs[0].pending_edit};
     int texture_tag = 0;  // its address stands for the picture's texture
 

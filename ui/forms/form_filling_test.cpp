@@ -351,10 +351,10 @@ TEST_F(CommentedFrames, AStickyNoteOverAWidgetTakesTheClickAndAHighlightLetsItTh
         {&kMarked, "marked", false},
     };
     for (const auto& c : cases) {
-        tab().comments_panel.selected.reset();
+        tab().comment_selection.selected.reset();
         click(*c.at);
         EXPECT_EQ(typed_field(), c.typed) << (*c.at)[0] << ", " << (*c.at)[1];
-        EXPECT_EQ(tab().comments_panel.selected.has_value(), c.note_selected)
+        EXPECT_EQ(tab().comment_selection.selected.has_value(), c.note_selected)
             << (*c.at)[0] << ", " << (*c.at)[1];
         click(on_screen({100, 90, 110, 100}).centre());  // the page between the fields
     }

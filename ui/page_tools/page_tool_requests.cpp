@@ -11,6 +11,7 @@
 #include "engine/picture_stamp_drag.hpp"
 #include "engine/web_links.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -20,6 +21,7 @@
 #include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tab_record.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/comments/tool_state.hpp"
@@ -35,7 +37,6 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/requests/area_scope.hpp"
@@ -150,7 +151,7 @@ AreaToolInputs area_tool_inputs(const AreaScope& scope, DocumentTab& tab) {
 CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAreas& areas,
                                         DocumentTab& tab) {
     CommentLayerInputs inputs{tool_record<CommentLayerState>(tab), tab.comment_reading,
-                              tab.comments_panel.selected, tab.comments_panel.reveal_selected,
+                              tab.comment_selection.selected, tab.comment_selection.reveal_selected,
                               tab.pending_edit};
     inputs.tool = scope.workspace.page_tool;
     inputs.tools = &scope.comment_tools;
@@ -170,7 +171,7 @@ CommentLayerInputs comment_layer_inputs(const AreaScope& scope, const PageToolAr
     inputs.suspended = session->render_options.hide_comments;
     inputs.attachments = session->structure.inspected.attachments;
     inputs.attachment_request = &tool_record<CommentTabRecord>(tab).attachment_request;
-    inputs.properties_request = &tab.comments_panel.properties_request;
+    inputs.properties_request = &tool_record<CommentsPanelState>(tab).properties_request;
     return inputs;
 }
 
@@ -190,7 +191,7 @@ bool drive_tab_stamp_preview(const AreaScope& scope, DocumentTab& tab, TextureSt
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     StampPreviewInputs in;
     in.tool = scope.workspace.page_tool;
-    in.selected = tab.comments_panel.selected;
+    in.selected = tab.comment_selection.selected;
     in.records = tab.comment_reading.records;
     in.pages = tab.pages;
     in.render_scale = render_scale(tab.view.zoom, ImGui::GetIO().DisplayFramebufferScale.y);

@@ -12,14 +12,15 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/compare_ui/compare_tool.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/compare_ui/compare_area.hpp"
+#include "ui/compare_ui/compare_tool.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
@@ -95,11 +96,13 @@ TEST(InspectorPanel, WithoutAPanelOrATabNothingIsDrawnOrRun) {
     EXPECT_EQ(f.texts, "") << "no tab";
 
     f.open(pdf_text(1));
-    f.tab().comments_panel.properties_request = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    tool_record<CommentsPanelState>(f.tab()).properties_request =
+        std::pair<std::uint64_t, std::uint64_t>{0, 0};
     f.app.workspace.side_panel = kNoSidePanel;
     f.frame();
     EXPECT_EQ(f.texts, "") << "no panel";
-    EXPECT_TRUE(f.tab().comments_panel.properties_request) << "the view's request waits";
+    EXPECT_TRUE(tool_record<CommentsPanelState>(f.tab()).properties_request)
+        << "the view's request waits";
 
     f.app.documents.active_tab = 5;
     f.show(SidePanel::Layers);
@@ -537,7 +540,7 @@ TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
         comment.page = 2;
         apply_edit(edit_scope(app), engine::edits::AddComment{std::move(comment)});
         DocumentTab& tab = app.documents.tabs.at(0);
-        tab.comments_panel.selected.reset();  // adding selected it
+        tab.comment_selection.selected.reset();  // adding selected it
         tab.view.zoom_mode = ZoomMode::Custom;
         tab.view.zoom = c.zoom;
         tab.view.view_rotation = c.view_rotation;
@@ -563,7 +566,7 @@ TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
         frames.frame();
         frames.frame();
 
-        EXPECT_EQ(tab.comments_panel.selected, (CommentKey{2, 0}));
+        EXPECT_EQ(tab.comment_selection.selected, (CommentKey{2, 0}));
         EXPECT_EQ(tab.view.current_page, 2u);
         const PageInfo& info = tab.pages[2];
         const ViewSize turned = c.view_rotation % 180 == 0 ? ViewSize{info.width, info.height}

@@ -13,6 +13,7 @@
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_filter_menu.hpp"
+#include "ui/comments/comments_panel_state.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/empty_state.hpp"
@@ -467,7 +468,7 @@ void bookmark_options_menu(PanelContext& context) {
 namespace {
 
 void comments_buttons(PanelContext& context) {
-    CommentsPanelState& state = context.tab.comments_panel;
+    CommentsPanelState& state = tool_record<CommentsPanelState>(context.tab);
     if (icon_button("search", kButton, state.search.has_value(), tr("Search comments")).clicked) {
         if (state.search) {
             state.search.reset();

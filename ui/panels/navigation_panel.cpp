@@ -79,7 +79,8 @@ void comments_body(PanelContext& context) {
     std::optional<CommentViewRequest> view_request;
     CommentsPanelInputs in{context.palette,
                            document,
-                           tab.comments_panel,
+                           tool_record<CommentsPanelState>(tab),
+                           tab.comment_selection,
                            context.comment_tools,
                            frame_keys(context.shell),
                            view_request,

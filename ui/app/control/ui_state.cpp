@@ -93,7 +93,7 @@ nlohmann::json active_view_json(const DocumentTab& tab) {
         errors.push_back({{"error", error}, {"page", page + 1}});
     const std::array<std::uint64_t, 8> memory = texture_memory_stats(tab);
     nlohmann::json selected_comment = nullptr;
-    if (const auto& key = tab.comments_panel.selected)
+    if (const auto& key = tab.comment_selection.selected)
         selected_comment = {{"index", key->second + 1}, {"page", key->first + 1}};
     const auto& text_request = tool_record<CommentLayerState>(tab).text_request;
     return {{"doc", tab.document_id},

@@ -69,7 +69,7 @@ TEST(ControlStateFrames, EachKeyFollowsWhatTheProgramDid) {
         {"a selected comment reads 1-based",
          true,
          [](ControlledApp& c) {
-             c.app().documents.tabs[0].comments_panel.selected = {2, 0};
+             c.app().documents.tabs[0].comment_selection.selected = {2, 0};
          },
          json::json_pointer("/active/selected_comment"),
          {{"index", 1}, {"page", 3}}},

@@ -1,13 +1,14 @@
 #pragma once
-// What the comments panel keeps per tab: the selected comment, the requests
-// it leaves for the properties window, the text boxes' buffers, the hidden
-// values of the five filters, the collapsed page groups, the search, the
-// card in edit mode, the sort order and the list's layout.
+// What the comments panel keeps per tab: the requests it leaves for the
+// properties window, the text boxes' buffers, the hidden values of the five
+// filters, the collapsed page groups, the search, the sort order and the
+// list's layout. The tab holds the record in its tool records, made on first
+// use; the selected comment and the card in edit mode, which the page shares,
+// are the tab's comment selection.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ui/canvas/comment_key.hpp"
@@ -33,19 +34,7 @@ class CommentRowsCache {
     std::unique_ptr<CommentRows> rows_;
 };
 
-// The card in edit mode while `text` is present. One opened by the user
-// takes the keyboard at once; one opened on a highlight just made waits for
-// a click, so that the keys that undo the highlight still reach the
-// document.
-struct CommentEditTarget {
-    std::uint64_t page = 0;
-    std::uint64_t index = 0;
-    std::optional<std::string> text;
-    bool takes_keyboard = true;
-};
-
 struct CommentsPanelState {
-    std::optional<CommentKey> selected;
     std::optional<CommentKey> properties_request;
     std::optional<CommentKey> default_style_request;
     std::string reply_text;
@@ -59,8 +48,6 @@ struct CommentsPanelState {
     std::vector<std::string> hidden_checkmarks;
     std::vector<std::uint64_t> collapsed_pages;
     std::optional<std::string> search;  // present while the search box shows
-    std::optional<CommentEditTarget> edit_target;
-    bool reveal_selected = false;  // open the selected card's group and scroll to it
     bool focus_search = false;
     CommentSortMode sort_mode = CommentSortMode::Page;
     CommentRowsCache rows;
