@@ -22,7 +22,7 @@
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -19,7 +19,7 @@
 #include "ui/actions_ui/actions_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

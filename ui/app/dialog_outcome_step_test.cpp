@@ -33,7 +33,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/organize/extract_run.hpp"
 #include "ui/organize/split_run.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -13,7 +13,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

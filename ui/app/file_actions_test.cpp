@@ -24,7 +24,7 @@
 #include "ui/files/generated_document.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/file_runs.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -26,7 +26,7 @@
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/environment_variable.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -10,7 +10,7 @@
 #include "ui/i18n/languages.hpp"
 #include "ui/page_tools/quick_tool.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -24,8 +24,8 @@
 #include "ui/organize/extract_pages.hpp"
 #include "ui/organize/extract_run.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/widgets/notice.hpp"
 

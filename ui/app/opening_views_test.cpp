@@ -23,7 +23,7 @@
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/inspector_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"

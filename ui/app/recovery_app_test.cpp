@@ -21,7 +21,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"

@@ -18,7 +18,7 @@
 #include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/file_runs.hpp"
 
 namespace ts::ui {

@@ -21,7 +21,7 @@
 #include "ui/recovery/recovery_store.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/environment_variable.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -19,7 +19,7 @@
 #include "ui/files/generated_document.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -11,7 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -23,7 +23,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/page_tools/page_tool_requests.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

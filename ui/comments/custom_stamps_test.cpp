@@ -10,8 +10,8 @@
 #include "ui/settings/base64.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/stamp_image.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/log_lines.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/comments/comment_tab_record.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"

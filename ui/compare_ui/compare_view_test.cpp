@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

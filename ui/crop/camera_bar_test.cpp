@@ -17,7 +17,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 

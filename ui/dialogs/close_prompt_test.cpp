@@ -13,7 +13,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "ui/app/app.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

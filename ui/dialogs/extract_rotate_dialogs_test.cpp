@@ -11,9 +11,9 @@
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

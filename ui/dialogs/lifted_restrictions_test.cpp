@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

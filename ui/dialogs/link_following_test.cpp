@@ -7,7 +7,7 @@
 #include "ui/files/linked_pdf.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

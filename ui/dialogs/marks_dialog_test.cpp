@@ -14,8 +14,8 @@
 #include "ui/app/app.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/undrawable_text.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

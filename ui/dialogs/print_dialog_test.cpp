@@ -18,8 +18,8 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/print_ui/printer_papers.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

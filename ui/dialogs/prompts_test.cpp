@@ -7,7 +7,7 @@
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 

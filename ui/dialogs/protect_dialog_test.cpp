@@ -20,7 +20,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"

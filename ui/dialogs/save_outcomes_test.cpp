@@ -25,7 +25,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "xfa/testing/dynamic_forms.hpp"

@@ -18,8 +18,8 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

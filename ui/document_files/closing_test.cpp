@@ -27,7 +27,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

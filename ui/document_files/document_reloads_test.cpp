@@ -18,7 +18,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/running_edit.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/finished_reloads.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"

@@ -8,7 +8,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/tab_order.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -21,7 +21,7 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
 

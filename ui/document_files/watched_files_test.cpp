@@ -11,7 +11,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

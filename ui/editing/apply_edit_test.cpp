@@ -23,8 +23,8 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/page_tools/page_tool_requests.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/finished_reloads.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

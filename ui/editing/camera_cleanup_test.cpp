@@ -12,8 +12,8 @@
 #include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

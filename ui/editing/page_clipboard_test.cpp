@@ -20,7 +20,7 @@
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -20,7 +20,7 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 

@@ -15,7 +15,7 @@
 #include "engine/derived_documents.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/notice.hpp"
 

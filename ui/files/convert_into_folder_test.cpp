@@ -15,7 +15,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_transfers.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/widgets/notice.hpp"

@@ -12,8 +12,8 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/file_runs.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 

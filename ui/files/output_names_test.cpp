@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

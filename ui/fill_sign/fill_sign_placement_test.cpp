@@ -15,8 +15,8 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/gray_page.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

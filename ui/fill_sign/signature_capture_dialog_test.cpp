@@ -23,9 +23,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/toolkit/pointer.hpp"
 

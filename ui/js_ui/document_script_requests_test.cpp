@@ -8,8 +8,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/document_files/document_tabs.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/js_ui/testing/two_document_app.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

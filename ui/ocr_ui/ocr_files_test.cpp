@@ -12,7 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/scanned_pages.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -14,8 +14,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/scanned_pages.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "ui/open_worker/open_worker.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

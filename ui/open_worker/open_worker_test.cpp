@@ -18,7 +18,7 @@
 #include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

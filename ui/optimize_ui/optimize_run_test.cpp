@@ -23,7 +23,7 @@
 #include "ui/optimize_ui/optimize_area.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/formatting.hpp"
 

@@ -15,7 +15,7 @@
 #include "ui/organize/organize_range_row.hpp"
 #include "ui/organize/organize_tab_record.hpp"
 #include "ui/organize/page_action_buttons.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/widget_tree.hpp"

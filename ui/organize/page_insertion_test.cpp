@@ -19,7 +19,7 @@
 #include "ui/files/document_opening.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 

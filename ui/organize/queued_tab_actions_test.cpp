@@ -13,7 +13,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/editing/camera_cleanup.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

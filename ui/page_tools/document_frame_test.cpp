@@ -9,8 +9,8 @@
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

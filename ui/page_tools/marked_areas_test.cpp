@@ -10,7 +10,7 @@
 #include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/settings/json_tree.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

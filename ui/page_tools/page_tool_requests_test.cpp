@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

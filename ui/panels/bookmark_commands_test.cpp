@@ -13,7 +13,7 @@
 #include "ui/canvas/side_panels.hpp"
 #include "ui/app/dispatcher.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -17,8 +17,8 @@
 #include "ui/canvas/initial_view.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

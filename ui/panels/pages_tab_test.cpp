@@ -8,7 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/testing/docked_panels.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

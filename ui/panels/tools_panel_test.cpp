@@ -13,7 +13,7 @@
 #include "ui/panels/redaction_footer.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/panels/tool_group_list.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"

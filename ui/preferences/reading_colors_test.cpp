@@ -10,7 +10,7 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -15,7 +15,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

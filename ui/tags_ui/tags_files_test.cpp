@@ -16,8 +16,8 @@
 #include "ui/tags_ui/tags_panel.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

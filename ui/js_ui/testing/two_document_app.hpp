@@ -6,7 +6,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/document_files/document_tabs.hpp"
-#include "ui/testing/documents.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui::testing {
 
