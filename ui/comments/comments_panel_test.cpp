@@ -60,24 +60,25 @@ struct PanelFrames {
         std::optional<engine::DocumentEdit> result;
         ui.frame([&] {
             before();
-            const CommentsDocument document{records, &threads, pages, 0, {}};
-            CommentsPanelInputs in{ui_palette(), document, state,      selection,   tools,
-                                   keys,         view,     attachment, can_comment, dates};
-            result = comments_panel(in);
+            result = draw_panel(state, selection);
         });
         return result;
+    }
+    // The panel drawn inside a frame from the given record and selection, as
+    // the navigation panel draws a tab's.
+    std::optional<engine::DocumentEdit> draw_panel(CommentsPanelState& panel,
+                                                   CommentSelection& chosen) {
+        const CommentsDocument document{records, &threads, pages, 0, {}};
+        CommentsPanelInputs in{ui_palette(), document, panel,      chosen,      tools,
+                               keys,         view,     attachment, can_comment, dates};
+        return comments_panel(in);
     }
     // One frame's text as the panel writes it to the log.
     std::string shown_frame() {
         std::string shown;
         frame();
         ui.frame([&] {
-            shown = logged_text([&] {
-                const CommentsDocument document{records, &threads, pages, 0, {}};
-                CommentsPanelInputs in{ui_palette(), document, state,      selection,   tools,
-                                       keys,         view,     attachment, can_comment, dates};
-                comments_panel(in);
-            });
+            shown = logged_text([&] { draw_panel(state, selection); });
         });
         return shown;
     }
@@ -326,20 +327,7 @@ TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
     std::string shown;
     f.frame();
     f.ui.frame([&] {
-        shown = logged_text([&] {
-            const CommentsDocument document{f.records, &f.threads, f.pages, 0, {}};
-            CommentsPanelInputs in{PanelFrames::ui_palette(),
-                                   document,
-                                   f.state,
-                                   f.selection,
-                                   f.tools,
-                                   f.keys,
-                                   f.view,
-                                   f.attachment,
-                                   f.can_comment,
-                                   f.dates};
-            comments_panel(in);
-        });
+        shown = logged_text([&] { f.draw_panel(f.state, f.selection); });
     });
     EXPECT_NE(shown.find("29.12.2026 09:13"), std::string::npos) << shown;
     EXPECT_NE(shown.find("30.12.2026"), std::string::npos) << shown;
@@ -660,20 +648,8 @@ TEST(CommentsPanelRecord, EachTabKeepsItsSearchFiltersAndGroups) {
     narrowed.collapsed_pages = {1};
     // The cards the tab's panel lists, drawn as the navigation panel draws it.
     const auto cards = [&](DocumentTab& tab) {
-        f.ui.frame([&] {
-            const CommentsDocument document{f.records, &f.threads, f.pages, 0, {}};
-            CommentsPanelInputs in{PanelFrames::ui_palette(),
-                                   document,
-                                   tool_record<CommentsPanelState>(tab),
-                                   tab.comment_selection,
-                                   f.tools,
-                                   f.keys,
-                                   f.view,
-                                   f.attachment,
-                                   f.can_comment,
-                                   f.dates};
-            comments_panel(in);
-        });
+        f.ui.frame(
+            [&] { f.draw_panel(tool_record<CommentsPanelState>(tab), tab.comment_selection); });
         std::vector<CommentKey> keys;
         for (const CommentRow& row : tool_record<CommentsPanelState>(tab).rows.get().rows)
             if (row.kind == CommentRowKind::Card) keys.push_back(row.key);
