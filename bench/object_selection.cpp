@@ -65,8 +65,8 @@ void edit_tool_frames(benchmark::State& state, bool selected) {
     if (selected) {
         tool_record<EditingTabRecord>(tab).object_selection.selection_active = true;
         tool_record<EditingTabRecord>(tab).object_selection.selection_page = 0;
-        tool_record<EditingTabRecord>(tab).object_selection.selected_boxes.assign(objects.begin(),
-                                                                       objects.begin() + kSelected);
+        tool_record<EditingTabRecord>(tab).object_selection.selected_boxes.assign(
+            objects.begin(), objects.begin() + kSelected);
     }
     frames.frame();
     const PageScreenRect& shown = tab.view.page_screen_rects.at(0);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "ui/prepare/prepare_state.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace {
 

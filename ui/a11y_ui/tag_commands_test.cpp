@@ -12,19 +12,19 @@
 
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/saving.hpp"
-#include "ui/shell/shell_uploader.hpp"
-#include "ui/canvas/side_panels.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/files/document_opening.hpp"
+#include "ui/shell/shell_uploader.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -2,20 +2,19 @@
 
 #include "ui/a11y_ui/accessibility_scope.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/app/launch_options.hpp"
+#include "ui/app/main_area.hpp"
 #include "ui/app/tool_bar.hpp"
 #include "ui/comments/comment_edit_follow_ups.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/export_ui/export_tool.hpp"
 #include "ui/file_routes/file_route_targets.hpp"
 #include "ui/js_ui/document_script_requests.hpp"
-#include "ui/app/launch_options.hpp"
-#include "ui/app/main_area.hpp"
-#include "ui/panel_bodies/inspector_panel.hpp"
-#include "ui/panel_bodies/panel_body.hpp"
-#include "ui/document_files/document_tabs.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/organize/page_insertion.hpp"
 #include "ui/page_tools/document_frame.hpp"
 #include "ui/page_tools/page_tool_requests.hpp"
+#include "ui/panel_bodies/inspector_panel.hpp"
+#include "ui/panel_bodies/panel_body.hpp"
 
 namespace ts::ui {
 

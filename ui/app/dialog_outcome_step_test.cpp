@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,20 +15,19 @@
 #include "engine/document_edit.hpp"
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/accessibility_scope.hpp"
+#include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/frame_logic.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_summary.hpp"
 #include "ui/compare_ui/compare_tool.hpp"
-#include "ui/app/frame_logic.hpp"
-#include "ui/files/document_opening.hpp"
-#include "ui/document_files/saving.hpp"
-#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/document_files/document_reloads.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/organize/extract_run.hpp"

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/editing/copy_selection.hpp"
 #include "ui/file_routes/file_pick_runs.hpp"
-#include "ui/command_table/command_table.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

@@ -6,11 +6,10 @@
 #include <set>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/canvas/side_panels.hpp"
 #include "ui/canvas/tab_order.hpp"
 #include "ui/chrome/view_operations.hpp"
-#include "ui/app/dispatcher.hpp"
-#include "ui/canvas/tab_order.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"

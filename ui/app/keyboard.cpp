@@ -10,24 +10,24 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/editing/copy_selection.hpp"
-#include "ui/app/frame_logic.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/dispatcher.hpp"
+#include "ui/app/frame_logic.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/copy_selection.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/organize/queued_tab_actions.hpp"
 #include "ui/prepare/field_selection.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/close_signals.hpp"
@@ -116,7 +116,8 @@ void queue_command(App& app, std::string_view id) {
 void run_shortcuts(App& app, ShellContext& context) {
     const bool typing = ImGui::GetIO().WantTextInput;
     const DocumentTab* tab = active_document_tab(app.documents);
-    const bool text_edit_open = tab && tool_record<EditingTabRecord>(*tab).added_text.draft.has_value();
+    const bool text_edit_open =
+        tab && tool_record<EditingTabRecord>(*tab).added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
             !can_run_command(app.documents, app.combine, *entry,
@@ -141,7 +142,8 @@ void run_shortcuts(App& app, ShellContext& context) {
 // Prepare Form: Escape gives up the gesture (and a rubber band's
 // selection), Delete and Backspace delete the selected fields.
 void prepare_form_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
-    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(tool_record<PrepareState>(tab));
+    if (take_press(keys, GLFW_KEY_ESCAPE, 0))
+        restore_saved_field_selection(tool_record<PrepareState>(tab));
     if (!tool_record<PrepareState>(tab).selected) return;
     if (take_press(keys, GLFW_KEY_DELETE, 0) || take_press(keys, GLFW_KEY_BACKSPACE, 0)) {
         if (auto edit = delete_selected_fields_command(tool_record<PrepareState>(tab)))
@@ -339,7 +341,8 @@ void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
         DocumentTab& tab = app.documents.tabs[i];
         tab.takes_input = !suspended && app.documents.active_tab == i;
         if (!tab.takes_input) end_tab_interaction(tab);
-        hold_object_selection_input(tool_record<EditingTabRecord>(tab).object_selection, !tab.takes_input);
+        hold_object_selection_input(tool_record<EditingTabRecord>(tab).object_selection,
+                                    !tab.takes_input);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
     if (!run_pending_tab_action(area_scope(app), tab_action_services(app)) ||

@@ -1,10 +1,9 @@
 // Options taken but brought into range say so, with the reason; options
 // used as given or refused say nothing here.
-#include "ui/app/launch_options.hpp"
-
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/launch_options.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

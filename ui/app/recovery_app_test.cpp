@@ -2,8 +2,6 @@
 // session's bytes, are written off the interface thread, fail and heal, go
 // with saves, closes and a clean quit (also while one is being written), and
 // a large document comes back through the recovery prompt's Recover.
-#include "ui/document_files/closing.hpp"
-#include "ui/document_files/saving.hpp"
 #include "ui/recovery/recovery_app.hpp"
 
 #include <gtest/gtest.h>
@@ -14,15 +12,16 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/document_files/saving.hpp"
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/document_tabs.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/log_lines.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 

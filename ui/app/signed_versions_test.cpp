@@ -11,15 +11,15 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/chrome/tab_strip.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/earlier_versions.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/file_runs.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

@@ -1,7 +1,6 @@
 // The files named at start open on the worker after the window is up, the
 // launch options follow them, and a progress notice shows while they open.
 #include "ui/app/startup_opening.hpp"
-#include "ui/app/launch_options.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -15,14 +14,15 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/app/launch_options.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/recovery/recovery_store.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/shell/fake_shell.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/environment_variable.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/comments/comment_restyle.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
+#include "ui/comments/comment_restyle.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"

@@ -19,8 +19,8 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/verify_signatures.hpp"
-#include "ui/app/main_area.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/main_area.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/crop/camera_cleanup_record.hpp"
@@ -287,7 +287,8 @@ TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
     const auto land = [&] {
         ASSERT_TRUE(tool_record<CameraCleanup>(tab.app.documents.tabs[0]).run);
-        wait_for_tool_run(tool_record<CameraCleanup>(tab.app.documents.tabs[0]).run->worker, std::nullopt);
+        wait_for_tool_run(tool_record<CameraCleanup>(tab.app.documents.tabs[0]).run->worker,
+                          std::nullopt);
         const std::uint64_t checks_before = tab.checks_run();
         poll_camera_cleanup(edit_scope(tab.app));
         EXPECT_EQ(tab.checks_run(), checks_before) << "the landing checked in the call";

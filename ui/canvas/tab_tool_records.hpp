@@ -11,7 +11,7 @@
 namespace ts::ui {
 
 class TabToolRecords {
-public:
+  public:
     TabToolRecords() = default;
     TabToolRecords(TabToolRecords&&) noexcept = default;
     TabToolRecords& operator=(TabToolRecords&&) noexcept = default;
@@ -39,7 +39,7 @@ public:
         return empty;
     }
 
-private:
+  private:
     struct Slot {
         virtual ~Slot() = default;
     };

@@ -7,6 +7,7 @@
 #include "engine/tool_catalog.hpp"
 #include "text/text_queries.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/command_table/command_table.hpp"
@@ -14,7 +15,6 @@
 #include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/combine_ui/combine_state.hpp"
 
 namespace ts::ui {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/command_table/command_table.hpp"
@@ -12,7 +13,6 @@
 #include "ui/i18n/composed_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
-#include "ui/combine_ui/combine_state.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {

@@ -1,6 +1,5 @@
 // The menus drawn from the command table, headless: their entries, labels,
 // shortcuts and enabled state, the recent-files submenu and its clear entry.
-#include "ui/app/menu_bar.hpp"
 #include "ui/commands/menus.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "ui/app/app.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

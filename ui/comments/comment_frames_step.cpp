@@ -2,11 +2,11 @@
 #include <imgui.h>
 
 #include "ui/canvas/page_painting.hpp"
-#include "ui/comments/stamp_preview_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/comments/comment_layer.hpp"
 #include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_tools_step.hpp"
+#include "ui/comments/stamp_preview_state.hpp"
 #include "ui/toolkit/painter.hpp"
 
 namespace ts::ui {

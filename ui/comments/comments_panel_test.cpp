@@ -77,9 +77,7 @@ struct PanelFrames {
     std::string shown_frame() {
         std::string shown;
         frame();
-        ui.frame([&] {
-            shown = logged_text([&] { draw_panel(state, selection); });
-        });
+        ui.frame([&] { shown = logged_text([&] { draw_panel(state, selection); }); });
         return shown;
     }
     void scroll_to(float y) {
@@ -326,9 +324,7 @@ TEST(CommentsPanel, CardsAndRepliesShowDatesInTheUsersFormat) {
     reply.contents = "Fine";
     std::string shown;
     f.frame();
-    f.ui.frame([&] {
-        shown = logged_text([&] { f.draw_panel(f.state, f.selection); });
-    });
+    f.ui.frame([&] { shown = logged_text([&] { f.draw_panel(f.state, f.selection); }); });
     EXPECT_NE(shown.find("29.12.2026 09:13"), std::string::npos) << shown;
     EXPECT_NE(shown.find("30.12.2026"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("D:2026"), std::string::npos) << shown;

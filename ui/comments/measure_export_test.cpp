@@ -10,10 +10,10 @@
 #include "engine/save_session.hpp"
 #include "measure/measure_page.hpp"
 #include "ui/comments/comment_tab_record.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -39,8 +39,8 @@ void measure(CommentApp& f, MeasureKind kind, std::vector<measure::Point> points
     tool_record<CommentTabRecord>(tab).measure.scale =
         measure::scale_at_point(*f.session().document, 0, {0, 0}, 1.0 / 72, "in").value();
     tool_record<CommentTabRecord>(tab).measure.label = std::move(label);
-    finish_measurement(tool_record<CommentTabRecord>(tab).measure, tab.pending_edit, f.session(), 0, kind,
-                       "Ann");
+    finish_measurement(tool_record<CommentTabRecord>(tab).measure, tab.pending_edit, f.session(), 0,
+                       kind, "Ann");
     ASSERT_TRUE(tab.pending_edit);
     apply_edit(edit_scope(f.app), *std::exchange(tab.pending_edit, std::nullopt));
     ASSERT_FALSE(f.session().edit_error) << *f.session().edit_error;

@@ -239,13 +239,14 @@ void end_of_frame(const MeasurePanelScope& scope, std::size_t tab_index,
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const std::uint64_t page = tab.view.current_page;
     if (choices.apply_scale && session && page < tab.pages.size()) {
-        if (auto edit = drawing_scale_edit(tool_record<CommentTabRecord>(tab).measure, *session, page,
-                                           tab.pages[page].width, tab.pages[page].height))
+        if (auto edit = drawing_scale_edit(tool_record<CommentTabRecord>(tab).measure, *session,
+                                           page, tab.pages[page].width, tab.pages[page].height))
             tab.pending_edit = std::move(*edit);
     }
     if (choices.measurement) choose_saved(scope.workspace, tab, *choices.measurement);
     if (choices.kind)
-        choose_measure_kind(scope.workspace, tool_record<CommentTabRecord>(tab).measure, *choices.kind);
+        choose_measure_kind(scope.workspace, tool_record<CommentTabRecord>(tab).measure,
+                            *choices.kind);
     if (choices.export_csv)
         export_measurements(scope.documents, scope.transfers, scope.notice, scope.shell);
 }

@@ -72,7 +72,8 @@ TEST(MeasurePanel, TheDrawingScaleFieldsStartFromTheUnitSetting) {
         f.app.settings.units = units;
         PanelFrames panel{.app = f.app};
         panel.frame();
-        const MeasureToolState& state = tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
+        const MeasureToolState& state =
+            tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
         EXPECT_DOUBLE_EQ(state.page_distance, 72);
         EXPECT_NEAR(state.real_distance, real, 1e-9);
         EXPECT_EQ(state.unit, label);
@@ -86,7 +87,8 @@ TEST(MeasurePanel, TypedFieldsStayUntilThePageChanges) {
     panel.frame();
     tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance = 3;
     panel.frame();
-    EXPECT_DOUBLE_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance, 3);
+    EXPECT_DOUBLE_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.real_distance,
+                     3);
 }
 
 TEST(MeasurePanel, ApplyScaleMakesSeventyTwoPointsMeasureTheRealDistance) {
@@ -201,7 +203,8 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
               (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(f.app.workspace.page_tool, PageTool::Select);
     ASSERT_TRUE(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result);
-    EXPECT_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result->text, "1.00 in");
+    EXPECT_EQ(tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure.live_result->text,
+              "1.00 in");
 }
 
 // Whether the last frame drew the glyph of `c` from `font`'s bake.

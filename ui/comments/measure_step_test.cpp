@@ -34,7 +34,9 @@ struct MeasureFrames {
         frames.comments = &layer;
         frames.lay_out(session_pages(f.session()));
     }
-    MeasureToolState& state() { return tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure; }
+    MeasureToolState& state() {
+        return tool_record<CommentTabRecord>(f.app.documents.tabs[0]).measure;
+    }
     std::optional<engine::DocumentEdit>& pending() { return f.app.documents.tabs[0].pending_edit; }
 };
 

@@ -7,8 +7,8 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/comments/measure_tool_state.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/comments/measure_tool_state.hpp"
 
 namespace ts::ui {
 

@@ -14,12 +14,12 @@
 #include "ui/app/app.hpp"
 #include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/files/document_opening.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
+#include "ui/testing/test_folder.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
-#include "ui/testing/app_frames.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
-#include "ui/testing/recorded_widgets.hpp"
-#include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(CameraBar, EnhancesThenRemakesOnceForAModeAndOnceForALetGoStrength) {
     frames.frame();
     frames.frame();
     land();
-    EXPECT_EQ(tool_record<CameraCleanup>(tab()).applied_strength, tool_record<CameraCleanup>(tab()).strength);
+    EXPECT_EQ(tool_record<CameraCleanup>(tab()).applied_strength,
+              tool_record<CameraCleanup>(tab()).strength);
     EXPECT_EQ(session().undo.size(), 1u);
     frames.frame();
     EXPECT_FALSE(tool_record<CameraCleanup>(tab()).run) << "one remake for the one release";

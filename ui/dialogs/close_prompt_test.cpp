@@ -7,14 +7,13 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/document_files/closing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

@@ -9,11 +9,11 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
-#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/app/dispatcher.hpp"
+#include "ui/canvas/tab_state.hpp"
+#include "ui/dialogs/property_outcome_step.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/held_edits.hpp"
@@ -170,7 +170,8 @@ TEST_F(FieldPropertiesFile, EditsReachTheSavedFileAndNothingElseChanges) {
     text.appearance->border_colour = forms::Rgb{1, 0, 0};
     confirm();
     ASSERT_TRUE(tool_record<PrepareState>(app.documents.tabs[0]).selected);
-    EXPECT_EQ(*tool_record<PrepareState>(app.documents.tabs[0]).selected, (SelectedWidget{"road", 0}))
+    EXPECT_EQ(*tool_record<PrepareState>(app.documents.tabs[0]).selected,
+              (SelectedWidget{"road", 0}))
         << "the selection follows the new name";
 
     FieldPropertiesState& box = open("agree");

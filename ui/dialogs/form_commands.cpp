@@ -4,6 +4,7 @@
 
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/side_panels.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/tools_pane.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -12,7 +13,6 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {

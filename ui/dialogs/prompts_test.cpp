@@ -2,13 +2,13 @@
 // which one Escape and a backdrop click reach, and what each answer does.
 #include <gtest/gtest.h>
 
-#include "ui/dialogs/prompt_pass.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/link_prompts.hpp"
+#include "ui/dialogs/prompt_pass.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

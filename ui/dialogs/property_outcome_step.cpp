@@ -5,6 +5,7 @@
 
 #include "renderpool/render_pool.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
@@ -18,7 +19,6 @@
 #include "ui/forms/field_properties_command.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/forms/shared_field_properties_dialog.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/shell/shell_context.hpp"

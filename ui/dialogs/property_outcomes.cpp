@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/white_space.hpp"
-#include "ui/prepare/field_selection.hpp"
 #include "ui/canvas/tab_state.hpp"
+#include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {

@@ -8,9 +8,9 @@
 #include "annot/comment_style.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/comments/testing/comment_app.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {

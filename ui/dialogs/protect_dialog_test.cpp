@@ -13,15 +13,14 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 

@@ -12,9 +12,9 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/fitted_buttons.hpp"
-#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/shared_labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

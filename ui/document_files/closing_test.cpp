@@ -13,17 +13,15 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/dialog_outcome_step.hpp"
-#include "ui/comments/comment_layer_state.hpp"
-#include "ui/editing/editing_tab_record.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
-#include "ui/document_files/last_session.hpp"
-#include "ui/document_files/saving.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/comments/comment_layer_state.hpp"
 #include "ui/document_files/last_session.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -261,9 +259,13 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         bool unsaved;
     } cases[] = {
         {"a new text box left blank",
-         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box(" \t"); }, false},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box(" \t"); },
+         false},
         {"a new text box typed into",
-         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box("Caf\u00e9"); }, true},
+         [](DocumentTab& t) {
+             tool_record<EditingTabRecord>(t).added_text.draft = box("Caf\u00e9");
+         },
+         true},
         {"an added box opened and left as it was",
          [](DocumentTab& t) {
              tool_record<EditingTabRecord>(t).added_text.draft = box("Total");
@@ -282,7 +284,8 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          },
          true},
         {"a text box with a character they can't",
-         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box("\u4e2d"); }, true},
+         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).added_text.draft = box("\u4e2d"); },
+         true},
         {"a Fill & Sign text of spaces",
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
@@ -297,14 +300,20 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { edit_comment_text(t, "Old", "Old"); }, false},
         {"a comment's text cleared", [](DocumentTab& t) { edit_comment_text(t, "Old", ""); }, true},
         {"a paragraph edited back to its text",
-         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Total"); },
+         [](DocumentTab& t) {
+             tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Total");
+         },
          false},
         {"a paragraph edited",
-         [](DocumentTab& t) { tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Sum"); }, true},
+         [](DocumentTab& t) {
+             tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Sum");
+         },
+         true},
         {"a paragraph made bold, its text as it was",
          [](DocumentTab& t) {
              tool_record<EditingTabRecord>(t).text_edit = paragraph("Total", "Total");
-             tool_record<EditingTabRecord>(t).text_edit->format.standard_font = edit::StandardFontChoice{true};
+             tool_record<EditingTabRecord>(t).text_edit->format.standard_font =
+                 edit::StandardFontChoice{true};
          },
          true},
     };

@@ -13,16 +13,16 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
-#include "ui/editing/editing_tab_record.hpp"
-#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/closing.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/file_routes/file_pick_runs.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/log_lines.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -147,14 +147,16 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     EXPECT_FALSE(save_tab_command(app.files.saves, area_scope(app), 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
-    ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft) << "the box stays open";
+    ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft)
+        << "the box stays open";
     EXPECT_EQ(app.documents.tabs[0].view.scroll_request, (ScrollRequest{1, 0.0f}))
         << "the box's page is gone to";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
     EXPECT_EQ(log.with("refused").size(), 1u) << "the log says where the save stopped";
     EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);
 
-    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text = "Price: 5\u20ac";
+    tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text =
+        "Price: 5\u20ac";
     EXPECT_TRUE(save_tab_command(app.files.saves, area_scope(app), 0, false))
         << "drawable text is finished and saved: " << app.notice.notice.value_or("");
     EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);

@@ -7,8 +7,8 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

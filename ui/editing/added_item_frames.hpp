@@ -3,9 +3,9 @@
 // while the add-text or edit tool is active: the selected item's frame and
 // corner handles following a move or resize live, and a thinner frame on
 // the item under the pointer.
-#include "ui/editing/added_text_state.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/editing/added_text_state.hpp"
 
 namespace ts::ui {
 

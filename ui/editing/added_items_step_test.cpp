@@ -112,7 +112,8 @@ TEST(AddedItemPointer, TheEditToolOpensTextItemsButStartsNoBox) {
     const ImVec2 empty{r.min_x + 10, r.max_y + 30};
     EXPECT_NE(f.shape_at(empty), PointerShape::Text);
     f.click(empty);
-    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "no new box with the edit tool";
+    EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft)
+        << "no new box with the edit tool";
     f.click({r.min_x + 10, r.min_y + 10});
     ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
     EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->existing,
@@ -129,7 +130,8 @@ TEST(AddedItemPointer, AClickSelectsTheItemUnderIt) {
         const ViewRect picture = f.item_on_screen(1);
         f.click({picture.min_x + 10, picture.min_y + 10});
         EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).selected_added_item, (AddedItemRef{0, 1}));
-        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "a picture opens no box";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft)
+            << "a picture opens no box";
 
         const ViewRect box = f.item_on_screen(0);
         f.click({box.min_x + 10, box.min_y + 10});

@@ -16,10 +16,10 @@
 #include "edit/added_content.hpp"
 #include "edit/added_items.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/editing/added_text_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/view_geometry.hpp"
+#include "ui/editing/added_text_state.hpp"
 #include "ui/editing/undrawable_text.hpp"
 
 namespace ts::ui {

@@ -78,7 +78,8 @@ std::optional<ItemUnder> item_under(const engine::Session& session, const Docume
 
 bool on_selected_handle(const DocumentTab& tab, const engine::Session& session,
                         const ShownPage& shown, ViewPoint point) {
-    const std::optional<AddedItemRef>& selected = tool_record<EditingTabRecord>(tab).selected_added_item;
+    const std::optional<AddedItemRef>& selected =
+        tool_record<EditingTabRecord>(tab).selected_added_item;
     if (!selected || selected->page != shown.page) return false;
     const auto items = edit::page_added_items(*session.document, shown.page);
     if (selected->item_index >= items.size()) return false;
@@ -123,8 +124,8 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
     if (tool_record<EditingTabRecord>(clicked_tab).added_text.draft) {
         TextBoxDraft& open = *tool_record<EditingTabRecord>(clicked_tab).added_text.draft;
         if (item && open.existing == item->ordinal && open.page == shown->page) return false;
-        if (first_undrawable_char(open,
-                                  tool_record<EditingTabRecord>(clicked_tab).added_text.undrawable_cache)) {
+        if (first_undrawable_char(
+                open, tool_record<EditingTabRecord>(clicked_tab).added_text.undrawable_cache)) {
             open.focus_request = true;
             return false;
         }

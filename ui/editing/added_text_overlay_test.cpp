@@ -78,8 +78,10 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
         EXPECT_EQ(moved.text, "box");
         EXPECT_EQ(tool_record<EditingTabRecord>(tab).selected_added_item, (AddedItemRef{0, 0}));
         EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_text.item_drag);
-        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_text.draft) << "a drag opens no editor";
-        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_item_edit) << "no page without the item is held";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_text.draft)
+            << "a drag opens no editor";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(tab).added_item_edit)
+            << "no page without the item is held";
     }
 }
 

@@ -272,19 +272,19 @@ bool land_edit(const EditScope& scope, RunningEdit& running) {
     if (scope.comment_follow_ups.edit_applied) scope.comment_follow_ups.edit_applied(tab, edit);
     const engine::Session* session = session_of(scope.documents, id);
     if (!session) return true;
+    std::optional<AddedItemEdit>& item_edit = tool_record<EditingTabRecord>(tab).added_item_edit;
     if (scope.shell) {
         ShellTextures textures(*scope.shell);
-        settle_added_item_edit(tool_record<EditingTabRecord>(tab).added_item_edit, edit, session->edit_count,
-                               &textures);
+        settle_added_item_edit(item_edit, edit, session->edit_count, &textures);
     } else {
-        settle_added_item_edit(tool_record<EditingTabRecord>(tab).added_item_edit, edit, session->edit_count,
-                               nullptr);
+        settle_added_item_edit(item_edit, edit, session->edit_count, nullptr);
     }
     redraw_after_edit(tab, edit, running.before, *session);
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
         select_added_comment(scope, tab, *add, *session);
-    if (std::exchange(tool_record<EditFollowUpRecord>(tab).one_shot_tool, false) && !scope.keep_tool_selected)
+    if (std::exchange(tool_record<EditFollowUpRecord>(tab).one_shot_tool, false) &&
+        !scope.keep_tool_selected)
         scope.workspace.page_tool = PageTool::Select;
     show_glyph_warning(scope, *session);
     show_refused_imports(scope, *session);
@@ -602,10 +602,9 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     if (!index) return true;
     const DocumentTab& tab = scope.documents.tabs[*index];
     const bool active = scope.documents.active_tab == *index;
-    const bool typed_paragraph =
-        tool_record<EditingTabRecord>(tab).text_edit && paragraph_changed(*tool_record<EditingTabRecord>(tab).text_edit);
-    if (!tab.pending_edit && !tool_record<EditingTabRecord>(tab).added_text.draft && !tab.field_draft &&
-        !typed_paragraph) {
+    const EditingTabRecord& editing = tool_record<EditingTabRecord>(tab);
+    const bool typed_paragraph = editing.text_edit && paragraph_changed(*editing.text_edit);
+    if (!tab.pending_edit && !editing.added_text.draft && !tab.field_draft && !typed_paragraph) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }

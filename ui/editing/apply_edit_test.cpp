@@ -413,7 +413,8 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::EditAddedItem{moved, 1, 0}))
         << *app.notice.notice;
     ASSERT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit);
-    EXPECT_EQ(tool_record<EditingTabRecord>(tab()).added_item_edit->edit_counter, session().edit_count);
+    EXPECT_EQ(tool_record<EditingTabRecord>(tab()).added_item_edit->edit_counter,
+              session().edit_count);
     EXPECT_EQ(tool_record<EditingTabRecord>(tab()).added_item_edit->rect, moved.rect);
     EXPECT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit->rect_changed);
     EXPECT_TRUE(tool_record<EditingTabRecord>(tab()).added_item_edit->preview);

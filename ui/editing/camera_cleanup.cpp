@@ -142,8 +142,8 @@ bool land_first_enhancement(const EditScope& scope, std::size_t tab_index, const
     after.page_tools.camera_corners = CameraCorners{};
     std::array<std::array<double, 2>, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {run.corners[i].x, run.corners[i].y};
-    tool_record<CameraCleanup>(after) = CameraCleanup{corners,  run.page,     0,      1, run.mode, run.strength,
-                                          run.mode, run.strength, nullptr};
+    tool_record<CameraCleanup>(after) = CameraCleanup{
+        corners, run.page, 0, 1, run.mode, run.strength, run.mode, run.strength, nullptr};
     return true;
 }
 
@@ -221,7 +221,9 @@ void end_camera_mode(Workspace& workspace, DocumentTab& tab) {
         workspace.page_tool = PageTool::Select;
 }
 
-bool camera_cleanup_busy(const DocumentTab& tab) { return tool_record<CameraCleanup>(tab).run != nullptr; }
+bool camera_cleanup_busy(const DocumentTab& tab) {
+    return tool_record<CameraCleanup>(tab).run != nullptr;
+}
 
 void turn_cleanup_page(const EditScope& scope, std::size_t tab_index, bool clockwise) {
     const CameraCleanup& cleanup = tool_record<CameraCleanup>(scope.documents.tabs[tab_index]);
@@ -292,7 +294,8 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
 
 void poll_camera_cleanup(const EditScope& scope) {
     for (std::size_t i = 0; i < scope.documents.tabs.size(); ++i) {
-        const std::shared_ptr<CameraRun> run = tool_record<CameraCleanup>(scope.documents.tabs[i]).run;
+        const std::shared_ptr<CameraRun> run =
+            tool_record<CameraCleanup>(scope.documents.tabs[i]).run;
         // The page waits while a signed copy or a save of its document is
         // made, as either replaces the document when done, and while an edit
         // of it runs or waits, so the swap sees the document they leave.

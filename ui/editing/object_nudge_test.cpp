@@ -141,12 +141,16 @@ TEST(ObjectNudge, TheSelectionFollowsEachStep) {
         EXPECT_NEAR(moved_between(before, f.bounds()).dx, 30, 0.01);
         EXPECT_FALSE(f.app.notice.notice) << f.app.notice.notice.value_or("");
         if (target == Target::Image) {
-            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.mode, ImageMode::Selected);
-            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.bounds_at_selection, f.bounds());
-        } else {
-            ASSERT_EQ(tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes.size(), 1u);
-            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes[0].rect,
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.mode,
+                      ImageMode::Selected);
+            EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).image_selection.bounds_at_selection,
                       f.bounds());
+        } else {
+            ASSERT_EQ(tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes.size(),
+                      1u);
+            EXPECT_EQ(
+                tool_record<EditingTabRecord>(f.tab()).object_selection.selected_boxes[0].rect,
+                f.bounds());
         }
         tool_record<EditingTabRecord>(f.tab()).image_selection = {};
         clear_object_selection(tool_record<EditingTabRecord>(f.tab()).object_selection);

@@ -216,7 +216,8 @@ TEST(ObjectSelection, AddedItemsAreHitBeforeTextAndTextBeforeImages) {
         frames.shell.move_pointer(at);
         frames.frame();
         ASSERT_EQ(tool_record<EditingTabRecord>(tab).object_selection.selected_boxes.size(), 1u);
-        const PageObjectBox got = tool_record<EditingTabRecord>(tab).object_selection.selected_boxes[0];
+        const PageObjectBox got =
+            tool_record<EditingTabRecord>(tab).object_selection.selected_boxes[0];
         order.push_back(got.source);
         std::erase_if(remaining, [&](const PageObjectBox& b) { return b.key() == got.key(); });
     }

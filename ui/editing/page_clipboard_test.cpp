@@ -14,14 +14,13 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/saving.hpp"
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/document_opening.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

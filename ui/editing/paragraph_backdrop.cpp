@@ -128,8 +128,8 @@ bool drive_tab_paragraph_backdrop(DocumentTab& tab, const engine::Session& sessi
                                   TextureStore& textures) {
     float scale = 1.0f;
     if (tool_record<EditingTabRecord>(tab).text_edit)
-        if (const PageGeometry* shown =
-                painted_page_geometry(tab.frame.area, tool_record<EditingTabRecord>(tab).text_edit->page)) {
+        if (const PageGeometry* shown = painted_page_geometry(
+                tab.frame.area, tool_record<EditingTabRecord>(tab).text_edit->page)) {
             const double shown_area = double(shown->rect.width()) * shown->rect.height();
             const double page_area = double(shown->size.width) * shown->size.height;
             if (page_area > 0) scale = static_cast<float>(std::sqrt(shown_area / page_area));

@@ -7,15 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/comments/comment_tab_record.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/editing_tab_record.hpp"
+#include "ui/editing/text_regions_step.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/one_page_app.hpp"
-#include "ui/editing/text_regions_step.hpp"
 
 namespace ts::ui {
 namespace {

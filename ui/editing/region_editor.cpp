@@ -48,7 +48,8 @@ bool apply_region_edit(const EditScope& scope, std::size_t tab_index,
 void open_requested_region(const EditScope& scope, std::size_t tab_index) {
     if (!tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).region_open_request) return;
     const RegionRef wanted = *std::exchange(
-        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).region_open_request, std::nullopt);
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).region_open_request,
+        std::nullopt);
     if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index) ||
         !commit_region_edit(scope, tab_index))
         return;

@@ -5,8 +5,8 @@
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/editing_tab_record.hpp"
-#include "ui/testing/one_page_app.hpp"
 #include "ui/editing/text_regions_step.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {

@@ -27,7 +27,8 @@ void fit_height(TextBoxSpec& spec) {
 
 bool commit_text_box(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return true;
-    AddedTextState& state = tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).added_text;
+    AddedTextState& state =
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).added_text;
     if (!state.draft) return true;
     const engine::Session* session =
         session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
@@ -53,7 +54,8 @@ bool commit_text_box(const EditScope& scope, std::size_t tab_index) {
     }
     if (!edit || apply_edit(scope, *edit)) return true;
     // The engine refused (its notice says why): the typed text stays.
-    AddedTextState& after = tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).added_text;
+    AddedTextState& after =
+        tool_record<EditingTabRecord>(scope.documents.tabs[tab_index]).added_text;
     after.draft = open;
     after.item_to_select.reset();
     return false;

@@ -80,7 +80,8 @@ TEST_F(TextBoxes, RefusedBoxesStayOpenWithTheirText) {
     for (const TextBoxDraft& d : {nan_size, zero_size}) {
         EXPECT_FALSE(commit(d)) << d.spec.size;
         ASSERT_TRUE(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft);
-        EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text, "size");
+        EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).added_text.draft->spec.text,
+                  "size");
         EXPECT_EQ(doc.session().edit_count, 0u);
         EXPECT_TRUE(items().empty());
     }

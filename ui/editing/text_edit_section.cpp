@@ -88,7 +88,8 @@ void take_written_paragraph(Documents& documents, DocumentId document,
                             const engine::edits::EditParagraphText& written) {
     const std::optional<std::size_t> index = tab_of_document(documents, document);
     if (!index) return;
-    std::optional<TextEditSession>& state = tool_record<EditingTabRecord>(documents.tabs[*index]).text_edit;
+    std::optional<TextEditSession>& state =
+        tool_record<EditingTabRecord>(documents.tabs[*index]).text_edit;
     const std::uint64_t page = written.page;
     const std::uint64_t paragraph = written.paragraph;
     if (!state || state->page != page || state->paragraph != paragraph ||

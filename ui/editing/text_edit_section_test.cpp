@@ -10,13 +10,13 @@
 #include "edit/added_items.hpp"
 #include "engine/tool_catalog.hpp"
 #include "ui/editing/editing_tab_record.hpp"
-#include "ui/testing/one_page_app.hpp"
-#include "ui/testing/docked_panels.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/shell/fake_shell.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -197,11 +197,13 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
             ASSERT_TRUE(held->running());
             EXPECT_FALSE(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->saved)
                 << "not written yet";
-            EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->text, "Edited");
+            EXPECT_EQ(tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit->text,
+                      "Edited");
             held->finish();
         }
         EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
-        const TextEditSession& after = *tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit;
+        const TextEditSession& after =
+            *tool_record<EditingTabRecord>(app.documents.tabs[0]).text_edit;
         EXPECT_TRUE(after.saved);
         EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
         EXPECT_EQ(after.text, after.baseline_text);

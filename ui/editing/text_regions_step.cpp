@@ -198,7 +198,8 @@ std::pair<std::uint64_t, RegionPart> text_region_hit(std::span<const ViewRect> r
 const std::vector<edit::TextRegion>& cached_text_regions_of(DocumentTab& tab,
                                                             const engine::Session& session,
                                                             std::uint64_t page) {
-    std::map<std::uint64_t, CachedTextRegions>& cache = tool_record<EditingTabRecord>(tab).text_region_cache;
+    std::map<std::uint64_t, CachedTextRegions>& cache =
+        tool_record<EditingTabRecord>(tab).text_region_cache;
     auto cached = cache.find(page);
     // Kept for the pages in view, not for every page scrolled past.
     if (cached == cache.end() && cache.size() >= kCachedRegionPages) cache.clear();

@@ -18,11 +18,11 @@
 #include "edit/testing/object_pages.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/document_files/closing.hpp"
-#include "ui/document_files/saving.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/workspace_mode.hpp"
-#include "ui/app/dispatcher.hpp"
+#include "ui/document_files/closing.hpp"
+#include "ui/document_files/saving.hpp"
 #include "ui/editing/editing_tab_record.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -207,7 +207,8 @@ struct RegionFrames {
         ImGui::GetIO().AddInputCharactersUTF8(typed);
         frames.frame();
         ASSERT_TRUE(tool_record<EditingTabRecord>(tab()).text_edit);
-        EXPECT_NE(tool_record<EditingTabRecord>(tab()).text_edit->text.find(typed), std::string::npos)
+        EXPECT_NE(tool_record<EditingTabRecord>(tab()).text_edit->text.find(typed),
+                  std::string::npos)
             << tool_record<EditingTabRecord>(tab()).text_edit->text;
     }
     std::string page_text() {
@@ -571,7 +572,8 @@ TEST(TextRegionClick, TheAddTextToolOpensPageTextAndStartsBoxesElsewhere) {
     f.frames.frame();
     f.frames.shell.move_pointer(on_text);
     f.frames.frame();
-    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit) << "a click on page text opens it";
+    ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit)
+        << "a click on page text opens it";
     EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).text_edit->paragraph, 0u);
     EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).added_text.draft) << "and starts no box";
 
@@ -608,10 +610,12 @@ TEST(TextRegionClick, AClickOverPageTextLeavesAnUndrawableBoxOpenWithTheKeyboard
         // The field takes the keyboard a frame after it asks for it.
         for (int i = 0; i < 3; ++i) f.frames.frame();
         EXPECT_EQ(f.session().edit_count, edits) << "nothing written";
-        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit) << "the page text stays closed";
+        EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).text_edit)
+            << "the page text stays closed";
         EXPECT_FALSE(tool_record<EditingTabRecord>(f.tab()).region_open_request);
         ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).added_text.draft);
-        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.text, "\xE5\xAD\x97");
+        EXPECT_EQ(tool_record<EditingTabRecord>(f.tab()).added_text.draft->spec.text,
+                  "\xE5\xAD\x97");
         EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the box has the keyboard again";
     }
 }
@@ -676,7 +680,8 @@ TEST(TextRegionClick, TheEditorShowsTextBetween8And72Points) {
         f.frames.frame();
         ASSERT_TRUE(tool_record<EditingTabRecord>(f.tab()).text_edit);
         // The window's height is whole points.
-        EXPECT_NEAR(region_field_line_size(*tool_record<EditingTabRecord>(f.tab()).text_edit), c.shown, 1.0);
+        EXPECT_NEAR(region_field_line_size(*tool_record<EditingTabRecord>(f.tab()).text_edit),
+                    c.shown, 1.0);
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dispatcher.hpp"
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

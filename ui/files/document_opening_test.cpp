@@ -11,8 +11,8 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/document_tabs.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/document_files/document_tabs.hpp"
 #include "ui/files/linked_pdf.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/sample_pdf_files.hpp"

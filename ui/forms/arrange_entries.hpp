@@ -9,8 +9,8 @@
 
 #include "engine/document_edit.hpp"
 #include "forms/field_model.hpp"
-#include "ui/prepare/prepare_state.hpp"
 #include "ui/prepare/arrange_fields.hpp"
+#include "ui/prepare/prepare_state.hpp"
 
 namespace ts::ui {
 

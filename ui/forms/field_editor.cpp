@@ -290,7 +290,9 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
                        tab.field_draft = new_field_draft(*field, stop.page);
                        tab.field_draft->caret_at = caret_at;
                    },
-                   [&](const O::OpenChoices&) { tool_record<FormKeyboardRecord>(tab).open_choices = stop; },
+                   [&](const O::OpenChoices&) {
+                       tool_record<FormKeyboardRecord>(tab).open_choices = stop;
+                   },
                    [&](const O::RunButton& run) {
                        run_button_action(scope, requests, tab_index, stop.field, run.action);
                    },

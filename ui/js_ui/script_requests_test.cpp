@@ -16,10 +16,10 @@
 #include "ui/app/app.hpp"
 #include "ui/document_files/document_tabs.hpp"
 #include "ui/editing/running_edit.hpp"
-#include "ui/testing/app_frames.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/js_ui/testing/two_document_app.hpp"
+#include "ui/testing/app_frames.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 
 namespace ts::ui {
 namespace {

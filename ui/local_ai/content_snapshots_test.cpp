@@ -110,7 +110,9 @@ TEST(ContentSnapshots, SelectionRefusalsAndSources) {
         {"nothing selected", [](DocumentTab&, engine::Session&) {},
          "Select readable text or a text object first.", "", ""},
         {"a form field in form preparation",
-         [](DocumentTab& tab, engine::Session&) { tool_record<PrepareState>(tab).selected = SelectedWidget{}; },
+         [](DocumentTab& tab, engine::Session&) {
+             tool_record<PrepareState>(tab).selected = SelectedWidget{};
+         },
          "Select readable text from the form before asking.", "", ""},
         {"an image",
          [](DocumentTab& tab, engine::Session&) {

@@ -122,7 +122,8 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
         panel.commit(c.typed);
         EXPECT_EQ(panel.tab.selected_pages, c.selected);
         EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_text, c.text);
-        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error.value_or(""), c.error);
+        EXPECT_EQ(tool_record<OrganizeTabRecord>(panel.tab).organize_range_error.value_or(""),
+                  c.error);
         if (c.error.empty() && !c.selected.empty()) {
             EXPECT_EQ(panel.tab.view.current_page, *c.selected.begin());
         }

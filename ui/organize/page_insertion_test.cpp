@@ -12,15 +12,14 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/document_files/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/document_files/saving.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/document_opening.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/held_edits.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {

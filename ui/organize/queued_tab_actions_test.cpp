@@ -9,10 +9,10 @@
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/files/document_opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/crop/camera_cleanup_record.hpp"
 #include "ui/editing/camera_cleanup.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -15,6 +15,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_rendering.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/chrome/info_banner.hpp"
@@ -50,7 +51,6 @@
 #include "ui/page_tools/page_tool_requests.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/requests/area_scope.hpp"
 #include "ui/requests/requests.hpp"
@@ -180,7 +180,8 @@ void document_view(const AreaScope& scope, const DocumentViewAreas& areas, std::
     AreaToolInputs area_tools = area_tool_inputs(scope, tab);
     PrepareInputs prepare{tool_record<PrepareState>(tab), session ? session->form_fields : nullptr};
     if (prepare_form_active(scope.workspace)) {
-        begin_prepare_form_frame(tool_record<PrepareState>(tab), scope.workspace.page_tool, session);
+        begin_prepare_form_frame(tool_record<PrepareState>(tab), scope.workspace.page_tool,
+                                 session);
         area_tools.prepare = &prepare;
     } else {
         tool_record<PrepareState>(tab).gesture = {};

@@ -7,7 +7,6 @@
 
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/prepare/prepare_state.hpp"
 #include "ui/comments/comment_layer_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
@@ -17,6 +16,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_menu.hpp"
 #include "ui/prepare/field_selection.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {

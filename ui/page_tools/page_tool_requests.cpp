@@ -115,7 +115,8 @@ void take_marked_area(const AreaScope& scope, const PageToolAreas& areas, Docume
 void take_prepare_form_requests(const AreaScope& scope, DocumentTab& tab) {
     if (auto name = std::exchange(tool_record<PrepareState>(tab).duplicate_request, std::nullopt))
         open_duplicate_field(scope.documents, scope.dialogs, scope.requests, *name);
-    if (auto widget = std::exchange(tool_record<PrepareState>(tab).properties_request, std::nullopt))
+    if (auto widget =
+            std::exchange(tool_record<PrepareState>(tab).properties_request, std::nullopt))
         open_field_properties(scope.documents, scope.dialogs, scope.requests, scope.notice,
                               widget->field, widget->widget);
 }
@@ -234,7 +235,8 @@ void carry_out_page_tool_requests(const AreaScope& scope, const PageToolAreas& a
         tool_record<CommentTabRecord>(tab).stamp_preview.key ? tab.pending_edit : std::nullopt;
     const bool applied = apply_pending_edit(scope.edit_scope(), tab_index);
     // A refused new field selects nothing.
-    if (!applied) tool_record<PrepareState>(scope.documents.tabs[tab_index]).pending_field_count.reset();
+    if (!applied)
+        tool_record<PrepareState>(scope.documents.tabs[tab_index]).pending_field_count.reset();
     if (applied && seen && !scope.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = scope.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(scope.documents, edited.document_id))

@@ -12,14 +12,14 @@
 #include "edit/added_items.hpp"
 #include "engine/session_queries.hpp"
 #include "engine/tool_catalog.hpp"
-#include "ui/editing/editing_tab_record.hpp"
-#include "ui/editing/image_section.hpp"
-#include "ui/editing/text_edit_section.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/chrome/workspace_mode.hpp"
 #include "ui/command_rules/availability.hpp"
+#include "ui/editing/editing_tab_record.hpp"
 #include "ui/editing/format_text_panel.hpp"
+#include "ui/editing/image_section.hpp"
+#include "ui/editing/text_edit_section.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/organize/organize_panel.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -58,7 +58,8 @@ void leave_stale_organize_group(const AreaScope& scope) {
 std::optional<edit::AddedContent> selected_item(Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = active_session(documents);
-    if (!tab || !tool_record<EditingTabRecord>(*tab).selected_added_item || !session || !session->document)
+    if (!tab || !tool_record<EditingTabRecord>(*tab).selected_added_item || !session ||
+        !session->document)
         return std::nullopt;
     const AddedItemRef& item = *tool_record<EditingTabRecord>(*tab).selected_added_item;
     auto items = edit::page_added_items(*session->document, item.page);

@@ -8,10 +8,10 @@
 #include <chrono>
 
 #include "ui/app/app.hpp"
-#include "ui/files/document_opening.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/side_panels.hpp"
-#include "ui/app/dispatcher.hpp"
+#include "ui/files/document_opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/sample_pdf_files.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -10,9 +10,9 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/prepare/prepare_state.hpp"
 #include "ui/panels/fields_list.hpp"
 #include "ui/panels/inspector_requests.hpp"
+#include "ui/prepare/prepare_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

@@ -8,6 +8,7 @@
 #include "engine/permission_queries.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/checker_panel.hpp"
+#include "ui/canvas/tab_state.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tab_record.hpp"
@@ -21,7 +22,6 @@
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
-#include "ui/canvas/tab_state.hpp"
 #include "ui/prepare/prepare_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/tags_ui/tags_panel.hpp"
@@ -71,10 +71,7 @@ void comments_body(PanelContext& context) {
     DocumentTab& tab = context.tab;
     refresh_comment_records(tab.comment_reading, &context.session);
     const CommentsDocument document{
-        tab.comment_reading.records,
-        &tab.comment_reading.threads,
-        tab.pages,
-        tab.view.current_page,
+        tab.comment_reading.records, &tab.comment_reading.threads, tab.pages, tab.view.current_page,
         std::span<const inspect::AttachmentEntry>(context.session.structure.inspected.attachments)};
     std::optional<CommentViewRequest> view_request;
     CommentsPanelInputs in{context.palette,
@@ -185,8 +182,8 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
         case SidePanel::Fields:
             if (auto field = form_fields_panel_ui(context.palette, context.panels.fields_panel,
                                                   context.session, context.form_editing,
-                                                  tool_record<PrepareState>(context.tab), requests.navigate,
-                                                  requests.document_edit))
+                                                  tool_record<PrepareState>(context.tab),
+                                                  requests.navigate, requests.document_edit))
                 requests.field_properties = std::pair{std::move(field->field), field->widget};
             return;
         case SidePanel::Layers:

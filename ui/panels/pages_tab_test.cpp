@@ -6,10 +6,10 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/testing/docked_panels.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/testing/sample_pdf_files.hpp"
+#include "ui/testing/docked_panels.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/sample_pdf_files.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "ui/app/app.hpp"
-#include "ui/automation/control_params.hpp"
+#include "ui/app/dispatcher.hpp"
 #include "ui/app/launch_options.hpp"
+#include "ui/automation/control_params.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/app/dispatcher.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/editing/copy_selection.hpp"
 #include "ui/editing/state_texts.hpp"

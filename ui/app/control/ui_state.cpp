@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/automation/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
+#include "ui/automation/control_params.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/page_tools/page_step_table.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/page_tools/page_step_table.hpp"
 #include "ui/testing/logged_text.hpp"
 
 namespace ts::ui::testing {
